@@ -1,0 +1,18 @@
+#include "platform/Time.h"
+
+#include <chrono>
+#include <thread>
+
+namespace platform {
+
+uint64_t NanoCounter() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(
+      duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+uint32_t TickCountMs() { return static_cast<uint32_t>(NanoCounter() / 1000000ull); }
+
+void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace platform

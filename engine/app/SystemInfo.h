@@ -1,0 +1,19 @@
+#pragma once
+// Questions about the system the engine runs on, and the shared application-data folder.
+#include <string>
+
+namespace Nimb {
+
+// True on the old 9x family of the original platform: never here.
+bool CheckOSVersion();
+// True from the system generation that has per-machine application-data folders on:
+// always here, so the application-data folder is always honoured.
+bool IsWindowsVistaOrLater();
+
+// The folder set by SetAppDataFolder (empty until set). Set during start-up only.
+std::string GetAppDataFolder();
+// Stores the folder, with '\\' appended when it is not empty and ends in no separator
+// (the file layer accepts either separator).
+void SetAppDataFolder(const std::string& path);
+
+}  // namespace Nimb

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/app/Buffer.h"
 #include "engine/res/PakInterfaceBase.h"
 
 namespace Nimb {
@@ -35,28 +36,49 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   return ok;
 }
 
-}  // namespace
-
-bool ReadFileToBuffer(const std::string& path, std::vector<uint8_t>& data, FileReadRecorder* recorder) {
+// The whole read with its demo part; replayed tells whether the recorder answered it.
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, FileReadRecorder* recorder, bool& replayed) {
+  replayed = false;
   if (recorder) {
     bool ok = false;
-    std::vector<uint8_t> replayed;
-    if (recorder->ReplayFileRead(path, ok, replayed)) {
-      if (ok) data.swap(replayed);
+    if (recorder->ReplayFileRead(path, ok, bytes)) {
+      replayed = true;
       return ok;
     }
   }
-  std::vector<uint8_t> bytes;
   bool ok = ReadWholeFile(path, bytes);
   if (recorder) recorder->RecordFileRead(path, ok, ok ? bytes : std::vector<uint8_t>());
-  if (ok) data.swap(bytes);
   return ok;
+}
+
+}  // namespace
+
+bool ReadFileToBuffer(const std::string& path, std::vector<uint8_t>& data, FileReadRecorder* recorder) {
+  std::vector<uint8_t> bytes;
+  bool replayed = false;
+  if (!ReadFileBytes(path, bytes, recorder, replayed)) return false;
+  data.swap(bytes);
+  return true;
 }
 
 bool ReadFileToBuffer(const std::string& path, std::string& data, FileReadRecorder* recorder) {
   std::vector<uint8_t> bytes;
-  if (!ReadFileToBuffer(path, bytes, recorder)) return false;
+  bool replayed = false;
+  if (!ReadFileBytes(path, bytes, recorder, replayed)) return false;
   data.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+bool ReadFileToBuffer(const std::string& path, Buffer& buffer, FileReadRecorder* recorder) {
+  std::vector<uint8_t> bytes;
+  bool replayed = false;
+  if (!ReadFileBytes(path, bytes, recorder, replayed)) return false;
+  if (replayed) {
+    buffer.Clear();
+    buffer.WriteBytes(bytes.data(), bytes.size());
+  } else {
+    buffer.SetData(bytes.data(), bytes.size());
+  }
   return true;
 }
 

@@ -6,6 +6,8 @@
 
 namespace Nimb {
 
+class Buffer;
+
 // The seam through which demo recording and playback take part in whole-file reads: a
 // recording notes every outcome, a playback answers reads from the recording instead of
 // the file, so a replay sees the bytes the recorded run saw.
@@ -24,5 +26,8 @@ class FileReadRecorder {
 // as it was). A recorder, when given, records or replays the read.
 bool ReadFileToBuffer(const std::string& path, std::vector<uint8_t>& data, FileReadRecorder* recorder = nullptr);
 bool ReadFileToBuffer(const std::string& path, std::string& data, FileReadRecorder* recorder = nullptr);
+// Into an engine buffer: a read file replaces the stored bytes (SetData, positions kept);
+// a replayed one empties the buffer and writes the bytes (read from the front).
+bool ReadFileToBuffer(const std::string& path, Buffer& buffer, FileReadRecorder* recorder = nullptr);
 
 }  // namespace Nimb

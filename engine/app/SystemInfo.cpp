@@ -1,5 +1,7 @@
 #include "engine/app/SystemInfo.h"
 
+#include "engine/app/MTRand.h"
+
 namespace Nimb {
 
 namespace {
@@ -18,5 +20,7 @@ void SetAppDataFolder(const std::string& path) {
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder.push_back('\\');
   gAppDataFolder = folder;
 }
+
+void SeedRandom(uint32_t seed) { GlobalMTRand().SRand(seed); }
 
 }  // namespace Nimb

@@ -1,5 +1,7 @@
 #pragma once
-// Questions about the system the engine runs on, and the shared application-data folder.
+// Questions about the system the engine runs on, the shared application-data folder and
+// the seed of the engine's random generator.
+#include <cstdint>
 #include <string>
 
 namespace Nimb {
@@ -15,5 +17,8 @@ std::string GetAppDataFolder();
 // Stores the folder, with '\\' appended when it is not empty and ends in no separator
 // (the file layer accepts either separator).
 void SetAppDataFolder(const std::string& path);
+
+// Reseeds the engine's process-wide Mersenne-Twister generator; 0 gives its default seed.
+void SeedRandom(uint32_t seed);
 
 }  // namespace Nimb

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Buffer.h"
 #include "engine/app/FileAccess.h"
 #include "engine/res/PakInterfaceBase.h"
 #include "temp_folder.h"
@@ -154,4 +155,37 @@ TEST(FileAccess, RecordingAndPlayback) {
   testutil::WriteFile(t / "missing.xml", "now it exists");
   EXPECT_FALSE(ReadFileToBuffer(t / "missing.xml", data, &demo));
   EXPECT_EQ(data, Bytes("kept"));
+}
+
+TEST(FileAccess, IntoAnEngineBuffer) {
+  testutil::TempFolder t;
+  testutil::WriteFile(t / "save.dat", std::string("\x01\x02\x03\x04\x05", 5));
+  testutil::WriteFile(t / "empty.dat", "");
+
+  Buffer buffer;
+  buffer.WriteLong(0xAABBCCDD);
+  EXPECT_FALSE(ReadFileToBuffer(t / "none.dat", buffer));
+  EXPECT_EQ(buffer.GetDataLen(), 4);  // untouched
+
+  Buffer fresh;
+  FakeDemo demo;
+  ASSERT_TRUE(ReadFileToBuffer(t / "save.dat", fresh, &demo));
+  EXPECT_EQ(fresh.GetDataLen(), 5);
+  EXPECT_EQ(fresh.ReadLong(), 0x04030201);
+  EXPECT_EQ(fresh.ReadByte(), 5);
+  EXPECT_TRUE(fresh.AtEnd());
+
+  Buffer empty;
+  EXPECT_TRUE(ReadFileToBuffer(t / "empty.dat", empty, &demo));
+  EXPECT_EQ(empty.GetDataLen(), 0);
+
+  // Replayed: the buffer is emptied and refilled, and reads start at the front.
+  testutil::WriteFile(t / "save.dat", "changed");
+  demo.playing = true;
+  Buffer replayed;
+  replayed.WriteLong(7);
+  replayed.ReadLong();
+  ASSERT_TRUE(ReadFileToBuffer(t / "save.dat", replayed, &demo));
+  EXPECT_EQ(replayed.GetDataLen(), 5);
+  EXPECT_EQ(replayed.ReadByte(), 1);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/app/StringUtil.h"
+#include "engine/app/MTRand.h"
 #include "engine/app/SystemInfo.h"
 
 using namespace Nimb;
@@ -130,4 +131,15 @@ TEST(SystemInfo, AppDataFolder) {
   EXPECT_EQ(GetAppDataFolder(), "C:\\data\\");
   SetAppDataFolder("");
   EXPECT_EQ(GetAppDataFolder(), "");
+}
+
+TEST(SystemInfo, SeedRandomReseedsTheSharedGenerator) {
+  struct Case {
+    uint32_t seed, same;
+  } cases[] = {{12345, 12345}, {0, MTRand::kDefaultSeed}};
+  for (const Case& c : cases) {
+    MTRand reference(c.same);
+    SeedRandom(c.seed);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(GlobalMTRand().Next(), reference.Next()) << c.seed;
+  }
 }

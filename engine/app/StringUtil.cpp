@@ -1,5 +1,6 @@
 #include "engine/app/StringUtil.h"
 
+#include <cstdint>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -36,7 +37,28 @@ std::wstring StringToWString(const std::string& text) {
   return out;
 }
 
-std::string WStringToString(const std::wstring& text) { return platform::WideToCodePage(text); }
+// Units 0..255 come back as the bytes StringToWString made them from, so narrow names
+// (paths in any encoding) survive the round trip; other characters go through the one
+// code page, and what it cannot hold becomes '?'.
+std::string WStringToString(const std::wstring& text) {
+  std::string out;
+  out.reserve(text.size());
+  std::wstring pending;
+  auto flush = [&] {
+    if (!pending.empty()) out += platform::WideToCodePage(pending);
+    pending.clear();
+  };
+  for (wchar_t c : text) {
+    if (static_cast<uint32_t>(c) <= 0xFF) {
+      flush();
+      out.push_back(static_cast<char>(c));
+    } else {
+      pending.push_back(c);
+    }
+  }
+  flush();
+  return out;
+}
 
 std::string Trim(const std::string& text) {
   auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };

@@ -95,6 +95,9 @@ TEST(StringUtil, NarrowAndWide) {
   EXPECT_EQ(WStringToString(L"\u0416\u0443\u043a"), "\xc6\xf3\xea");
   EXPECT_EQ(WStringToString(L"a\u4e2db"), "a?b");
   EXPECT_EQ(ToNarrowString(L"path/file.png"), "path/file.png");
+  // Narrow names widened byte by byte come back unchanged (UTF-8 paths on disk).
+  const std::string utf8Path = "/home/\xd0\x98\xc3\x98/saves/\xe2\x82\xac.dat";
+  EXPECT_EQ(WStringToString(StringToWString(utf8Path)), utf8Path);
 
   // Long texts are converted whole.
   std::wstring longText(40000, L'\u0416');

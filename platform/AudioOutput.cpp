@@ -86,7 +86,7 @@ std::unique_ptr<SoundBuffer> AudioOutput::CreateBuffer(const WaveFormat& format,
   WaveFormat f = format;
   f.blockAlign = static_cast<uint16_t>(f.channels * f.bitsPerSample / 8);
   f.avgBytesPerSec = f.blockAlign * f.samplesPerSec;
-  if (samples.size() % f.blockAlign != 0 || samples.size() > 0xFFFFFFFFu) return nullptr;
+  if (samples.size() > 0xFFFFFFFFu) return nullptr;
   auto shared = std::make_shared<const std::vector<uint8_t>>(std::move(samples));
   return std::unique_ptr<SoundBuffer>(new (std::nothrow) SoundBuffer(shared_from_this(), f, shared));
 }

@@ -9,7 +9,7 @@
 namespace Nimb {
 
 int32_t VolumeToAttenuation(double volume) {
-  double a = (std::log10(9.0 * volume + 1.0) - 1.0) * 2333.0;
+  double a = std::trunc((std::log10(9.0 * volume + 1.0) - 1.0) * 2333.0);
   // Negative or not-a-number volumes fall below the silence threshold too.
   if (!(a >= -2000.0)) return platform::kVolumeSilent;
   return static_cast<int32_t>(a > 1e9 ? 1e9 : a);

@@ -42,6 +42,7 @@ class DSoundInstance : public SoundInstance {
   void RehupVolume();
   void RehupPan();
   platform::SoundBuffer* Buffer() const { return buffer_.get(); }
+  platform::SoundBuffer* GetSourceBuffer() const { return sourceBuffer_; }
   double GetBaseVolume() const { return baseVolume_; }
   double GetFadeStep() const { return fadeStep_; }
   bool GetAutoRelease() const { return autoRelease_; }

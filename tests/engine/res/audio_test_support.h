@@ -122,8 +122,9 @@ inline void UseBuiltAudioLibraries() {
   Nimb::SetAudioLibraryFolder(platform::ExecutableFolder() + "/../game");
 }
 
-// Runs sox and oggenc to make an Ogg Vorbis tone; false when the tools are missing.
+// Runs sox and oggenc (listed among the build's packages) to make an Ogg Vorbis tone.
 inline bool MakeOggTone(const std::string& path, int rate, double seconds, int channels = 1) {
+  fs::create_directories(fs::path(path).parent_path());
   std::string wav = path + ".src.wav";
   std::string cmd = "sox -q -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " -b 16 '" + wav +
                     "' synth " + std::to_string(seconds) + " sine 440 vol 0.5 && oggenc -Q -q 3 -o '" + path +

@@ -147,7 +147,7 @@ TEST(AuReader, EncodingsAndSizes) {
 
 TEST(OggReader, DecodesWholeStreams) {
   TempFolder folder;
-  if (!MakeOggTone(folder / "tone.ogg", 22050, 0.5)) GTEST_SKIP() << "sox and oggenc are needed";
+  ASSERT_TRUE(MakeOggTone(folder / "tone.ogg", 22050, 0.5));
   std::vector<uint8_t> bytes = ReadFile(folder / "tone.ogg");
   PcmSound s;
   MemoryByteReader in(bytes.data(), bytes.size());
@@ -195,7 +195,7 @@ TEST_F(SoundFilesTest, WavSoundsAreNeverCached) {
 }
 
 TEST_F(SoundFilesTest, CacheFileLayout) {
-  if (!MakeOggTone(folder_ / "sounds/x.ogg", 22050, 0.25)) GTEST_SKIP() << "sox and oggenc are needed";
+  ASSERT_TRUE(MakeOggTone(folder_ / "sounds/x.ogg", 22050, 0.25));
   auto m = NewManager();
   int id = m->LoadSound("sounds/x");
   ASSERT_EQ(id, 511);
@@ -230,7 +230,7 @@ TEST_F(SoundFilesTest, CacheFileLayout) {
 }
 
 TEST_F(SoundFilesTest, CacheIsReusedUntilTheSourceChanges) {
-  if (!MakeOggTone(folder_ / "sounds/y.ogg", 22050, 0.25)) GTEST_SKIP() << "sox and oggenc are needed";
+  ASSERT_TRUE(MakeOggTone(folder_ / "sounds/y.ogg", 22050, 0.25));
   std::vector<uint8_t> decoded;
   {
     auto m = NewManager();
@@ -337,7 +337,7 @@ class OneEntryArchive : public Nimb::PakInterfaceBase {
 };
 
 TEST_F(SoundFilesTest, ArchiveEntriesMakeTheCacheStaleWhenTheyChange) {
-  if (!MakeOggTone(folder_ / "elsewhere.ogg", 22050, 0.25)) GTEST_SKIP() << "sox and oggenc are needed";
+  ASSERT_TRUE(MakeOggTone(folder_ / "elsewhere.ogg", 22050, 0.25));
   OneEntryArchive archive("sounds/p.ogg", folder_ / "elsewhere.ogg");
   archive.time = 0x01D0000012345678ull;
   Nimb::ClearPakPtr();

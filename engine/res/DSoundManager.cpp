@@ -49,15 +49,18 @@ int DSoundManager::LoadSound(const std::string& path) {
 
 bool DSoundManager::LoadSound(unsigned int id, const std::string& path) {
   if (id >= kMaxSounds) return false;
-  // Held for the whole load: the loading thread and the main thread may load at once.
-  std::lock_guard<std::recursive_mutex> lock(lock_);
-  ReleaseSound(id);
-  if (!output_) return true;
-  sourceFileNames_[id] = path;
+  {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    ReleaseSound(id);
+    if (!output_) return true;
+    sourceFileNames_[id] = path;
+  }
+  // Decoding runs outside the lock (unless the caller loads by path and holds it), so the
+  // loading thread never keeps the main thread waiting for a whole decode.
   if (RunLoadSequence(id, path)) return true;
   // A failed load leaves no name behind, so the path is not answered with an empty slot.
+  std::lock_guard<std::recursive_mutex> lock(lock_);
   sourceFileNames_[id].clear();
-  sourceBuffers_[id].reset();
   return false;
 }
 
@@ -69,6 +72,7 @@ void DSoundManager::ReleaseSound(unsigned int id) {
 }
 
 float DSoundManager::GetSoundDuration(int id) {
+  std::lock_guard<std::recursive_mutex> lock(lock_);
   if (id < 0 || id >= kMaxSounds || !sourceBuffers_[id]) return 0.0f;
   uint32_t rate = sourceBuffers_[id]->Format().avgBytesPerSec;
   return rate ? static_cast<float>(sourceDataSizes_[id]) / static_cast<float>(rate) : 0.0f;
@@ -97,6 +101,7 @@ SoundInstance* DSoundManager::GetSoundInstance(unsigned int id) {
   int channel = FindFreeChannel();
   if (channel < 0) return nullptr;
   std::unique_ptr<DSoundInstance> instance;
+  std::lock_guard<std::recursive_mutex> lock(lock_);  // the loading thread may fill slots meanwhile
   if (output_) {
     if (!sourceBuffers_[id]) return nullptr;
     instance = DSoundInstance::Create(this, sourceBuffers_[id].get());

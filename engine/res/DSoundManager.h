@@ -108,8 +108,9 @@ class DSoundManager : public SoundManager {
   std::shared_ptr<FMOD_INSTANCE> fmodLibrary_;
   bool fmod_ = false;
   std::string cacheFolder_;
-  // Loading by path and releasing take it; loading by path enters it again through
-  // ReleaseSound on the same thread.
+  // Guards the slot tables. Loading by path holds it for its whole search and load and
+  // enters it again through ReleaseSound on the same thread; loading by id takes it only
+  // to release the slot and to store the decoded sound.
   std::recursive_mutex lock_;
 };
 

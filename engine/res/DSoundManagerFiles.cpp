@@ -111,9 +111,11 @@ bool DSoundManager::StoreSound(unsigned int id, PcmSound&& sound) {
   format.bitsPerSample = sound.bitsPerSample;
   format.blockAlign = static_cast<uint16_t>(sound.channels * sound.bitsPerSample / 8);
   format.avgBytesPerSec = format.blockAlign * format.samplesPerSec;
-  sourceDataSizes_[id] = static_cast<uint32_t>(sound.data.size());
+  const uint32_t size = static_cast<uint32_t>(sound.data.size());
   std::unique_ptr<platform::SoundBuffer> buffer = output_->CreateBuffer(format, std::move(sound.data));
   if (!buffer) return false;
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  sourceDataSizes_[id] = size;
   sourceBuffers_[id] = std::move(buffer);
   return true;
 }
@@ -170,7 +172,9 @@ bool DSoundManager::LoadFModSound(unsigned int id, const std::string& path) {
 }
 
 bool DSoundManager::WriteCachedSound(unsigned int id, const std::string& cachePath, const std::string& sourcePath) {
-  if (cachePath.empty() || id >= kMaxSounds || !sourceBuffers_[id]) return false;
+  if (cachePath.empty() || id >= kMaxSounds) return false;
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  if (!sourceBuffers_[id]) return false;
   const platform::SoundBuffer& buffer = *sourceBuffers_[id];
   const platform::WaveFormat& format = buffer.Format();
   const uint32_t size = std::min(sourceDataSizes_[id], buffer.Size());

@@ -61,7 +61,7 @@ const BassMusicInfo* BassMusicInterface::GetSong(int songId) const {
 }
 
 void BassMusicInterface::ApplyVolume(const BassMusicInfo& info) {
-  bass_->BASS_ChannelSetAttributes(info.GetHandle(), -1, Percent(info.mVolume), -101);
+  bass_->BASS_ChannelSetAttributes(info.GetHandle(), -1, Percent(info.volume), -101);
 }
 
 bool BassMusicInterface::LoadMusic(int songId, const std::string& path) {
@@ -70,15 +70,15 @@ bool BassMusicInterface::LoadMusic(int songId, const std::string& path) {
   if (!ReadWholeFile(path, data)) return false;
   BassMusicInfo info;
   if (ext == "wav" || ext == "ogg" || ext == "mp3") {
-    info.mHStream = bass_->BASS_StreamCreateFile(1, data.data(), 0, data.size(), 0);
-    if (!info.mHStream) return false;
-    info.mStreamData = std::move(data);
+    info.streamHandle = bass_->BASS_StreamCreateFile(1, data.data(), 0, data.size(), 0);
+    if (!info.streamHandle) return false;
+    info.streamData = std::move(data);
   } else {
     // The module's length is passed: from memory the library has no other way to know it.
     const uint32_t length = static_cast<uint32_t>(data.size());
-    info.mHMusic = bass_->newer ? bass_->BASS_MusicLoad(1, data.data(), 0, length, moduleLoadFlags_, 0)
+    info.musicHandle = bass_->newer ? bass_->BASS_MusicLoad(1, data.data(), 0, length, moduleLoadFlags_, 0)
                                 : bass_->BASS_MusicLoadOlder(1, data.data(), 0, length, moduleLoadFlags_);
-    if (!info.mHMusic) return false;
+    if (!info.musicHandle) return false;
   }
   if (songs_.count(songId)) {
     // The id keeps its first song; the new handle is not needed.
@@ -109,11 +109,11 @@ void BassMusicInterface::StartStream(const BassMusicInfo& info, int offset, bool
 void BassMusicInterface::PlayMusic(int songId, int offset, bool noLoop) {
   BassMusicInfo* info = Find(songId);
   if (!info) return;
-  info->mVolume = info->mVolumeCap;
-  info->mVolumeAdd = 0.0;
+  info->volume = info->maxVolume;
+  info->volumeStep = 0.0;
   ApplyVolume(*info);
   bass_->BASS_ChannelStop(info->GetHandle());
-  if (info->mHMusic) {
+  if (info->musicHandle) {
     StartModuleAt(*info, offset, (noLoop ? 0u : 4u) | (bass_->newer ? 0x8200u : 0u));
   } else {
     StartStream(*info, offset, noLoop);
@@ -123,10 +123,10 @@ void BassMusicInterface::PlayMusic(int songId, int offset, bool noLoop) {
 void BassMusicInterface::FadeIn(int songId, int offset, double speed, bool noLoop) {
   BassMusicInfo* info = Find(songId);
   if (!info) return;
-  info->mVolumeAdd = speed;  // the volume is not reset: a stopped song rises from 0
+  info->volumeStep = speed;  // the volume is not reset: a stopped song rises from 0
   bass_->BASS_ChannelStop(info->GetHandle());
   ApplyVolume(*info);
-  if (info->mHMusic) {
+  if (info->musicHandle) {
     if (offset == -1) {
       bass_->BASS_ChannelPlay(info->GetHandle(), 1);
     } else {
@@ -140,7 +140,7 @@ void BassMusicInterface::FadeIn(int songId, int offset, double speed, bool noLoo
 void BassMusicInterface::StopMusic(int songId) {
   BassMusicInfo* info = Find(songId);
   if (!info) return;
-  info->mVolume = 0.0;
+  info->volume = 0.0;
   bass_->BASS_ChannelStop(info->GetHandle());
 }
 
@@ -171,12 +171,12 @@ void BassMusicInterface::ResumeAllMusic() {
 }
 
 void BassMusicInterface::FreeSong(BassMusicInfo& info) {
-  if (info.mHStream) {
-    bass_->BASS_StreamFree(info.mHStream);
-    info.mStreamData.clear();
-    info.mStreamData.shrink_to_fit();
-  } else if (info.mHMusic) {
-    bass_->BASS_MusicFree(info.mHMusic);
+  if (info.streamHandle) {
+    bass_->BASS_StreamFree(info.streamHandle);
+    info.streamData.clear();
+    info.streamData.shrink_to_fit();
+  } else if (info.musicHandle) {
+    bass_->BASS_MusicFree(info.musicHandle);
   }
 }
 
@@ -197,29 +197,29 @@ void BassMusicInterface::UnloadAllMusic() {
 void BassMusicInterface::FadeOut(int songId, bool stopSong, double speed) {
   BassMusicInfo* info = Find(songId);
   if (!info) return;
-  info->mVolumeAdd = -speed;
-  info->mStopOnFade = stopSong;
+  info->volumeStep = -speed;
+  info->stopAtFadeEnd = stopSong;
 }
 
 void BassMusicInterface::FadeOutAll(bool stopSong, double speed) {
   for (auto& song : songs_) {
-    song.second.mVolumeAdd = -speed;
-    song.second.mStopOnFade = stopSong;
+    song.second.volumeStep = -speed;
+    song.second.stopAtFadeEnd = stopSong;
   }
 }
 
 void BassMusicInterface::SetSongVolume(int songId, double volume) {
   BassMusicInfo* info = Find(songId);
   if (!info) return;
-  info->mVolume = volume;
+  info->volume = volume;
   ApplyVolume(*info);
 }
 
 void BassMusicInterface::SetSongMaxVolume(int songId, double maxVolume) {
   BassMusicInfo* info = Find(songId);
   if (!info) return;
-  info->mVolumeCap = maxVolume;
-  info->mVolume = std::min(info->mVolume, maxVolume);
+  info->maxVolume = maxVolume;
+  info->volume = std::min(info->volume, maxVolume);
   ApplyVolume(*info);
 }
 
@@ -249,15 +249,15 @@ void BassMusicInterface::SetMusicAmplify(int songId, double amplification) {
 void BassMusicInterface::Update() {
   for (auto& song : songs_) {
     BassMusicInfo& info = song.second;
-    if (info.mVolumeAdd == 0.0) continue;
-    info.mVolume += info.mVolumeAdd;
-    if (info.mVolumeCap < info.mVolume) {
-      info.mVolume = info.mVolumeCap;
-      info.mVolumeAdd = 0.0;
-    } else if (info.mVolume < 0.0) {
-      info.mVolume = 0.0;
-      info.mVolumeAdd = 0.0;
-      if (info.mStopOnFade) bass_->BASS_ChannelStop(info.GetHandle());
+    if (info.volumeStep == 0.0) continue;
+    info.volume += info.volumeStep;
+    if (info.maxVolume < info.volume) {
+      info.volume = info.maxVolume;
+      info.volumeStep = 0.0;
+    } else if (info.volume < 0.0) {
+      info.volume = 0.0;
+      info.volumeStep = 0.0;
+      if (info.stopAtFadeEnd) bass_->BASS_ChannelStop(info.GetHandle());
     }
     ApplyVolume(info);
   }

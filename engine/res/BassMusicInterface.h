@@ -14,15 +14,15 @@
 namespace Nimb {
 
 struct BassMusicInfo {
-  uint32_t mHMusic = 0;   // a module's handle, or 0
-  uint32_t mHStream = 0;  // a stream's handle, or 0
-  std::vector<uint8_t> mStreamData;  // the file a stream plays from, kept while it exists
-  double mVolume = 0.0;
-  double mVolumeAdd = 0.0;
-  double mVolumeCap = 1.0;
-  bool mStopOnFade = false;
+  uint32_t musicHandle = 0;   // a module's handle, or 0
+  uint32_t streamHandle = 0;  // a stream's handle, or 0
+  std::vector<uint8_t> streamData;  // the file a stream plays from, kept while it exists
+  double volume = 0.0;
+  double volumeStep = 0.0;
+  double maxVolume = 1.0;
+  bool stopAtFadeEnd = false;
 
-  uint32_t GetHandle() const { return mHMusic ? mHMusic : mHStream; }
+  uint32_t GetHandle() const { return musicHandle ? musicHandle : streamHandle; }
 };
 
 class BassMusicInterface : public MusicInterface {

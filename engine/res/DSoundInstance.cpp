@@ -25,19 +25,19 @@ std::unique_ptr<DSoundInstance> DSoundInstance::Create(DSoundManager* manager, p
     if (!instance->buffer_) return nullptr;
     instance->format_ = instance->buffer_->Format();
     instance->defaultFrequency_ = static_cast<int32_t>(instance->buffer_->Frequency());
-    instance->RehupVolume();
+    instance->ApplyVolume();
   }
   return instance;
 }
 
 DSoundInstance::~DSoundInstance() = default;
 
-void DSoundInstance::RehupVolume() {
+void DSoundInstance::ApplyVolume() {
   if (!buffer_) return;
   buffer_->SetVolume(VolumeToAttenuation(baseVolume_ * volume_ * manager_->MasterVolumeFactor()));
 }
 
-void DSoundInstance::RehupPan() {
+void DSoundInstance::ApplyPan() {
   if (!buffer_) return;
   // The buffer limits the pan to its range; the sum is only kept from overflowing.
   int64_t pan = static_cast<int64_t>(basePan_) + pan_;
@@ -51,12 +51,12 @@ void DSoundInstance::Release() {
 
 void DSoundInstance::SetBaseVolume(double volume) {
   baseVolume_ = volume;
-  RehupVolume();
+  ApplyVolume();
 }
 
 void DSoundInstance::SetBasePan(int pan) {
   basePan_ = pan;
-  RehupPan();
+  ApplyPan();
 }
 
 void DSoundInstance::FadeOut(bool stopAtEnd, double speed, bool autoRelease) {
@@ -96,12 +96,12 @@ void DSoundInstance::AdjustPitch(double semitones) {
 
 void DSoundInstance::SetVolume(double volume) {
   volume_ = volume;
-  RehupVolume();
+  ApplyVolume();
 }
 
 void DSoundInstance::SetPan(int pan) {
   pan_ = pan;
-  RehupPan();
+  ApplyPan();
 }
 
 bool DSoundInstance::Play(bool looping, bool autoRelease) {
@@ -148,7 +148,7 @@ void DSoundInstance::UpdateFade() {
       autoRelease_ = autoRelease;
     }
   }
-  RehupVolume();
+  ApplyVolume();
 }
 
 }  // namespace Nimb

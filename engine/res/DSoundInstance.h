@@ -39,8 +39,8 @@ class DSoundInstance : public SoundInstance {
 
   void SetDataSize(uint32_t size) { dataSize_ = size; }
   // Sets the buffer's volume from the base volume, the volume and the manager's factor.
-  void RehupVolume();
-  void RehupPan();
+  void ApplyVolume();
+  void ApplyPan();
   platform::SoundBuffer* Buffer() const { return buffer_.get(); }
   platform::SoundBuffer* GetSourceBuffer() const { return sourceBuffer_; }
   double GetBaseVolume() const { return baseVolume_; }

@@ -81,7 +81,7 @@ float DSoundManager::GetSoundDuration(int id) {
 void DSoundManager::SetVolume(double volume) {
   masterVolume_ = volume;
   for (auto& instance : playingInstances_)
-    if (instance) instance->RehupVolume();
+    if (instance) instance->ApplyVolume();
 }
 
 bool DSoundManager::SetBaseVolume(unsigned int id, double volume) {

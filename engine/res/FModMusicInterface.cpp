@@ -78,13 +78,13 @@ const FModSongInfo* FModMusicInterface::GetSong(int songId) const {
 }
 
 int FModMusicInterface::AppliedVolume(const FModSongInfo& info) const {
-  int scale = info.mHMusic ? moduleVolumeScale_ : sampleVolumeScale_;
-  return static_cast<int>(musicVolume_ * info.mVolume * scale);
+  int scale = info.module ? moduleVolumeScale_ : sampleVolumeScale_;
+  return static_cast<int>(musicVolume_ * info.volume * scale);
 }
 
 void FModMusicInterface::ApplyVolume(int songId, const FModSongInfo& info) {
-  if (info.mHMusic) {
-    fmod_->FMUSIC_SetMasterVolume(info.mHMusic, AppliedVolume(info));
+  if (info.module) {
+    fmod_->FMUSIC_SetMasterVolume(info.module, AppliedVolume(info));
   } else {
     fmod_->FSOUND_SetVolume(songId, AppliedVolume(info));
   }
@@ -94,23 +94,23 @@ bool FModMusicInterface::LoadMusic(int songId, const std::string& path) {
   // The library opens the file itself, on the disk.
   GvModule* module = fmod_->FMUSIC_LoadSong(platform::ResolvePath(path).c_str());
   if (!module) return false;
-  if (!songs_.count(songId)) songs_[songId].mHMusic = module;
+  if (!songs_.count(songId)) songs_[songId].module = module;
   return true;
 }
 
 void FModMusicInterface::PlayMusic(int songId, int offset, bool noLoop) {
   FModSongInfo* info = Find(songId);
   if (!info) return;
-  info->mVolume = info->mVolumeCap;
-  info->mVolumeAdd = 0.0;
-  if (info->mHMusic) {
-    fmod_->FMUSIC_SetMasterVolume(info->mHMusic, AppliedVolume(*info));
-    fmod_->FMUSIC_SetLooping(info->mHMusic, noLoop ? 1 : 2);
-    fmod_->FMUSIC_PlaySong(info->mHMusic);
-    fmod_->FMUSIC_SetOrder(info->mHMusic, offset);
+  info->volume = info->maxVolume;
+  info->volumeStep = 0.0;
+  if (info->module) {
+    fmod_->FMUSIC_SetMasterVolume(info->module, AppliedVolume(*info));
+    fmod_->FMUSIC_SetLooping(info->module, noLoop ? 1 : 2);
+    fmod_->FMUSIC_PlaySong(info->module);
+    fmod_->FMUSIC_SetOrder(info->module, offset);
   } else {
-    fmod_->FSOUND_PlaySound(songId, info->mHSample);
-    fmod_->FSOUND_SetLoopMode(songId, info->mRepeats ? 2 : 1);
+    fmod_->FSOUND_PlaySound(songId, info->sample);
+    fmod_->FSOUND_SetLoopMode(songId, info->loop ? 2 : 1);
     fmod_->FSOUND_SetVolume(songId, AppliedVolume(*info));
   }
 }
@@ -118,9 +118,9 @@ void FModMusicInterface::PlayMusic(int songId, int offset, bool noLoop) {
 void FModMusicInterface::StopMusic(int songId) {
   FModSongInfo* info = Find(songId);
   if (!info) return;
-  info->mVolume = 0.0;
-  if (info->mHMusic) {
-    fmod_->FMUSIC_StopSong(info->mHMusic);
+  info->volume = 0.0;
+  if (info->module) {
+    fmod_->FMUSIC_StopSong(info->module);
   } else {
     fmod_->FSOUND_StopSound(songId);
   }
@@ -129,8 +129,8 @@ void FModMusicInterface::StopMusic(int songId) {
 void FModMusicInterface::PauseMusic(int songId) {
   FModSongInfo* info = Find(songId);
   if (!info) return;
-  if (info->mHMusic) {
-    fmod_->FMUSIC_SetPaused(info->mHMusic, 1);
+  if (info->module) {
+    fmod_->FMUSIC_SetPaused(info->module, 1);
   } else {
     fmod_->FSOUND_SetPaused(songId, 1);
   }
@@ -139,8 +139,8 @@ void FModMusicInterface::PauseMusic(int songId) {
 void FModMusicInterface::ResumeMusic(int songId) {
   FModSongInfo* info = Find(songId);
   if (!info) return;
-  if (info->mHMusic) {
-    fmod_->FMUSIC_SetPaused(info->mHMusic, 0);
+  if (info->module) {
+    fmod_->FMUSIC_SetPaused(info->module, 0);
   } else {
     fmod_->FSOUND_SetPaused(songId, 0);
   }
@@ -153,16 +153,16 @@ void FModMusicInterface::StopAllMusic() {
 void FModMusicInterface::FadeIn(int songId, int offset, double speed, bool noLoop) {
   FModSongInfo* info = Find(songId);
   if (!info) return;
-  info->mVolumeAdd = speed;
-  if (info->mHMusic) {
-    fmod_->FMUSIC_SetMasterVolume(info->mHMusic, AppliedVolume(*info));
-    fmod_->FMUSIC_SetLooping(info->mHMusic, noLoop ? 1 : 2);
-    if (!fmod_->FMUSIC_IsPlaying(info->mHMusic)) fmod_->FMUSIC_PlaySong(info->mHMusic);
-    if (offset != -1) fmod_->FMUSIC_SetOrder(info->mHMusic, offset);
+  info->volumeStep = speed;
+  if (info->module) {
+    fmod_->FMUSIC_SetMasterVolume(info->module, AppliedVolume(*info));
+    fmod_->FMUSIC_SetLooping(info->module, noLoop ? 1 : 2);
+    if (!fmod_->FMUSIC_IsPlaying(info->module)) fmod_->FMUSIC_PlaySong(info->module);
+    if (offset != -1) fmod_->FMUSIC_SetOrder(info->module, offset);
   } else {
     if (!fmod_->FSOUND_IsPlaying(songId)) {
-      fmod_->FSOUND_PlaySound(songId, info->mHSample);
-      fmod_->FSOUND_SetLoopMode(songId, info->mRepeats ? 2 : 1);
+      fmod_->FSOUND_PlaySound(songId, info->sample);
+      fmod_->FSOUND_SetLoopMode(songId, info->loop ? 2 : 1);
     }
     fmod_->FSOUND_SetVolume(songId, AppliedVolume(*info));
   }
@@ -171,27 +171,27 @@ void FModMusicInterface::FadeIn(int songId, int offset, double speed, bool noLoo
 void FModMusicInterface::FadeOut(int songId, bool stopSong, double speed) {
   FModSongInfo* info = Find(songId);
   if (!info) return;
-  info->mVolumeAdd = -speed;
-  info->mStopOnFade = stopSong;
+  info->volumeStep = -speed;
+  info->stopAtFadeEnd = stopSong;
 }
 
 void FModMusicInterface::FadeOutAll(bool stopSong, double speed) {
   for (auto& song : songs_) {
-    song.second.mVolumeAdd = -speed;
-    song.second.mStopOnFade = stopSong;
+    song.second.volumeStep = -speed;
+    song.second.stopAtFadeEnd = stopSong;
   }
 }
 
 void FModMusicInterface::SetSongVolume(int songId, double volume) {
   FModSongInfo* info = Find(songId);
   if (!info) return;
-  info->mVolume = volume;
+  info->volume = volume;
   ApplyVolume(songId, *info);
 }
 
 bool FModMusicInterface::IsPlaying(int songId) {
   FModSongInfo* info = Find(songId);
-  return info && fmod_->FMUSIC_IsPlaying(info->mHMusic) != 0;
+  return info && fmod_->FMUSIC_IsPlaying(info->module) != 0;
 }
 
 void FModMusicInterface::SetVolume(double volume) {
@@ -202,17 +202,17 @@ void FModMusicInterface::SetVolume(double volume) {
 void FModMusicInterface::Update() {
   for (auto& song : songs_) {
     FModSongInfo& info = song.second;
-    if (info.mVolumeAdd == 0.0) continue;
-    info.mVolume += info.mVolumeAdd;
-    if (info.mVolumeCap < info.mVolume) {
-      info.mVolume = info.mVolumeCap;
-      info.mVolumeAdd = 0.0;
-    } else if (info.mVolume < 0.0) {
-      info.mVolume = 0.0;
-      info.mVolumeAdd = 0.0;
-      if (info.mStopOnFade) {
-        if (info.mHMusic) {
-          fmod_->FMUSIC_StopSong(info.mHMusic);
+    if (info.volumeStep == 0.0) continue;
+    info.volume += info.volumeStep;
+    if (info.maxVolume < info.volume) {
+      info.volume = info.maxVolume;
+      info.volumeStep = 0.0;
+    } else if (info.volume < 0.0) {
+      info.volume = 0.0;
+      info.volumeStep = 0.0;
+      if (info.stopAtFadeEnd) {
+        if (info.module) {
+          fmod_->FMUSIC_StopSong(info.module);
         } else {
           fmod_->FSOUND_StopSound(song.first);
         }
@@ -263,8 +263,8 @@ bool FModMusicInterface::StoreSampleSong(int songId, GvSample* sample, bool loop
     return true;
   }
   FModSongInfo& info = songs_[songId];
-  info.mHSample = sample;
-  info.mRepeats = loop;
+  info.sample = sample;
+  info.loop = loop;
   return true;
 }
 

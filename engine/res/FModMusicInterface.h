@@ -13,13 +13,13 @@
 namespace Nimb {
 
 struct FModSongInfo {
-  GvSample* mHSample = nullptr;
-  GvModule* mHMusic = nullptr;
-  double mVolume = 0.0;
-  double mVolumeAdd = 0.0;
-  double mVolumeCap = 1.0;
-  bool mStopOnFade = false;
-  bool mRepeats = false;  // sample songs only
+  GvSample* sample = nullptr;
+  GvModule* module = nullptr;
+  double volume = 0.0;
+  double volumeStep = 0.0;
+  double maxVolume = 1.0;
+  bool stopAtFadeEnd = false;
+  bool loop = false;  // sample songs only
 };
 
 class FModMusicInterface : public MusicInterface {

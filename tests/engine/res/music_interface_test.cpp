@@ -113,9 +113,9 @@ TEST_F(BassInterfaceTest, ExtensionsChooseStreamOrModule) {
   // Modules are given their length: from memory there is no other way to know it.
   EXPECT_EQ(gCalls, (Calls{"MusicLoad 1 0 123 516 0", "StreamCreateFile 1 0 45 0", "StreamCreateFile 1 0 3 0",
                            "MusicLoad 1 0 4 516 0"}));
-  EXPECT_EQ(music_->GetSong(1)->mHMusic, 101u);
-  EXPECT_EQ(music_->GetSong(2)->mHStream, 102u);
-  EXPECT_EQ(music_->GetSong(2)->mStreamData.size(), 45u);
+  EXPECT_EQ(music_->GetSong(1)->musicHandle, 101u);
+  EXPECT_EQ(music_->GetSong(2)->streamHandle, 102u);
+  EXPECT_EQ(music_->GetSong(2)->streamData.size(), 45u);
   EXPECT_EQ(music_->GetSong(5), nullptr);
 
   Start(false);
@@ -127,7 +127,7 @@ TEST_F(BassInterfaceTest, AnIdInUseKeepsItsFirstSong) {
   Start(true);
   LoadBoth();
   EXPECT_TRUE(music_->LoadMusic(1, "song.OGG"));
-  EXPECT_EQ(music_->GetSong(1)->mHMusic, 101u);
+  EXPECT_EQ(music_->GetSong(1)->musicHandle, 101u);
   EXPECT_EQ(gCalls, (Calls{"StreamCreateFile 1 0 45 0", "StreamFree 103"}));
 }
 
@@ -176,18 +176,18 @@ TEST_F(BassInterfaceTest, FadeInAfterStopRisesFromZeroToTheMaximum) {
   music_->StopMusic(2);
   music_->FadeIn(2, -1, 0.01, false);
   music_->Update();
-  EXPECT_DOUBLE_EQ(music_->GetSong(2)->mVolume, 0.01);
+  EXPECT_DOUBLE_EQ(music_->GetSong(2)->volume, 0.01);
   int updates = 1;
-  while (music_->GetSong(2)->mVolumeAdd != 0.0 && updates < 1000) {
-    double before = music_->GetSong(2)->mVolume;
+  while (music_->GetSong(2)->volumeStep != 0.0 && updates < 1000) {
+    double before = music_->GetSong(2)->volume;
     music_->Update();
     ++updates;
-    EXPECT_LE(music_->GetSong(2)->mVolume, 1.0);
-    if (music_->GetSong(2)->mVolumeAdd != 0.0) {
-      EXPECT_NEAR(music_->GetSong(2)->mVolume - before, 0.01, 1e-12);
+    EXPECT_LE(music_->GetSong(2)->volume, 1.0);
+    if (music_->GetSong(2)->volumeStep != 0.0) {
+      EXPECT_NEAR(music_->GetSong(2)->volume - before, 0.01, 1e-12);
     }
   }
-  EXPECT_EQ(music_->GetSong(2)->mVolume, 1.0);
+  EXPECT_EQ(music_->GetSong(2)->volume, 1.0);
   EXPECT_GE(updates, 100);
   EXPECT_LE(updates, 101);
   EXPECT_EQ(gCalls.back(), "SetAttributes 102 -1 100 -101");
@@ -361,9 +361,9 @@ TEST_F(FModInterfaceTest, FadeOutAllStopsEverySongOnTheThirdUpdate) {
 TEST_F(FModInterfaceTest, AnIdInUseKeepsItsSong) {
   EXPECT_TRUE(music_->LoadSampleSong(1, "other", false));
   EXPECT_EQ(gCalls, (Calls{"SampleFree"}));
-  EXPECT_NE(music_->GetSong(1)->mHMusic, nullptr);
+  EXPECT_NE(music_->GetSong(1)->module, nullptr);
   EXPECT_TRUE(music_->LoadMusic(7, "x.mod"));
-  EXPECT_EQ(music_->GetSong(7)->mHMusic, nullptr);
+  EXPECT_EQ(music_->GetSong(7)->module, nullptr);
 }
 
 TEST_F(FModInterfaceTest, CacheFilesAreKeptApartByFolder) {

@@ -160,6 +160,22 @@ TEST_F(MusicLibraryTest, SampleMusicInterface) {
   music->PlayMusic(1, 0, false);
   EXPECT_TRUE(music->IsPlaying(1));
   EXPECT_GT(Loud(), 3000);
+  music->PauseMusic(1);
+  EXPECT_EQ(Loud(), 0);
+  music->ResumeMusic(1);
+  EXPECT_GT(Loud(), 3000);
+  music->FadeOut(1, true, 0.5);
+  music->Update();
+  music->Update();
+  EXPECT_TRUE(music->IsPlaying(1));
+  music->Update();
+  EXPECT_FALSE(music->IsPlaying(1));
+  EXPECT_EQ(Loud(), 0);
+  music->FadeIn(1, 0, 0.5, false);  // from silence: started again
+  EXPECT_TRUE(music->IsPlaying(1));
+  EXPECT_EQ(Loud(), 0);
+  music->Update();
+  EXPECT_GT(Loud(), 3000);
   music->StopMusic(1);
   EXPECT_FALSE(music->IsPlaying(1));
   EXPECT_EQ(Loud(), 0);

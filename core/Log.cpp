@@ -10,6 +10,21 @@
 
 namespace zorel {
 
+namespace {
+
+// Logging suspended for this thread while it opens a log file or reads the settings, so
+// that the file layer's own entries do not come back into the log being opened. Only the
+// thread doing that work is held back: other threads' entries wait for the buffer's lock
+// and are written afterwards instead of being lost.
+thread_local int suspended_here = 0;
+
+struct SuspendHere {
+  SuspendHere() { ++suspended_here; }
+  ~SuspendHere() { --suspended_here; }
+};
+
+}  // namespace
+
 // ---- the log buffer ----
 
 LogFileBuf::LogFileBuf() : debugger_attached_(platform::DebuggerAttached()) {}
@@ -68,10 +83,11 @@ bool LogFileBuf::flush_(int_type c) {
 
   if (!file_.is_open() && !file_name_.empty()) {
     // The file layer logs its own opening; that must not come back into this log.
-    LogSettings& global = log_settings().global();
-    global.suspend.fetch_add(1);
-    bool opened = open_file_resolved(file_, file_name_.c_str(), open_mode_);
-    global.suspend.fetch_sub(1);
+    bool opened;
+    {
+      SuspendHere suspend;
+      opened = open_file_resolved(file_, file_name_.c_str(), open_mode_);
+    }
     if (!opened) file_name_.clear();
   }
 
@@ -126,10 +142,9 @@ namespace {
 // 0: not read, 1: being read, 2: read.
 std::atomic<int> settings_state{0};
 
-void read_settings_now() {
+std::vector<std::string> read_settings_now() {
   std::vector<std::string> problems;
-  LogSettings& global = log_settings().global();
-  global.suspend.fetch_add(1);
+  SuspendHere suspend;
   try {
     File file;
     if (open_file_resolved(file, log_ini_file_name(), open_mode::in)) {
@@ -140,21 +155,24 @@ void read_settings_now() {
   } catch (...) {
     problems.push_back("the settings could not be read");
   }
-  global.suspend.fetch_sub(1);
   settings_state.store(2);
-  for (const std::string& problem : problems)
-    default_warning_log().entry() << log_ini_file_name() << ", " << problem << "; skipped." << std::endl;
+  return problems;
 }
 
 }  // namespace
 
 void read_log_settings() {
   if (settings_state.load() == 2) return;
-  std::lock_guard<std::recursive_mutex> guard(log_lock());
-  // A request made while the settings are being read (the file layer logging its own
-  // work) finds logging suspended and goes on without them.
-  int expected = 0;
-  if (settings_state.compare_exchange_strong(expected, 1)) read_settings_now();
+  std::vector<std::string> problems;
+  {
+    std::lock_guard<std::recursive_mutex> guard(log_lock());
+    // A request made while the settings are being read (the file layer logging its own
+    // work) finds logging suspended and goes on without them.
+    int expected = 0;
+    if (settings_state.compare_exchange_strong(expected, 1)) problems = read_settings_now();
+  }
+  for (const std::string& problem : problems)
+    default_warning_log().entry() << log_ini_file_name() << ", " << problem << "; skipped." << std::endl;
 }
 
 // ---- channels ----
@@ -173,6 +191,7 @@ LogCategory::LogCategory(LogStream& stream, int level_flags, int value)
 
 LogEntry LogCategory::make_entry(int value) {
   read_log_settings();
+  if (suspended_here > 0) return LogEntry();
   LogSettingsTable& table = log_settings();
   if (!table.global().allows(level_, value)) return LogEntry();
   const LogSettings& own = settings_ ? *settings_ : table.defaults();
@@ -182,6 +201,7 @@ LogEntry LogCategory::make_entry(int value) {
 
 LogEntry LogCategory::named_entry(const char* name, int value) {
   read_log_settings();
+  if (suspended_here > 0) return LogEntry();
   std::string key = name ? name : "";
   LogSettingsTable& table = log_settings();
   if (!table.global().allows(level_, value)) return LogEntry();
@@ -195,14 +215,21 @@ LogEntry LogCategory::named_entry(const char* name, int value) {
 }
 
 LogEntry LogCategory::start_(const std::string& name, int value) {
-  std::lock_guard<std::recursive_mutex> guard(log_lock());
-  if (!stream_) {
-    if (!source_) return LogEntry();
-    stream_ = &source_();
+  LogStream* stream;
+  {
+    std::lock_guard<std::recursive_mutex> guard(log_lock());
+    if (!stream_) {
+      if (!source_) return LogEntry();
+      stream_ = &source_();
+    }
+    stream = stream_;
   }
-  RefsPtr<LogStream::Sentry> sentry(new LogStream::Sentry(*stream_));
-  if (LogFileBuf* buffer = stream_->buffer()) buffer->begin_entry(name, level_, value);
-  return LogEntry(stream_, sentry);
+  // The buffer's lock is waited for without the log lock held, so that a thread inside an
+  // entry that needs the log lock (a nested entry, a channel made on first use) never waits
+  // for a thread that waits for this buffer.
+  RefsPtr<LogStream::Sentry> sentry(new LogStream::Sentry(*stream));
+  if (LogFileBuf* buffer = stream->buffer()) buffer->begin_entry(name, level_, value);
+  return LogEntry(stream, sentry);
 }
 
 LogCategory& default_error_log() {

@@ -14,10 +14,7 @@ Exception::Exception() noexcept { message_[0] = '\0'; }
 
 Exception::Exception(const char* message) noexcept {
   message_[0] = '\0';
-  if (message && *message) {
-    std::strncpy(message_, message, message_size);
-    message_[message_size - 1] = '\0';
-  }
+  if (message && *message) copy_text(message_, message_size, message);
 }
 
 Exception::Exception(const ErrorInfo& info) noexcept {

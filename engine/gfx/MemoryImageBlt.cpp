@@ -37,7 +37,7 @@ bool PlanBlt(int x, int y, const Rect& srcRect, int destW, int destH, bool mirro
 
 // Destination word i of a row of n: left to right, or right to left when mirrored.
 template <bool Mirror>
-inline uint32_t& At(uint32_t* row, int n, int i) {
+GV_ROW_INLINE uint32_t& At(uint32_t* row, int n, int i) {
   return Mirror ? row[n - 1 - i] : row[i];
 }
 
@@ -60,8 +60,9 @@ struct Tint {
   bool grey;
 };
 
-inline uint32_t TintedChannels(uint32_t d, uint32_t s, uint32_t k, uint32_t j, const Tint& t) {
-  if (t.grey) {
+template <bool Grey>
+GV_ROW_INLINE uint32_t TintedChannels(uint32_t d, uint32_t s, uint32_t k, uint32_t j, const Tint& t) {
+  if (Grey) {
     const uint32_t rb = ((((d & 0x00FF00FF) * j) >> 8) +
                          (((((s & 0x00FF00FF) * t.r) >> 8) & 0x00FF00FF) * k >> 8)) & 0x00FF00FF;
     const uint32_t g = ((((d & 0xFF00) * j) >> 8) + (((s & 0xFF00) * t.r * k) >> 16)) & 0xFF00;
@@ -79,38 +80,44 @@ inline uint32_t MixTinted(uint32_t d, uint32_t s, const Tint& t) {
   const uint32_t da = d >> 24;
   const uint32_t n = da + Div255((255 - da) * e);
   const uint32_t k = (e * 255) / n, j = 256 - k;
-  return (n << 24) | TintedChannels(d, s, k, j, t);
+  return (n << 24) | (t.grey ? TintedChannels<true>(d, s, k, j, t) : TintedChannels<false>(d, s, k, j, t));
 }
 
 // Over an opaque destination pixel N is 255 and k is e, so a row that is wholly opaque needs no
 // division; the results are the same words.
-inline uint32_t MixTintedOpaque(uint32_t d, uint32_t s, const Tint& t) {
+template <bool Grey>
+GV_ROW_INLINE uint32_t MixTintedOpaque(uint32_t d, uint32_t s, const Tint& t) {
   const uint32_t e = Div255((s >> 24) * t.a);
-  const uint32_t out = 0xFF000000 | TintedChannels(d, s, e, 256 - e, t);
+  const uint32_t out = 0xFF000000 | TintedChannels<Grey>(d, s, e, 256 - e, t);
   return e == 0 ? d : out;
 }
 
-inline uint32_t MixUntintedOpaque(uint32_t d, uint32_t s) {
+GV_ROW_INLINE uint32_t MixUntintedOpaque(uint32_t d, uint32_t s) {
   const uint32_t e = s >> 24, j = 256 - e;
   const uint32_t rb = ((((d & 0x00FF00FF) * j) >> 8) + (((s & 0x00FF00FF) * e) >> 8)) & 0x00FF00FF;
   const uint32_t g = ((((d & 0xFF00) * j) >> 8) + (((s & 0xFF00) * e) >> 8)) & 0xFF00;
   return e == 0 ? d : (0xFF000000 | rb | g);
 }
 
-bool RowOpaque(const uint32_t* row, int n) {
+GV_ROW_INLINE bool RowOpaque(const uint32_t* row, int n) {
   uint32_t all = 0xFF000000;
   for (int i = 0; i < n; ++i) all &= row[i];
   return all == 0xFF000000;
 }
 
 template <bool Mirror>
-void PerPixelRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, bool tinted,
-                 const Tint& tint) {
+GV_ROW_INLINE void PerPixelRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n,
+                               bool tinted, const Tint& tint) {
   if (RowOpaque(dst, n)) {
-    if (tinted) {
+    if (tinted && tint.grey) {
       for (int i = 0; i < n; ++i) {
         uint32_t& d = At<Mirror>(dst, n, i);
-        d = MixTintedOpaque(d, src[i], tint);
+        d = MixTintedOpaque<true>(d, src[i], tint);
+      }
+    } else if (tinted) {
+      for (int i = 0; i < n; ++i) {
+        uint32_t& d = At<Mirror>(dst, n, i);
+        d = MixTintedOpaque<false>(d, src[i], tint);
       }
     } else {
       for (int i = 0; i < n; ++i) {
@@ -129,7 +136,7 @@ void PerPixelRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n
 // --- normal blit, run-length path (opaque destination, untinted) ---------------------------
 
 // A partly transparent pixel over an opaque one: weight a out of 256, result opaque.
-inline uint32_t MixRun(uint32_t d, uint32_t s) {
+GV_ROW_INLINE uint32_t MixRun(uint32_t d, uint32_t s) {
   const uint32_t a = s >> 24, j = 256 - a;
   const uint32_t rb = ((((d & 0x00FF00FF) * j) >> 8) + (((s & 0x00FF00FF) * a) >> 8)) & 0x00FF00FF;
   const uint32_t g = ((((d & 0xFF00) * j) >> 8) + (((s & 0xFF00) * a) >> 8)) & 0xFF00;
@@ -137,7 +144,7 @@ inline uint32_t MixRun(uint32_t d, uint32_t s) {
 }
 
 template <bool Mirror>
-void RunLengthRow(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* runs,
+GV_ROW_INLINE void RunLengthRow(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* runs,
                   int n) {
   int pos = 0;
   while (pos < n) {
@@ -167,12 +174,20 @@ void RunLengthRow(uint32_t* __restrict dst, const uint32_t* __restrict src, cons
 
 // --- additive blit --------------------------------------------------------------------------
 
-inline uint32_t Sat(uint32_t v) { return v > 255 ? 255 : v; }
+// The destination alpha stays; each colour channel adds and saturates at 255 (the application's
+// saturation table holds exactly min(sum, 255) for the sums that occur). Red and blue travel in
+// one word, green in another; a ninth bit set in a channel's sum means it saturated.
+GV_ROW_INLINE uint32_t AddSaturated(uint32_t d, uint32_t addRB, uint32_t addG) {
+  const uint32_t rb = (d & 0x00FF00FF) + addRB;
+  const uint32_t g = (d & 0xFF00) + addG;
+  const uint32_t overRB = rb & 0x01000100, overG = g & 0x10000;
+  return (d & 0xFF000000) | ((rb | (overRB - (overRB >> 8))) & 0x00FF00FF) |
+         ((g | (overG - (overG >> 8))) & 0xFF00);
+}
 
-// The destination alpha stays; each channel adds and saturates.
-inline uint32_t AddChannels(uint32_t d, uint32_t ar, uint32_t ag, uint32_t ab) {
-  return (d & 0xFF000000) | (Sat(((d >> 16) & 0xFF) + ar) << 16) | (Sat(((d >> 8) & 0xFF) + ag) << 8) |
-         Sat((d & 0xFF) + ab);
+inline uint32_t Pack(uint32_t r, uint32_t g, uint32_t b, uint32_t& addG) {
+  addG = g << 8;
+  return (r << 16) | b;
 }
 
 struct AddTint {
@@ -180,35 +195,102 @@ struct AddTint {
 };
 
 template <bool Mirror, bool Tinted, bool SrcAlpha>
-void AdditiveRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, AddTint t) {
+GV_ROW_INLINE void AdditiveRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, AddTint t) {
   for (int i = 0; i < n; ++i) {
     const uint32_t s = src[i];
-    const uint32_t sa = s >> 24, sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
-    uint32_t ar, ag, ab;
+    const uint32_t sa = s >> 24;
+    uint32_t addRB, addG;
     if (!Tinted && SrcAlpha) {
-      ar = (sr * sa) >> 8, ag = (sg * sa) >> 8, ab = (sb * sa) >> 8;
+      // ((Sr << 16 | Sb) x Sa) >> 8 keeps (Sr Sa) >> 8 and (Sb Sa) >> 8 apart in their bytes.
+      addRB = (((s & 0x00FF00FF) * sa) >> 8) & 0x00FF00FF;
+      addG = (((s & 0xFF00) * sa) >> 8) & 0xFF00;
     } else if (!Tinted) {
-      ar = sr, ag = sg, ab = sb;
-    } else if (SrcAlpha) {
-      ar = (sr * t.kr * sa) >> 16, ag = (sg * t.kg * sa) >> 16, ab = (((sb * t.kb) >> 8) * sa) >> 8;
+      addRB = s & 0x00FF00FF;
+      addG = s & 0xFF00;
     } else {
-      ar = (sr * t.kr) >> 8, ag = (sg * t.kg) >> 8, ab = (sb * t.kb) >> 8;
+      const uint32_t sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
+      if (SrcAlpha)
+        addRB = Pack((sr * t.kr * sa) >> 16, (sg * t.kg * sa) >> 16, (((sb * t.kb) >> 8) * sa) >> 8, addG);
+      else
+        addRB = Pack((sr * t.kr) >> 8, (sg * t.kg) >> 8, (sb * t.kb) >> 8, addG);
     }
     uint32_t& d = At<Mirror>(dst, n, i);
-    d = AddChannels(d, ar, ag, ab);
+    d = AddSaturated(d, addRB, addG);
+  }
+}
+
+// Rows of a blit: the destination's first pixel and stride, where each row starts in the source.
+struct RowsJob {
+  uint32_t* dest;
+  int destStride;
+  const SourceView* view;
+  int64_t srcStart;  // source index of the first row's first pixel
+  int srcStride;
+  int width, height;
+  bool mirror;
+  uint32_t* scratch;  // one row, for a palette source
+};
+
+// The source row of row r: the pixels themselves, or the palette form expanded into scratch.
+GV_ROW_INLINE const uint32_t* SourceRow(const RowsJob& job, int r, int64_t& start) {
+  start = job.srcStart + int64_t(r) * job.srcStride;
+  return job.view->Run(start, job.width, job.scratch);
+}
+
+GV_ROW_INLINE uint32_t* DestRow(const RowsJob& job, int r) { return job.dest + int64_t(r) * job.destStride; }
+
+template <bool Mirror, bool Tinted, bool SrcAlpha>
+GV_ROW_INLINE void AdditiveRowsOf(const RowsJob& job, AddTint t) {
+  for (int r = 0; r < job.height; ++r) {
+    int64_t start;
+    const uint32_t* s = SourceRow(job, r, start);
+    AdditiveRow<Mirror, Tinted, SrcAlpha>(DestRow(job, r), s, job.width, t);
+  }
+}
+
+GV_VECTOR_CLONES
+void AdditiveRows(const RowsJob& job, bool tinted, bool srcAlpha, AddTint t) {
+  const int kind = (job.mirror ? 4 : 0) | (tinted ? 2 : 0) | (srcAlpha ? 1 : 0);
+  switch (kind) {
+    case 0: AdditiveRowsOf<false, false, false>(job, t); break;
+    case 1: AdditiveRowsOf<false, false, true>(job, t); break;
+    case 2: AdditiveRowsOf<false, true, false>(job, t); break;
+    case 3: AdditiveRowsOf<false, true, true>(job, t); break;
+    case 4: AdditiveRowsOf<true, false, false>(job, t); break;
+    case 5: AdditiveRowsOf<true, false, true>(job, t); break;
+    case 6: AdditiveRowsOf<true, true, false>(job, t); break;
+    default: AdditiveRowsOf<true, true, true>(job, t); break;
   }
 }
 
 template <bool Mirror>
-void AdditiveRowFor(uint32_t* dst, const uint32_t* src, int n, bool tinted, bool srcAlpha,
-                    AddTint t) {
-  if (tinted) {
-    if (srcAlpha) AdditiveRow<Mirror, true, true>(dst, src, n, t);
-    else AdditiveRow<Mirror, true, false>(dst, src, n, t);
-  } else {
-    if (srcAlpha) AdditiveRow<Mirror, false, true>(dst, src, n, t);
-    else AdditiveRow<Mirror, false, false>(dst, src, n, t);
+GV_ROW_INLINE void PerPixelRowsOf(const RowsJob& job, bool tinted, const Tint& tint) {
+  for (int r = 0; r < job.height; ++r) {
+    int64_t start;
+    const uint32_t* s = SourceRow(job, r, start);
+    PerPixelRow<Mirror>(DestRow(job, r), s, job.width, tinted, tint);
   }
+}
+
+GV_VECTOR_CLONES
+void PerPixelRows(const RowsJob& job, bool tinted, const Tint& tint) {
+  if (job.mirror) PerPixelRowsOf<true>(job, tinted, tint);
+  else PerPixelRowsOf<false>(job, tinted, tint);
+}
+
+template <bool Mirror>
+GV_ROW_INLINE void RunLengthRowsOf(const RowsJob& job, const uint8_t* runTable) {
+  for (int r = 0; r < job.height; ++r) {
+    int64_t start;
+    const uint32_t* s = SourceRow(job, r, start);
+    RunLengthRow<Mirror>(DestRow(job, r), s, runTable + start, job.width);
+  }
+}
+
+GV_VECTOR_CLONES
+void RunLengthRows(const RowsJob& job, const uint8_t* runTable) {
+  if (job.mirror) RunLengthRowsOf<true>(job, runTable);
+  else RunLengthRowsOf<false>(job, runTable);
 }
 
 }  // namespace
@@ -250,18 +332,13 @@ void MemoryImage::BltNormal(Image* src, int x, int y, const Rect& srcRect, const
 
   const Tint tint{uint32_t(color.red), uint32_t(color.green), uint32_t(color.blue),
                   uint32_t(color.alpha), color.red == color.green && color.green == color.blue};
-  for (int row = 0; row < plan.height; ++row) {
-    const int64_t srcStart = int64_t(plan.srcY + row) * view.width + plan.srcX;
-    const uint32_t* s = view.Run(srcStart, plan.width, scratch.data());
-    uint32_t* d = bits + int64_t(plan.destY + row) * mWidth + plan.destX;
-    if (perPixel) {
-      if (mirror) PerPixelRow<true>(d, s, plan.width, tinted, tint);
-      else PerPixelRow<false>(d, s, plan.width, tinted, tint);
-    } else {
-      if (mirror) RunLengthRow<true>(d, s, runTable + srcStart, plan.width);
-      else RunLengthRow<false>(d, s, runTable + srcStart, plan.width);
-    }
-  }
+  const RowsJob job{bits + int64_t(plan.destY) * mWidth + plan.destX, mWidth, &view,
+                    int64_t(plan.srcY) * view.width + plan.srcX, view.width, plan.width, plan.height,
+                    mirror, scratch.data()};
+  if (perPixel)
+    PerPixelRows(job, tinted, tint);
+  else
+    RunLengthRows(job, runTable);
   BitsChanged();
 }
 
@@ -283,13 +360,10 @@ void MemoryImage::BltAdditive(Image* src, int x, int y, const Rect& srcRect, con
     const SourceView view(source);
     uint32_t* bits = GetBits();
     std::vector<uint32_t> scratch(view.IsPalette() ? size_t(plan.width) : 0);
-    for (int row = 0; row < plan.height; ++row) {
-      const int64_t srcStart = int64_t(plan.srcY + row) * view.width + plan.srcX;
-      const uint32_t* s = view.Run(srcStart, plan.width, scratch.data());
-      uint32_t* d = bits + int64_t(plan.destY + row) * mWidth + plan.destX;
-      if (mirror) AdditiveRowFor<true>(d, s, plan.width, tinted, srcAlpha, t);
-      else AdditiveRowFor<false>(d, s, plan.width, tinted, srcAlpha, t);
-    }
+    const RowsJob job{bits + int64_t(plan.destY) * mWidth + plan.destX, mWidth, &view,
+                      int64_t(plan.srcY) * view.width + plan.srcX, view.width, plan.width, plan.height,
+                      mirror, scratch.data()};
+    AdditiveRows(job, tinted, srcAlpha, t);
   }
   BitsChanged();
 }

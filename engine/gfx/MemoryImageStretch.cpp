@@ -88,14 +88,141 @@ void MemoryImage::StretchBltFast(Image* src, const Rect& dest, const FRect& srcP
 
 namespace {
 
-// A working cell: sums of blue, green, red and alpha, each channel value times its weights.
-constexpr int kCell = 4;
+// One row of working sums, as four planes of unsigned 32-bit sums (blue, green, red, alpha: each
+// channel value times its weights). Column c belongs to destination column c - 1; there are four
+// spare columns for the weights that spill past the last one.
+struct SumRow {
+  std::vector<uint32_t> b, g, r, a;
+  explicit SumRow(size_t columns) : b(columns, 0), g(columns, 0), r(columns, 0), a(columns, 0) {}
+  void Zero() {
+    std::fill(b.begin(), b.end(), 0u);
+    std::fill(g.begin(), g.end(), 0u);
+    std::fill(r.begin(), r.end(), 0u);
+    std::fill(a.begin(), a.end(), 0u);
+  }
+};
 
-inline void AddPixel(uint32_t* cell, uint32_t p, uint32_t w) {
-  cell[0] += (p & 0xFF) * w;
-  cell[1] += ((p >> 8) & 0xFF) * w;
-  cell[2] += ((p >> 16) & 0xFF) * w;
-  cell[3] += (p >> 24) * w;
+// How the columns of one source row fall into the working columns; the same for every row.
+struct ColumnPlan {
+  bool reducing = false;
+  // Reducing: for source column ix + i, the working column and the weights (out of 257) into it
+  // and into the next one.
+  std::vector<int> column;
+  std::vector<uint32_t> weight, nextWeight;
+  // Enlarging: for working column i (1..dw), the source column and the weights of it and of its
+  // right-hand neighbour.
+  std::vector<int> source;
+  std::vector<uint32_t> left, right;
+};
+
+ColumnPlan PlanColumns(int dw, double sx, double sw, int ix, int nx, int columns) {
+  ColumnPlan plan;
+  plan.reducing = dw <= sw;
+  if (plan.reducing) {
+    const double f = dw / sw;
+    for (int i = 0; i < nx; ++i) {
+      const double y0 = i * f + (ix - sx) * f + 1;
+      const int z = int(y0);
+      const double y2 = y0 + f;
+      const int z2 = int(y2);
+      plan.column.push_back(std::min(std::max(z, 0), columns - 2));
+      if (z == z2) {
+        plan.weight.push_back(uint32_t(int(f * 257)));
+        plan.nextWeight.push_back(0);
+      } else {
+        plan.weight.push_back(uint32_t(int((z2 - y0) * 257)));
+        plan.nextWeight.push_back(uint32_t(int((y2 - z2) * 257)));
+      }
+    }
+  } else {
+    const double f = dw == 1 ? sw / dw : (sw - 1) / (dw - 1);
+    for (int i = 1; i <= dw; ++i) {
+      const double x = sx + (i - 1) * f;
+      const int xi = int(x);
+      const uint32_t wa = uint32_t(int((1 - (x - xi)) * 257));
+      plan.source.push_back(xi);
+      plan.left.push_back(wa);
+      plan.right.push_back(257 - wa);
+    }
+  }
+  return plan;
+}
+
+// The horizontal pass of one source row. row holds the source row from column 0, followed by the
+// word after it in the picture (the next row's first pixel, or the guard word).
+GV_VECTOR_CLONES
+void HorizontalPass(const ColumnPlan& plan, const uint32_t* row, int rowLength, int ix, SumRow& out) {
+  out.Zero();
+  if (plan.reducing) {
+    for (size_t i = 0; i < plan.column.size(); ++i) {
+      const uint32_t p = row[ix + int(i)];
+      const int z = plan.column[i];
+      const uint32_t w = plan.weight[i], w2 = plan.nextWeight[i];
+      out.b[z] += (p & 0xFF) * w, out.g[z] += ((p >> 8) & 0xFF) * w;
+      out.r[z] += ((p >> 16) & 0xFF) * w, out.a[z] += (p >> 24) * w;
+      out.b[z + 1] += (p & 0xFF) * w2, out.g[z + 1] += ((p >> 8) & 0xFF) * w2;
+      out.r[z + 1] += ((p >> 16) & 0xFF) * w2, out.a[z + 1] += (p >> 24) * w2;
+    }
+    return;
+  }
+  const size_t n = plan.source.size();
+  uint32_t* __restrict b = out.b.data() + 1;
+  uint32_t* __restrict g = out.g.data() + 1;
+  uint32_t* __restrict r = out.r.data() + 1;
+  uint32_t* __restrict a = out.a.data() + 1;
+  for (size_t i = 0; i < n; ++i) {
+    const int x = std::min(std::max(plan.source[i], 0), rowLength - 1);
+    const uint32_t p = row[x], q = row[x + 1];
+    const uint32_t wl = plan.left[i], wr = plan.right[i];
+    // Two channels share a word: each sum stays below 255 x 257 + 1, within its 16 bits.
+    const uint32_t rb = (p & 0xFF00FF) * wl + (q & 0xFF00FF) * wr;
+    const uint32_t ag = ((p >> 8) & 0xFF00FF) * wl + ((q >> 8) & 0xFF00FF) * wr;
+    b[i] = rb & 0xFFFF, r[i] = rb >> 16, g[i] = ag & 0xFFFF, a[i] = ag >> 16;
+  }
+}
+
+GV_VECTOR_CLONES
+void AddRow(SumRow& to, const SumRow& from, uint32_t w) {
+  const size_t n = to.b.size();
+  for (size_t k = 0; k < n; ++k) to.b[k] += from.b[k] * w;
+  for (size_t k = 0; k < n; ++k) to.g[k] += from.g[k] * w;
+  for (size_t k = 0; k < n; ++k) to.r[k] += from.r[k] * w;
+  for (size_t k = 0; k < n; ++k) to.a[k] += from.a[k] * w;
+}
+
+GV_VECTOR_CLONES
+void MixRows(SumRow& to, const SumRow& top, uint32_t wt, const SumRow& bottom, uint32_t wb) {
+  const size_t n = to.b.size();
+  for (size_t k = 0; k < n; ++k) to.b[k] = top.b[k] * wt + bottom.b[k] * wb;
+  for (size_t k = 0; k < n; ++k) to.g[k] = top.g[k] * wt + bottom.g[k] * wb;
+  for (size_t k = 0; k < n; ++k) to.r[k] = top.r[k] * wt + bottom.r[k] * wb;
+  for (size_t k = 0; k < n; ++k) to.a[k] = top.a[k] * wt + bottom.a[k] * wb;
+}
+
+// One destination row from its working row (columns 1..dw). A full-strength pixel sums to about
+// 257 x 256 times its value, so >> 16 gives the value.
+GV_VECTOR_CLONES
+void OutputRow(uint32_t* __restrict dest, const SumRow& sums, int dw, bool replace) {
+  const uint32_t* __restrict sb = sums.b.data() + 1;
+  const uint32_t* __restrict sg = sums.g.data() + 1;
+  const uint32_t* __restrict sr = sums.r.data() + 1;
+  const uint32_t* __restrict sa = sums.a.data() + 1;
+  if (replace) {
+    for (int j = 0; j < dw; ++j)
+      dest[j] = ((sa[j] >> 16) << 24) | ((sr[j] >> 16) << 16) | ((sg[j] >> 16) << 8) | (sb[j] >> 16);
+    return;
+  }
+  for (int j = 0; j < dw; ++j) {
+    const uint32_t b16 = sb[j] >> 16, g16 = sg[j] >> 16, r16 = sr[j] >> 16, a16 = sa[j] >> 16;
+    const uint32_t d = dest[j], da = d >> 24, jw = 256 - a16;
+    // The colour is weighted by the filtered alpha but not divided by the new alpha.
+    const uint32_t alpha = da + Div255((255 - da) * a16);
+    const uint32_t blue = ((((d & 0xFF) * jw) >> 8) & 0xFF) + ((b16 * a16) >> 8);
+    const uint32_t green = ((((d & 0xFF00) * jw) >> 8) & 0xFF00) + (((g16 * a16) >> 8) << 8);
+    const uint32_t red = ((((d & 0xFF0000) * jw) >> 8) & 0xFF0000) + (((r16 * a16) >> 8) << 16);
+    const uint32_t out = (alpha << 24) | red | green | blue;
+    dest[j] = a16 == 0 ? d : out;
+  }
 }
 
 }  // namespace
@@ -113,14 +240,7 @@ void MemoryImage::StretchBltSmooth(Image* src, const Rect& dest, const FRect& sr
   if (dw <= 0 || dh <= 0) return;
 
   const pixel::SourceView view(source);
-  const bool paletteSource = view.IsPalette();
   const int srcW = view.width, srcH = view.height;
-  const int64_t srcCount = int64_t(srcW) * srcH;
-  // A neighbour one past the last pixel is the guard word, as in the pixel array itself.
-  auto fetch = [&](int64_t at) -> uint32_t {
-    return (at >= 0 && at < srcCount) ? view.At(at) : kGuardWord;
-  };
-
   int ix = int(std::floor(sx)), iy = int(std::floor(sy));
   int nx = int(std::ceil(sw + (sx - ix))), ny = int(std::ceil(sh + (sy - iy)));
   ix = std::max(ix, 0);
@@ -129,97 +249,80 @@ void MemoryImage::StretchBltSmooth(Image* src, const Rect& dest, const FRect& sr
   ny = std::min(ny, srcH - iy);
   if (nx <= 0 || ny <= 0) return;
 
-  const int cols = dw + 4;
-  const size_t rowCells = size_t(cols) * kCell;
-  std::vector<uint32_t> h(size_t(ny) * rowCells, 0);
-  std::vector<uint32_t> v(size_t(dh + 4) * rowCells, 0);
-  auto hCell = [&](int r, int c) {
-    return &h[size_t(r) * rowCells + size_t(std::min(std::max(c, 0), cols - 1)) * kCell];
+  const int columns = dw + 4;
+  const ColumnPlan plan = PlanColumns(dw, sx, sw, ix, nx, columns);
+  const bool replace = drawMode == 3 && !view.IsPalette();
+  const int64_t srcCount = int64_t(srcW) * srcH;
+
+  // Source row iy + r, with the word that follows it in the picture.
+  std::vector<uint32_t> rowWords(size_t(srcW) + 1);
+  auto sourceRow = [&](int r) -> const uint32_t* {
+    const int64_t start = int64_t(iy + r) * srcW;
+    const uint32_t* row = view.Run(start, srcW, rowWords.data());
+    if (!view.IsPalette()) return row;  // the pixels themselves, guard word included
+    rowWords[size_t(srcW)] = start + srcW < srcCount ? view.At(start + srcW) : kGuardWord;
+    return rowWords.data();
+  };
+  auto emit = [&](int vRow, const SumRow& sums) {
+    if (vRow < 1 || vRow > dh) return;
+    OutputRow(bits + int64_t(dest.y + vRow - 1) * mWidth + dest.x, sums, dw, replace);
   };
 
-  // Horizontal pass: every source row of the window into one buffer row (weights out of 257).
-  for (int r = 0; r < ny; ++r) {
-    const int64_t rowStart = int64_t(iy + r) * srcW;
-    if (dw <= sw) {
-      const double f = dw / sw;
-      for (int i = 0; i < nx; ++i) {
-        const uint32_t p = fetch(rowStart + ix + i);
-        const double y0 = i * f + (ix - sx) * f + 1;
-        const int z = int(y0);
-        const double y2 = y0 + f;
-        const int z2 = int(y2);
-        if (z == z2) {
-          AddPixel(hCell(r, z), p, uint32_t(int(f * 257)));
-        } else {
-          AddPixel(hCell(r, z), p, uint32_t(int((z2 - y0) * 257)));
-          AddPixel(hCell(r, z + 1), p, uint32_t(int((y2 - z2) * 257)));
-        }
-      }
-    } else {
-      const double f = dw == 1 ? sw / dw : (sw - 1) / (dw - 1);
-      for (int i = 1; i <= dw; ++i) {
-        const double x = sx + (i - 1) * f;
-        const int xi = int(x);
-        const uint32_t a = uint32_t(int((1 - (x - xi)) * 257)), b = 257 - a;
-        uint32_t* cell = hCell(r, i);
-        AddPixel(cell, fetch(rowStart + xi), a);
-        AddPixel(cell, fetch(rowStart + xi + 1), b);
-      }
-    }
-  }
-
-  // Vertical pass: whole buffer rows into the final buffer (weights out of 256).
-  auto addRow = [&](int to, int from, uint32_t w) {
-    to = std::min(to, dh + 3);
-    uint32_t* __restrict out = &v[size_t(to) * rowCells];
-    const uint32_t* __restrict in = &h[size_t(from) * rowCells];
-    for (size_t k = 0; k < rowCells; ++k) out[k] += in[k] * w;
-  };
+  SumRow h0(columns), h1(columns);
   if (dh <= sh) {
+    // Reducing: each source row adds into one or two working rows, which only move downwards;
+    // a row is finished, and drawn, once the source rows have moved past it.
     const double g = dh / sh;
+    SumRow v0(columns), v1(columns);
+    int base = 0;  // working row held in v0; v1 holds base + 1
     for (int i = 0; i < ny; ++i) {
       const double y0 = g * i + (iy - sy) * g + 1;
       const int z = int(std::floor(y0)), z2 = int(std::floor(y0 + g));
+      while (base < z) {
+        emit(base, v0);
+        std::swap(v0, v1);
+        v1.Zero();
+        ++base;
+      }
+      HorizontalPass(plan, sourceRow(i), srcW, ix, h0);
       if (z == z2) {
-        addRow(z, i, uint32_t(int(g * 256)));
+        AddRow(v0, h0, uint32_t(int(g * 256)));
       } else {
-        addRow(z, i, uint32_t(int((z2 - y0) * 256)));
-        addRow(z2, i, uint32_t(int((y0 + g - z2) * 256)));
+        AddRow(v0, h0, uint32_t(int((z2 - y0) * 256)));
+        AddRow(z2 == base + 1 ? v1 : v0, h0, uint32_t(int((y0 + g - z2) * 256)));
       }
     }
+    emit(base, v0);
+    emit(base + 1, v1);
+    v0.Zero();
+    for (int r = base + 2; r <= dh; ++r) emit(r, v0);
   } else {
+    // Enlarging: each working row mixes two source rows, which only move downwards.
     const double g = dh == 1 ? sh / dh : (sh - 1) / (dh - 1);
+    SumRow v(columns);
+    int have0 = -1, have1 = -1;  // the source rows held in h0 and h1
+    auto horizontal = [&](int r) -> const SumRow& {
+      if (r == have0) return h0;
+      if (r == have1) return h1;
+      // Rows are asked for in order: the older one makes room.
+      if (have0 < have1) {
+        HorizontalPass(plan, sourceRow(r), srcW, ix, h0);
+        have0 = r;
+        return h0;
+      }
+      HorizontalPass(plan, sourceRow(r), srcW, ix, h1);
+      have1 = r;
+      return h1;
+    };
     for (int i = 1; i <= dh; ++i) {
       const double y0 = (sy - int(sy)) + (i - 1) * g;
       const int a0 = std::min(std::max(int(y0), 0), ny - 1);
-      const uint32_t wb = uint32_t(int((1 - (y0 - int(y0))) * 256)), wc = 256 - wb;
-      const int a1 = a0 + 1 == ny ? a0 : a0 + 1;
-      uint32_t* __restrict out = &v[size_t(i) * rowCells];
-      const uint32_t* __restrict top = &h[size_t(a0) * rowCells];
-      const uint32_t* __restrict bottom = &h[size_t(a1) * rowCells];
-      for (size_t k = kCell; k < size_t(dw + 3) * kCell; ++k) out[k] = top[k] * wb + bottom[k] * wc;
-    }
-  }
-
-  // Output: a full-strength pixel sums to about 257 x 256 times its value, so >> 16 gives it.
-  const bool replace = drawMode == 3 && !paletteSource;
-  for (int i = 0; i < dh; ++i) {
-    const uint32_t* __restrict cell = &v[size_t(i + 1) * rowCells + kCell];
-    uint32_t* __restrict row = bits + int64_t(dest.y + i) * mWidth + dest.x;
-    for (int j = 0; j < dw; ++j, cell += kCell) {
-      const uint32_t b16 = cell[0] >> 16, g16 = cell[1] >> 16, r16 = cell[2] >> 16, a16 = cell[3] >> 16;
-      if (replace) {
-        row[j] = (a16 << 24) | (r16 << 16) | (g16 << 8) | b16;
-        continue;
-      }
-      const uint32_t d = row[j], da = d >> 24, jw = 256 - a16;
-      // The colour is weighted by the filtered alpha but not divided by the new alpha.
-      const uint32_t alpha = da + Div255((255 - da) * a16);
-      const uint32_t blue = ((((d & 0xFF) * jw) >> 8) & 0xFF) + ((b16 * a16) >> 8);
-      const uint32_t green = ((((d & 0xFF00) * jw) >> 8) & 0xFF00) + (((g16 * a16) >> 8) << 8);
-      const uint32_t red = ((((d & 0xFF0000) * jw) >> 8) & 0xFF0000) + (((r16 * a16) >> 8) << 16);
-      const uint32_t out = (alpha << 24) | red | green | blue;
-      row[j] = a16 == 0 ? d : out;
+      const uint32_t wt = uint32_t(int((1 - (y0 - int(y0))) * 256)), wb = 256 - wt;
+      const int a1 = a0 + 1 == ny ? a0 : std::min(a0 + 1, ny - 1);
+      const SumRow& top = horizontal(a0);
+      const SumRow& bottom = horizontal(a1);
+      MixRows(v, top, wt, bottom, wb);
+      emit(i, v);
     }
   }
   BitsChanged();

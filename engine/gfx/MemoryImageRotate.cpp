@@ -55,7 +55,7 @@ inline Sample TakeSample(const Fetch& fetch, int64_t base, int stride, int f, in
 }
 
 // Normal mode: opaque enough samples replace the pixel, the others are laid over it.
-inline uint32_t Compose(uint32_t d, uint32_t t, uint32_t r8, uint32_t g8, uint32_t b8) {
+GV_ROW_INLINE uint32_t Compose(uint32_t d, uint32_t t, uint32_t r8, uint32_t g8, uint32_t b8) {
   if (t > 250) return 0xFF000000 | (r8 << 16) | (g8 << 8) | b8;
   const uint32_t da = d >> 24;
   const uint32_t m = 256 - (((256 - t) * (256 - da)) >> 8);
@@ -101,6 +101,70 @@ inline void WritePixel(uint32_t& d, Sample s, const RotTint& t) {
   auto sat = [](uint32_t v) { return v > 255 ? 255u : v; };
   d = (d & 0xFF000000) | (sat(((d >> 16) & 0xFF) + ar) << 16) | (sat(((d >> 8) & 0xFF) + ag) << 8) |
       sat((d & 0xFF) + ab);
+}
+
+// The same per-pixel work for the common cases, with the colour sums of red and blue kept in one
+// word: each is at most 255 x 255 (the four weights add up to at most 255), so they never meet.
+template <bool Additive, bool Tinted, typename Fetch>
+GV_ROW_INLINE void RotatedSpan(uint32_t* __restrict row, int first, int last, int f, int e, int C,
+                               int S, const Fetch& fetch, int64_t base, int stride, const RotTint& t) {
+  for (int k = first; k <= last; ++k, f += C, e += S) {
+    const int64_t at = base + int64_t(e >> 16) * stride + (f >> 16);
+    const uint32_t p00 = fetch(at), p10 = fetch(at + 1), p01 = fetch(at + stride),
+                   p11 = fetch(at + stride + 1);
+    const uint32_t fx = (uint32_t(f) & 0xFFFE) + 1, fy = (uint32_t(e) & 0xFFFE) + 1;
+    const uint32_t ifx = 0x10000 - fx, ify = 0x10000 - fy;
+    uint32_t w00 = ((p00 >> 24) * ((ifx * ify) >> 16)) >> 16;
+    uint32_t w10 = ((p10 >> 24) * ((ify * fx) >> 16)) >> 16;
+    uint32_t w01 = ((p01 >> 24) * ((ifx * fy) >> 16)) >> 16;
+    uint32_t w11 = ((p11 >> 24) * ((fx * fy) >> 16)) >> 16;
+    if (!Additive && Tinted) {
+      w00 = (w00 * t.a) >> 8, w10 = (w10 * t.a) >> 8, w01 = (w01 * t.a) >> 8, w11 = (w11 * t.a) >> 8;
+    }
+    const uint32_t total = w00 + w10 + w01 + w11;
+    if (total == 0) continue;
+    const uint32_t rb = (p00 & 0xFF00FF) * w00 + (p10 & 0xFF00FF) * w10 + (p01 & 0xFF00FF) * w01 +
+                        (p11 & 0xFF00FF) * w11;
+    const uint32_t sumG = ((p00 >> 8) & 0xFF) * w00 + ((p10 >> 8) & 0xFF) * w10 +
+                          ((p01 >> 8) & 0xFF) * w01 + ((p11 >> 8) & 0xFF) * w11;
+    const uint32_t sumR = rb >> 16, sumB = rb & 0xFFFF;
+    uint32_t& d = row[k];
+    if (!Additive) {
+      if (Tinted)
+        d = Compose(d, total, (sumR * (t.r + 1)) >> 16, ((sumG >> 8) * (t.g + 1)) >> 8,
+                    ((sumB >> 8) * (t.b + 1)) >> 8);
+      else
+        d = Compose(d, total, sumR >> 8, sumG >> 8, sumB >> 8);
+      continue;
+    }
+    uint32_t ar, ag, ab;
+    if (Tinted) {
+      ar = ((sumR >> 8) * t.kr) >> 8, ag = (sumG * t.kg) >> 16, ab = (sumB * t.kb) >> 16;
+    } else {
+      ar = sumR >> 8, ag = sumG >> 8, ab = sumB >> 8;
+    }
+    auto sat = [](uint32_t v) { return v > 255 ? 255u : v; };
+    d = (d & 0xFF000000) | (sat(((d >> 16) & 0xFF) + ar) << 16) | (sat(((d >> 8) & 0xFF) + ag) << 8) |
+        sat((d & 0xFF) + ab);
+  }
+}
+
+template <typename Fetch>
+void RotatedRow(uint32_t* row, int first, int last, int f, int e, int C, int S, const Fetch& fetch,
+                int64_t base, int stride, const RotTint& t) {
+  // A tint alpha above 255 could push the packed sums past their 16 bits: the plain way then.
+  if (t.tinted && t.a > 255) {
+    for (int k = first; k <= last; ++k, f += C, e += S)
+      WritePixel(row[k], TakeSample(fetch, base, stride, f, e), t);
+    return;
+  }
+  if (t.additive) {
+    if (t.tinted) RotatedSpan<true, true>(row, first, last, f, e, C, S, fetch, base, stride, t);
+    else RotatedSpan<true, false>(row, first, last, f, e, C, S, fetch, base, stride, t);
+  } else {
+    if (t.tinted) RotatedSpan<false, true>(row, first, last, f, e, C, S, fetch, base, stride, t);
+    else RotatedSpan<false, false>(row, first, last, f, e, C, S, fetch, base, stride, t);
+  }
 }
 
 // Narrows k in [first, last] so that the 2 x 2 neighbourhood of position p + k step stays within
@@ -215,14 +279,12 @@ void MemoryImage::BltRotated(Image* src, float x, float y, const Rect& srcRect, 
     e += first * S;
     uint32_t* row = bits + int64_t(by + i) * mWidth + bx;
     if (view.IsPalette()) {
-      auto fetch = [&view](int64_t at) { return view.At(at); };
-      for (int k = first; k <= last; ++k, f += C, e += S)
-        WritePixel(row[k], TakeSample(fetch, base, stride, f, e), tint);
+      RotatedRow(row, first, last, f, e, C, S, [&view](int64_t at) { return view.At(at); }, base, stride,
+                 tint);
     } else {
       const uint32_t* pixels = source->mBits.get();
-      auto fetch = [pixels](int64_t at) { return pixels[at]; };
-      for (int k = first; k <= last; ++k, f += C, e += S)
-        WritePixel(row[k], TakeSample(fetch, base, stride, f, e), tint);
+      RotatedRow(row, first, last, f, e, C, S, [pixels](int64_t at) { return pixels[at]; }, base, stride,
+                 tint);
     }
   }
   BitsChanged();

@@ -109,13 +109,13 @@ struct ColumnPlan {
   // and into the next one.
   std::vector<int> column;
   std::vector<uint32_t> weight, nextWeight;
-  // Enlarging: for working column i (1..dw), the source column and the weights of it and of its
-  // right-hand neighbour.
+  // Enlarging: for working column i (1..dw), the source column (kept inside the row) and the
+  // weights of it and of its right-hand neighbour.
   std::vector<int> source;
   std::vector<uint32_t> left, right;
 };
 
-ColumnPlan PlanColumns(int dw, double sx, double sw, int ix, int nx, int columns) {
+ColumnPlan PlanColumns(int dw, double sx, double sw, int ix, int nx, int columns, int rowLength) {
   ColumnPlan plan;
   plan.reducing = dw <= sw;
   if (plan.reducing) {
@@ -140,7 +140,7 @@ ColumnPlan PlanColumns(int dw, double sx, double sw, int ix, int nx, int columns
       const double x = sx + (i - 1) * f;
       const int xi = int(x);
       const uint32_t wa = uint32_t(int((1 - (x - xi)) * 257));
-      plan.source.push_back(xi);
+      plan.source.push_back(std::min(std::max(xi, 0), rowLength - 1));
       plan.left.push_back(wa);
       plan.right.push_back(257 - wa);
     }
@@ -148,37 +148,62 @@ ColumnPlan PlanColumns(int dw, double sx, double sw, int ix, int nx, int columns
   return plan;
 }
 
-// The horizontal pass of one source row. row holds the source row from column 0, followed by the
-// word after it in the picture (the next row's first pixel, or the guard word).
-GV_VECTOR_CLONES
-void HorizontalPass(const ColumnPlan& plan, const uint32_t* row, int rowLength, int ix, SumRow& out) {
-  out.Zero();
-  if (plan.reducing) {
-    for (size_t i = 0; i < plan.column.size(); ++i) {
-      const uint32_t p = row[ix + int(i)];
-      const int z = plan.column[i];
-      const uint32_t w = plan.weight[i], w2 = plan.nextWeight[i];
-      out.b[z] += (p & 0xFF) * w, out.g[z] += ((p >> 8) & 0xFF) * w;
-      out.r[z] += ((p >> 16) & 0xFF) * w, out.a[z] += (p >> 24) * w;
-      out.b[z + 1] += (p & 0xFF) * w2, out.g[z + 1] += ((p >> 8) & 0xFF) * w2;
-      out.r[z + 1] += ((p >> 16) & 0xFF) * w2, out.a[z + 1] += (p >> 24) * w2;
-    }
-    return;
-  }
-  const size_t n = plan.source.size();
-  uint32_t* __restrict b = out.b.data() + 1;
-  uint32_t* __restrict g = out.g.data() + 1;
-  uint32_t* __restrict r = out.r.data() + 1;
-  uint32_t* __restrict a = out.a.data() + 1;
-  for (size_t i = 0; i < n; ++i) {
-    const int x = std::min(std::max(plan.source[i], 0), rowLength - 1);
+// Two channels share a word: each sum stays within 255 x 257, within its 16 bits.
+GV_ROW_INLINE void EnlargeRow(const uint32_t* __restrict row, const int* __restrict source,
+                              const uint32_t* __restrict left, const uint32_t* __restrict right,
+                              uint32_t* __restrict b, uint32_t* __restrict g, uint32_t* __restrict r,
+                              uint32_t* __restrict a, int n) {
+  for (int i = 0; i < n; ++i) {
+    const int x = source[i];
     const uint32_t p = row[x], q = row[x + 1];
-    const uint32_t wl = plan.left[i], wr = plan.right[i];
-    // Two channels share a word: each sum stays below 255 x 257 + 1, within its 16 bits.
+    const uint32_t wl = left[i], wr = right[i];
     const uint32_t rb = (p & 0xFF00FF) * wl + (q & 0xFF00FF) * wr;
     const uint32_t ag = ((p >> 8) & 0xFF00FF) * wl + ((q >> 8) & 0xFF00FF) * wr;
     b[i] = rb & 0xFFFF, r[i] = rb >> 16, g[i] = ag & 0xFFFF, a[i] = ag >> 16;
   }
+}
+
+// The horizontal pass of one source row. row holds the source row from column 0, followed by the
+// word after it in the picture (the next row's first pixel, or the guard word).
+GV_VECTOR_CLONES
+void HorizontalPass(const ColumnPlan& plan, const uint32_t* __restrict row, int ix, SumRow& out,
+                    std::vector<uint32_t>& packed) {
+  const size_t columns = out.b.size();
+  uint32_t* __restrict b = out.b.data();
+  uint32_t* __restrict g = out.g.data();
+  uint32_t* __restrict r = out.r.data();
+  uint32_t* __restrict a = out.a.data();
+  if (plan.reducing) {
+    // Two channels share a word while summing: the weights falling into one column add up to at
+    // most 257, so each channel's sum stays within 255 x 257 and its 16 bits.
+    packed.assign(2 * columns, 0);
+    uint32_t* __restrict rb = packed.data();
+    uint32_t* __restrict ag = packed.data() + columns;
+    const int* __restrict column = plan.column.data();
+    const uint32_t* __restrict weight = plan.weight.data();
+    const uint32_t* __restrict nextWeight = plan.nextWeight.data();
+    const uint32_t* __restrict pixels = row + ix;
+    const size_t n = plan.column.size();
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t p = pixels[i], w = weight[i], w2 = nextWeight[i];
+      const uint32_t prb = p & 0xFF00FF, pag = (p >> 8) & 0xFF00FF;
+      const int z = column[i];
+      rb[z] += prb * w, ag[z] += pag * w;
+      rb[z + 1] += prb * w2, ag[z + 1] += pag * w2;
+    }
+    for (size_t c = 0; c < columns; ++c) {
+      b[c] = rb[c] & 0xFFFF, r[c] = rb[c] >> 16, g[c] = ag[c] & 0xFFFF, a[c] = ag[c] >> 16;
+    }
+    return;
+  }
+  // Enlarging: every working column mixes two neighbouring source pixels, weights adding up to 257.
+  const int n = int(plan.source.size());
+  const int* __restrict source = plan.source.data();
+  const uint32_t* __restrict left = plan.left.data();
+  const uint32_t* __restrict right = plan.right.data();
+  b[0] = g[0] = r[0] = a[0] = 0;
+  for (size_t c = size_t(n) + 1; c < columns; ++c) b[c] = g[c] = r[c] = a[c] = 0;
+  EnlargeRow(row, source, left, right, b + 1, g + 1, r + 1, a + 1, n);
 }
 
 GV_VECTOR_CLONES
@@ -250,7 +275,7 @@ void MemoryImage::StretchBltSmooth(Image* src, const Rect& dest, const FRect& sr
   if (nx <= 0 || ny <= 0) return;
 
   const int columns = dw + 4;
-  const ColumnPlan plan = PlanColumns(dw, sx, sw, ix, nx, columns);
+  const ColumnPlan plan = PlanColumns(dw, sx, sw, ix, nx, columns, srcW);
   const bool replace = drawMode == 3 && !view.IsPalette();
   const int64_t srcCount = int64_t(srcW) * srcH;
 
@@ -269,6 +294,7 @@ void MemoryImage::StretchBltSmooth(Image* src, const Rect& dest, const FRect& sr
   };
 
   SumRow h0(columns), h1(columns);
+  std::vector<uint32_t> packed;
   if (dh <= sh) {
     // Reducing: each source row adds into one or two working rows, which only move downwards;
     // a row is finished, and drawn, once the source rows have moved past it.
@@ -284,7 +310,7 @@ void MemoryImage::StretchBltSmooth(Image* src, const Rect& dest, const FRect& sr
         v1.Zero();
         ++base;
       }
-      HorizontalPass(plan, sourceRow(i), srcW, ix, h0);
+      HorizontalPass(plan, sourceRow(i), ix, h0, packed);
       if (z == z2) {
         AddRow(v0, h0, uint32_t(int(g * 256)));
       } else {
@@ -306,11 +332,11 @@ void MemoryImage::StretchBltSmooth(Image* src, const Rect& dest, const FRect& sr
       if (r == have1) return h1;
       // Rows are asked for in order: the older one makes room.
       if (have0 < have1) {
-        HorizontalPass(plan, sourceRow(r), srcW, ix, h0);
+        HorizontalPass(plan, sourceRow(r), ix, h0, packed);
         have0 = r;
         return h0;
       }
-      HorizontalPass(plan, sourceRow(r), srcW, ix, h1);
+      HorizontalPass(plan, sourceRow(r), ix, h1, packed);
       have1 = r;
       return h1;
     };

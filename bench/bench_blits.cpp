@@ -98,6 +98,14 @@ void Engine_AdditiveBlit(benchmark::State& state) {
   Bytes(state);
 }
 
+// An opaque source adds its colour as it is: the closest match to pixman's ADD.
+void Engine_AdditiveOpaqueBlit(benchmark::State& state) {
+  auto src = Image(Picture(BackgroundPixel));
+  auto dest = Image(Picture(BackgroundPixel));
+  for (auto _ : state) dest->Blt(src.get(), 0, 0, Nimb::Rect(0, 0, kW, kH), Nimb::Color::White, 1);
+  Bytes(state);
+}
+
 void Engine_TintedAlphaBlit(benchmark::State& state) {
   auto src = Image(Picture(TranslucentPixel));
   auto dest = Image(Picture(BackgroundPixel));
@@ -158,6 +166,11 @@ void Pixman_AlphaOver(benchmark::State& state) {
 
 void Pixman_Add(benchmark::State& state) {
   PixmanPicture src(Premultiplied(Picture(TranslucentPixel))), dest(Picture(BackgroundPixel));
+  Pixman_Composite(state, PIXMAN_OP_ADD, src.image, nullptr, dest.image);
+}
+
+void Pixman_AddOpaque(benchmark::State& state) {
+  PixmanPicture src(Picture(BackgroundPixel)), dest(Picture(BackgroundPixel));
   Pixman_Composite(state, PIXMAN_OP_ADD, src.image, nullptr, dest.image);
 }
 
@@ -223,6 +236,8 @@ BENCHMARK(Engine_AlphaBlit);
 BENCHMARK(Pixman_AlphaOver);
 BENCHMARK(Engine_AdditiveBlit);
 BENCHMARK(Pixman_Add);
+BENCHMARK(Engine_AdditiveOpaqueBlit);
+BENCHMARK(Pixman_AddOpaque);
 BENCHMARK(Engine_TintedAlphaBlit);
 BENCHMARK(Pixman_TintedOver);
 BENCHMARK(Engine_SmoothStretchUp);

@@ -83,6 +83,18 @@ inline uint32_t MixTinted(uint32_t d, uint32_t s, const Tint& t) {
   return (n << 24) | (t.grey ? TintedChannels<true>(d, s, k, j, t) : TintedChannels<false>(d, s, k, j, t));
 }
 
+// The same with a tint alpha outside 0..255, which the quick division above does not cover.
+uint32_t MixTintedAnyAlpha(uint32_t d, uint32_t s, const Tint& t) {
+  const int64_t e = (int64_t(s >> 24) * int32_t(t.a)) / 255;
+  if (e == 0) return d;
+  const int64_t da = int64_t(d >> 24);
+  const int64_t n = da + ((255 - da) * e) / 255;
+  if (n == 0) return d;
+  const uint32_t k = uint32_t((e * 255) / n), j = 256 - k;
+  return (uint32_t(n) << 24) |
+         (t.grey ? TintedChannels<true>(d, s, k, j, t) : TintedChannels<false>(d, s, k, j, t));
+}
+
 // Over an opaque destination pixel N is 255 and k is e, so a row that is wholly opaque needs no
 // division; the results are the same words.
 template <bool Grey>
@@ -335,10 +347,21 @@ void MemoryImage::BltNormal(Image* src, int x, int y, const Rect& srcRect, const
   const RowsJob job{bits + int64_t(plan.destY) * mWidth + plan.destX, mWidth, &view,
                     int64_t(plan.srcY) * view.width + plan.srcX, view.width, plan.width, plan.height,
                     mirror, scratch.data()};
-  if (perPixel)
+  if (tinted && uint32_t(color.alpha) > 255) {
+    for (int row = 0; row < job.height; ++row) {
+      int64_t start;
+      const uint32_t* s = SourceRow(job, row, start);
+      uint32_t* d = DestRow(job, row);
+      for (int i = 0; i < job.width; ++i) {
+        uint32_t& out = mirror ? d[job.width - 1 - i] : d[i];
+        out = MixTintedAnyAlpha(out, s[i], tint);
+      }
+    }
+  } else if (perPixel) {
     PerPixelRows(job, tinted, tint);
-  else
+  } else {
     RunLengthRows(job, runTable);
+  }
   BitsChanged();
 }
 
@@ -354,8 +377,9 @@ void MemoryImage::BltAdditive(Image* src, int x, int y, const Rect& srcRect, con
   BltPlan plan;
   if (PlanBlt(x, y, sr, mWidth, mHeight, mirror, plan)) {
     const bool tinted = color != Color::White;
-    const AddTint t{uint32_t((color.alpha * color.red) / 255), uint32_t((color.alpha * color.green) / 255),
-                    uint32_t((color.alpha * color.blue) / 255)};
+    const AddTint t{uint32_t(pixel::MulDiv255(color.alpha, color.red)),
+                    uint32_t(pixel::MulDiv255(color.alpha, color.green)),
+                    uint32_t(pixel::MulDiv255(color.alpha, color.blue))};
     const bool srcAlpha = source->mHasAlpha;
     const SourceView view(source);
     uint32_t* bits = GetBits();

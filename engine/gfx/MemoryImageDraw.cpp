@@ -38,12 +38,12 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode*
     }
   } else if (r.width > 0 && r.height > 0) {
     // N and k depend only on the destination alpha: work them out once for each.
-    uint16_t nOf[256];
-    uint16_t kOf[256];
+    uint32_t nOf[256];
+    uint32_t kOf[256];
     for (int da = 0; da < 256; ++da) {
-      const int n = da + ((255 - da) * a) / 255;
-      nOf[da] = uint16_t(n > 0 ? n : 0);
-      kOf[da] = uint16_t(n > 0 ? (a * 255) / n : 0);
+      const int64_t n = da + ((255 - da) * int64_t(a)) / 255;
+      nOf[da] = uint32_t(n > 0 ? n : 0);
+      kOf[da] = uint32_t(n > 0 ? (int64_t(a) * 255) / n : 0);
     }
     for (int y = r.y; y < r.y + r.height; ++y) {
       uint32_t* row = bits + int64_t(y) * mWidth + r.x;
@@ -87,7 +87,7 @@ void MemoryImage::FillScanLinesWithCoverage(const Span* spans, int count, const 
     uint32_t* row = bits + int64_t(span.y) * mWidth;
     const uint8_t* cover = coverage + (int64_t(x0) - coverX) + (int64_t(span.y) - coverY) * coverPitch;
     for (int x = x0; x < x1; ++x, ++cover) {
-      const int a = ((*cover + 1) * color.alpha) >> 8;
+      const int a = int((int64_t(*cover + 1) * color.alpha) >> 8);
       if (a > 0) row[x] = AlphaOver(row[x], packed, a);
     }
   }
@@ -203,9 +203,9 @@ void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, con
 
 void MemoryImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
   uint32_t* bits = GetBits();
-  const int32_t ar = color.red * color.alpha / 255;
-  const int32_t ag = color.green * color.alpha / 255;
-  const int32_t ab = color.blue * color.alpha / 255;
+  const int32_t ar = pixel::MulDiv255(color.red, color.alpha);
+  const int32_t ag = pixel::MulDiv255(color.green, color.alpha);
+  const int32_t ab = pixel::MulDiv255(color.blue, color.alpha);
   const int w = mWidth, h = mHeight;
   StepLine(x1, y1, x2, y2, [&](int x, int y) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
@@ -246,12 +246,12 @@ void MemoryImage::DrawLineAANormal(double x1, double y1, double x2, double y2, c
   uint32_t f = uint32_t(TruncToInt64(std::fabs(y1 - y1i) * std::fabs(x1 - x1i) * 65536.0));
   auto weight = [&](uint32_t frac) {
     int wgt = 255 - int((frac >> 8) & 0xFF);
-    if (ca != 255) wgt = (wgt * (ca + 1)) >> 8;
+    if (ca != 255) wgt = int((int64_t(wgt) * (int64_t(ca) + 1)) >> 8);
     return wgt;
   };
   auto partnerWeight = [&](uint32_t frac) {
     int wgt = int((frac >> 8) & 0xFF);
-    if (ca != 255) wgt = (wgt * (ca + 1)) >> 8;
+    if (ca != 255) wgt = int((int64_t(wgt) * (int64_t(ca) + 1)) >> 8);
     return wgt;
   };
   auto plot = [&](int x, int y, int wgt) {

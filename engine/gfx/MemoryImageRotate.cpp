@@ -232,9 +232,9 @@ void MemoryImage::BltRotated(Image* src, float x, float y, const Rect& srcRect, 
   tint.additive = drawMode != 0;
   tint.r = uint32_t(color.red), tint.g = uint32_t(color.green), tint.b = uint32_t(color.blue);
   tint.a = uint32_t(color.alpha);
-  tint.kr = uint32_t((color.red * color.alpha) / 255);
-  tint.kg = uint32_t((color.green * color.alpha) / 255);
-  tint.kb = uint32_t((color.blue * color.alpha) / 255);
+  tint.kr = uint32_t(pixel::MulDiv255(color.red, color.alpha));
+  tint.kg = uint32_t(pixel::MulDiv255(color.green, color.alpha));
+  tint.kb = uint32_t(pixel::MulDiv255(color.blue, color.alpha));
 
   uint32_t* bits = GetBits();
   const int bx = int(box.x), by = int(box.y);

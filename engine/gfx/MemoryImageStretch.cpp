@@ -113,6 +113,9 @@ struct ColumnPlan {
   // weights of it and of its right-hand neighbour.
   std::vector<int> source;
   std::vector<uint32_t> left, right;
+  // A source part narrower than one pixel makes the step negative and a left weight above 257
+  // (its partner then wraps round); the shared-word sums below only hold for weights up to 257.
+  bool packable = true;
 };
 
 ColumnPlan PlanColumns(int dw, double sx, double sw, int ix, int nx, int columns, int rowLength) {
@@ -143,6 +146,7 @@ ColumnPlan PlanColumns(int dw, double sx, double sw, int ix, int nx, int columns
       plan.source.push_back(std::min(std::max(xi, 0), rowLength - 1));
       plan.left.push_back(wa);
       plan.right.push_back(257 - wa);
+      if (wa > 257) plan.packable = false;
     }
   }
   return plan;
@@ -203,7 +207,17 @@ void HorizontalPass(const ColumnPlan& plan, const uint32_t* __restrict row, int 
   const uint32_t* __restrict right = plan.right.data();
   b[0] = g[0] = r[0] = a[0] = 0;
   for (size_t c = size_t(n) + 1; c < columns; ++c) b[c] = g[c] = r[c] = a[c] = 0;
-  EnlargeRow(row, source, left, right, b + 1, g + 1, r + 1, a + 1, n);
+  if (plan.packable) {
+    EnlargeRow(row, source, left, right, b + 1, g + 1, r + 1, a + 1, n);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    const uint32_t p = row[source[i]], q = row[source[i] + 1], wl = left[i], wr = right[i];
+    b[i + 1] = (p & 0xFF) * wl + (q & 0xFF) * wr;
+    g[i + 1] = ((p >> 8) & 0xFF) * wl + ((q >> 8) & 0xFF) * wr;
+    r[i + 1] = ((p >> 16) & 0xFF) * wl + ((q >> 16) & 0xFF) * wr;
+    a[i + 1] = (p >> 24) * wl + (q >> 24) * wr;
+  }
 }
 
 GV_VECTOR_CLONES
@@ -225,7 +239,26 @@ void MixRows(SumRow& to, const SumRow& top, uint32_t wt, const SumRow& bottom, u
 }
 
 // One destination row from its working row (columns 1..dw). A full-strength pixel sums to about
-// 257 x 256 times its value, so >> 16 gives the value.
+// 257 x 256 times its value, so >> 16 gives the value. Exact is for filtered alphas above 255
+// (weights that wrapped round on a source part narrower than a pixel), where the division by 255
+// needs a real division.
+template <bool Exact>
+GV_ROW_INLINE void BlendRow(uint32_t* __restrict dest, const uint32_t* __restrict sb,
+                            const uint32_t* __restrict sg, const uint32_t* __restrict sr,
+                            const uint32_t* __restrict sa, int dw) {
+  for (int j = 0; j < dw; ++j) {
+    const uint32_t b16 = sb[j] >> 16, g16 = sg[j] >> 16, r16 = sr[j] >> 16, a16 = sa[j] >> 16;
+    const uint32_t d = dest[j], da = d >> 24, jw = 256 - a16;
+    // The colour is weighted by the filtered alpha but not divided by the new alpha.
+    const uint32_t alpha = da + (Exact ? uint32_t(int((255 - da) * a16) / 255) : Div255((255 - da) * a16));
+    const uint32_t blue = ((((d & 0xFF) * jw) >> 8) & 0xFF) + ((b16 * a16) >> 8);
+    const uint32_t green = ((((d & 0xFF00) * jw) >> 8) & 0xFF00) + (((g16 * a16) >> 8) << 8);
+    const uint32_t red = ((((d & 0xFF0000) * jw) >> 8) & 0xFF0000) + (((r16 * a16) >> 8) << 16);
+    const uint32_t out = (alpha << 24) | red | green | blue;
+    dest[j] = a16 == 0 ? d : out;
+  }
+}
+
 GV_VECTOR_CLONES
 void OutputRow(uint32_t* __restrict dest, const SumRow& sums, int dw, bool replace) {
   const uint32_t* __restrict sb = sums.b.data() + 1;
@@ -237,17 +270,12 @@ void OutputRow(uint32_t* __restrict dest, const SumRow& sums, int dw, bool repla
       dest[j] = ((sa[j] >> 16) << 24) | ((sr[j] >> 16) << 16) | ((sg[j] >> 16) << 8) | (sb[j] >> 16);
     return;
   }
-  for (int j = 0; j < dw; ++j) {
-    const uint32_t b16 = sb[j] >> 16, g16 = sg[j] >> 16, r16 = sr[j] >> 16, a16 = sa[j] >> 16;
-    const uint32_t d = dest[j], da = d >> 24, jw = 256 - a16;
-    // The colour is weighted by the filtered alpha but not divided by the new alpha.
-    const uint32_t alpha = da + Div255((255 - da) * a16);
-    const uint32_t blue = ((((d & 0xFF) * jw) >> 8) & 0xFF) + ((b16 * a16) >> 8);
-    const uint32_t green = ((((d & 0xFF00) * jw) >> 8) & 0xFF00) + (((g16 * a16) >> 8) << 8);
-    const uint32_t red = ((((d & 0xFF0000) * jw) >> 8) & 0xFF0000) + (((r16 * a16) >> 8) << 16);
-    const uint32_t out = (alpha << 24) | red | green | blue;
-    dest[j] = a16 == 0 ? d : out;
-  }
+  uint32_t widest = 0;
+  for (int j = 0; j < dw; ++j) widest = std::max(widest, sa[j]);
+  if (widest >= (256u << 16))
+    BlendRow<true>(dest, sb, sg, sr, sa, dw);
+  else
+    BlendRow<false>(dest, sb, sg, sr, sa, dw);
 }
 
 }  // namespace

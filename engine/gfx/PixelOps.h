@@ -29,14 +29,24 @@ inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 // Colour c over destination d with weight a (1..255): the new alpha N = Da + (255 - Da) a / 255,
 // the colour mixed with k = a 255 / N out of 256.
 inline uint32_t AlphaOver(uint32_t d, uint32_t c, int a) {
-  const int da = int(d >> 24);
-  const int n = da + ((255 - da) * a) / 255;
+  const int64_t da = int64_t(d >> 24);
+  const int64_t n = da + ((255 - da) * a) / 255;
   if (n <= 0) return d;  // only reachable with channel values outside 0..255
-  const uint32_t k = uint32_t((a * 255) / n);
+  const uint32_t k = uint32_t((int64_t(a) * 255) / n);
   const uint32_t j = 256 - k;
   const uint32_t rb = (((c & 0xFF00FF) * k + (d & 0xFF00FF) * j) >> 8) & 0xFF00FF;
   const uint32_t g = (((c & 0xFF00) * k + (d & 0xFF00) * j) >> 8) & 0xFF00;
   return (uint32_t(n) << 24) | rb | g;
+}
+
+// a x b / 255 in the signed arithmetic of the formulas, wide enough that colours far outside
+// 0..255 (which the colour type allows) cannot overflow.
+inline int32_t MulDiv255(int64_t a, int64_t b) { return int32_t((a * b) / 255); }
+
+// Whether every channel of a colour lies in 0..255, where the fast paths' ranges hold.
+inline bool InRange(const Color& c) {
+  return uint32_t(c.red) <= 255 && uint32_t(c.green) <= 255 && uint32_t(c.blue) <= 255 &&
+         uint32_t(c.alpha) <= 255;
 }
 
 // Additive channel: the destination channel plus an added value, saturated as the application's

@@ -8,7 +8,7 @@
 
 #include "engine/gfx/GraphicsState.h"
 #include "engine/gfx/Image.h"
-#include "engine/gfx/TransformStandIn.h"
+#include "engine/app/Transform.h"
 
 namespace Nimb {
 
@@ -106,9 +106,10 @@ class Graphics : public GraphicsState {
                          float centerY, const Rect* src = nullptr);
   void DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& src, float x, float y);
   // The transform places the source's centre at (x, y); the plain form at whole pixels.
-  void DrawImageTransform(Image* image, Transform& transform, float x, float y);
-  void DrawImageTransformF(Image* image, Transform& transform, float x, float y);
-  void DrawImageTransformFSrc(Image* image, Transform& transform, const Rect& src, float x, float y);
+  void DrawImageTransform(Image* image, const Transform& transform, float x, float y);
+  void DrawImageTransformF(Image* image, const Transform& transform, float x, float y);
+  void DrawImageTransformFSrc(Image* image, const Transform& transform, const Rect& src, float x,
+                              float y);
   void DrawTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count);
   void DrawTrianglesTex3D(Image* texture, const TriVertex (*triangles)[3], int count);
   // A 3 x 3 box: corners as they are, edges and centre tiled.
@@ -123,7 +124,7 @@ class Graphics : public GraphicsState {
   int TX(int x) const { return static_cast<int>(static_cast<float>(x) + mTransX); }
   int TY(int y) const { return static_cast<int>(static_cast<float>(y) + mTransY); }
   const Color& Tint() const { return mColorizeImages ? mColor : Color::White; }
-  void DrawImageTransformHelper(Image* image, Transform& transform, const Rect& src, float x,
+  void DrawImageTransformHelper(Image* image, const Transform& transform, const Rect& src, float x,
                                 float y, bool fractional);
 };
 

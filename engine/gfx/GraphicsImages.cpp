@@ -153,59 +153,59 @@ void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& 
                         mLinearBlend);
 }
 
-void Graphics::DrawImageTransform(Image* image, Transform& transform, float x, float y) {
+void Graphics::DrawImageTransform(Image* image, const Transform& transform, float x, float y) {
   DrawImageTransformHelper(image, transform, Rect(0, 0, image->GetWidth(), image->GetHeight()), x, y,
                            false);
 }
 
-void Graphics::DrawImageTransformF(Image* image, Transform& transform, float x, float y) {
+void Graphics::DrawImageTransformF(Image* image, const Transform& transform, float x, float y) {
   DrawImageTransformHelper(image, transform, Rect(0, 0, image->GetWidth(), image->GetHeight()), x, y,
                            true);
 }
 
-void Graphics::DrawImageTransformFSrc(Image* image, Transform& transform, const Rect& src, float x,
+void Graphics::DrawImageTransformFSrc(Image* image, const Transform& transform, const Rect& src, float x,
                                       float y) {
   DrawImageTransformHelper(image, transform, src, x, y, true);
 }
 
-void Graphics::DrawImageTransformHelper(Image* image, Transform& t, const Rect& src, float x, float y,
+void Graphics::DrawImageTransformHelper(Image* image, const Transform& t, const Rect& src, float x, float y,
                                         bool fractional) {
   const float w2 = float(src.width) / 2;
   const float h2 = float(src.height) / 2;
 
-  if (t.mComplex || (fractional && Check3D(mDestImage))) {
+  if (t.IsComplex() || (fractional && Check3D(mDestImage))) {
     DrawImageMatrix(image, t.GetMatrix(), src, x, y);
     return;
   }
-  if (t.mHaveRot) {
-    const float cx = w2 - t.mTransX1, cy = h2 - t.mTransY1;
-    const double px = (x + t.mTransX2 - cx) + 0.5, py = (y + t.mTransY2 - cy) + 0.5;
+  if (t.HasRotation()) {
+    const float cx = w2 - t.GetTransX1(), cy = h2 - t.GetTransY1();
+    const double px = (x + t.GetTransX2() - cx) + 0.5, py = (y + t.GetTransY2() - cy) + 0.5;
     if (fractional)
-      DrawImageRotatedF(image, float(px), float(py), t.mRot, cx, cy, &src);
+      DrawImageRotatedF(image, float(px), float(py), t.GetRotation(), cx, cy, &src);
     else
-      DrawImageRotatedAt(image, int(px), int(py), t.mRot, int(cx), int(cy), &src);
+      DrawImageRotatedAt(image, int(px), int(py), t.GetRotation(), int(cx), int(cy), &src);
     return;
   }
-  if (t.mHaveScale) {
-    if (t.mScaleX == -1 && t.mScaleY == 1) {
-      DrawImageMirrorSrc(image, int((x + t.mTransX1 + t.mTransX2 - w2) + 0.5),
-                         int((y + t.mTransY1 + t.mTransY2 - h2) + 0.5), src, true);
+  if (t.HasScale()) {
+    if (t.GetScaleX() == -1 && t.GetScaleY() == 1) {
+      DrawImageMirrorSrc(image, int((x + t.GetTransX1() + t.GetTransX2() - w2) + 0.5),
+                         int((y + t.GetTransY1() + t.GetTransY2() - h2) + 0.5), src, true);
       return;
     }
-    const float sx = w2 * t.mScaleX, sy = h2 * t.mScaleY;
+    const float sx = w2 * t.GetScaleX(), sy = h2 * t.GetScaleY();
     // A negative scale gives a destination of negative size with its origin on the far edge;
     // it is turned round so that the stretch sees a proper rectangle, and drawn mirrored when
     // the flip is horizontal.
-    float left = x + t.mTransX2 - sx, top = y + t.mTransY2 - sy;
+    float left = x + t.GetTransX2() - sx, top = y + t.GetTransY2() - sy;
     float width = 2 * sx, height = 2 * sy;
     if (width < 0) left += width, width = -width;
     if (height < 0) top += height, height = -height;
     DrawImageMirrorRect(image, Rect(int(left), int(top), int(width), int(height)), src,
-                        t.mScaleX < 0);
+                        t.GetScaleX() < 0);
     return;
   }
-  const double px = (x + t.mTransX1 + t.mTransX2 - w2) + 0.5;
-  const double py = (y + t.mTransY1 + t.mTransY2 - h2) + 0.5;
+  const double px = (x + t.GetTransX1() + t.GetTransX2() - w2) + 0.5;
+  const double py = (y + t.GetTransY1() + t.GetTransY2() - h2) + 0.5;
   if (fractional)
     DrawImageFSrc(image, float(px), float(py), src);
   else

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/gfx/Image.h"
-#include "engine/gfx/TransformStandIn.h"
+#include "engine/app/Matrix3.h"
 
 namespace gfxtest {
 

@@ -261,47 +261,28 @@ TEST(Graphics, TransformDraws) {
     bool fractional;
     std::string expected;
   } cases[] = {
-      {"translation", [](Nimb::Transform& t) { t.mTransX1 = 3; }, false, "Blt@18,28 src(0,0,10,6)"},
-      {"translation F", [](Nimb::Transform& t) { t.mTransX1 = 3; }, true,
+      {"translation", [](Nimb::Transform& t) { t.Translate(3, 0); }, false, "Blt@18,28 src(0,0,10,6)"},
+      {"translation F", [](Nimb::Transform& t) { t.Translate(3, 0); }, true,
        "BltF@18.7,28.2 src(0,0,10,6) clip(0,0,100,100)"},
-      {"rotation",
-       [](Nimb::Transform& t) {
-         t.mHaveRot = true;
-         t.mRot = 0.5f;
-       },
-       false, "BltRotated@15,28 a0.5 c5,3 src(0,0,10,6)"},
-      {"mirror",
-       [](Nimb::Transform& t) {
-         t.mHaveScale = true;
-         t.mScaleX = -1;
-       },
-       true, "BltMirror@15,28 src(0,0,10,6)"},
-      {"scale",
-       [](Nimb::Transform& t) {
-         t.mHaveScale = true;
-         t.mScaleX = t.mScaleY = 2;
-       },
-       false, "StretchBlt(10,24,20,12) src(0,0,10,6) clip(0,0,100,100)"},
+      {"rotation", [](Nimb::Transform& t) { t.RotateRad(0.5f); }, false,
+       "BltRotated@15,28 a0.5 c5,3 src(0,0,10,6)"},
+      {"mirror", [](Nimb::Transform& t) { t.Scale(-1, 1); }, true, "BltMirror@15,28 src(0,0,10,6)"},
+      {"scale", [](Nimb::Transform& t) { t.Scale(2, 2); }, false,
+       "StretchBlt(10,24,20,12) src(0,0,10,6) clip(0,0,100,100)"},
       // A horizontal flip with a vertical scale: the destination is turned round to a proper
       // rectangle and drawn mirrored.
-      {"mirror scaled",
-       [](Nimb::Transform& t) {
-         t.mHaveScale = true;
-         t.mScaleX = -1;
-         t.mScaleY = 2;
-       },
-       false, "StretchBltMirror(15,24,10,12) src(0,0,10,6)"},
+      {"mirror scaled", [](Nimb::Transform& t) { t.Scale(-1, 2); }, false,
+       "StretchBltMirror(15,24,10,12) src(0,0,10,6)"},
       {"mirror doubled",
        [](Nimb::Transform& t) {
-         t.mHaveScale = true;
-         t.mScaleX = -2;
-         t.mScaleY = 1;
+         t.Scale(-1, 1);
+         t.Scale(2, 1);
        },
        false, "StretchBltMirror(10,27,20,6) src(0,0,10,6)"},
       {"complex",
        [](Nimb::Transform& t) {
-         t.mComplex = true;
-         t.mMatrix.m[2] = 4;
+         t.Translate(4, 0);
+         t.MakeComplex();
        },
        false, "BltMatrix@20.2,30.7 m(1,0,4;0,1,0) src(0,0,10,6)"},
   };

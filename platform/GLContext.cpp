@@ -1,0 +1,165 @@
+#include "platform/GLContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <SDL.h>
+
+namespace platform {
+
+namespace {
+
+// The surfaceless display is opened once for the process and kept: drivers do not take kindly
+// to a display torn down under contexts that other objects may still hold.
+EGLDisplay SurfacelessDisplay(std::string* error) {
+  static EGLDisplay display = EGL_NO_DISPLAY;
+  static bool tried = false;
+  static std::string failure;
+  if (!tried) {
+    tried = true;
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) {
+      failure = "EGL has no eglGetPlatformDisplayEXT";
+    } else {
+      EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+      EGLint major = 0, minor = 0;
+      if (d == EGL_NO_DISPLAY) {
+        failure = "no surfaceless EGL display";
+      } else if (!eglInitialize(d, &major, &minor)) {
+        failure = "eglInitialize failed";
+      } else {
+        display = d;
+      }
+    }
+  }
+  if (display == EGL_NO_DISPLAY && error) *error = failure;
+  return display;
+}
+
+void* EglLoader(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+void* SdlLoader(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+SDL_Window* FindWindow(uint32_t windowId) {
+  if (windowId == 0 || !SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
+  return SDL_GetWindowFromID(windowId);
+}
+
+}  // namespace
+
+bool GLContext::WindowTakesContext(uint32_t windowId) {
+  SDL_Window* w = FindWindow(windowId);
+  return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL) != 0;
+}
+
+std::shared_ptr<GLContext> GLContext::CreateForWindow(uint32_t windowId, std::string* error) {
+  SDL_Window* w = FindWindow(windowId);
+  if (!w) {
+    if (error) *error = "the window does not exist";
+    return nullptr;
+  }
+  if (!(SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL)) {
+    if (error) *error = "the window was not made for OpenGL";
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GLContext sdlContext = SDL_GL_CreateContext(w);
+  if (!sdlContext) {
+    if (error) *error = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::shared_ptr<GLContext> c(new GLContext);
+  c->mPath = GLPath::SdlWindow;
+  c->mWindowId = windowId;
+  c->mSdlContext = sdlContext;
+  if (!c->LoadFunctions(error)) return nullptr;
+  c->mDescription = std::string("SDL window (") + SDL_GetCurrentVideoDriver() + "): " + c->mDescription;
+  return c;
+}
+
+std::shared_ptr<GLContext> GLContext::CreateSurfaceless(std::string* error) {
+  EGLDisplay display = SurfacelessDisplay(error);
+  if (display == EGL_NO_DISPLAY) return nullptr;
+  if (!eglBindAPI(EGL_OPENGL_API)) {
+    if (error) *error = "EGL cannot bind OpenGL";
+    return nullptr;
+  }
+  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                               EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+  if (context == EGL_NO_CONTEXT) {
+    if (error) *error = "eglCreateContext failed";
+    return nullptr;
+  }
+  std::shared_ptr<GLContext> c(new GLContext);
+  c->mPath = GLPath::EglSurfaceless;
+  c->mEglContext = context;
+  if (!c->MakeCurrent()) {
+    if (error) *error = "eglMakeCurrent failed";
+    return nullptr;
+  }
+  if (!c->LoadFunctions(error)) return nullptr;
+  c->mDescription = "EGL surfaceless: " + c->mDescription;
+  return c;
+}
+
+bool GLContext::LoadFunctions(std::string* error) {
+  const char* missing = nullptr;
+  if (!mGL.Load(mPath == GLPath::SdlWindow ? SdlLoader : EglLoader, &missing)) {
+    if (error) *error = std::string("missing OpenGL entry point ") + missing;
+    return false;
+  }
+  const GLubyte* renderer = mGL.GetString(GL_RENDERER);
+  const GLubyte* version = mGL.GetString(GL_VERSION);
+  mDescription = std::string(renderer ? reinterpret_cast<const char*>(renderer) : "?") + ", " +
+                 (version ? reinterpret_cast<const char*>(version) : "?");
+  return true;
+}
+
+GLContext::~GLContext() {
+  if (mSdlContext) {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mSdlContext));
+  }
+  if (mEglContext) {
+    EGLDisplay display = SurfacelessDisplay(nullptr);
+    if (eglGetCurrentContext() == mEglContext) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, static_cast<EGLContext>(mEglContext));
+  }
+}
+
+bool GLContext::MakeCurrent() {
+  // Asked of the libraries rather than remembered: another context (the 2-D renderer's, or a
+  // second device's) may have been made current in between.
+  if (mSdlContext) {
+    if (SDL_GL_GetCurrentContext() == mSdlContext) return true;
+    SDL_Window* w = FindWindow(mWindowId);
+    return w && SDL_GL_MakeCurrent(w, static_cast<SDL_GLContext>(mSdlContext)) == 0;
+  }
+  if (mEglContext) {
+    if (eglGetCurrentContext() == mEglContext) return true;
+    // Let SDL know its context is no longer current, or it would skip making it current again.
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(nullptr, nullptr);
+    return eglMakeCurrent(SurfacelessDisplay(nullptr), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                          static_cast<EGLContext>(mEglContext)) == EGL_TRUE;
+  }
+  return false;
+}
+
+bool GLContext::DrawableSize(int* width, int* height) const {
+  SDL_Window* w = mSdlContext ? FindWindow(mWindowId) : nullptr;
+  if (!w) return false;
+  SDL_GL_GetDrawableSize(w, width, height);
+  return true;
+}
+
+void GLContext::SwapWindow() {
+  if (SDL_Window* w = mSdlContext ? FindWindow(mWindowId) : nullptr) SDL_GL_SwapWindow(w);
+}
+
+void GLContext::SetSwapInterval(bool waitForVSync) {
+  if (mSdlContext && MakeCurrent()) SDL_GL_SetSwapInterval(waitForVSync ? 1 : 0);
+}
+
+}  // namespace platform

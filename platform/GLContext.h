@@ -1,0 +1,52 @@
+#pragma once
+// An OpenGL 3.3 core context, either on an SDL window made for OpenGL or surfaceless through
+// EGL (no window and no display server at all), with its entry points loaded. Every object the
+// 3-D device makes holds the context, so the context outlives them all.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Device3D.h"
+#include "platform/GLFunctions.h"
+
+namespace platform {
+
+class GLContext {
+ public:
+  // A context on the window with the given id; null (and the reason in error) when the window
+  // does not exist, was not made for OpenGL, or refuses a context.
+  static std::shared_ptr<GLContext> CreateForWindow(uint32_t windowId, std::string* error);
+  // A context with no window; null when EGL or its surfaceless platform is missing.
+  static std::shared_ptr<GLContext> CreateSurfaceless(std::string* error);
+  // True when the window exists and was made for OpenGL.
+  static bool WindowTakesContext(uint32_t windowId);
+
+  ~GLContext();
+  GLContext(const GLContext&) = delete;
+  GLContext& operator=(const GLContext&) = delete;
+
+  // Makes the context current on the calling thread (cheap when it already is).
+  bool MakeCurrent();
+  bool HasWindow() const { return mWindowId != 0; }
+  uint32_t WindowId() const { return mWindowId; }
+  // Size of the window's drawable in pixels; false without a window.
+  bool DrawableSize(int* width, int* height) const;
+  void SwapWindow();
+  void SetSwapInterval(bool waitForVSync);
+  GLPath Path() const { return mPath; }
+  const std::string& Description() const { return mDescription; }
+  const GLFunctions& gl() const { return mGL; }
+
+ private:
+  GLContext() = default;
+  bool LoadFunctions(std::string* error);
+
+  GLPath mPath = GLPath::EglSurfaceless;
+  uint32_t mWindowId = 0;
+  void* mSdlContext = nullptr;  // SDL_GLContext
+  void* mEglContext = nullptr;  // EGLContext
+  GLFunctions mGL;
+  std::string mDescription;
+};
+
+}  // namespace platform

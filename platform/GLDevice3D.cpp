@@ -1,0 +1,584 @@
+#include "platform/GLDevice3D.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+float FloatOf(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+uint32_t BitsOf(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+Matrix3D Multiply(const Matrix3D& a, const Matrix3D& b) {
+  Matrix3D r;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      float s = 0;
+      for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+      r.m[i][j] = s;
+    }
+  return r;
+}
+
+GLenum BlendFactor(uint32_t b) {
+  switch (b) {
+    case kBlendZero: return GL_ZERO;
+    case kBlendOne: return GL_ONE;
+    case kBlendSrcColor: return GL_SRC_COLOR;
+    case kBlendInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcAlpha: return GL_SRC_ALPHA;
+    case kBlendInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case kBlendDestAlpha: return GL_DST_ALPHA;
+    case kBlendInvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case kBlendDestColor: return GL_DST_COLOR;
+    case kBlendInvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    case kBlendSrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
+    default: return GL_ONE;
+  }
+}
+
+GLenum BlendEquation(uint32_t op) {
+  switch (op) {
+    case kBlendOpSubtract: return GL_FUNC_SUBTRACT;
+    case kBlendOpRevSubtract: return GL_FUNC_REVERSE_SUBTRACT;
+    case kBlendOpMin: return GL_MIN;
+    case kBlendOpMax: return GL_MAX;
+    default: return GL_FUNC_ADD;
+  }
+}
+
+GLint AddressMode(uint32_t a) {
+  switch (a) {
+    case kAddressClamp: return GL_CLAMP_TO_EDGE;
+    case kAddressMirror: return GL_MIRRORED_REPEAT;
+    default: return GL_REPEAT;
+  }
+}
+
+bool VertexCount(Primitive3D type, uint32_t primitives, uint32_t* count, GLenum* mode) {
+  if (primitives == 0) return false;
+  switch (type) {
+    case Primitive3D::PointList: *count = primitives, *mode = GL_POINTS; return true;
+    case Primitive3D::LineList: *count = primitives * 2, *mode = GL_LINES; return true;
+    case Primitive3D::LineStrip: *count = primitives + 1, *mode = GL_LINE_STRIP; return true;
+    case Primitive3D::TriangleList: *count = primitives * 3, *mode = GL_TRIANGLES; return true;
+    case Primitive3D::TriangleStrip: *count = primitives + 2, *mode = GL_TRIANGLE_STRIP; return true;
+    case Primitive3D::TriangleFan: *count = primitives + 2, *mode = GL_TRIANGLE_FAN; return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+GLDevice3D::GLDevice3D(std::shared_ptr<GLContext> context, const PresentParameters3D& params)
+    : mContext(std::move(context)), gl(mContext->gl()), mParams(params) {
+  SetDefaults();
+}
+
+GLDevice3D::~GLDevice3D() {
+  mTextures = {};
+  mStream.reset();
+  mRenderTarget.reset();
+  mBackBufferSurface.reset();
+  mBackBuffer.reset();
+  if (!MakeCurrent()) return;
+  if (mProgram.program) gl.DeleteProgram(mProgram.program);
+  if (mVertexArray) gl.DeleteVertexArrays(1, &mVertexArray);
+  if (mUpBuffer) gl.DeleteBuffers(1, &mUpBuffer);
+  for (uint32_t& s : mSamplers)
+    if (s) gl.DeleteSamplers(1, &s);
+}
+
+void GLDevice3D::SetDefaults() {
+  mRenderStates.fill(0);
+  mRenderStates[kRsZEnable] = 0;
+  mRenderStates[kRsFillMode] = kFillSolid;
+  mRenderStates[kRsZWriteEnable] = 1;
+  mRenderStates[kRsSrcBlend] = kBlendOne;
+  mRenderStates[kRsDestBlend] = kBlendZero;
+  mRenderStates[kRsCullMode] = kCullCCW;
+  mRenderStates[kRsAlphaFunc] = kCmpAlways;
+  mRenderStates[kRsFogDensity] = BitsOf(1.0f);
+  mRenderStates[kRsClipping] = 1;
+  mRenderStates[kRsLighting] = 1;
+  mRenderStates[kRsBlendOp] = kBlendOpAdd;
+  mRenderStates[kRsSrcBlendAlpha] = kBlendOne;
+  mRenderStates[kRsDestBlendAlpha] = kBlendZero;
+  mRenderStates[kRsBlendOpAlpha] = kBlendOpAdd;
+  for (uint32_t s = 0; s < kStages3D; ++s) {
+    auto& st = mStageStates[s];
+    st.fill(0);
+    st[kTssColorOp] = s == 0 ? kTopModulate : kTopDisable;
+    st[kTssAlphaOp] = s == 0 ? kTopSelectArg1 : kTopDisable;
+    st[kTssColorArg1] = st[kTssAlphaArg1] = kTaTexture;
+    st[kTssColorArg2] = st[kTssAlphaArg2] = kTaCurrent;
+    st[kTssTexCoordIndex] = s;
+    auto& sm = mSamplerStates[s];
+    sm.fill(0);
+    sm[kSampAddressU] = sm[kSampAddressV] = kAddressWrap;
+    sm[kSampMagFilter] = sm[kSampMinFilter] = kFilterPoint;
+    sm[kSampMipFilter] = kFilterNone;
+  }
+  mWorld = mView = mProjection = mTexture0 = mTexture1 = Matrix3D();
+  mTextures = {};
+  mStream.reset();
+  mStreamOffset = mStreamStride = 0;
+  mFVF = 0;
+}
+
+bool GLDevice3D::Realize(std::string* error) {
+  if (!MakeCurrent()) {
+    if (error) *error = "the context cannot be made current";
+    return false;
+  }
+  if (!mProgram.Build(gl, error)) return false;
+  gl.GenVertexArrays(1, &mVertexArray);
+  gl.GenBuffers(1, &mUpBuffer);
+  gl.GenSamplers(kStages3D, mSamplers.data());
+  if (!MakeBackBuffer()) {
+    if (error) *error = "the back buffer cannot be made";
+    return false;
+  }
+  mContext->SetSwapInterval(mParams.waitForVSync);
+  if (gl.GetError() != GL_NO_ERROR) {
+    if (error) *error = "OpenGL reported an error while the device was set up";
+    return false;
+  }
+  return true;
+}
+
+bool GLDevice3D::MakeBackBuffer() {
+  uint32_t w = mParams.backBufferWidth, h = mParams.backBufferHeight;
+  int dw = 0, dh = 0;
+  if ((w == 0 || h == 0) && mContext->DrawableSize(&dw, &dh)) w = uint32_t(dw), h = uint32_t(dh);
+  if (w == 0 || h == 0) return false;
+  mParams.backBufferWidth = w, mParams.backBufferHeight = h;
+  auto bb = std::make_shared<GLTexture3D>(mContext, w, h, kUsageRenderTarget, Format3D::A8R8G8B8, Pool3D::Default);
+  if (!bb->Realize()) return false;
+  mBackBuffer = bb;
+  mBackBufferSurface = std::make_shared<GLSurface3D>(bb);
+  mRenderTarget = mBackBufferSurface;
+  mTargetTexture = bb.get();
+  mViewport = Viewport3D{0, 0, w, h, 0.0f, 1.0f};
+  return true;
+}
+
+Result3D GLDevice3D::CheckGL() {
+  GLenum e = gl.GetError();
+  if (e == GL_NO_ERROR) return kOk3D;
+  while (gl.GetError() != GL_NO_ERROR) {
+  }
+  return e == GL_OUT_OF_MEMORY ? kErrOutOfVideoMemory3D : kErrInvalidCall3D;
+}
+
+Result3D GLDevice3D::Reset(const PresentParameters3D& params) {
+  if (!MakeCurrent()) return kErrDeviceLost3D;
+  mParams = params;
+  SetDefaults();
+  if (!MakeBackBuffer()) return kErrInvalidCall3D;
+  mContext->SetSwapInterval(mParams.waitForVSync);
+  mInScene = false;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::Present() {
+  if (!MakeCurrent()) return kErrDeviceLost3D;
+  int dw = 0, dh = 0;
+  if (!mContext->DrawableSize(&dw, &dh) || dw <= 0 || dh <= 0) {
+    // No window to show it in: the frame stays in the back buffer for whoever reads it.
+    gl.Finish();
+    return CheckGL();
+  }
+  const int bw = int(mBackBuffer->GetWidth()), bh = int(mBackBuffer->GetHeight());
+  // Fit the picture into the window with its aspect kept, as the software frames are.
+  int x = 0, y = 0, w = dw, h = dh;
+  if (int64_t(dw) * bh > int64_t(dh) * bw) {
+    w = int(int64_t(dh) * bw / bh);
+    x = (dw - w) / 2;
+  } else if (int64_t(dw) * bh < int64_t(dh) * bw) {
+    h = int(int64_t(dw) * bh / bw);
+    y = (dh - h) / 2;
+  }
+  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl.ClearColor(0, 0, 0, 1);
+  gl.Clear(GL_COLOR_BUFFER_BIT);
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, mBackBuffer->FramebufferName());
+  // The window's rows run upwards: the picture's top row goes to the top of the window.
+  gl.BlitFramebuffer(0, 0, bw, bh, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                     (w == bw && h == bh) ? GL_NEAREST : GL_LINEAR);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  mContext->SwapWindow();
+  return CheckGL();
+}
+
+Result3D GLDevice3D::BeginScene() {
+  if (mInScene) return kErrInvalidCall3D;
+  mInScene = true;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::EndScene() {
+  if (!mInScene) return kErrInvalidCall3D;
+  mInScene = false;
+  if (MakeCurrent()) gl.Flush();
+  return kOk3D;
+}
+
+void GLDevice3D::BindTarget() {
+  gl.BindFramebuffer(GL_FRAMEBUFFER, mTargetTexture->FramebufferName());
+  gl.Enable(GL_SCISSOR_TEST);
+  gl.Scissor(GLint(mViewport.x), GLint(mViewport.y), GLsizei(mViewport.width), GLsizei(mViewport.height));
+}
+
+Result3D GLDevice3D::Clear(uint32_t flags, uint32_t argb, float, uint32_t) {
+  if (!MakeCurrent()) return kErrDeviceLost3D;
+  if (!(flags & kClearTarget)) return kOk3D;
+  BindTarget();
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl.ClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f, float(argb & 0xFF) / 255.0f,
+                float(argb >> 24) / 255.0f);
+  gl.Clear(GL_COLOR_BUFFER_BIT);
+  return CheckGL();
+}
+
+Result3D GLDevice3D::GetDeviceCaps(Caps3D* caps) {
+  if (!caps || !MakeCurrent()) return kErrInvalidCall3D;
+  GLint size = 0;
+  gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  caps->maxTextureWidth = caps->maxTextureHeight = uint32_t(std::max(size, 0));
+  caps->maxTextureAspectRatio = 0;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::SetViewport(const Viewport3D& v) {
+  if (uint64_t(v.x) + v.width > mTargetTexture->GetWidth() || uint64_t(v.y) + v.height > mTargetTexture->GetHeight())
+    return kErrInvalidCall3D;
+  mViewport = v;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::GetViewport(Viewport3D* v) {
+  if (!v) return kErrInvalidCall3D;
+  *v = mViewport;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::SetRenderState(uint32_t state, uint32_t value) {
+  if (state >= kRenderStateLimit) return kErrInvalidCall3D;
+  mRenderStates[state] = value;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::GetRenderState(uint32_t state, uint32_t* value) {
+  if (state >= kRenderStateLimit || !value) return kErrInvalidCall3D;
+  *value = mRenderStates[state];
+  return kOk3D;
+}
+
+Result3D GLDevice3D::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
+  if (stage >= kStages3D || type >= kStageStateLimit) return kErrInvalidCall3D;
+  mStageStates[stage][type] = value;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value) {
+  if (sampler >= kStages3D || type >= kSamplerStateLimit) return kErrInvalidCall3D;
+  mSamplerStates[sampler][type] = value;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::SetTexture(uint32_t stage, Texture3D* texture) {
+  if (stage >= kStages3D) return kErrInvalidCall3D;
+  if (!texture) {
+    mTextures[stage].reset();
+    return kOk3D;
+  }
+  auto* t = dynamic_cast<GLTexture3D*>(texture);
+  if (!t || t->IsSystemMemory()) return kErrInvalidCall3D;
+  mTextures[stage] = t->shared_from_this();
+  return kOk3D;
+}
+
+Result3D GLDevice3D::SetTransform(uint32_t state, const Matrix3D& m) {
+  switch (state) {
+    case kTsWorld: mWorld = m; return kOk3D;
+    case kTsView: mView = m; return kOk3D;
+    case kTsProjection: mProjection = m; return kOk3D;
+    case kTsTexture0: mTexture0 = m; return kOk3D;
+    case kTsTexture1: mTexture1 = m; return kOk3D;
+    default: return kErrInvalidCall3D;
+  }
+}
+
+Result3D GLDevice3D::SetFVF(uint32_t fvf) {
+  mFVF = fvf;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::GetFVF(uint32_t* fvf) {
+  if (!fvf) return kErrInvalidCall3D;
+  *fvf = mFVF;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::SetStreamSource(uint32_t stream, VertexBuffer3D* buffer, uint32_t offset, uint32_t stride) {
+  if (stream != 0) return kErrInvalidCall3D;
+  if (!buffer) {
+    mStream.reset();
+    mStreamOffset = offset, mStreamStride = stride;
+    return kOk3D;
+  }
+  auto* b = dynamic_cast<GLVertexBuffer3D*>(buffer);
+  if (!b) return kErrInvalidCall3D;
+  mStream = b->shared_from_this();
+  mStreamOffset = offset, mStreamStride = stride;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::GetStreamSource(uint32_t stream, VertexBuffer3D** buffer, uint32_t* offset, uint32_t* stride) {
+  if (stream != 0 || !buffer || !offset || !stride) return kErrInvalidCall3D;
+  *buffer = mStream.get();
+  *offset = mStreamOffset;
+  *stride = mStreamStride;
+  return kOk3D;
+}
+
+bool GLDevice3D::BindVertexLayout(uint32_t base, uint32_t stride) {
+  uint32_t offset = 0;
+  GLint positionSize = 0;
+  if (mFVF & kFvfXyzRhw) positionSize = 4;
+  else if (mFVF & kFvfXyz) positionSize = 3;
+  else return false;
+  auto at = [&](uint32_t o) { return reinterpret_cast<const void*>(uintptr_t(base + o)); };
+  gl.EnableVertexAttribArray(0);
+  gl.VertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, GLsizei(stride), at(0));
+  offset = uint32_t(positionSize) * 4;
+  if (mFVF & kFvfDiffuse) {
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), at(offset));
+    offset += 4;
+  } else {
+    gl.DisableVertexAttribArray(1);
+    gl.VertexAttrib4f(1, 1, 1, 1, 1);
+  }
+  if (mFVF & kFvfSpecular) offset += 4;
+  const uint32_t sets = (mFVF & kFvfTexCountMask) >> kFvfTexCountShift;
+  for (uint32_t i = 0; i < 2; ++i) {
+    if (i < sets) {
+      gl.EnableVertexAttribArray(2 + i);
+      gl.VertexAttribPointer(2 + i, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), at(offset));
+      offset += 8;
+    } else {
+      gl.DisableVertexAttribArray(2 + i);
+      gl.VertexAttrib4f(2 + i, 0, 0, 0, 1);
+    }
+  }
+  return offset <= stride;
+}
+
+void GLDevice3D::ApplyState(bool pretransformed) {
+  const auto& rs = mRenderStates;
+  gl.UseProgram(mProgram.program);
+  gl.BindVertexArray(mVertexArray);
+  BindTarget();
+  const GLsizei tw = GLsizei(mTargetTexture->GetWidth()), th = GLsizei(mTargetTexture->GetHeight());
+  // Pixel positions address the whole target and are only cut by the viewport; transformed
+  // positions are spread over the viewport.
+  if (pretransformed) gl.Viewport(0, 0, tw, th);
+  else gl.Viewport(GLint(mViewport.x), GLint(mViewport.y), GLsizei(mViewport.width), GLsizei(mViewport.height));
+  if (pretransformed) gl.Enable(GL_DEPTH_CLAMP);
+  else gl.Disable(GL_DEPTH_CLAMP);
+  gl.Disable(GL_DEPTH_TEST);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  if (rs[kRsAlphaBlendEnable]) {
+    gl.Enable(GL_BLEND);
+    const GLenum src = BlendFactor(rs[kRsSrcBlend]), dst = BlendFactor(rs[kRsDestBlend]);
+    if (rs[kRsSeparateAlphaBlendEnable]) {
+      gl.BlendFuncSeparate(src, dst, BlendFactor(rs[kRsSrcBlendAlpha]), BlendFactor(rs[kRsDestBlendAlpha]));
+      gl.BlendEquationSeparate(BlendEquation(rs[kRsBlendOp]), BlendEquation(rs[kRsBlendOpAlpha]));
+    } else {
+      gl.BlendFuncSeparate(src, dst, src, dst);
+      gl.BlendEquationSeparate(BlendEquation(rs[kRsBlendOp]), BlendEquation(rs[kRsBlendOp]));
+    }
+  } else {
+    gl.Disable(GL_BLEND);
+  }
+
+  // Front faces turn clockwise on the screen; with the rows running down that is OpenGL's
+  // counter-clockwise, so culling counter-clockwise faces culls OpenGL's clockwise (back) ones.
+  if (rs[kRsCullMode] == kCullCCW || rs[kRsCullMode] == kCullCW) {
+    gl.Enable(GL_CULL_FACE);
+    gl.FrontFace(rs[kRsCullMode] == kCullCCW ? GL_CCW : GL_CW);
+    gl.CullFace(GL_BACK);
+  } else {
+    gl.Disable(GL_CULL_FACE);
+  }
+  const uint32_t fill = rs[kRsFillMode];
+  gl.PolygonMode(GL_FRONT_AND_BACK, fill == kFillWireframe ? GL_LINE : (fill == kFillPoint ? GL_POINT : GL_FILL));
+
+  const GLProgram3D& p = mProgram;
+  gl.Uniform1i(p.pretransformed, pretransformed ? 1 : 0);
+  gl.Uniform2f(p.target, float(tw), float(th));
+  gl.Uniform4f(p.viewport, float(mViewport.x), float(mViewport.y), float(std::max<uint32_t>(mViewport.width, 1)),
+               float(std::max<uint32_t>(mViewport.height, 1)));
+  const Matrix3D worldView = Multiply(mWorld, mView);
+  const Matrix3D worldViewProj = Multiply(worldView, mProjection);
+  // Our rows handed over as OpenGL's columns: the shader's matrix times a column vector is then
+  // the row vector times our matrix.
+  gl.UniformMatrix4fv(p.worldViewProj, 1, GL_FALSE, &worldViewProj.m[0][0]);
+  gl.UniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
+  gl.UniformMatrix4fv(p.texMatrix0, 1, GL_FALSE, &mTexture0.m[0][0]);
+  gl.UniformMatrix4fv(p.texMatrix1, 1, GL_FALSE, &mTexture1.m[0][0]);
+  gl.Uniform2i(p.texTransform, GLint(mStageStates[0][kTssTextureTransformFlags] & 0xFF),
+               GLint(mStageStates[1][kTssTextureTransformFlags] & 0xFF));
+  gl.Uniform2i(p.texCoordIndex, GLint(mStageStates[0][kTssTexCoordIndex] & 0xFFFF),
+               GLint(mStageStates[1][kTssTexCoordIndex] & 0xFFFF));
+  for (uint32_t s = 0; s < kStages3D; ++s) {
+    const auto& st = mStageStates[s];
+    const GLint bound = mTextures[s] ? 1 : 0;
+    gl.Uniform4i(s == 0 ? p.color0 : p.color1, GLint(st[kTssColorOp]), GLint(st[kTssColorArg1] & 0xF),
+                 GLint(st[kTssColorArg2] & 0xF), bound);
+    gl.Uniform4i(s == 0 ? p.alpha0 : p.alpha1, GLint(st[kTssAlphaOp]), GLint(st[kTssAlphaArg1] & 0xF),
+                 GLint(st[kTssAlphaArg2] & 0xF), bound);
+    gl.ActiveTexture(GL_TEXTURE0 + s);
+    gl.BindTexture(GL_TEXTURE_2D, mTextures[s] ? mTextures[s]->TextureName() : 0);
+    const auto& sm = mSamplerStates[s];
+    gl.BindSampler(s, mSamplers[s]);
+    gl.SamplerParameteri(mSamplers[s], GL_TEXTURE_WRAP_S, AddressMode(sm[kSampAddressU]));
+    gl.SamplerParameteri(mSamplers[s], GL_TEXTURE_WRAP_T, AddressMode(sm[kSampAddressV]));
+    gl.SamplerParameteri(mSamplers[s], GL_TEXTURE_MAG_FILTER, sm[kSampMagFilter] == kFilterLinear ? GL_LINEAR : GL_NEAREST);
+    gl.SamplerParameteri(mSamplers[s], GL_TEXTURE_MIN_FILTER, sm[kSampMinFilter] == kFilterLinear ? GL_LINEAR : GL_NEAREST);
+  }
+  gl.Uniform4i(p.alphaTest, rs[kRsAlphaTestEnable] ? 1 : 0, GLint(rs[kRsAlphaFunc]), GLint(rs[kRsAlphaRef] & 0xFF), 0);
+  // Fog is worked out from depth, which pixel positions do not carry; such vertices stay clear.
+  const bool fog = rs[kRsFogEnable] != 0 && !pretransformed;
+  gl.Uniform2i(p.fogMode, fog ? GLint(rs[kRsFogTableMode]) : 0, fog ? GLint(rs[kRsFogVertexMode]) : 0);
+  const uint32_t fc = rs[kRsFogColor];
+  gl.Uniform4f(p.fogColor, float((fc >> 16) & 0xFF) / 255.0f, float((fc >> 8) & 0xFF) / 255.0f, float(fc & 0xFF) / 255.0f,
+               float(fc >> 24) / 255.0f);
+  gl.Uniform1f(p.fogDensity, FloatOf(rs[kRsFogDensity]));
+  gl.Uniform1i(p.rangeFog, rs[kRsRangeFogEnable] ? 1 : 0);
+}
+
+Result3D GLDevice3D::Draw(Primitive3D type, uint32_t firstVertex, uint32_t primitiveCount) {
+  uint32_t count = 0;
+  GLenum mode = GL_TRIANGLES;
+  if (!VertexCount(type, primitiveCount, &count, &mode)) return kErrInvalidCall3D;
+  ApplyState((mFVF & kFvfXyzRhw) != 0);
+  gl.DrawArrays(mode, GLint(firstVertex), GLsizei(count));
+  return CheckGL();
+}
+
+Result3D GLDevice3D::DrawPrimitive(Primitive3D type, uint32_t startVertex, uint32_t primitiveCount) {
+  if (!MakeCurrent()) return kErrDeviceLost3D;
+  uint32_t count = 0;
+  GLenum mode;
+  if (!mStream || mStream->IsLocked() || mStreamStride == 0 || !VertexCount(type, primitiveCount, &count, &mode))
+    return kErrInvalidCall3D;
+  if (uint64_t(mStreamOffset) + (uint64_t(startVertex) + count) * mStreamStride > mStream->GetLength())
+    return kErrInvalidCall3D;
+  gl.BindVertexArray(mVertexArray);
+  gl.BindBuffer(GL_ARRAY_BUFFER, mStream->BufferName());
+  if (!BindVertexLayout(mStreamOffset, mStreamStride)) return kErrInvalidCall3D;
+  return Draw(type, startVertex, primitiveCount);
+}
+
+Result3D GLDevice3D::DrawPrimitiveUP(Primitive3D type, uint32_t primitiveCount, const void* vertices,
+                                     uint32_t stride) {
+  if (!MakeCurrent()) return kErrDeviceLost3D;
+  uint32_t count = 0;
+  GLenum mode;
+  if (!vertices || stride == 0 || !VertexCount(type, primitiveCount, &count, &mode)) return kErrInvalidCall3D;
+  const size_t bytes = size_t(count) * stride;
+  gl.BindVertexArray(mVertexArray);
+  gl.BindBuffer(GL_ARRAY_BUFFER, mUpBuffer);
+  gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), vertices, GL_STREAM_DRAW);
+  Result3D r = BindVertexLayout(0, stride) ? Draw(type, 0, primitiveCount) : kErrInvalidCall3D;
+  // A user-pointer draw leaves no stream behind.
+  mStream.reset();
+  mStreamOffset = mStreamStride = 0;
+  return r;
+}
+
+Result3D GLDevice3D::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format3D format,
+                                   Pool3D pool, std::shared_ptr<Texture3D>* out) {
+  if (!out) return kErrInvalidCall3D;
+  out->reset();
+  if (!MakeCurrent()) return kErrDeviceLost3D;
+  Caps3D caps;
+  GetDeviceCaps(&caps);
+  if (width == 0 || height == 0 || width > caps.maxTextureWidth || height > caps.maxTextureHeight || levels > 1)
+    return kErrInvalidCall3D;
+  if (format != Format3D::A8R8G8B8 && format != Format3D::A4R4G4B4 && format != Format3D::R5G6B5)
+    return kErrInvalidCall3D;
+  if ((usage & kUsageRenderTarget) && (pool != Pool3D::Default || format != Format3D::A8R8G8B8))
+    return kErrInvalidCall3D;
+  auto t = std::make_shared<GLTexture3D>(mContext, width, height, usage, format, pool);
+  if (!t->Realize()) return kErrOutOfVideoMemory3D;
+  *out = t;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::CreateVertexBuffer(uint32_t length, uint32_t, uint32_t, Pool3D, std::shared_ptr<VertexBuffer3D>* out) {
+  if (!out) return kErrInvalidCall3D;
+  out->reset();
+  if (length == 0) return kErrInvalidCall3D;
+  auto b = std::make_shared<GLVertexBuffer3D>(mContext, length);
+  if (!b->Realize()) return kErrOutOfVideoMemory3D;
+  *out = b;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::GetRenderTarget(uint32_t index, std::shared_ptr<Surface3D>* out) {
+  if (index != 0 || !out) return kErrInvalidCall3D;
+  *out = mRenderTarget;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::SetRenderTarget(uint32_t index, const std::shared_ptr<Surface3D>& surface) {
+  auto* s = dynamic_cast<GLSurface3D*>(surface.get());
+  if (index != 0 || !s || !s->Texture()->IsRenderTarget()) return kErrInvalidCall3D;
+  mRenderTarget = surface;
+  mTargetTexture = s->Texture();
+  // A new target brings a viewport over all of it.
+  mViewport = Viewport3D{0, 0, mTargetTexture->GetWidth(), mTargetTexture->GetHeight(), 0.0f, 1.0f};
+  return kOk3D;
+}
+
+Result3D GLDevice3D::GetDepthStencilSurface(std::shared_ptr<Surface3D>* out) {
+  if (out) out->reset();
+  return kErrNotFound3D;
+}
+
+Result3D GLDevice3D::GetRenderTargetData(Surface3D* renderTarget, Surface3D* destination) {
+  auto* src = dynamic_cast<GLSurface3D*>(renderTarget);
+  auto* dst = dynamic_cast<GLSurface3D*>(destination);
+  if (!src || !dst || !src->Texture()->IsRenderTarget() || !dst->Texture()->IsSystemMemory() ||
+      src->GetWidth() != dst->GetWidth() || src->GetHeight() != dst->GetHeight() ||
+      dst->GetFormat() != Format3D::A8R8G8B8)
+    return kErrInvalidCall3D;
+  if (!MakeCurrent()) return kErrDeviceLost3D;
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, src->Texture()->FramebufferName());
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+  // Row 0 of the target is the picture's top row, so the rows come out in memory order.
+  gl.ReadPixels(0, 0, GLsizei(src->GetWidth()), GLsizei(src->GetHeight()), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                dst->Texture()->Texels());
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return CheckGL();
+}
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+#pragma once
+// The 3-D device over OpenGL 3.3 core. Everything is drawn into framebuffer objects whose row 0
+// is the top row of the picture (the device's y runs down, so it keeps the row order the engine
+// uses in memory); only showing a frame in a window turns the picture over. Textures keep a copy
+// of their texels in memory, as a managed texture does, so that locks read what was uploaded.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/Device3D.h"
+#include "platform/GLContext.h"
+
+namespace platform {
+
+class GLDevice3D;
+
+class GLTexture3D : public Texture3D, public std::enable_shared_from_this<GLTexture3D> {
+ public:
+  GLTexture3D(std::shared_ptr<GLContext> context, uint32_t width, uint32_t height, uint32_t usage,
+              Format3D format, Pool3D pool);
+  ~GLTexture3D() override;
+
+  // Makes the OpenGL objects; false when the driver refuses them.
+  bool Realize();
+
+  uint32_t GetWidth() const override { return mWidth; }
+  uint32_t GetHeight() const override { return mHeight; }
+  Format3D GetFormat() const override { return mFormat; }
+  Result3D LockRect(uint32_t level, LockedRect3D* out, const Rect3D* rect, uint32_t flags) override;
+  Result3D UnlockRect(uint32_t level) override;
+  Result3D GetSurfaceLevel(uint32_t level, std::shared_ptr<Surface3D>* out) override;
+
+  bool IsRenderTarget() const { return (mUsage & kUsageRenderTarget) != 0; }
+  bool IsSystemMemory() const { return mPool == Pool3D::SystemMem; }
+  uint32_t TextureName() const { return mTexture; }
+  uint32_t FramebufferName() const { return mFramebuffer; }
+  uint8_t* Texels() { return mTexels.data(); }
+  int Pitch() const { return int(mWidth) * BytesPerTexel(); }
+  int BytesPerTexel() const;
+
+ private:
+  std::shared_ptr<GLContext> mContext;
+  uint32_t mWidth, mHeight, mUsage;
+  Format3D mFormat;
+  Pool3D mPool;
+  uint32_t mTexture = 0;
+  uint32_t mFramebuffer = 0;  // render targets only
+  std::vector<uint8_t> mTexels;  // the memory copy; empty for render targets
+  bool mLocked = false;
+  bool mLockWrites = false;
+  Rect3D mLockRect;
+};
+
+class GLSurface3D : public Surface3D {
+ public:
+  explicit GLSurface3D(std::shared_ptr<GLTexture3D> texture) : mTexture(std::move(texture)) {}
+  uint32_t GetWidth() const override { return mTexture->GetWidth(); }
+  uint32_t GetHeight() const override { return mTexture->GetHeight(); }
+  Format3D GetFormat() const override { return mTexture->GetFormat(); }
+  Result3D LockRect(LockedRect3D* out, const Rect3D* rect, uint32_t flags) override {
+    return mTexture->LockRect(0, out, rect, flags);
+  }
+  Result3D UnlockRect() override { return mTexture->UnlockRect(0); }
+  GLTexture3D* Texture() const { return mTexture.get(); }
+
+ private:
+  std::shared_ptr<GLTexture3D> mTexture;
+};
+
+class GLVertexBuffer3D : public VertexBuffer3D, public std::enable_shared_from_this<GLVertexBuffer3D> {
+ public:
+  GLVertexBuffer3D(std::shared_ptr<GLContext> context, uint32_t length);
+  ~GLVertexBuffer3D() override;
+  bool Realize();
+
+  uint32_t GetLength() const override { return uint32_t(mData.size()); }
+  Result3D Lock(uint32_t offset, uint32_t length, void** out, uint32_t flags) override;
+  Result3D Unlock() override;
+
+  bool IsLocked() const { return mLockCount > 0; }
+  uint32_t BufferName() const { return mBuffer; }
+
+ private:
+  std::shared_ptr<GLContext> mContext;
+  uint32_t mBuffer = 0;
+  std::vector<uint8_t> mData;
+  int mLockCount = 0;
+  bool mDiscard = false;
+  uint32_t mDirtyBegin = 0, mDirtyEnd = 0;
+};
+
+// The shader program and where its inputs are.
+struct GLProgram3D {
+  uint32_t program = 0;
+  int pretransformed = -1, target = -1, viewport = -1, worldViewProj = -1, worldView = -1;
+  int texMatrix0 = -1, texMatrix1 = -1, texTransform = -1, texCoordIndex = -1;
+  int color0 = -1, alpha0 = -1, color1 = -1, alpha1 = -1;
+  int alphaTest = -1, fogMode = -1, fogColor = -1, fogDensity = -1, rangeFog = -1;
+  int sampler0 = -1, sampler1 = -1;
+  // Compiles and links; false with the compiler's words in error.
+  bool Build(const GLFunctions& gl, std::string* error);
+};
+
+class GLDevice3D : public Device3D {
+ public:
+  GLDevice3D(std::shared_ptr<GLContext> context, const PresentParameters3D& params);
+  ~GLDevice3D() override;
+  // Makes the program, the buffers and the back buffer; false when any is refused.
+  bool Realize(std::string* error);
+
+  Result3D TestCooperativeLevel() override { return kOk3D; }
+  Result3D Reset(const PresentParameters3D& params) override;
+  Result3D Present() override;
+  Result3D BeginScene() override;
+  Result3D EndScene() override;
+  Result3D Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override;
+  Result3D GetDeviceCaps(Caps3D* caps) override;
+
+  Result3D SetViewport(const Viewport3D& viewport) override;
+  Result3D GetViewport(Viewport3D* viewport) override;
+  Result3D SetRenderState(uint32_t state, uint32_t value) override;
+  Result3D GetRenderState(uint32_t state, uint32_t* value) override;
+  Result3D SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override;
+  Result3D SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value) override;
+  Result3D SetTexture(uint32_t stage, Texture3D* texture) override;
+  Result3D SetTransform(uint32_t state, const Matrix3D& matrix) override;
+  Result3D SetFVF(uint32_t fvf) override;
+  Result3D GetFVF(uint32_t* fvf) override;
+  Result3D SetStreamSource(uint32_t stream, VertexBuffer3D* buffer, uint32_t offset, uint32_t stride) override;
+  Result3D GetStreamSource(uint32_t stream, VertexBuffer3D** buffer, uint32_t* offset, uint32_t* stride) override;
+
+  Result3D DrawPrimitive(Primitive3D type, uint32_t startVertex, uint32_t primitiveCount) override;
+  Result3D DrawPrimitiveUP(Primitive3D type, uint32_t primitiveCount, const void* vertices,
+                           uint32_t stride) override;
+
+  Result3D CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format3D format,
+                         Pool3D pool, std::shared_ptr<Texture3D>* out) override;
+  Result3D CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool3D pool,
+                              std::shared_ptr<VertexBuffer3D>* out) override;
+
+  Result3D GetRenderTarget(uint32_t index, std::shared_ptr<Surface3D>* out) override;
+  Result3D SetRenderTarget(uint32_t index, const std::shared_ptr<Surface3D>& surface) override;
+  Result3D GetDepthStencilSurface(std::shared_ptr<Surface3D>* out) override;
+  Result3D GetRenderTargetData(Surface3D* renderTarget, Surface3D* destination) override;
+
+ private:
+  bool MakeCurrent() { return mContext->MakeCurrent(); }
+  void SetDefaults();
+  bool MakeBackBuffer();
+  void BindTarget();
+  // Sets every OpenGL state a draw depends on from the recorded states.
+  void ApplyState(bool pretransformed);
+  // Points the vertex inputs at the bound array buffer; false for a layout it cannot draw.
+  bool BindVertexLayout(uint32_t baseOffset, uint32_t stride);
+  Result3D Draw(Primitive3D type, uint32_t firstVertex, uint32_t primitiveCount);
+  Result3D CheckGL();
+
+  std::shared_ptr<GLContext> mContext;
+  const GLFunctions& gl;
+  PresentParameters3D mParams;
+  GLProgram3D mProgram;
+  uint32_t mVertexArray = 0;
+  uint32_t mUpBuffer = 0;  // vertices of user-pointer draws
+  size_t mUpBufferSize = 0;
+  std::array<uint32_t, kStages3D> mSamplers{};
+
+  std::shared_ptr<GLTexture3D> mBackBuffer;
+  std::shared_ptr<GLSurface3D> mBackBufferSurface;
+  std::shared_ptr<Surface3D> mRenderTarget;  // the surface drawn into
+  GLTexture3D* mTargetTexture = nullptr;     // its texture
+
+  std::array<uint32_t, kRenderStateLimit> mRenderStates{};
+  std::array<std::array<uint32_t, kStageStateLimit>, kStages3D> mStageStates{};
+  std::array<std::array<uint32_t, kSamplerStateLimit>, kStages3D> mSamplerStates{};
+  std::array<std::shared_ptr<GLTexture3D>, kStages3D> mTextures;
+  Matrix3D mWorld, mView, mProjection, mTexture0, mTexture1;
+  Viewport3D mViewport;
+  uint32_t mFVF = 0;
+  std::shared_ptr<GLVertexBuffer3D> mStream;
+  uint32_t mStreamOffset = 0, mStreamStride = 0;
+  bool mInScene = false;
+};
+
+}  // namespace platform

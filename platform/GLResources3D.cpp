@@ -1,0 +1,181 @@
+// Textures, surfaces and vertex buffers of the OpenGL 3-D device.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/GLDevice3D.h"
+
+namespace platform {
+
+namespace {
+
+struct TexelLayout {
+  GLenum internalFormat, format, type;
+};
+
+// How the device's texel words reach OpenGL. 0xAARRGGBB words lie in memory as B, G, R, A bytes;
+// the 16-bit forms keep their channels from the top bits down (A R G B, R G B). Stored at eight
+// bits a channel, so that sampling gives exactly n / (2^bits - 1) for each channel value n.
+TexelLayout LayoutOf(Format3D format) {
+  switch (format) {
+    case Format3D::A4R4G4B4: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+    case Format3D::R5G6B5: return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    default: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+  }
+}
+
+}  // namespace
+
+GLTexture3D::GLTexture3D(std::shared_ptr<GLContext> context, uint32_t width, uint32_t height, uint32_t usage,
+                         Format3D format, Pool3D pool)
+    : mContext(std::move(context)), mWidth(width), mHeight(height), mUsage(usage), mFormat(format), mPool(pool) {}
+
+int GLTexture3D::BytesPerTexel() const {
+  return (mFormat == Format3D::A4R4G4B4 || mFormat == Format3D::R5G6B5) ? 2 : 4;
+}
+
+bool GLTexture3D::Realize() {
+  if (!IsRenderTarget()) mTexels.assign(size_t(Pitch()) * mHeight, 0);
+  if (IsSystemMemory()) return true;
+  if (!mContext->MakeCurrent()) return false;
+  const GLFunctions& gl = mContext->gl();
+  while (gl.GetError() != GL_NO_ERROR) {
+  }
+  const TexelLayout layout = LayoutOf(mFormat);
+  gl.GenTextures(1, &mTexture);
+  gl.ActiveTexture(GL_TEXTURE0);
+  gl.BindTexture(GL_TEXTURE_2D, mTexture);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GLint(layout.internalFormat), GLsizei(mWidth), GLsizei(mHeight), 0,
+                layout.format, layout.type, IsRenderTarget() ? nullptr : mTexels.data());
+  bool ok = gl.GetError() == GL_NO_ERROR;
+  if (ok && IsRenderTarget()) {
+    gl.GenFramebuffers(1, &mFramebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture, 0);
+    ok = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+      // A new target starts transparent black rather than with whatever the driver left.
+      gl.Disable(GL_SCISSOR_TEST);
+      gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      gl.ClearColor(0, 0, 0, 0);
+      gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
+  }
+  gl.BindTexture(GL_TEXTURE_2D, 0);
+  return ok && gl.GetError() == GL_NO_ERROR;
+}
+
+GLTexture3D::~GLTexture3D() {
+  if ((!mTexture && !mFramebuffer) || !mContext->MakeCurrent()) return;
+  const GLFunctions& gl = mContext->gl();
+  if (mFramebuffer) gl.DeleteFramebuffers(1, &mFramebuffer);
+  if (mTexture) gl.DeleteTextures(1, &mTexture);
+}
+
+Result3D GLTexture3D::LockRect(uint32_t level, LockedRect3D* out, const Rect3D* rect, uint32_t flags) {
+  // A render target lives only on the device: it is read through GetRenderTargetData.
+  if (level != 0 || !out || mLocked || IsRenderTarget()) return kErrInvalidCall3D;
+  Rect3D r{0, 0, int32_t(mWidth), int32_t(mHeight)};
+  if (rect) {
+    if (rect->left < 0 || rect->top < 0 || rect->right > int32_t(mWidth) || rect->bottom > int32_t(mHeight) ||
+        rect->left > rect->right || rect->top > rect->bottom)
+      return kErrInvalidCall3D;
+    r = *rect;
+  }
+  mLocked = true;
+  mLockWrites = (flags & kLockReadOnly) == 0;
+  mLockRect = r;
+  out->pitch = Pitch();
+  out->bits = mTexels.data() + size_t(r.top) * size_t(Pitch()) + size_t(r.left) * size_t(BytesPerTexel());
+  return kOk3D;
+}
+
+Result3D GLTexture3D::UnlockRect(uint32_t level) {
+  if (level != 0 || !mLocked) return kErrInvalidCall3D;
+  mLocked = false;
+  if (!mLockWrites || !mTexture) return kOk3D;
+  const Rect3D& r = mLockRect;
+  if (r.right <= r.left || r.bottom <= r.top) return kOk3D;
+  if (!mContext->MakeCurrent()) return kErrDeviceLost3D;
+  const GLFunctions& gl = mContext->gl();
+  const TexelLayout layout = LayoutOf(mFormat);
+  gl.ActiveTexture(GL_TEXTURE0);
+  gl.BindTexture(GL_TEXTURE_2D, mTexture);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl.PixelStorei(GL_UNPACK_ROW_LENGTH, GLint(mWidth));
+  const uint8_t* first = mTexels.data() + size_t(r.top) * size_t(Pitch()) + size_t(r.left) * size_t(BytesPerTexel());
+  gl.TexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, layout.format, layout.type,
+                   first);
+  gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  gl.BindTexture(GL_TEXTURE_2D, 0);
+  return gl.GetError() == GL_NO_ERROR ? kOk3D : kErrInvalidCall3D;
+}
+
+Result3D GLTexture3D::GetSurfaceLevel(uint32_t level, std::shared_ptr<Surface3D>* out) {
+  if (!out) return kErrInvalidCall3D;
+  if (level != 0) {
+    out->reset();
+    return kErrInvalidCall3D;
+  }
+  *out = std::make_shared<GLSurface3D>(shared_from_this());
+  return kOk3D;
+}
+
+GLVertexBuffer3D::GLVertexBuffer3D(std::shared_ptr<GLContext> context, uint32_t length)
+    : mContext(std::move(context)), mData(length, 0) {}
+
+bool GLVertexBuffer3D::Realize() {
+  if (!mContext->MakeCurrent()) return false;
+  const GLFunctions& gl = mContext->gl();
+  while (gl.GetError() != GL_NO_ERROR) {
+  }
+  gl.GenBuffers(1, &mBuffer);
+  gl.BindBuffer(GL_ARRAY_BUFFER, mBuffer);
+  gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mData.size()), nullptr, GL_STREAM_DRAW);
+  return gl.GetError() == GL_NO_ERROR;
+}
+
+GLVertexBuffer3D::~GLVertexBuffer3D() {
+  if (mBuffer && mContext->MakeCurrent()) mContext->gl().DeleteBuffers(1, &mBuffer);
+}
+
+Result3D GLVertexBuffer3D::Lock(uint32_t offset, uint32_t length, void** out, uint32_t flags) {
+  if (!out) return kErrInvalidCall3D;
+  *out = nullptr;
+  if (length == 0) length = uint32_t(mData.size()) - std::min<uint32_t>(offset, uint32_t(mData.size()));
+  if (uint64_t(offset) + length > mData.size()) return kErrInvalidCall3D;
+  if (flags & kLockDiscard) mDiscard = true;
+  if (mLockCount == 0 || mDirtyBegin == mDirtyEnd) {
+    mDirtyBegin = offset;
+    mDirtyEnd = offset + length;
+  } else {
+    mDirtyBegin = std::min(mDirtyBegin, offset);
+    mDirtyEnd = std::max(mDirtyEnd, offset + length);
+  }
+  ++mLockCount;
+  *out = mData.data() + offset;
+  return kOk3D;
+}
+
+Result3D GLVertexBuffer3D::Unlock() {
+  if (mLockCount == 0) return kErrInvalidCall3D;
+  if (--mLockCount > 0) return kOk3D;
+  if (!mContext->MakeCurrent()) return kErrDeviceLost3D;
+  const GLFunctions& gl = mContext->gl();
+  gl.BindBuffer(GL_ARRAY_BUFFER, mBuffer);
+  if (mDiscard) {
+    // A discarded buffer gets new storage, so the driver need not wait for draws still reading
+    // the old one.
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mData.size()), mData.data(), GL_STREAM_DRAW);
+  } else if (mDirtyEnd > mDirtyBegin) {
+    gl.BufferSubData(GL_ARRAY_BUFFER, GLintptr(mDirtyBegin), GLsizeiptr(mDirtyEnd - mDirtyBegin),
+                     mData.data() + mDirtyBegin);
+  }
+  mDiscard = false;
+  mDirtyBegin = mDirtyEnd = 0;
+  return gl.GetError() == GL_NO_ERROR ? kOk3D : kErrInvalidCall3D;
+}
+
+}  // namespace platform

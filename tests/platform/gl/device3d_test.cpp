@@ -1,0 +1,310 @@
+// The OpenGL 3-D device on a surfaceless EGL context (no window, no display server). Each case
+// draws with the device's own conventions and reads the target back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/Device3D.h"
+
+namespace {
+
+using namespace platform;
+
+struct TLVertex {
+  float x, y, z, rhw;
+  uint32_t diffuse, specular;
+  float u1, v1, u2, v2;
+};
+static_assert(sizeof(TLVertex) == 40, "pre-transformed vertex layout");
+
+struct Vertex3 {
+  float x, y, z;
+  uint32_t diffuse, specular;
+  float u1, v1, u2, v2;
+};
+static_assert(sizeof(Vertex3) == 36, "untransformed vertex layout");
+
+constexpr uint32_t kTL = kFvfXyzRhw | kFvfDiffuse | kFvfSpecular | 0x200;
+constexpr uint32_t kUntransformed = kFvfXyz | kFvfDiffuse | kFvfSpecular | 0x200;
+
+class DeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d3d = CreateDirect3D(GLPath::EglSurfaceless);
+    PresentParameters3D p;
+    p.backBufferWidth = 64;
+    p.backBufferHeight = 48;
+    p.backBufferCount = 2;
+    if (Failed3D(d3d->CreateDevice(p, &device)) || !device)
+      GTEST_SKIP() << "no OpenGL context can be made here (EGL surfaceless)";
+    RecordProperty("gl_path", LastGLDescription());
+    ASSERT_EQ(LastGLPath(), GLPath::EglSurfaceless);
+    device->SetRenderState(kRsLighting, 0);
+    device->SetRenderState(kRsCullMode, kCullNone);
+  }
+
+  // The current render target's pixels, top row first.
+  std::vector<uint32_t> ReadTarget() {
+    std::shared_ptr<Surface3D> target;
+    EXPECT_EQ(device->GetRenderTarget(0, &target), kOk3D);
+    std::shared_ptr<Texture3D> sys;
+    EXPECT_EQ(device->CreateTexture(target->GetWidth(), target->GetHeight(), 1, 0, Format3D::A8R8G8B8,
+                                    Pool3D::SystemMem, &sys),
+              kOk3D);
+    std::shared_ptr<Surface3D> sysSurface;
+    sys->GetSurfaceLevel(0, &sysSurface);
+    EXPECT_EQ(device->GetRenderTargetData(target.get(), sysSurface.get()), kOk3D);
+    LockedRect3D locked;
+    EXPECT_EQ(sysSurface->LockRect(&locked, nullptr, kLockReadOnly), kOk3D);
+    std::vector<uint32_t> pixels(size_t(target->GetWidth()) * target->GetHeight());
+    for (uint32_t y = 0; y < target->GetHeight(); ++y)
+      std::memcpy(&pixels[y * target->GetWidth()], static_cast<uint8_t*>(locked.bits) + y * locked.pitch,
+                  target->GetWidth() * 4);
+    sysSurface->UnlockRect();
+    width = target->GetWidth();
+    return pixels;
+  }
+
+  static TLVertex V(float x, float y, uint32_t c, float u = 0, float v = 0) {
+    return TLVertex{x, y, 0, 1, c, 0, u, v, u, v};
+  }
+
+  // A rectangle drawn the engine's way: corners half a pixel up and left.
+  void Quad(float x, float y, float w, float h, uint32_t c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+    TLVertex q[4] = {V(x - 0.5f, y - 0.5f, c, u0, v0), V(x + w - 0.5f, y - 0.5f, c, u1, v0),
+                     V(x - 0.5f, y + h - 0.5f, c, u0, v1), V(x + w - 0.5f, y + h - 0.5f, c, u1, v1)};
+    device->SetFVF(kTL);
+    ASSERT_EQ(device->DrawPrimitiveUP(Primitive3D::TriangleStrip, 2, q, sizeof(TLVertex)), kOk3D);
+  }
+
+  std::shared_ptr<Texture3D> Texture(uint32_t w, uint32_t h, const std::vector<uint32_t>& texels) {
+    std::shared_ptr<Texture3D> t;
+    EXPECT_EQ(device->CreateTexture(w, h, 1, 0, Format3D::A8R8G8B8, Pool3D::Managed, &t), kOk3D);
+    LockedRect3D locked;
+    EXPECT_EQ(t->LockRect(0, &locked, nullptr, 0), kOk3D);
+    for (uint32_t y = 0; y < h; ++y)
+      std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, &texels[y * w], w * 4);
+    EXPECT_EQ(t->UnlockRect(0), kOk3D);
+    return t;
+  }
+
+  uint32_t At(const std::vector<uint32_t>& p, int x, int y) const { return p[size_t(y) * width + x]; }
+
+  std::unique_ptr<Direct3D> d3d;
+  std::unique_ptr<Device3D> device;
+  uint32_t width = 0;
+};
+
+TEST_F(DeviceTest, ClearFillsTheWholeTargetAndReadsBackExactly) {
+  ASSERT_EQ(device->Clear(kClearTarget, 0xFF336699, 1.0f, 0), kOk3D);
+  auto p = ReadTarget();
+  EXPECT_EQ(At(p, 0, 0), 0xFF336699u);
+  EXPECT_EQ(At(p, 63, 47), 0xFF336699u);
+}
+
+TEST_F(DeviceTest, HalfPixelShiftedRectangleCoversExactlyItsPixels) {
+  device->Clear(kClearTarget, 0xFF000000, 1, 0);
+  device->SetTexture(0, nullptr);
+  Quad(10, 20, 5, 5, 0xFFFF0000);
+  auto p = ReadTarget();
+  for (int y = 18; y < 27; ++y)
+    for (int x = 8; x < 17; ++x) {
+      const bool inside = x >= 10 && x < 15 && y >= 20 && y < 25;
+      EXPECT_EQ(At(p, x, y), inside ? 0xFFFF0000u : 0xFF000000u) << x << "," << y;
+    }
+}
+
+TEST_F(DeviceTest, PointSampledTextureMapsTexelsToPixelsOneToOne) {
+  device->Clear(kClearTarget, 0xFF000000, 1, 0);
+  auto t = Texture(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+  device->SetTexture(0, t.get());
+  device->SetTextureStageState(0, kTssColorOp, kTopModulate);
+  device->SetTextureStageState(0, kTssColorArg2, kTaDiffuse);
+  device->SetTextureStageState(0, kTssAlphaOp, kTopModulate);
+  device->SetTextureStageState(0, kTssAlphaArg2, kTaDiffuse);
+  Quad(4, 6, 2, 2, 0xFFFFFFFF);
+  auto p = ReadTarget();
+  // Texel row 0 is the top row of the picture.
+  EXPECT_EQ(At(p, 4, 6), 0xFFFF0000u);
+  EXPECT_EQ(At(p, 5, 6), 0xFF00FF00u);
+  EXPECT_EQ(At(p, 4, 7), 0xFF0000FFu);
+  EXPECT_EQ(At(p, 5, 7), 0xFFFFFFFFu);
+}
+
+TEST_F(DeviceTest, AlphaTestGreaterThanZeroLeavesTransparentPixelsAlone) {
+  device->Clear(kClearTarget, 0xFF101010, 1, 0);
+  device->SetRenderState(kRsAlphaTestEnable, 1);
+  device->SetRenderState(kRsAlphaFunc, kCmpGreater);
+  device->SetRenderState(kRsAlphaRef, 0);
+  // Blending off: without the test the transparent quad would overwrite the target.
+  Quad(0, 0, 4, 4, 0x00FFFFFF);
+  Quad(8, 0, 4, 4, 0x01FFFFFF);
+  auto p = ReadTarget();
+  EXPECT_EQ(At(p, 1, 1), 0xFF101010u);
+  EXPECT_EQ(At(p, 9, 1), 0x01FFFFFFu);
+}
+
+TEST_F(DeviceTest, BlendModesOfTheEngine) {
+  struct Case {
+    uint32_t src, dst, colour, expected;
+  } cases[] = {
+      // normal: half-transparent red over grey 0x80
+      {kBlendSrcAlpha, kBlendInvSrcAlpha, 0x80FF0000, 0xFFBF4040},
+      // additive: source times its alpha plus the destination
+      {kBlendSrcAlpha, kBlendOne, 0x80FF0000, 0xFFFF8080},
+      // multiply: the destination times the source colour
+      {kBlendZero, kBlendSrcColor, 0xFF808080, 0xFF404040},
+  };
+  for (const Case& c : cases) {
+    device->Clear(kClearTarget, 0xFF808080, 1, 0);
+    device->SetRenderState(kRsAlphaBlendEnable, 1);
+    device->SetRenderState(kRsSrcBlend, c.src);
+    device->SetRenderState(kRsDestBlend, c.dst);
+    Quad(0, 0, 2, 2, c.colour);
+    auto p = ReadTarget();
+    const uint32_t got = At(p, 0, 0);
+    for (int shift = 0; shift < 24; shift += 8)
+      EXPECT_NEAR(int((got >> shift) & 0xFF), int((c.expected >> shift) & 0xFF), 1) << std::hex << got;
+  }
+}
+
+TEST_F(DeviceTest, SeparateAlphaMaxKeepsTheLargerAlphaInARenderTarget) {
+  std::shared_ptr<Texture3D> rt;
+  ASSERT_EQ(device->CreateTexture(16, 16, 1, kUsageRenderTarget, Format3D::A8R8G8B8, Pool3D::Default, &rt), kOk3D);
+  std::shared_ptr<Surface3D> surface;
+  rt->GetSurfaceLevel(0, &surface);
+  ASSERT_EQ(device->SetRenderTarget(0, surface), kOk3D);
+  device->Clear(kClearTarget, 0, 1, 0);
+  device->SetRenderState(kRsAlphaBlendEnable, 1);
+  device->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
+  device->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
+  device->SetRenderState(kRsSeparateAlphaBlendEnable, 1);
+  device->SetRenderState(kRsBlendOpAlpha, kBlendOpMax);
+  Quad(0, 0, 4, 4, 0xC0FFFFFF);
+  Quad(0, 0, 4, 4, 0x40000000);
+  auto p = ReadTarget();
+  EXPECT_EQ(At(p, 1, 1) >> 24, 0xC0u);
+  // Rows come back top first: the drawn square is at the top left, the rest is still clear.
+  EXPECT_EQ(At(p, 1, 14), 0u);
+}
+
+TEST_F(DeviceTest, CullingCounterClockwiseDropsTrianglesTurningLeftOnTheScreen) {
+  device->Clear(kClearTarget, 0xFF000000, 1, 0);
+  device->SetRenderState(kRsCullMode, kCullCCW);
+  device->SetFVF(kTL);
+  // On a screen whose y runs down, (0,0) (10,0) (0,10) turns clockwise: front facing, drawn.
+  TLVertex cw[3] = {V(0, 0, 0xFFFF0000), V(10, 0, 0xFFFF0000), V(0, 10, 0xFFFF0000)};
+  TLVertex ccw[3] = {V(20, 0, 0xFF00FF00), V(20, 10, 0xFF00FF00), V(30, 0, 0xFF00FF00)};
+  device->DrawPrimitiveUP(Primitive3D::TriangleList, 1, cw, sizeof(TLVertex));
+  device->DrawPrimitiveUP(Primitive3D::TriangleList, 1, ccw, sizeof(TLVertex));
+  auto p = ReadTarget();
+  EXPECT_EQ(At(p, 2, 2), 0xFFFF0000u);
+  EXPECT_EQ(At(p, 22, 2), 0xFF000000u);
+}
+
+TEST_F(DeviceTest, TransformedVerticesUseRowVectorsAndAViewportWithYDown) {
+  device->Clear(kClearTarget, 0xFF000000, 1, 0);
+  // Projection that maps x 0..64 and y 0..48 (y up) onto the viewport, as row vectors do: the
+  // translation sits in the fourth row.
+  Matrix3D proj;
+  proj.m[0][0] = 2.0f / 64;
+  proj.m[1][1] = 2.0f / 48;
+  proj.m[3][0] = -1;
+  proj.m[3][1] = -1;
+  device->SetTransform(kTsProjection, proj);
+  Matrix3D world;
+  world.m[3][0] = 8;  // moves x by 8
+  device->SetTransform(kTsWorld, world);
+  device->SetFVF(kUntransformed);
+  // A square from model (0,0) to (4,4): with y up it lands at the bottom-left of the picture.
+  Vertex3 q[4] = {{0, 0, 0.5f, 0xFFFFFF00, 0, 0, 0, 0, 0}, {4, 0, 0.5f, 0xFFFFFF00, 0, 0, 0, 0, 0},
+                  {0, 4, 0.5f, 0xFFFFFF00, 0, 0, 0, 0, 0}, {4, 4, 0.5f, 0xFFFFFF00, 0, 0, 0, 0, 0}};
+  ASSERT_EQ(device->DrawPrimitiveUP(Primitive3D::TriangleStrip, 2, q, sizeof(Vertex3)), kOk3D);
+  auto p = ReadTarget();
+  // Model x 8..12 covers pixel centres 8..11; model y 0..4 is the bottom rows 44..47.
+  EXPECT_EQ(At(p, 8, 47), 0xFFFFFF00u);
+  EXPECT_EQ(At(p, 11, 44), 0xFFFFFF00u);
+  EXPECT_EQ(At(p, 12, 44), 0xFF000000u);
+  EXPECT_EQ(At(p, 8, 43), 0xFF000000u);
+  EXPECT_EQ(At(p, 8, 0), 0xFF000000u);
+}
+
+TEST_F(DeviceTest, TextureMatrixMovesTwoCoordinatesByItsThirdRow) {
+  device->Clear(kClearTarget, 0xFF000000, 1, 0);
+  auto t = Texture(4, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+  device->SetTexture(0, t.get());
+  device->SetTextureStageState(0, kTssColorOp, kTopSelectArg1);
+  device->SetTextureStageState(0, kTssAlphaOp, kTopSelectArg1);
+  device->SetSamplerState(0, kSampAddressU, kAddressWrap);
+  Matrix3D m;
+  m.m[2][0] = 0.25f;  // u + one texel
+  m.m[3][0] = 0.5f;   // the fourth row does not move two coordinates
+  device->SetTransform(kTsTexture0, m);
+  device->SetTextureStageState(0, kTssTextureTransformFlags, kTtffCount3);
+  Matrix3D proj;
+  proj.m[0][0] = 2.0f / 64;
+  proj.m[1][1] = -2.0f / 48;
+  proj.m[3][0] = -1;
+  proj.m[3][1] = 1;  // y down, to compare with pixel rows directly
+  device->SetTransform(kTsProjection, proj);
+  device->SetFVF(kUntransformed);
+  // From -0.5 to 3.5: pixel centre i meets the middle of texel i.
+  Vertex3 q[4] = {{-0.5f, -0.5f, 0.5f, 0xFFFFFFFF, 0, 0, 0, 0, 0}, {3.5f, -0.5f, 0.5f, 0xFFFFFFFF, 0, 1, 0, 0, 0},
+                  {-0.5f, 0.5f, 0.5f, 0xFFFFFFFF, 0, 0, 1, 0, 0}, {3.5f, 0.5f, 0.5f, 0xFFFFFFFF, 0, 1, 1, 0, 0}};
+  ASSERT_EQ(device->DrawPrimitiveUP(Primitive3D::TriangleStrip, 2, q, sizeof(Vertex3)), kOk3D);
+  auto p = ReadTarget();
+  EXPECT_EQ(At(p, 0, 0), 0xFF00FF00u);
+  EXPECT_EQ(At(p, 1, 0), 0xFF0000FFu);
+  EXPECT_EQ(At(p, 2, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(At(p, 3, 0), 0xFFFF0000u);  // wrapped round
+}
+
+TEST_F(DeviceTest, SixteenBitTexturesSampleAsTheirChannelFractions) {
+  std::shared_ptr<Texture3D> t;
+  ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, Format3D::R5G6B5, Pool3D::Managed, &t), kOk3D);
+  LockedRect3D locked;
+  ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kOk3D);
+  *static_cast<uint16_t*>(locked.bits) = 0xF800 | (32 << 5) | 0;  // red 31, green 32, blue 0
+  t->UnlockRect(0);
+  device->Clear(kClearTarget, 0xFF000000, 1, 0);
+  device->SetTexture(0, t.get());
+  device->SetTextureStageState(0, kTssColorOp, kTopSelectArg1);
+  device->SetTextureStageState(0, kTssAlphaOp, kTopSelectArg1);
+  Quad(0, 0, 1, 1, 0xFFFFFFFF);
+  auto p = ReadTarget();
+  EXPECT_EQ(At(p, 0, 0), 0xFFFF8200u);  // 32 / 63 of 255 rounds to 0x82
+}
+
+TEST_F(DeviceTest, VertexBufferDrawsFromItsStreamAndRefusesWhileLocked) {
+  std::shared_ptr<VertexBuffer3D> vb;
+  ASSERT_EQ(device->CreateVertexBuffer(4000, kUsageDynamic | kUsageWriteOnly, 0, Pool3D::Default, &vb), kOk3D);
+  void* data = nullptr;
+  ASSERT_EQ(vb->Lock(400, 3 * sizeof(TLVertex), &data, kLockNoOverwrite), kOk3D);
+  TLVertex tri[3] = {V(0, 0, 0xFF00FF00), V(8, 0, 0xFF00FF00), V(0, 8, 0xFF00FF00)};
+  std::memcpy(data, tri, sizeof tri);
+  device->Clear(kClearTarget, 0xFF000000, 1, 0);
+  device->SetFVF(kTL);
+  device->SetStreamSource(0, vb.get(), 0, sizeof(TLVertex));
+  EXPECT_EQ(device->DrawPrimitive(Primitive3D::TriangleList, 10, 1), kErrInvalidCall3D);
+  vb->Unlock();
+  EXPECT_EQ(device->DrawPrimitive(Primitive3D::TriangleList, 10, 1), kOk3D);
+  EXPECT_EQ(device->DrawPrimitive(Primitive3D::TriangleList, 99, 1), kErrInvalidCall3D);
+  auto p = ReadTarget();
+  EXPECT_EQ(At(p, 1, 1), 0xFF00FF00u);
+}
+
+TEST_F(DeviceTest, RenderTargetsCannotBeLockedAndBadSizesAreRefused) {
+  std::shared_ptr<Texture3D> t;
+  ASSERT_EQ(device->CreateTexture(8, 8, 1, kUsageRenderTarget, Format3D::A8R8G8B8, Pool3D::Default, &t), kOk3D);
+  LockedRect3D locked;
+  EXPECT_EQ(t->LockRect(0, &locked, nullptr, 0), kErrInvalidCall3D);
+  Caps3D caps;
+  ASSERT_EQ(device->GetDeviceCaps(&caps), kOk3D);
+  EXPECT_GE(caps.maxTextureWidth, 2048u);
+  std::shared_ptr<Texture3D> big;
+  EXPECT_TRUE(Failed3D(device->CreateTexture(caps.maxTextureWidth + 1, 4, 1, 0, Format3D::A8R8G8B8, Pool3D::Managed, &big)));
+  EXPECT_FALSE(big);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#pragma once
+// The engine's 3-D path: it holds the device of our small 3-D layer and draws images,
+// rectangles, lines, polygons and textured triangles through it, keeps the textures made from
+// memory images and every other device object it made, and ends each frame.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <set>
+
+#include "engine/app/Matrix3.h"
+#include "engine/gfx/Color.h"
+#include "engine/gfx/Rect.h"
+#include "engine/gfx/TriVertex.h"
+#include "platform/Device3D.h"
+
+namespace Nimb {
+
+class Graphics;
+class Image;
+class MemoryImage;
+class RTImage;
+class Resource;
+class VertexBuffer;
+struct TextureData;
+
+// Where the texture coordinates of a triangle draw go: each set is scaled, then offset.
+struct TexCoordMapping {
+  float offsetU0 = 0, offsetV0 = 0, scaleU0 = 1, scaleV0 = 1;
+  float offsetU1 = 0, offsetV1 = 0, scaleU1 = 1, scaleV1 = 1;
+};
+
+class D3DInterface {
+ public:
+  // Takes the object devices are made from; by default the OpenGL one.
+  D3DInterface();
+  explicit D3DInterface(std::unique_ptr<platform::Direct3D> d3d);
+  D3DInterface(const D3DInterface&) = delete;
+  D3DInterface& operator=(const D3DInterface&) = delete;
+  virtual ~D3DInterface();
+
+  // --- Device (start-up, states). ---
+  // Starts the device for the window (0 for none) with a back buffer of width x height.
+  bool Init(uint32_t window, int width, int height, bool windowed);
+  bool CreateDevice();
+  platform::Result3D SetupViewport();
+  // The states that follow a drawing context (null: the defaults of a draw without one).
+  bool Setup3DState(Graphics* g);
+  // Setup3DState, then once per scene the fixed states; every draw calls it first.
+  bool PreDraw(Graphics* g);
+
+  // --- Textured drawing. ---
+  void SetupDrawMode(int drawMode, Graphics* g);
+  static void SetTextureFilter(platform::Device3D* device, bool linear);
+  // The last filter set on sampler 0: 0 point, 1 linear.
+  static int GetTextureFilterCache();
+  static void ResetTextureFilterCache();
+  void Blt(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode, Graphics* g,
+           bool linear);
+  void BltTransformed(Image* src, const Rect* clip, const Color& color, int drawMode, const Rect& srcRect,
+                      const Matrix3& matrix, bool linear, Graphics* g, float x, float y, bool center);
+  void BltMirror(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode, Graphics* g,
+                 bool linear);
+  void BltClipF(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color, int drawMode,
+                Graphics* g);
+  void StretchBlt(Image* src, const Rect& destRect, const Rect& srcRect, const Rect* clip, const Color& color,
+                  int drawMode, bool fastStretch, Graphics* g, bool mirror);
+  void BltRotated(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode, double angle,
+                  float centerX, float centerY, const Rect* clip, Graphics* g);
+
+  // --- Untextured drawing, scenes, frames. ---
+  void FillRect(const Rect& rect, const Color& color, int drawMode, Graphics* g);
+  void DrawLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode,
+                Graphics* g);
+  void FillPoly(const Point* points, int count, const Rect* clip, const Color& color, int drawMode, int tx, int ty,
+                Graphics* g);
+  void BeginScene();
+  void EndScene();
+  // Ends the frame's scene and presents; false while the device is lost or its reset failed.
+  bool Flush();
+  // A pooled buffer of at least max(count, 10000) vertices that nobody holds locked.
+  VertexBuffer* GetVertexBuffer(uint32_t fvf, uint32_t vertexSize, uint32_t count, uint32_t usage);
+  void SetStreamSource(uint32_t stream, platform::VertexBuffer3D* buffer, uint32_t stride, uint32_t offset);
+
+  // --- Textured triangles. ---
+  void DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color, int drawMode, Image* texture,
+                        Graphics* g, float tx, float ty, bool linear, const TexCoordMapping& mapping);
+  void DrawTrianglesTex3D(const TriVertex (*triangles)[3], int count, const Color& color, int drawMode,
+                          Image* texture, Graphics* g, float tx, float ty, bool linear,
+                          const TexCoordMapping& mapping);
+
+  // --- Device objects. ---
+  bool CreateImageTexture(MemoryImage* image);
+  void RemoveImageTexture(MemoryImage* image);
+  // Drops the image's textures without keeping its pixels (the image is going away).
+  void ForgetImage(MemoryImage* image);
+  bool CopyTextureToBits(MemoryImage* image);
+  void AddRTImage(RTImage* image);
+  void RemoveRTImage(RTImage* image);
+  void AddResource(Resource* resource);
+  void RemoveResource(Resource* resource);
+  void ReleaseDeviceObjects();
+  void Cleanup();
+
+  platform::Device3D* GetDevice() const { return mD3DDevice.get(); }
+  bool HasDevice() const { return mD3DDevice != nullptr; }
+  bool IsInScene() const { return mSceneBegun; }
+  int GetSceneDepth() const { return mSceneDepth; }
+  int GetClearFrames() const { return mClearFrames; }
+  const std::set<MemoryImage*>& GetImageSet() const { return mImageSet; }
+  const std::set<RTImage*>& GetRTImageSet() const { return mRTImageSet; }
+  const std::list<Resource*>& GetResources() const { return mResources; }
+  const std::list<std::shared_ptr<VertexBuffer>>& GetVertexBufferPool() const { return mVertexBufferPool; }
+  const platform::PresentParameters3D& GetPresentParameters() const { return mPresentParams; }
+
+  uint32_t mWindow = 0;
+  int mWidth = 640;
+  int mHeight = 480;
+  int mClearFrames = 0;
+  int mSceneDepth = 0;
+  bool mSceneBegun = false;
+  bool mIsWindowed = true;
+
+ private:
+  // Gives an image whose pixels were given up for its textures its pixels back from them, so
+  // that dropping the textures never leaves it blank.
+  void KeepPixels(MemoryImage* image);
+
+  std::unique_ptr<platform::Direct3D> mD3D;
+  std::unique_ptr<platform::Device3D> mD3DDevice;
+  platform::Viewport3D mD3DViewport;
+  platform::PresentParameters3D mPresentParams;
+  std::set<MemoryImage*> mImageSet;
+  std::set<RTImage*> mRTImageSet;
+  std::list<Resource*> mResources;
+  std::list<std::shared_ptr<VertexBuffer>> mVertexBufferPool;
+};
+
+// Packs a colour into the device's 0xAARRGGBB word, without clamping.
+inline uint32_t PackColor(const Color& c) {
+  return (uint32_t(c.alpha) << 24) | (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | uint32_t(c.blue);
+}
+
+}  // namespace Nimb

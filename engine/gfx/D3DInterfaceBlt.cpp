@@ -1,0 +1,122 @@
+// Textured drawing of image rectangles: the plain blit and the blit through a matrix, with the
+// mirrored, clipped, stretched and rotated blits built on it.
+#include "engine/app/Transform2D.h"
+#include "engine/gfx/D3DCheck.h"
+#include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/TextureData.h"
+
+namespace Nimb {
+
+namespace {
+
+// Process-wide, as the sampler it describes belongs to the one device that draws.
+int gTextureFilter = 0;
+
+}  // namespace
+
+int D3DInterface::GetTextureFilterCache() { return gTextureFilter; }
+
+void D3DInterface::ResetTextureFilterCache() { gTextureFilter = 0; }
+
+void D3DInterface::SetupDrawMode(int drawMode, Graphics* g) {
+  platform::Device3D* d = mD3DDevice.get();
+  if (!d) return;
+  switch (drawMode) {
+    case 0:
+      d->SetRenderState(platform::kRsSrcBlend, g ? uint32_t(g->GetSrcBlend()) : platform::kBlendSrcAlpha);
+      d->SetRenderState(platform::kRsDestBlend, g ? uint32_t(g->GetDestBlend()) : platform::kBlendInvSrcAlpha);
+      break;
+    case 1:
+      d->SetRenderState(platform::kRsSrcBlend, platform::kBlendSrcAlpha);
+      d->SetRenderState(platform::kRsDestBlend, platform::kBlendOne);
+      break;
+    case 2:
+      d->SetRenderState(platform::kRsSrcBlend, platform::kBlendZero);
+      d->SetRenderState(platform::kRsDestBlend, platform::kBlendSrcColor);
+      break;
+    default: break;
+  }
+}
+
+void D3DInterface::SetTextureFilter(platform::Device3D* device, bool linear) {
+  const int wanted = linear ? 1 : 0;
+  if (gTextureFilter == wanted || !device) return;
+  const uint32_t value = linear ? platform::kFilterLinear : platform::kFilterPoint;
+  const char* context = linear ? "SetTextureStageState LINEAR" : "SetTextureStageState Point";
+  D3DCheckError(device->SetSamplerState(0, platform::kSampMinFilter, value), context);
+  D3DCheckError(device->SetSamplerState(0, platform::kSampMagFilter, value), context);
+  D3DCheckError(device->SetSamplerState(0, platform::kSampMipFilter, value), context);
+  gTextureFilter = wanted;
+}
+
+void D3DInterface::Blt(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
+                       Graphics* g, bool linear) {
+  if (!mD3DDevice) return;
+  if (!PreDraw(g)) return;
+  MemoryImage* image = dynamic_cast<MemoryImage*>(src);
+  if (!image || !CreateImageTexture(image)) return;
+  SetupDrawMode(drawMode, g);
+  image->mTextureData->mPremultipliedAlpha = image->IsPremultipliedAlpha();
+  SetTextureFilter(mD3DDevice.get(), linear);
+  image->mTextureData->Blt(mD3DDevice.get(), x, y, srcRect, color);
+}
+
+void D3DInterface::BltTransformed(Image* src, const Rect* clip, const Color& color, int drawMode,
+                                  const Rect& srcRect, const Matrix3& matrix, bool linear, Graphics* g, float x,
+                                  float y, bool center) {
+  if (!mD3DDevice) return;
+  if (!PreDraw(g)) return;
+  MemoryImage* image = dynamic_cast<MemoryImage*>(src);
+  if (!image || !CreateImageTexture(image)) return;
+  SetupDrawMode(drawMode, g);
+  mD3DDevice->SetSamplerState(0, platform::kSampAddressU, platform::kAddressClamp);
+  mD3DDevice->SetSamplerState(0, platform::kSampAddressV, platform::kAddressClamp);
+  image->mTextureData->mPremultipliedAlpha = image->IsPremultipliedAlpha();
+  SetTextureFilter(mD3DDevice.get(), linear);
+  image->mTextureData->BltTransformed(mD3DDevice.get(), matrix, srcRect, color, clip, x, y, center);
+}
+
+void D3DInterface::BltMirror(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
+                             Graphics* g, bool linear) {
+  Transform2D t;
+  t.Translate(-float(srcRect.width), 0);
+  t.Scale(-1, 1);
+  t.Translate(x, y);
+  BltTransformed(src, nullptr, color, drawMode, srcRect, t, linear, g, 0, 0, false);
+}
+
+void D3DInterface::BltClipF(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                            int drawMode, Graphics* g) {
+  Transform2D t;
+  t.Translate(x, y);
+  BltTransformed(src, &clip, color, drawMode, srcRect, t, true, g, 0, 0, false);
+}
+
+void D3DInterface::StretchBlt(Image* src, const Rect& destRect, const Rect& srcRect, const Rect* clip,
+                              const Color& color, int drawMode, bool fastStretch, Graphics* g, bool mirror) {
+  if (srcRect.width <= 0 || srcRect.height <= 0) return;
+  const float sx = float(destRect.width) / float(srcRect.width);
+  const float sy = float(destRect.height) / float(srcRect.height);
+  Transform2D t;
+  if (mirror) {
+    t.Translate(-float(srcRect.width), 0);
+    t.Scale(-sx, sy);
+  } else {
+    t.Scale(sx, sy);
+  }
+  t.Translate(float(destRect.x), float(destRect.y));
+  BltTransformed(src, clip, color, drawMode, srcRect, t, !fastStretch, g, 0, 0, false);
+}
+
+void D3DInterface::BltRotated(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
+                              double angle, float centerX, float centerY, const Rect* clip, Graphics* g) {
+  Transform2D t;
+  t.Translate(-centerX, -centerY);
+  t.RotateRad(float(angle));
+  t.Translate(x + centerX, y + centerY);
+  BltTransformed(src, clip, color, drawMode, srcRect, t, true, g, 0, 0, false);
+}
+
+}  // namespace Nimb

@@ -1,0 +1,128 @@
+// Untextured drawing (rectangles, lines, polygons), the scene bracket, the end of a frame and
+// the pool of dynamic vertex buffers.
+#include "engine/gfx/ClipPolygon.h"
+#include "engine/gfx/D3DCheck.h"
+#include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/GfxProfileScope.h"
+#include "engine/gfx/VertexBuffer.h"
+
+namespace Nimb {
+
+namespace {
+
+D3DTLVERTEX Plain(float x, float y, uint32_t color) {
+  D3DTLVERTEX v;
+  v.x = x;
+  v.y = y;
+  v.diffuse = color;
+  return v;
+}
+
+}  // namespace
+
+void D3DInterface::FillRect(const Rect& rect, const Color& color, int drawMode, Graphics* g) {
+  if (!PreDraw(g)) return;
+  SetupDrawMode(drawMode, g);
+  const uint32_t c = PackColor(color);
+  D3DCheckError(mD3DDevice->SetTexture(0, nullptr), "SetTexture NULL");
+  const float left = float(rect.x) - 0.5f, top = float(rect.y) - 0.5f;
+  const float w = float(rect.width), h = float(rect.height);
+  const D3DTLVERTEX quad[4] = {Plain(left, top, c), Plain(left + w, top, c), Plain(left, top + h, c),
+                               Plain(left + w, top + h, c)};
+  mD3DDevice->SetFVF(kTLVertexFVF);
+  D3DCheckError(mD3DDevice->DrawPrimitiveUP(platform::Primitive3D::TriangleStrip, 2, quad, sizeof(D3DTLVERTEX)),
+                "DrawPrimitive (Rect)");
+}
+
+void D3DInterface::DrawLine(double startX, double startY, double endX, double endY, const Color& color,
+                            int drawMode, Graphics* g) {
+  if (!PreDraw(g)) return;
+  SetupDrawMode(drawMode, g);
+  const uint32_t c = PackColor(color);
+  D3DCheckError(mD3DDevice->SetTexture(0, nullptr), "SetTexture NULL");
+  const D3DTLVERTEX line[2] = {Plain(float(startX), float(startY), c), Plain(float(endX), float(endY), c)};
+  mD3DDevice->SetFVF(kTLVertexFVF);
+  D3DCheckError(mD3DDevice->DrawPrimitiveUP(platform::Primitive3D::LineStrip, 1, line, sizeof(D3DTLVERTEX)),
+                "DrawPrimitive (Line)");
+}
+
+void D3DInterface::FillPoly(const Point* points, int count, const Rect* clip, const Color& color, int drawMode,
+                            int tx, int ty, Graphics* g) {
+  if (count < 3 || !points) return;
+  if (!PreDraw(g)) return;
+  SetupDrawMode(drawMode, g);
+  const uint32_t c = PackColor(color);
+  D3DCheckError(mD3DDevice->SetTexture(0, nullptr), "SetTexture NULL");
+  TLPolygon polygon;
+  polygon.Reserve(count);
+  for (int i = 0; i < count; ++i)
+    polygon.Add(Plain(float(int64_t(points[i].x) + tx), float(int64_t(points[i].y) + ty), c));
+  if (clip) {
+    ClipAndDrawPolygon(mD3DDevice.get(), *clip, polygon);
+    return;
+  }
+  mD3DDevice->SetFVF(kTLVertexFVF);
+  D3DCheckError(mD3DDevice->DrawPrimitiveUP(platform::Primitive3D::TriangleFan, uint32_t(count - 2), polygon.Data(),
+                                            sizeof(D3DTLVERTEX)),
+                "DrawPrimitive (Tri) 1");
+}
+
+void D3DInterface::BeginScene() {
+  if (mSceneDepth == 0 && mD3DDevice) mD3DDevice->BeginScene();
+  ++mSceneDepth;
+}
+
+void D3DInterface::EndScene() {
+  // An end without a begin would leave every later scene unopened.
+  if (mSceneDepth <= 0) return;
+  --mSceneDepth;
+  if (mSceneDepth == 0 && mD3DDevice) mD3DDevice->EndScene();
+}
+
+bool D3DInterface::Flush() {
+  GfxProfileScope scope("D3DInterface::Flush()");
+  if (mSceneBegun) {
+    EndScene();
+    mSceneBegun = false;
+    ClearD3DErrorText();
+  }
+  if (!mD3DDevice) return true;
+  const platform::Result3D r = mD3DDevice->TestCooperativeLevel();
+  if (r == platform::kErrDeviceLost3D) return false;
+  if (r == platform::kErrDeviceNotReset3D) {
+    ReleaseDeviceObjects();
+    const platform::Result3D reset = mD3DDevice->Reset(mPresentParams);
+    mClearFrames = int(mPresentParams.backBufferCount);
+    return !platform::Failed3D(reset);
+  }
+  mD3DDevice->Present();
+  if (mClearFrames > 0) {
+    mD3DDevice->Clear(platform::kClearTarget, 0xFF000000, 0.0f, 0);
+    --mClearFrames;
+  }
+  return true;
+}
+
+VertexBuffer* D3DInterface::GetVertexBuffer(uint32_t fvf, uint32_t vertexSize, uint32_t count, uint32_t usage) {
+  (void)fvf;
+  const uint32_t n = count < 10000 ? 10000 : count;
+  const uint32_t flags = usage | platform::kUsageDynamic | platform::kUsageWriteOnly;
+  for (auto& entry : mVertexBufferPool) {
+    if (entry->GetLockCount() != 0) continue;
+    if (entry->GetSize() >= n * vertexSize) return entry.get();
+    entry = std::make_shared<VertexBuffer>(this);
+    entry->Init(n * vertexSize, flags, platform::Pool3D::Default);
+    return entry.get();
+  }
+  auto buffer = std::make_shared<VertexBuffer>(this);
+  buffer->Init(n * vertexSize + 500, flags, platform::Pool3D::Default);
+  mVertexBufferPool.push_back(buffer);
+  return buffer.get();
+}
+
+void D3DInterface::SetStreamSource(uint32_t stream, platform::VertexBuffer3D* buffer, uint32_t stride,
+                                   uint32_t offset) {
+  if (mD3DDevice) D3DCheckError(mD3DDevice->SetStreamSource(stream, buffer, offset, stride), "");
+}
+
+}  // namespace Nimb

@@ -1,0 +1,74 @@
+#pragma once
+// A memory image as the 3-D device draws it: a grid of pieces, each piece one texture holding
+// part of the image's pixels in one of three texel formats. The record is remade when the image
+// changes size, format or flags and refilled when its pixels change.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/app/Matrix3.h"
+#include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/Rect.h"
+#include "engine/gfx/TriVertex.h"
+#include "platform/Device3D.h"
+
+namespace Nimb {
+
+class Graphics;
+class MemoryImage;
+
+struct TexturePiece {
+  std::shared_ptr<platform::Texture3D> mTexture;
+  int mWidth = 0;
+  int mHeight = 0;
+};
+
+struct TextureData {
+  std::vector<TexturePiece> mTextures;  // row-major, columns x rows
+  int mWidth = 0;
+  int mHeight = 0;
+  int mTexVecWidth = 0;   // columns
+  int mTexVecHeight = 0;  // rows
+  int mTexPieceWidth = 64;
+  int mTexPieceHeight = 64;
+  int mChangeCount = 0;
+  int mTexMemSize = 0;
+  float mMaxTotalU = 0;
+  float mMaxTotalV = 0;
+  int mPixelFormat = 0;
+  int mImageFlags = 0;
+  bool mPremultipliedAlpha = false;
+
+  TextureData() = default;
+  TextureData(const TextureData&) = delete;
+  TextureData& operator=(const TextureData&) = delete;
+  ~TextureData();
+
+  void ReleaseTextures();
+  void PlanPieces(MemoryImage* image);
+  void CreateTextures(MemoryImage* image, platform::Device3D* device);
+  void Refresh(MemoryImage* image, platform::Device3D* device);
+  // The texture of the piece holding image point (x, y); width and height are cut to the part
+  // of the request inside that piece, the coordinates give that part within the texture.
+  platform::Texture3D* GetPieceTexture(int x, int y, int& width, int& height, float& u1, float& v1, float& u2,
+                                       float& v2) const;
+
+  // Piece walkers of the blits and the triangle draws.
+  void Blt(platform::Device3D* device, float x, float y, const Rect& rect, const Color& color);
+  void BltTransformed(platform::Device3D* device, const Matrix3& matrix, const Rect& rect, const Color& color,
+                      const Rect* clip, float x, float y, bool center);
+  void BltTriangles(D3DInterface* d3d, platform::Device3D* device, const TriVertex (*triangles)[3], int count,
+                    uint32_t color, Graphics* g, float tx, float ty, const TexCoordMapping& mapping);
+  void BltTriangles3D(platform::Device3D* device, const TriVertex (*triangles)[3], int count, uint32_t color,
+                      Graphics* g, float tx, float ty, const TexCoordMapping& mapping);
+};
+
+// A texture of the given size in one of the format codes, or null.
+std::shared_ptr<platform::Texture3D> CreateTexture(platform::Device3D* device, int width, int height, int formatCode);
+// Uploads the image's pixels from (x, y) into a texture of tw x th, repeating the last column
+// and row into one pad texel where the texture is larger than the part.
+void CopyImageToTexture(platform::Texture3D* texture, MemoryImage* image, int x, int y, int tw, int th,
+                        int formatCode);
+platform::Format3D FormatCodeToD3D(int formatCode);
+
+}  // namespace Nimb

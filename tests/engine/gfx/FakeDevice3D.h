@@ -307,7 +307,7 @@ class FakeDevice3D : public Device3D {
   VertexBuffer3D* stream = nullptr;
   uint32_t streamOffset = 0, streamStride = 0;
   std::vector<DrawRecord> draws;
-  std::vector<std::shared_ptr<FakeTexture3D>> created;
+  std::vector<std::weak_ptr<FakeTexture3D>> created;  // not kept alive: releases must show
   std::vector<std::shared_ptr<FakeVertexBuffer3D>> buffers;
   std::shared_ptr<Surface3D> target;
 

@@ -8,27 +8,14 @@
 #include <vector>
 
 #include "engine/res/PakInterface.h"
+#include "fuzz/FuzzFile.h"
 
 namespace {
-
-const std::string& WorkFolder() {
-  static const std::string folder = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "fuzz_pak_XXXXXX").string();
-    std::string made = mkdtemp(&tmpl[0]);
-    std::filesystem::current_path(made);  // keeps the disk part of a find small
-    return made;
-  }();
-  return folder;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = WorkFolder() + "/f.pak";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::string path = fuzzing::WriteInput(data, size, "f.pak");
   Nimb::PakInterface pak;
   pak.AddPakFile(path);
   std::vector<std::string> names;
@@ -50,12 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pak.FClose(f);
     pak.IsStemInPak(name);
   }
-  Nimb::PakFindFileData found;
-  Nimb::PakFindHandle h = pak.FindFirstFile("*", &found);
-  if (h != Nimb::InvalidFindHandle()) {
-    while (pak.FindNextFile(h, &found)) {
+  // Searches inside the archive's first folder; the disk rarely has a folder of that name,
+  // so the disk part stays cheap.
+  if (!names.empty()) {
+    std::string folder = names.front().substr(0, names.front().rfind('\\') + 1);
+    for (const std::string& pattern : {folder + "*", folder + "*.*", folder + "*" + names.back().substr(names.back().size() / 2)}) {
+      Nimb::PakFindFileData found;
+      Nimb::PakFindHandle h = pak.FindFirstFile(pattern.c_str(), &found);
+      if (h == Nimb::InvalidFindHandle()) continue;
+      while (pak.FindNextFile(h, &found)) {
+      }
+      pak.FindClose(h);
     }
-    pak.FindClose(h);
   }
   return 0;
 }

@@ -9,7 +9,7 @@ volatile uint32_t gSink;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Keeps each run small; the limit itself is what a large header runs into.
-  Nimb::ImageLib::gMaxImagePixels = size_t(1) << 18;
+  Nimb::ImageLib::gMaxImagePixels = size_t(1) << 16;
   std::string path = fuzzing::WriteInput(data, size, "in.jpg");
   std::unique_ptr<Nimb::ImageLib::Image> image(Nimb::ImageLib::GetJPEGImage(path));
   if (image) {

@@ -309,6 +309,12 @@ TEST(ImageCodecs, Jpeg2000ThroughTheCodecLibrary) {
   WriteFile(fs::temp_directory_path() / "gv_not.j2k", "not a codestream");
   EXPECT_EQ(Load((fs::temp_directory_path() / "gv_not.j2k").string()), nullptr);
   fs::remove(fs::temp_directory_path() / "gv_not.j2k");
+  // Found by the extension order (after ".png" and before ".jp2").
+  {
+    TempDir dir;
+    fs::copy_file(kFixtures + "pattern.jp2", "only.jp2");
+    ExpectPattern(Load("ONLY", true).get(), "only.jp2 without extension");
+  }
   ImageLib::FreeJ2KLibrary();
   EXPECT_EQ(Load(kFixtures + "pattern.j2k"), nullptr);
 }

@@ -22,16 +22,6 @@ std::string CurrentFolder() {
   }
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool MakeFolder(const std::string& path) {
-  if (path.empty()) return false;
-  return mkdir(ResolvePath(path).c_str(), 0777) == 0;
-}
-
 namespace {
 
 bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }

@@ -6,18 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/CoreFiles.h"  // IsFolder, MakeFolder
+
 namespace platform {
 
 // The current working folder, whatever its length; empty only when the system cannot
 // tell it (for example when the folder was removed).
 std::string CurrentFolder();
-
-// True when the path (taken as it is, not resolved) names a folder.
-bool IsFolder(const std::string& path);
-
-// Creates one folder (not its parents). False when it could not be made, including when
-// it already exists.
-bool MakeFolder(const std::string& path);
 
 struct FoundFile {
   std::string name;        // the entry's own name, without its folder

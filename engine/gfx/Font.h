@@ -1,20 +1,24 @@
 #pragma once
-// The engine's font: metrics, string widths with kerning, and drawing a string into a
-// drawing context. ImageFont (bitmap fonts from a descriptor) and SysFont (installed
-// typefaces) are the two kinds.
+// The engine's abstract font: metrics, widths and drawing a string into a drawing context.
+// The bitmap and system fonts derive from it.
 #include <string>
+
+#include "engine/gfx/Color.h"
+#include "engine/gfx/Rect.h"
 
 namespace Nimb {
 
 class Graphics;
-class Color;
-class Rect;
 
 class Font {
  public:
+  int mAscent = 0;
+  int mAscentPadding = 0;
+  int mHeight = 0;
+  int mLineSpacingOffset = 0;
+
   Font() = default;
   Font(const Font&) = default;
-  Font& operator=(const Font&) = default;
   virtual ~Font() = default;
 
   virtual int GetAscent() { return mAscent; }
@@ -26,16 +30,9 @@ class Font {
   virtual int StringWidth(const std::wstring& /*text*/) { return 0; }
   virtual int CharWidth(wchar_t c) { return StringWidth(std::wstring(1, c)); }
   virtual int CharWidthKern(wchar_t c, wchar_t /*previous*/) { return CharWidth(c); }
-  // y is the baseline. The clip rectangle is the context's; the argument is not used.
   virtual void DrawString(Graphics* /*g*/, int /*x*/, int /*y*/, const std::wstring& /*text*/,
                           const Color& /*color*/, const Rect& /*clip*/) {}
-  // A new copy, owned by the caller.
-  virtual Font* Duplicate() = 0;
-
-  int mAscent = 0;
-  int mAscentPadding = 0;
-  int mHeight = 0;
-  int mLineSpacingOffset = 0;
+  virtual Font* Duplicate() { return nullptr; }
 };
 
 }  // namespace Nimb

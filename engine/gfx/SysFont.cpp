@@ -1,7 +1,11 @@
 #include "engine/gfx/SysFont.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/gfx/FontData.h"
+#include "engine/gfx/ImageFont.h"
+#include "engine/gfx/MemoryImage.h"
 #include "platform/FontFace.h"
 
 namespace Nimb {
@@ -36,7 +40,9 @@ SysFont::SysFont(const SysFont& other)
   mHeight = other.mHeight;
 }
 
-SysFont::~SysFont() = default;
+SysFont::~SysFont() {
+  mImageFont.reset();  // before the image it holds
+}
 
 void SysFont::Create() {
   mFace = std::make_unique<platform::FontFace>();
@@ -74,6 +80,33 @@ SysFont::GlyphSheet SysFont::RenderGlyphSheet() {
   // White everywhere; the coverage (drawn white on black) becomes the alpha.
   for (uint32_t& p : sheet.pixels) p = ((p & 0xFF) << 24) | 0x00FFFFFFu;
   return sheet;
+}
+
+void SysFont::BuildImageFont() {
+  GlyphSheet sheet = RenderGlyphSheet();
+  mGlyphImage = std::make_unique<MemoryImage>();
+  mGlyphImage->Create(sheet.width, sheet.height);
+  if (uint32_t* bits = mGlyphImage->GetBits())
+    std::copy(sheet.pixels.begin(), sheet.pixels.end(), bits);
+  mGlyphImage->BitsChanged();
+
+  mImageFont = std::make_unique<ImageFont>(mGlyphImage.get());
+  FontLayer* layer = mImageFont->GetFirstLayer();
+  layer->mAscent = mAscent;
+  layer->mHeight = mHeight;
+  for (size_t k = 0; k < sheet.codes.size(); ++k) {
+    CharData* data = layer->GetCharData(sheet.codes[k]);
+    data->mImageRect = Rect(static_cast<int>(k) * sheet.cell, 0, sheet.cell, sheet.height);
+    data->mWidth = CharWidth(sheet.codes[k]);
+    data->mOffset = Point(-sheet.x0, -sheet.y0);
+  }
+  mImageFont->Prepare();
+}
+
+void SysFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
+                         const Rect& clip) {
+  if (!mImageFont) BuildImageFont();
+  mImageFont->DrawString(g, x, y, text, color, clip);
 }
 
 }  // namespace Nimb

@@ -17,6 +17,8 @@ class FontFace;
 namespace Nimb {
 
 class NimbAppBase;
+class ImageFont;
+class MemoryImage;
 
 class SysFont : public Font {
  public:
@@ -33,6 +35,9 @@ class SysFont : public Font {
   ~SysFont() override;
 
   int StringWidth(const std::wstring& text) override;
+  // Builds the drawing font on first use, then draws through it.
+  void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
+                  const Rect& clip) override;
   Font* Duplicate() override;
 
   // The glyph image the drawing font is made of: cells of twice the width of 'W', the
@@ -55,9 +60,12 @@ class SysFont : public Font {
 
  private:
   void Create();
+  void BuildImageFont();
 
   std::unique_ptr<platform::FontFace> mFace;
   NimbAppBase* mApp = nullptr;
+  std::unique_ptr<MemoryImage> mGlyphImage;  // the drawing font's image, which it only holds
+  std::unique_ptr<ImageFont> mImageFont;
   std::string mFaceName;
   int mPointSize = 0;
   int mCharSet = kRussianCharset;

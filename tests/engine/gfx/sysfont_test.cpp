@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/SysFont.h"
 
 using namespace Nimb;
@@ -74,4 +76,34 @@ TEST(SysFont, GlyphSheetLayout) {
       }
   EXPECT_GT(firstRow, sheet.y0);
   EXPECT_LT(firstRow, sheet.y0 + font.GetAscent());
+}
+
+TEST(SysFont, DrawsThroughItsGlyphSheet) {
+  SysFont font("DejaVu Sans", 12);
+  MemoryImage canvas;
+  canvas.Create(60, 30);
+  uint32_t* bits = canvas.GetBits();
+  for (int i = 0; i < 60 * 30; ++i) bits[i] = 0xFF000000;
+  canvas.BitsChanged();
+  Graphics g(&canvas);
+  g.SetFont(&font);
+  g.SetColor(Color(255, 255, 255));
+  g.DrawString(L"H\x416", 5, 20);  // baseline at 20
+  // 'H' stands on the baseline, cap height 1493/2048 of 16 pixels: rows 9 to 19.
+  int top = -1, bottom = -1;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 5; x < 5 + font.CharWidth(L'H'); ++x)
+      if ((bits[y * 60 + x] & 0xFF) > 128) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  EXPECT_NEAR(top, 20 - 12, 1);
+  EXPECT_EQ(bottom, 19);
+  int lit = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 5 + font.CharWidth(L'H'); x < 60; ++x) lit += (bits[y * 60 + x] & 0xFF) > 128;
+  EXPECT_GT(lit, 20);  // the Cyrillic letter came out too
+  // A copy builds its own drawing font.
+  std::unique_ptr<Font> copy(font.Duplicate());
+  copy->DrawString(&g, 5, 20, L"H", Color(255, 255, 255), Rect());
 }

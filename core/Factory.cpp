@@ -78,7 +78,9 @@ bool abbreviate_type_name(std::string& name) {
 }
 
 void register_class_name(const std::type_info& type, const std::string& name) {
-  class_names()[std::type_index(type)] = name;
+  // The first name of a class is the one it is written under; later factories of the same
+  // class serve older names on reading.
+  class_names().emplace(std::type_index(type), name);
 }
 
 std::string factory_name_of(const io::Object& object) {

@@ -54,7 +54,7 @@ bool abbreviate_type_name(std::string& name);
 // The name under which the dynamic class of the object was registered; for a class with
 // no factory, "class " and its readable name.
 std::string factory_name_of(const io::Object& object);
-// Remembers the stream name of a class (done by every Factory).
+// Remembers the stream name of a class (done by every Factory); the first name stays.
 void register_class_name(const std::type_info& type, const std::string& name);
 
 class FactoryExc : public Exception {
@@ -85,7 +85,10 @@ class Factory : public AbstractFactory {
   }
   void* create_obj() override { return to_void_(new T()); }
   void uninitialized_copy(void* memory, const void* source) override {
-    new (memory) T(*from_void_(const_cast<void*>(source)));
+    if constexpr (std::is_copy_constructible<T>::value)
+      new (memory) T(*from_void_(const_cast<void*>(source)));
+    else
+      throw_factory_exception("z::Factory::uninitialized_copy(): The factory does not support this method.");
   }
   int block_size() const override { return static_cast<int>(sizeof(T)); }
   bool makes_objects() const override { return std::is_base_of<io::Object, T>::value; }

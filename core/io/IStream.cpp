@@ -211,8 +211,9 @@ IStream& IStream::read_wstring(std::wstring& value) {
 
 namespace {
 
-// The element count of a container, checked against the bytes left (each element takes at
-// least its 4-byte count); -1 when the read should stop.
+// The element count of a container; -1 when the read should stop. A negative count reads
+// as no elements. A count the bytes left cannot hold (each element takes at least its
+// 4-byte count) fails the stream before anything is reserved.
 int32_t read_count(IStream& in, bool allow_escape) {
   int32_t count = 0;
   read_int32(in, count);
@@ -221,9 +222,9 @@ int32_t read_count(IStream& in, bool allow_escape) {
     read_int32(in, count);
     if (in.failed()) return -1;
   }
-  if (count == 0) return -1;
+  if (count <= 0) return -1;
   int64_t left = in.bytes_left();
-  if (count < 0 || (left >= 0 && static_cast<int64_t>(count) * 4 > left)) {
+  if (left >= 0 && static_cast<int64_t>(count) * 4 > left) {
     in.set_state(eofbit | failbit);
     return -1;
   }
@@ -354,9 +355,18 @@ Object* IStream::read_object_body_(AbstractFactory* factory, const PendingRecord
     read_int32(*this, length);
     if (failed()) return nullptr;
   }
+  if (depth_ >= max_depth) {
+    fail_damaged_("Objects nested too deeply.");
+    return nullptr;
+  }
   int64_t start = tellg();
   const std::string& name = factory->name();
   void* made = nullptr;
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } nesting(depth_);
   try {
     made = factory->create_obj();
     Object* object = static_cast<Object*>(made);
@@ -423,15 +433,23 @@ void* IStream::read_shared_block(AbstractFactory* factory, EntryKind kind) {
     return nullptr;
   }
   void* memory = maker ? maker->create_obj() : Allocator::allocate(static_cast<size_t>(size > 0 ? size : 1));
-  if (check_input_()) read(memory, size);
+  auto release = [&] {
+    if (maker)
+      maker->delete_obj(memory);
+    else
+      Allocator::deallocate(memory);
+  };
+  try {
+    if (check_input_()) read(memory, size);
+  } catch (...) {
+    release();
+    throw;
+  }
   if (!failed()) {
     table.register_object(memory, pending, kind);
     return memory;
   }
-  if (maker)
-    maker->delete_obj(memory);
-  else
-    Allocator::deallocate(memory);
+  release();
   return nullptr;
 }
 

@@ -51,6 +51,10 @@ class IStream : public virtual Stream {
 
   int64_t header_size() const { return header_size_; }
 
+  // Objects nested deeper than this are taken for a damaged stream, so that no file can
+  // exhaust the stack.
+  static constexpr int max_depth = 1024;
+
   // The input check made before every value: false (with the state set) when nothing may
   // be read.
   bool check_input_();
@@ -68,6 +72,7 @@ class IStream : public virtual Stream {
   Registry1* legacy_registry_ = nullptr;
   int64_t header_size_ = 0;
   int64_t end_position_ = -2;  // -2: not asked yet
+  int depth_ = 0;              // objects being read inside each other
 };
 
 IStream& read_int32(IStream& in, int32_t& value);

@@ -96,7 +96,13 @@ void read_refs_ptr(IStream& in, RefsPtr<T>& handle) {
     return;
   }
   RefsIoFactory<T> factory(typed);
-  void* address = in.read_shared_block(&factory, EntryKind::count_block);
+  void* address = nullptr;
+  try {
+    address = in.read_shared_block(&factory, EntryKind::count_block);
+  } catch (...) {
+    if (made_now) delete object;  // nobody owns it yet
+    throw;
+  }
   ObjectRefs* block = address ? static_cast<ObjectRefs*>(PtrRefs::from_use_count(address)) : nullptr;
   bool block_made_now = block && block == factory.made();
   bool paired = block ? (typed && block->object() == static_cast<Object*>(typed) && (made_now || !block_made_now))

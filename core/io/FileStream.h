@@ -21,17 +21,26 @@ class IFStream : public IStream {
   FileBuf buffer_file_;
 };
 
+// A file opened with trunc (a whole new file, as every save is) is written beside its place
+// as name + ".tmp" and put in place by a successful close, so that a save that fails, or a
+// program that stops while saving, leaves the previous file as it was.
 class OFStream : public OStream {
  public:
   OFStream(const char* path, int mode = open_mode::out | open_mode::trunc, unsigned exception_mask = 0);
   ~OFStream() override;
 
   void open(const char* path, int mode = open_mode::out | open_mode::trunc, unsigned exception_mask = 0);
+  // Writes everything out and, for a good stream, puts the file in place; a file that
+  // cannot be put in place fails the stream.
   void close();
   FileBuf& file_buffer() { return buffer_file_; }
 
  private:
+  bool finish_(bool keep);
+
   FileBuf buffer_file_;
+  std::string target_;  // where a successful close puts the file written to temp_
+  std::string temp_;
 };
 
 }  // namespace io

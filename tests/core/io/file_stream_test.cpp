@@ -7,7 +7,7 @@
 
 #include "core/Factory.h"
 #include "core/io/FileStream.h"
-#include "core/io/StreamBytes.h"
+#include "core/support/StreamBytes.h"
 #include "core/support/CoreTestEnv.h"
 
 using namespace zorel;
@@ -86,4 +86,30 @@ TEST(FileStreams, ATruncatedSaveFailsUnderTheMask) {
   coretest::write_file(path, Bytes().header().record(2).new_name("class zorel::test::Score").word(4).data);
   IFStream in(path.c_str(), open_mode::in, file_mask);
   EXPECT_THROW(in.read_object(), Failure);
+}
+
+TEST(FileStreams, ASaveIsPutInPlaceOnlyWhenItSucceeds) {
+  coretest::TempFolder folder;
+  std::string path = folder / "slot_1.game";
+  coretest::write_file(path, "previous save");
+  struct Breaks : Object {
+    void write(OStream&) const override { throw std::runtime_error("disk trouble"); }
+    void read(IStream&) override {}
+  } broken;
+  try {
+    OFStream out(path.c_str(), open_mode::out | open_mode::trunc, file_mask);
+    write_string(out, "half");
+    out.write_object(&broken, "class zorel::test::Breaks");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(coretest::read_file(path), "previous save");
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+  {
+    OFStream out(path.c_str(), open_mode::out | open_mode::trunc, file_mask);
+    write_string(out, "new");
+    EXPECT_EQ(coretest::read_file(path), "previous save") << "in place only once closed";
+  }
+  EXPECT_EQ(coretest::read_file(path), Bytes().header().str("new").data);
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }

@@ -6,7 +6,7 @@
 #include "core/Factory.h"
 #include "core/io/IStream.h"
 #include "core/io/RefsIo.h"
-#include "core/io/StreamBytes.h"
+#include "core/support/StreamBytes.h"
 #include "core/support/CoreTestEnv.h"
 
 using namespace zorel;

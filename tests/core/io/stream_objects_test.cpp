@@ -8,7 +8,7 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "core/io/RefsIo.h"
-#include "core/io/StreamBytes.h"
+#include "core/support/StreamBytes.h"
 #include "core/support/CoreTestEnv.h"
 
 using namespace zorel;
@@ -480,4 +480,20 @@ TEST(Factories, CreateCopyAndDelete) {
   factory.delete_obj(nullptr);
   EXPECT_EQ(Seed::alive, before);
   EXPECT_EQ(factory_name_of(source), "class zorel::test::Seed") << "a class is written under its first name";
+}
+
+TEST(StreamObjects, LegacyFactoryRecordsWhenWritingWithRegistry1) {
+  Registry1 legacy;
+  Seed a(1, ""), b(2, "");
+  std::stringbuf buffer;
+  OStream out(&buffer, &legacy);
+  out.write_object(&a, seed_name);
+  out.write_object(&b, seed_name);
+  EXPECT_EQ(buffer.str(), Bytes()
+                              .record(2).str(seed_name).word(8).word(1).word(0)
+                              .record(3).word(0).word(1).word(8).word(2).word(0)
+                              .data);
+  Registry1 empty;
+  OStream other(&buffer, &empty);
+  EXPECT_THROW(other.write_object(&a, ""), Failure);
 }

@@ -8,7 +8,7 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
-#include "core/io/StreamBytes.h"
+#include "core/support/StreamBytes.h"
 #include "core/support/CoreTestEnv.h"
 
 using namespace zorel::io;

@@ -34,6 +34,9 @@ class GLScene : public ::testing::Test {
     host.d3d = d3d.get();
     if (!d3d->Init(0, kW, kH, true)) GTEST_SKIP() << "no OpenGL context can be made here (EGL surfaceless)";
     RecordProperty("gl_path", platform::LastGLDescription());
+    static bool told = false;
+    if (!told) std::fprintf(stderr, "[gl] drawing through %s\n", platform::LastGLDescription().c_str());
+    told = true;
     screen = std::make_unique<D3DImage>(nullptr, d3d.get());
     screen->mWidth = kW;
     screen->mHeight = kH;

@@ -295,3 +295,22 @@ TEST_F(GLScene, TrianglesWithoutATextureDrawTheirVertexColours) {
 
 }  // namespace
 }  // namespace gl3d
+
+namespace gl3d {
+namespace {
+
+TEST(GLFallback, NoContextMeansNoDeviceAndTheReasonIsKept) {
+  // A window path with no window to put a context on: nothing can be made, and the interface
+  // says so, so the display runs in software.
+  gfxtest::D3DTestHost host;
+  D3DInterface d3d(platform::CreateDirect3D(platform::GLPath::SdlWindow));
+  host.d3d = &d3d;
+  EXPECT_FALSE(d3d.Init(0, 64, 64, true));
+  EXPECT_FALSE(d3d.HasDevice());
+  EXPECT_EQ(GetD3DErrorText(), "CreateDevice: D3DERR_NOTAVAILABLE");
+  EXPECT_EQ(host.registry["Test3D\\RuntimeError"], GetD3DErrorText());
+  ClearD3DErrorText();
+}
+
+}  // namespace
+}  // namespace gl3d

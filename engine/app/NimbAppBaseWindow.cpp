@@ -360,7 +360,9 @@ void NimbAppBase::RecordDeferredMessage(const MessageRecord& theMsg) {
       mDemoBuffer.WriteNumBits(DEMO_MOUSE_POSITION, 5);
       mDemoBuffer.WriteNumBits(x, 12);
       mDemoBuffer.WriteNumBits(y, 12);
-    } else if (dx != 0 || dy != 0) {
+    } else {
+      // Every mouse message moves the widgets' mouse when it is handled, even to where it
+      // already was; a move of no distance is recorded too, so a replay makes the same calls.
       WriteDemoTimingBlock();
       mDemoBuffer.WriteNumBits(1, 1);
       mDemoBuffer.WriteNumBits(DEMO_MOUSE_SMALL_MOVE, 1);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -102,6 +103,7 @@ struct TestAppParts {
 
 class TestApp : public TestAppParts, public Nimb::NimbAppBase {
  public:
+  using NimbAppBase::DemoPlayerKey;
   using NimbAppBase::HandleDeferredMessage;
   using NimbAppBase::QueueDeferredMessage;
   using NimbAppBase::RecordDeferredMessage;
@@ -121,8 +123,12 @@ class TestApp : public TestAppParts, public Nimb::NimbAppBase {
     mHeight = 600;
   }
 
+  // Called after every update with its count (tests inject input or read settings here).
+  std::function<void(int)> onUpdate;
+
   void UpdateFrames() override {
     NimbAppBase::UpdateFrames();
+    if (onUpdate) onUpdate(mUpdateCount);
     std::string entry = std::to_string(mUpdateCount) + " update";
     if (logRandom) entry += " " + std::to_string(Nimb::Rand15());
     log.push_back(entry);

@@ -1,0 +1,304 @@
+// The application object's own services: defaults, texts, crash information, volumes and
+// muting, the clipboard, dialogs kept by id, message boxes, URL opening and loading progress.
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app_fixture.h"
+#include "engine/res/MusicInterface.h"
+#include "engine/widget/Dialog.h"
+#include "platform/Clipboard.h"
+#include "platform/Time.h"
+#include "platform/Window.h"
+
+using namespace gvtest;
+using namespace platform;
+
+namespace {
+
+struct Base : ::testing::Test {
+  TestEnvironment env;
+  std::unique_ptr<TestApp> app{new TestApp(env.root.path + "/registry")};
+};
+
+}  // namespace
+
+TEST_F(Base, FreshObject) {
+  EXPECT_EQ(Nimb::gNimbApp, app.get());
+  EXPECT_EQ(Nimb::gNimbAppForCrash, app.get());
+  EXPECT_FALSE(app->IsScreenSaver());
+  EXPECT_FALSE(app->IsMuted());
+  EXPECT_DOUBLE_EQ(app->GetMusicVolume(), 0.85);
+  EXPECT_EQ(app->GetCursor(), 0);
+  EXPECT_EQ(app->GetString("DIALOG_BUTTON_OK", L"x"), L"OK");
+  EXPECT_EQ(app->GetString("NEVER_SET", L"fallback"), L"fallback");
+  app->SetString("DIALOG_BUTTON_OK", L"Fine");
+  app->SetString("NEW_ID", L"New");
+  EXPECT_EQ(app->GetString("DIALOG_BUTTON_OK", L"x"), L"Fine");
+  EXPECT_EQ(app->GetString("NEW_ID", L"x"), L"New");
+  EXPECT_EQ(app->mSaturationTable[0], 0);
+  EXPECT_EQ(app->mSaturationTable[200], 200);
+  EXPECT_EQ(app->mSaturationTable[255], 255);
+  EXPECT_EQ(app->mSaturationTable[256], 255);
+  EXPECT_EQ(app->mSaturationTable[511], 255);
+  EXPECT_EQ(app->mProductVersion, GV_PRODUCT_VERSION);
+  app.reset();
+  EXPECT_EQ(Nimb::gNimbApp, nullptr);
+  EXPECT_EQ(Nimb::gNimbAppForCrash, nullptr);
+}
+
+TEST_F(Base, CrashInformation) {
+  struct Case {
+    uint32_t seconds;
+    const char* shown;
+  } cases[] = {{3725, "01:02:05"}, {360000, "100:00:00"}, {0, "00:00:00"}};
+  for (const Case& c : cases) {
+    app->clock.now = app->mLoadTick + c.seconds * 1000;
+    std::string info = app->GetCrashInfo();
+    EXPECT_NE(info.find(std::string("Time Loaded: ") + c.shown + "\r\n"), std::string::npos) << info;
+  }
+  std::string info = app->GetCrashInfo();
+  EXPECT_EQ(info.rfind("Product: ShellTest\r\nVersion: " GV_PRODUCT_VERSION "\r\nTime Loaded: ", 0), 0u);
+  EXPECT_NE(info.find("\r\nFullscreen: No\r\nPrimary ThreadId: "), std::string::npos);
+  app->mIsWindowed = false;
+  EXPECT_NE(app->GetCrashInfo().find("Fullscreen: Yes"), std::string::npos);
+}
+
+TEST_F(Base, DestroyingWithoutInitWritesNothing) {
+  app->mMusicVolume = 0.3;
+  app.reset();
+  std::ifstream store(env.root.path + "/registry");
+  EXPECT_FALSE(store.good());
+}
+
+TEST_F(Base, MuteCountingKeepsTheVolumes) {
+  app->mMusicInterface = new Nimb::MusicInterface();
+  app->SetMusicVolume(0.6);
+  app->Mute();
+  app->Mute(true);
+  EXPECT_TRUE(app->IsMuted());
+  EXPECT_DOUBLE_EQ(app->mMusicInterface->GetVolume(), 0.0);
+  EXPECT_DOUBLE_EQ(app->GetMusicVolume(), 0.6) << "the stored volume stays";
+  app->Unmute();
+  EXPECT_TRUE(app->IsMuted());
+  app->Unmute(true);
+  EXPECT_FALSE(app->IsMuted());
+  EXPECT_DOUBLE_EQ(app->mMusicInterface->GetVolume(), 0.6);
+  EXPECT_EQ(app->mAutoMuteCount, 0);
+  // At 0 an unmute only applies the volumes again.
+  app->Unmute();
+  EXPECT_EQ(app->mMuteCount, 0);
+  EXPECT_DOUBLE_EQ(app->mMusicInterface->GetVolume(), 0.6);
+}
+
+TEST_F(Base, MasterVolumeIsTheSoundVolume) {
+  app->SetCommandLine("greenvale");
+  app->Init();
+  app->SetMasterVolume(0.5);
+  EXPECT_DOUBLE_EQ(app->GetSfxVolume(), 0.5);
+  EXPECT_DOUBLE_EQ(app->GetMasterVolume(), 0.5);
+  app->PlaySample(3);  // nothing to play yet, and no harm
+  app->PlaySample(3, 100);
+}
+
+TEST_F(Base, ClipboardAndPlayback) {
+  app->SetCommandLine("greenvale");
+  app->Init();
+  app->SetClipboard("Gr\xFCn");  // windows-1251 bytes in, UTF-8 on the desktop
+  EXPECT_EQ(GetClipboardText(), "Gr\xD1\x8Cn");
+  EXPECT_EQ(app->GetClipboard(), "Gr\xFCn");
+  app->mPlayingDemoBuffer = true;
+  app->mManualShutdown = true;  // no recording to answer from
+  app->SetClipboard("changed");
+  EXPECT_EQ(GetClipboardText(), "Gr\xD1\x8Cn") << "a playback leaves the clipboard alone";
+  app->mPlayingDemoBuffer = false;
+}
+
+TEST_F(Base, DialogsById) {
+  app->mWidth = 640;
+  app->mHeight = 480;
+  Nimb::Dialog* first = app->DoDialog(7, false, L"Head", L"Lines", L"Foot", Nimb::Dialog::BUTTONS_OK_CANCEL);
+  EXPECT_EQ(first->x, 160);
+  EXPECT_EQ(first->y, 96);
+  EXPECT_EQ(first->width, 320);
+  EXPECT_EQ(app->GetDialog(7), first);
+  EXPECT_EQ(app->GetDialogCount(), 1);
+  EXPECT_TRUE(app->mWidgetManager->HasWidget(first));
+
+  first->PressButton(Nimb::Dialog::ID_YES);
+  EXPECT_EQ(app->buttonPressed, 2007);
+  first->PressButton(Nimb::Dialog::ID_NO);
+  EXPECT_EQ(app->buttonPressed, 3007);
+  app->DialogButtonDepress(7, 1000);
+  EXPECT_EQ(app->buttonDepressed, 2007);
+  app->buttonPressed = 0;
+  app->DialogButtonPress(7, 1002);
+  EXPECT_EQ(app->buttonPressed, 0);
+
+  // The same id again replaces the dialog; the old one leaves the tree and is deleted later.
+  Nimb::Dialog* second = app->DoDialog(7, true, L"Again", L"", L"", Nimb::Dialog::BUTTONS_NONE);
+  EXPECT_FALSE(app->mWidgetManager->HasWidget(first));
+  EXPECT_EQ(app->mSafeDeleteList.size(), 1u);
+  EXPECT_EQ(app->GetDialog(7), second);
+  EXPECT_EQ(app->mWidgetManager->modalStack.size(), 1u);
+  app->ProcessSafeDeleteList();
+  EXPECT_TRUE(app->mSafeDeleteList.empty());
+
+  // Forgotten but left in the tree; its modal layer goes.
+  EXPECT_TRUE(app->KillDialog(7, false, false));
+  EXPECT_TRUE(app->mWidgetManager->HasWidget(second));
+  EXPECT_TRUE(app->mWidgetManager->modalStack.empty());
+  EXPECT_EQ(app->GetDialog(7), nullptr);
+  EXPECT_FALSE(app->KillDialog(7));
+  app->mWidgetManager->RemoveWidget(second);
+  delete second;
+}
+
+TEST_F(Base, MessageBoxesShowTheirTextAndSayTheAnswer) {
+  std::vector<MessageBoxRequest> seen;
+  SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+    seen.push_back(r);
+    return IDNO;
+  });
+  EXPECT_EQ(app->MsgBox(std::wstring(L"Keep \u0416?"), std::wstring(L"Question"), MB_YESNO), IDNO);
+  EXPECT_EQ(app->MsgBox(std::string("Narrow \xC6"), std::string("T"), MB_OK), IDNO);
+  app->Popup(std::string("Broken"));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].text, "Keep \xD0\x96?");
+  EXPECT_EQ(seen[0].flags, MB_YESNO);
+  EXPECT_EQ(seen[1].text, "Narrow \xD0\x96");
+  EXPECT_EQ(seen[2].title, "FATAL ERROR");
+  EXPECT_EQ(seen[2].flags, MB_ICONERROR);
+  app->SetString("FATAL_ERROR", L"Oops");
+  app->Popup(std::wstring(L"Again"));
+  EXPECT_EQ(seen.back().title, "Oops");
+  // Nothing is shown once the run is ending.
+  app->Shutdown();
+  app->Popup(std::wstring(L"Late"));
+  EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(Base, AfterABoxHeldKeysAndButtonsAreLetGo) {
+  app->AddLogWidget();
+  app->mWidgetManager->keyDown['A'] = true;
+  app->mCtrlDown = true;
+  app->mWidgetManager->MouseDown(5, 5, 1);
+  app->log.clear();
+  app->mUpdateFTimeAcc = 120;
+  app->BeginPopup();
+  app->EndPopup();
+  EXPECT_FALSE(app->mWidgetManager->keyDown['A']);
+  EXPECT_FALSE(app->mCtrlDown);
+  EXPECT_EQ(app->mWidgetManager->downButtons, 0);
+  EXPECT_EQ(app->log, (std::vector<std::string>{"0 release 5,5 1"}));
+  EXPECT_DOUBLE_EQ(app->mUpdateFTimeAcc, 0.0) << "the time in the box is not caught up";
+}
+
+TEST_F(Base, OpeningWebAddresses) {
+  std::string log = env.root.path + "/opened";
+  std::string opener = env.root.path + "/bin/xdg-open";
+  ASSERT_EQ(std::system(("mkdir -p '" + env.root.path + "/bin'").c_str()), 0);
+  {
+    std::ofstream f(opener);
+    f << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log << "'\n";
+  }
+  chmod(opener.c_str(), 0755);
+  std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (env.root.path + "/bin:/usr/bin:/bin").c_str(), 1);
+
+  EXPECT_TRUE(app->OpenURL("https://example.org/a", true));
+  EXPECT_TRUE(app->mIsOpeningURL);
+  EXPECT_TRUE(app->OpenURL("https://example.org/a"));  // already pending: not started again
+  EXPECT_TRUE(app->OpenURL("http://example.org/b"));   // another address replaces it
+  EXPECT_EQ(app->mOpeningURL, "http://example.org/b");
+  EXPECT_FALSE(app->OpenURL("file:///etc/passwd"));
+  EXPECT_FALSE(app->mIsOpeningURL) << "a refused address fails at once";
+  EXPECT_FALSE(app->OpenURL("calc.exe"));
+
+  std::string text;
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream f(log);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    text = ss.str();
+    if (text.find("/b\n") != std::string::npos) break;
+    SleepMs(10);
+  }
+  EXPECT_EQ(text, "https://example.org/a\nhttp://example.org/b\n");
+  setenv("PATH", oldPath.c_str(), 1);
+
+  // The outcome: losing activation counts as success, and with shut-down asked for ends the run.
+  app->mIsOpeningURL = true;
+  app->mShutdownOnURLOpen = true;
+  app->URLOpenSucceeded(app->mOpeningURL);
+  EXPECT_FALSE(app->mIsOpeningURL);
+  EXPECT_TRUE(app->mShutdown);
+}
+
+TEST_F(Base, UrlOutcomeFromTheTimer) {
+  app->SetCommandLine("greenvale");
+  app->Init();
+  app->mRunning = true;
+  app->mIsOpeningURL = true;
+  app->mOpeningURL = "https://example.org";
+  app->mOpeningURLTime = app->clock.now;
+  app->mActive = true;
+  // Timer ticks every 10 ms for 12.5 s while the game stays active: the open failed.
+  for (int i = 0; i < 1250 && app->mIsOpeningURL; ++i) {
+    app->clock.now += 10;
+    app->HandleDeferredMessage(MessageRecord{app->mHWnd, WM_TIMER, 100, 0});
+  }
+  EXPECT_FALSE(app->mIsOpeningURL);
+  EXPECT_GE(app->clock.now - app->mOpeningURLTime, 12000u);
+  app->mRunning = false;
+}
+
+TEST_F(Base, LoadingProgress) {
+  EXPECT_DOUBLE_EQ(app->GetLoadingThreadProgress(), 0.0);
+  app->mLoadingThreadStarted = true;
+  app->mLoadingThreadCompleted = true;
+  EXPECT_DOUBLE_EQ(app->GetLoadingThreadProgress(), 0.0) << "no task count";
+  app->mNumLoadingThreadTasks = 12;
+  app->mCompletedLoadingThreadTasks = 3;
+  EXPECT_DOUBLE_EQ(app->GetLoadingThreadProgress(), 0.25);
+  app->mCompletedLoadingThreadTasks = 13;
+  EXPECT_DOUBLE_EQ(app->GetLoadingThreadProgress(), 1.0);
+  app->mLoaded = true;
+  app->mCompletedLoadingThreadTasks = 0;
+  EXPECT_DOUBLE_EQ(app->GetLoadingThreadProgress(), 1.0);
+}
+
+TEST_F(Base, LoadingThreadIsHandedOverOnTheMainThread) {
+  struct Loader : TestApp {
+    using TestApp::TestApp;
+    std::atomic<int> ran{0};
+    int hooks = 0;
+    void LoadingThreadProc() override { ran++; }
+    void LoadingCompletedHook() override { hooks++; }
+  };
+  Loader loader(env.root.path + "/registry");
+  loader.StartLoadingThread();
+  loader.StartLoadingThread();  // once only
+  loader.WaitForLoadingThread();
+  EXPECT_EQ(loader.ran, 1);
+  EXPECT_TRUE(loader.mLoadingThreadRunning) << "until the main thread takes it over";
+  loader.DoUpdateFrames();
+  EXPECT_TRUE(loader.mLoaded);
+  EXPECT_FALSE(loader.mLoadingThreadRunning);
+  EXPECT_EQ(loader.hooks, 1);
+  loader.DoUpdateFrames();
+  EXPECT_EQ(loader.hooks, 1);
+}
+
+TEST_F(Base, ShutdownActsOnce) {
+  app->SetCommandLine("greenvale");
+  app->Init();
+  app->Shutdown();
+  EXPECT_TRUE(app->mShutdown);
+  EXPECT_TRUE(app->mExitToTop);
+  EXPECT_FALSE(IsWindowVisible(app->mHWnd));
+  app->mExitToTop = false;
+  app->Shutdown();
+  EXPECT_FALSE(app->mExitToTop) << "the second call does nothing";
+}

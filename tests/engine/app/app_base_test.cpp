@@ -222,10 +222,13 @@ TEST_F(Base, OpeningWebAddresses) {
     std::stringstream ss;
     ss << f.rdbuf();
     text = ss.str();
-    if (text.find("/b\n") != std::string::npos) break;
+    if (text.size() == std::string("https://example.org/a\nhttp://example.org/b\n").size()) break;
     SleepMs(10);
   }
-  EXPECT_EQ(text, "https://example.org/a\nhttp://example.org/b\n");
+  // Two openers, started one after the other, may finish in either order.
+  EXPECT_TRUE(text == "https://example.org/a\nhttp://example.org/b\n" ||
+              text == "http://example.org/b\nhttps://example.org/a\n")
+      << text;
   setenv("PATH", oldPath.c_str(), 1);
 
   // The outcome: losing activation counts as success, and with shut-down asked for ends the run.

@@ -4,7 +4,7 @@
 
 #include "engine/app/AppDataPath.h"
 #include "engine/gfx/DDInterface.h"
-#include "engine/res/DSoundManager.h"
+#include "engine/res/SoundManager.h"
 #include "engine/res/MusicInterface.h"
 #include "engine/widget/Dialog.h"
 #include "engine/widget/WidgetManager.h"

@@ -25,6 +25,7 @@
 #include "engine/app/AppClock.h"
 #include "engine/app/Buffer.h"
 #include "engine/app/Ratio.h"
+#include "engine/res/AudioHost.h"
 #include "engine/widget/ButtonListener.h"
 #include "engine/widget/DialogListener.h"
 #include "platform/Cursor.h"
@@ -38,11 +39,11 @@ class SingleInstanceLock;
 namespace Nimb {
 
 class DDInterface;
-class DSoundManager;
 class Dialog;
 class Image;
 class MemoryImage;
 class MusicInterface;
+class SoundManager;
 class Widget;
 class WidgetManager;
 
@@ -86,7 +87,7 @@ void NoteMonitorPowerCommand(uint32_t theTick);
 // The root under which the engine's registry paths live.
 extern const char* const kHKeyCurrentUser;
 
-class NimbAppBase : public ButtonListener, public DialogListener {
+class NimbAppBase : public ButtonListener, public DialogListener, public AudioHost {
  public:
   NimbAppBase();
   ~NimbAppBase() override;
@@ -189,6 +190,11 @@ class NimbAppBase : public ButtonListener, public DialogListener {
   virtual bool UpdateAppStep(bool* updated = nullptr);
   virtual bool UpdateApp();
   virtual bool CanRestoreWindow() { return !mForbidRestore; }
+
+  // As the sound classes' host: the data folder, the clock and a place for problems.
+  std::string GetAppDataFolder() const override { return mAppDataFolder; }
+  uint32_t TickCount() const override;
+  void LogProblem(const std::string& theMessage) override;
 
   // As a dialog listener: dialog buttons become the application's own button ids.
   void DialogButtonPress(int theDialogId, int theButtonId) override;
@@ -405,7 +411,7 @@ class NimbAppBase : public ButtonListener, public DialogListener {
   int mCursorWidth = 64;
   int mCursorHeight = 64;
   int mCursorNum = 0;
-  DSoundManager* mSoundManager = nullptr;
+  SoundManager* mSoundManager = nullptr;
   platform::CursorHandle mHandCursor = nullptr;
   platform::CursorHandle mDraggingCursor = nullptr;
   std::set<std::pair<int, Widget*>> mSafeDeleteList;

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/app/MTRand.h"
+#include "engine/app/SystemInfo.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/Folders.h"
@@ -115,7 +115,7 @@ bool NimbAppBase::ReadDemoBuffer(std::string& theError) {
   }
   uint32_t version = in.Long();
   mRandSeed = in.Long();
-  GlobalMTRand().SRand(mRandSeed);
+  SeedRandom(mRandSeed);
 
   if (!in.Has(2)) {
     theError = kInvalid;

@@ -7,7 +7,7 @@
 #include "engine/app/MTRand.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/gfx/DDInterface.h"
-#include "engine/res/DSoundManager.h"
+#include "engine/res/SoundManager.h"
 #include "engine/res/MusicInterface.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"

@@ -2,8 +2,8 @@
 // and sound volumes with their mute counting, the clipboard and the memory figures.
 #include "engine/app/NimbAppBase.h"
 #include "engine/gfx/DDInterface.h"
-#include "engine/res/DSoundInstance.h"
-#include "engine/res/DSoundManager.h"
+#include "engine/res/SoundInstance.h"
+#include "engine/res/SoundManager.h"
 #include "engine/res/MusicInterface.h"
 #include "platform/Clipboard.h"
 #include "platform/MemoryStatus.h"
@@ -30,7 +30,7 @@ void NimbAppBase::PurgeSharedImages() { mCleanSharedImages = false; }
 
 void NimbAppBase::PlaySample(int theSoundNum, int thePan) {
   if (!mSoundManager) return;
-  DSoundInstance* instance = mSoundManager->GetSoundInstance(static_cast<unsigned int>(theSoundNum));
+  SoundInstance* instance = mSoundManager->GetSoundInstance(static_cast<unsigned int>(theSoundNum));
   if (!instance) return;
   instance->SetPan(thePan);
   instance->Play(false, true);
@@ -38,7 +38,7 @@ void NimbAppBase::PlaySample(int theSoundNum, int thePan) {
 
 void NimbAppBase::PlaySample(int theSoundNum) {
   if (!mSoundManager) return;
-  DSoundInstance* instance = mSoundManager->GetSoundInstance(static_cast<unsigned int>(theSoundNum));
+  SoundInstance* instance = mSoundManager->GetSoundInstance(static_cast<unsigned int>(theSoundNum));
   if (instance) instance->Play(false, true);
 }
 

@@ -9,9 +9,11 @@
 #include "engine/app/MTRand.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/app/Random15.h"
+#include "engine/app/SystemInfo.h"
 #include "engine/gfx/DDInterface.h"
 #include "engine/res/DSoundManager.h"
 #include "engine/res/MusicInterface.h"
+#include "engine/res/MusicInterfaceFactory.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/Folders.h"
 #include "platform/MessagePump.h"
@@ -55,6 +57,7 @@ void NimbAppBase::Init() {
     mAppDataFolder += mProductName + "/";
     platform::MakeFolders(mAppDataFolder.substr(0, mAppDataFolder.size() - 1));
   }
+  ::Nimb::SetAppDataFolder(mAppDataFolder);
   mDemoFileName = MakeDemoPathAbsolute(mDemoFileName);
 
   if (!mCmdLineParsed) ParseCmdLine();
@@ -71,7 +74,7 @@ void NimbAppBase::Init() {
   if (mMutex->AlreadyRunning()) HandleGameAlreadyRunning();
 
   mRandSeed = GetTickCount();
-  GlobalMTRand().SRand(mRandSeed);
+  SeedRandom(mRandSeed);
 
   if (mPlayingDemoBuffer) {
     std::string error;
@@ -109,7 +112,7 @@ void NimbAppBase::Init() {
 
   if (!mSoundManager) {
     void* window = mNoSoundNeeded ? nullptr : reinterpret_cast<void*>(static_cast<uintptr_t>(mHWnd));
-    mSoundManager = new DSoundManager(window, mUseSecondMusicLibrary);
+    mSoundManager = new DSoundManager(window, mUseSecondMusicLibrary, *this);
   }
   SetSfxVolume(mSfxVolume);
   mMusicInterface = CreateMusicInterface(mInvisHWnd);
@@ -121,9 +124,15 @@ void NimbAppBase::Init() {
   mInitialized = true;
 }
 
-MusicInterface* NimbAppBase::CreateMusicInterface(platform::WindowHandle /*theWindow*/) {
-  // The music libraries' interfaces come with the audio; until then every choice is silent.
-  return new MusicInterface();
+MusicInterface* NimbAppBase::CreateMusicInterface(platform::WindowHandle theWindow) {
+  AudioWindow window = reinterpret_cast<AudioWindow>(static_cast<uintptr_t>(theWindow));
+  return ::Nimb::CreateMusicInterface(window, mNoSoundNeeded, mUseSecondMusicLibrary, *this).release();
+}
+
+uint32_t NimbAppBase::TickCount() const { return platform::TickCountMs(); }
+
+void NimbAppBase::LogProblem(const std::string& theMessage) {
+  std::fprintf(stderr, "[sound] warning: %s\n", theMessage.c_str());
 }
 
 void NimbAppBase::Start() {

@@ -7,7 +7,7 @@
 
 #include "engine/app/NimbAppBase.h"
 #include "engine/gfx/DDInterface.h"
-#include "engine/res/DSoundManager.h"
+#include "engine/res/SoundManager.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/Cursor.h"
 #include "platform/MessagePump.h"

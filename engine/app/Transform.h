@@ -26,6 +26,16 @@ class Transform {
   void CalcMatrix() const;
 
   bool IsComplex() const { return mComplex; }
+  // The simple parts, which drawing uses to pick a plain, rotated, mirrored or stretched blit.
+  bool HasRotation() const { return mHaveRot; }
+  bool HasScale() const { return mHaveScale; }
+  float GetTransX1() const { return mTransX1; }
+  float GetTransY1() const { return mTransY1; }
+  float GetTransX2() const { return mTransX2; }
+  float GetTransY2() const { return mTransY2; }
+  float GetScaleX() const { return mScaleX; }
+  float GetScaleY() const { return mScaleY; }
+  float GetRotation() const { return mRot; }
 
  private:
   bool SecondTranslationIsZero() const { return mTransX2 == 0.0f && mTransY2 == 0.0f; }

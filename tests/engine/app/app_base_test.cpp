@@ -73,23 +73,29 @@ TEST_F(Base, DestroyingWithoutInitWritesNothing) {
 }
 
 TEST_F(Base, MuteCountingKeepsTheVolumes) {
-  app->mMusicInterface = new Nimb::MusicInterface();
+  struct Music : Nimb::MusicInterface {
+    double volume = -1;
+    void SetVolume(double v) override { volume = v; }
+  };
+  auto* music = new Music();
+  app->mMusicInterface = music;
   app->SetMusicVolume(0.6);
   app->Mute();
   app->Mute(true);
   EXPECT_TRUE(app->IsMuted());
-  EXPECT_DOUBLE_EQ(app->mMusicInterface->GetVolume(), 0.0);
+  EXPECT_DOUBLE_EQ(music->volume, 0.0);
   EXPECT_DOUBLE_EQ(app->GetMusicVolume(), 0.6) << "the stored volume stays";
   app->Unmute();
   EXPECT_TRUE(app->IsMuted());
   app->Unmute(true);
   EXPECT_FALSE(app->IsMuted());
-  EXPECT_DOUBLE_EQ(app->mMusicInterface->GetVolume(), 0.6);
+  EXPECT_DOUBLE_EQ(music->volume, 0.6);
   EXPECT_EQ(app->mAutoMuteCount, 0);
   // At 0 an unmute only applies the volumes again.
+  music->volume = -1;
   app->Unmute();
   EXPECT_EQ(app->mMuteCount, 0);
-  EXPECT_DOUBLE_EQ(app->mMusicInterface->GetVolume(), 0.6);
+  EXPECT_DOUBLE_EQ(music->volume, 0.6);
 }
 
 TEST_F(Base, MasterVolumeIsTheSoundVolume) {
@@ -97,7 +103,7 @@ TEST_F(Base, MasterVolumeIsTheSoundVolume) {
   app->Init();
   app->SetMasterVolume(0.5);
   EXPECT_DOUBLE_EQ(app->GetSfxVolume(), 0.5);
-  EXPECT_DOUBLE_EQ(app->GetMasterVolume(), 0.5);
+  EXPECT_NEAR(app->GetMasterVolume(), 0.5, 0.001);  // the output keeps it in 16 bits
   app->PlaySample(3);  // nothing to play yet, and no harm
   app->PlaySample(3, 100);
 }

@@ -121,6 +121,8 @@ class TestApp : public TestAppParts, public Nimb::NimbAppBase {
     mProductName = "ShellTest";
     mWidth = 800;
     mHeight = 600;
+    // No audio device: no audio thread, which keeps the forking tests safe.
+    mNoSoundNeeded = true;
   }
 
   // Called after every update with its count (tests inject input or read settings here).

@@ -4,6 +4,7 @@
 
 #include "engine/app/AppDataPath.h"
 #include "engine/gfx/DDInterface.h"
+#include "engine/gfx/MemoryImage.h"
 #include "engine/res/SoundManager.h"
 #include "engine/res/MusicInterface.h"
 #include "engine/widget/Dialog.h"
@@ -59,6 +60,7 @@ NimbAppBase::NimbAppBase() {
   mWidgetManager = new WidgetManager(this);
   // No tablet PC test exists here: page flipping stays allowed.
   mRegistryStore = &platform::RegistryStore::User();
+  SetImageHost(this);
   gNimbAppForCrash = this;
 }
 
@@ -86,8 +88,16 @@ NimbAppBase::~NimbAppBase() {
   delete mWidgetManager;
   mWidgetManager = nullptr;
 
-  delete mDDInterface;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+    for (auto& entry : mSharedImageMap) delete entry.second.mImage;
+    mSharedImageMap.clear();
+  }
+
+  // Forgotten before it goes, so that its own images do not call back into it.
+  DDInterface* display = mDDInterface;
   mDDInterface = nullptr;
+  delete display;
   delete mMusicInterface;
   mMusicInterface = nullptr;
   delete mSoundManager;
@@ -105,6 +115,7 @@ NimbAppBase::~NimbAppBase() {
 
   gNimbApp = nullptr;
   if (gNimbAppForCrash == this) gNimbAppForCrash = nullptr;
+  if (GetImageHost() == this) SetImageHost(nullptr);
   SetAppDataApplicationPresent(false);
   WriteDemoBuffer();
   mMutex.reset();

@@ -17,6 +17,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -25,6 +26,9 @@
 #include "engine/app/AppClock.h"
 #include "engine/app/Buffer.h"
 #include "engine/app/Ratio.h"
+#include "engine/gfx/ImageHost.h"
+#include "engine/gfx/SharedImage.h"
+#include "engine/gfx/SharedImageRef.h"
 #include "engine/res/AudioHost.h"
 #include "engine/widget/ButtonListener.h"
 #include "engine/widget/DialogListener.h"
@@ -87,7 +91,7 @@ void NoteMonitorPowerCommand(uint32_t theTick);
 // The root under which the engine's registry paths live.
 extern const char* const kHKeyCurrentUser;
 
-class NimbAppBase : public ButtonListener, public DialogListener, public AudioHost {
+class NimbAppBase : public ButtonListener, public DialogListener, public AudioHost, public ImageHost {
  public:
   NimbAppBase();
   ~NimbAppBase() override;
@@ -158,6 +162,8 @@ class NimbAppBase : public ButtonListener, public DialogListener, public AudioHo
   virtual void Mute(bool autoMute = false);
   virtual void Unmute(bool autoMute = false);
   virtual double GetLoadingThreadProgress();
+  // A new image loaded from a file, or none.
+  virtual MemoryImage* GetImage(const std::string& theFileName, bool commitBits = true);
   virtual void SwitchScreenMode(bool wantWindowed, bool is3d, bool force = false);
   virtual void SwitchScreenMode(bool wantWindowed);
   virtual void SwitchScreenMode();
@@ -196,6 +202,15 @@ class NimbAppBase : public ButtonListener, public DialogListener, public AudioHo
   uint32_t TickCount() const override;
   void LogProblem(const std::string& theMessage) override;
 
+  // As the images' host: the registry of memory images, the display's pixel format and
+  // the shared images' clean-up (see ImageHost).
+  void AddMemoryImage(MemoryImage* theImage) override;
+  void RemoveMemoryImage(MemoryImage* theImage) override;
+  void RemoveImageFromDisplay(MemoryImage* theImage) override;
+  bool Is3DAccelerated() override;
+  const NativeDisplay& GetNativeDisplay() override;
+  void SetSharedImagesNeedCleanup() override { mCleanSharedImages = true; }
+
   // As a dialog listener: dialog buttons become the application's own button ids.
   void DialogButtonPress(int theDialogId, int theButtonId) override;
   void DialogButtonDepress(int theDialogId, int theButtonId) override;
@@ -227,7 +242,6 @@ class NimbAppBase : public ButtonListener, public DialogListener, public AudioHo
   void ApplyFocusChange();
   void ClearKeyState();
   void Set3DAcceleration(bool is3D, bool reinit = true);
-  bool Is3DAccelerated();
   int InitDDInterface();
   void SyncRefreshRate();
   void SetCursor(int theCursorNum);
@@ -272,8 +286,10 @@ class NimbAppBase : public ButtonListener, public DialogListener, public AudioHo
 
   // --- Media (NimbAppBaseMedia.cpp). ---
   void PurgeSharedImages();
-  void AddMemoryImage(MemoryImage* theImage);
-  void RemoveMemoryImage(MemoryImage* theImage);
+  // A shared image by name and variant (letter case ignored); created tells whether the
+  // entry is new. A name starting with '!' gives a new empty image for the caller to fill.
+  SharedImageRef GetSharedImage(const std::string& theName, const std::string& theVariant = "",
+                                bool* created = nullptr);
   void SetClipboard(const std::string& theString);
   std::string GetClipboard();
   int GetMemoryUsageMB();
@@ -381,6 +397,10 @@ class NimbAppBase : public ButtonListener, public DialogListener, public AudioHo
   bool mMuteOnLostFocus = true;
   bool mDemoMute = false;  // muted by fast-forward
   std::set<MemoryImage*> mMemoryImageSet;
+  std::map<std::pair<std::string, std::string>, SharedImage> mSharedImageMap;
+  // Guards the memory image set and the shared image map (images are made on the loading
+  // thread too). The display lock of the original; it lives here until the display owns it.
+  std::recursive_mutex mDisplayLock;
   bool mCleanSharedImages = false;
   int mNonDrawCount = 0;  // updates since draw
   int mFrameTime = 10;

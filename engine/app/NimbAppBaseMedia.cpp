@@ -1,6 +1,9 @@
 // Media services of the application: the registry of memory images, sound samples, the music
 // and sound volumes with their mute counting, the clipboard and the memory figures.
+#include <cctype>
+
 #include "engine/app/NimbAppBase.h"
+#include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/DDInterface.h"
 #include "engine/res/SoundInstance.h"
 #include "engine/res/SoundManager.h"
@@ -11,22 +14,83 @@
 
 namespace Nimb {
 
-void NimbAppBase::AddMemoryImage(MemoryImage* theImage) { mMemoryImageSet.insert(theImage); }
+void NimbAppBase::AddMemoryImage(MemoryImage* theImage) {
+  std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+  mMemoryImageSet.insert(theImage);
+}
 
 void NimbAppBase::RemoveMemoryImage(MemoryImage* theImage) {
-  mMemoryImageSet.erase(theImage);
+  {
+    std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+    mMemoryImageSet.erase(theImage);
+  }
+  RemoveImageFromDisplay(theImage);
+}
+
+void NimbAppBase::RemoveImageFromDisplay(MemoryImage* theImage) {
   if (mDDInterface) mDDInterface->Remove3DData(theImage);
 }
 
-// The images' display data is dropped and rebuilt with the graphics core's images; until
-// they exist there is nothing to drop.
-void NimbAppBase::DeleteNativeImageData() {}
+const NativeDisplay& NimbAppBase::GetNativeDisplay() {
+  return mDDInterface ? static_cast<const NativeDisplay&>(*mDDInterface) : ImageHost::GetNativeDisplay();
+}
 
-void NimbAppBase::DeleteExtraImageData() {}
+void NimbAppBase::DeleteNativeImageData() {
+  for (MemoryImage* image : mMemoryImageSet) image->DeleteNativeData();
+}
 
-void NimbAppBase::ReInitImages() {}
+void NimbAppBase::DeleteExtraImageData() {
+  std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+  for (MemoryImage* image : mMemoryImageSet) image->DeleteExtraBuffers();
+}
 
-void NimbAppBase::PurgeSharedImages() { mCleanSharedImages = false; }
+void NimbAppBase::ReInitImages() {
+  for (MemoryImage* image : mMemoryImageSet) image->ReInit();
+}
+
+MemoryImage* NimbAppBase::GetImage(const std::string& /*theFileName*/, bool /*commitBits*/) {
+  // Image files are read by the image library, which comes with the resources.
+  return nullptr;
+}
+
+SharedImageRef NimbAppBase::GetSharedImage(const std::string& theName, const std::string& theVariant, bool* created) {
+  std::string name = theName, variant = theVariant;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : variant) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  SharedImageRef ref;
+  bool isNew = false;
+  SharedImage* record = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+    auto key = std::make_pair(name, variant);
+    auto it = mSharedImageMap.find(key);
+    isNew = it == mSharedImageMap.end();
+    if (isNew) it = mSharedImageMap.emplace(key, SharedImage()).first;
+    record = &it->second;
+    ref = record;
+  }
+  if (created) *created = isNew;
+  if (isNew) {
+    // The caller fills a '!' image; any other name is a file to load.
+    if (!theName.empty() && theName[0] == '!') record->mImage = new MemoryImage(this);
+    else record->mImage = GetImage(theName, false);
+  }
+  return ref;
+}
+
+void NimbAppBase::PurgeSharedImages() {
+  std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+  if (!mCleanSharedImages) return;
+  for (auto it = mSharedImageMap.begin(); it != mSharedImageMap.end();) {
+    if (it->second.mRefCount == 0) {
+      delete it->second.mImage;
+      it = mSharedImageMap.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  mCleanSharedImages = false;
+}
 
 void NimbAppBase::PlaySample(int theSoundNum, int thePan) {
   if (!mSoundManager) return;

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/app/NimbAppBase.h"
+#include "engine/gfx/MemoryImage.h"
 #include "platform/Window.h"
 
 namespace Nimb {
 
-DDInterface::DDInterface(NimbAppBase* theApp) : mApp(theApp) {}
+DDInterface::DDInterface(NimbAppBase* theApp) : NativeDisplay(MakeNativeDisplay32()), mApp(theApp) {}
+
+DDInterface::~DDInterface() { mScreenImage.reset(); }
 
 int DDInterface::Init(platform::WindowHandle theWindow, bool isWindowed) {
   mWindow = theWindow;
@@ -27,15 +30,21 @@ int DDInterface::Init(platform::WindowHandle theWindow, bool isWindowed) {
   int rate = platform::DisplayRefreshRate(theWindow);
   mRefreshRate = static_cast<uint32_t>(rate >= 60 && rate <= 100 ? rate : 60);
   mMillisecondsPerFrame = 1000 / mRefreshRate;
-  mFrame.assign(static_cast<size_t>(std::max(mWidth, 0)) * static_cast<size_t>(std::max(mHeight, 0)), mBackgroundColor);
+  if (!mScreenImage) mScreenImage.reset(new MemoryImage(mApp));
+  mScreenImage->Create(std::max(mWidth, 1), std::max(mHeight, 1));
+  uint32_t* bits = mScreenImage->GetBits();
+  std::fill(bits, bits + static_cast<size_t>(mScreenImage->mWidth) * static_cast<size_t>(mScreenImage->mHeight),
+            mBackgroundColor);
+  mScreenImage->BitsChanged();
   mErrorString.clear();
   return RESULT_OK;
 }
 
 bool DDInterface::Redraw() {
-  if (mFrame.empty()) return false;
+  if (!mScreenImage) return false;
   ++mPresentCount;
-  return platform::PresentFrame(mWindow, mFrame.data(), mWidth, mHeight, mWidth);
+  return platform::PresentFrame(mWindow, mScreenImage->GetBits(), mScreenImage->mWidth, mScreenImage->mHeight,
+                                mScreenImage->mWidth);
 }
 
 bool DDInterface::SetCursorImage(Image* theImage) {

@@ -1,10 +1,13 @@
 #pragma once
-// Stand-in for the display interface until the display is built: it sizes the drawing area
-// to the window, takes the display's refresh rate, and presents a plain background through
-// the platform's window. The display replaces this file.
+// Stand-in for the display interface until the display is built: a 32-bit display whose
+// screen image is a memory image of the drawing area's size, cleared to a plain background
+// and presented through the platform's window; it takes the display's refresh rate. The
+// display replaces this file.
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
+
+#include "engine/gfx/NativeDisplay.h"
 
 #include "platform/WinMessages.h"
 
@@ -14,7 +17,7 @@ class Image;
 class MemoryImage;
 class NimbAppBase;
 
-class DDInterface {
+class DDInterface : public NativeDisplay {
  public:
   enum {
     RESULT_OK = 0,
@@ -28,7 +31,7 @@ class DDInterface {
   };
 
   explicit DDInterface(NimbAppBase* theApp);
-  virtual ~DDInterface() = default;
+  ~DDInterface() override;
 
   // Sets the display up for the window; a result code above.
   virtual int Init(platform::WindowHandle theWindow, bool isWindowed);
@@ -40,8 +43,8 @@ class DDInterface {
   // The cursor picture drawn by the display; true when it changed. No pictures yet.
   virtual bool SetCursorImage(Image* theImage);
   virtual void Remove3DData(MemoryImage* /*theImage*/) {}
-  // The image every frame is drawn into; none until the images exist.
-  virtual MemoryImage* GetScreenImage() { return nullptr; }
+  // The image every frame is drawn into (none before the first Init).
+  virtual MemoryImage* GetScreenImage() { return mScreenImage.get(); }
 
   static std::string ResultToString(int theResult);
 
@@ -59,7 +62,7 @@ class DDInterface {
   Image* mCursorImage = nullptr;
   std::string mErrorString;
   uint32_t mBackgroundColor = 0xFF2F5D34;  // a quiet field green
-  std::vector<uint32_t> mFrame;
+  std::unique_ptr<MemoryImage> mScreenImage;
   int mPresentCount = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app_fixture.h"
+#include "engine/gfx/MemoryImage.h"
 #include "engine/res/MusicInterface.h"
 #include "engine/widget/Dialog.h"
 #include "platform/Clipboard.h"
@@ -310,4 +311,54 @@ TEST_F(Base, ShutdownActsOnce) {
   app->mExitToTop = false;
   app->Shutdown();
   EXPECT_FALSE(app->mExitToTop) << "the second call does nothing";
+}
+
+TEST_F(Base, MemoryImagesRegisterWithTheApplication) {
+  {
+    Nimb::MemoryImage image;
+    EXPECT_EQ(image.mApp, app.get());
+    EXPECT_EQ(app->mMemoryImageSet.count(&image), 1u);
+    image.Create(4, 4);
+    app->ReInitImages();
+    app->DeleteNativeImageData();
+    app->DeleteExtraImageData();
+  }
+  EXPECT_TRUE(app->mMemoryImageSet.empty());
+}
+
+TEST_F(Base, SharedImagesByNameAndVariant) {
+  bool created = false;
+  {
+    Nimb::SharedImageRef a = app->GetSharedImage("!Img", "", &created);
+    EXPECT_TRUE(created);
+    ASSERT_NE(a.GetDDImage(), nullptr) << "a '!' name gives an empty image to fill";
+    Nimb::SharedImageRef b = app->GetSharedImage("!IMG", "", &created);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(a.GetDDImage(), b.GetDDImage());
+    Nimb::SharedImageRef c = app->GetSharedImage("!img", "small", &created);
+    EXPECT_TRUE(created);
+    EXPECT_NE(c.GetDDImage(), a.GetDDImage());
+    // A file that cannot be loaded keeps a record with no image.
+    Nimb::SharedImageRef d = app->GetSharedImage("missing.png", "", &created);
+    EXPECT_EQ(d.GetImage(), nullptr);
+    EXPECT_EQ(app->mSharedImageMap.size(), 3u);
+    app->PurgeSharedImages();
+    EXPECT_EQ(app->mSharedImageMap.size(), 3u) << "still referenced";
+  }
+  EXPECT_TRUE(app->mCleanSharedImages);
+  app->UpdateFrames();  // the next update purges what nobody holds
+  EXPECT_TRUE(app->mSharedImageMap.empty());
+  EXPECT_FALSE(app->mCleanSharedImages);
+}
+
+TEST_F(Base, TheScreenShowsThePlainBackground) {
+  app->SetCommandLine("greenvale");
+  app->Init();
+  Nimb::MemoryImage* screen = app->mWidgetManager->image;
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->mWidth, 800);
+  EXPECT_EQ(screen->mHeight, 600);
+  EXPECT_EQ(screen->GetBits()[0], 0xFF2F5D34u);
+  EXPECT_EQ(screen->GetBits()[800 * 600 - 1], 0xFF2F5D34u);
+  EXPECT_EQ(app->GetNativeDisplay().mRGBBits, 32);
 }

@@ -7,6 +7,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/SoundManager.h"
 #include "engine/res/MusicInterface.h"
+#include "engine/res/ResourceManager.h"
 #include "engine/widget/Dialog.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/Cursor.h"
@@ -58,6 +59,7 @@ NimbAppBase::NimbAppBase() {
   mDemoFileName = mDemoPrefix + ".dmo";
 
   mWidgetManager = new WidgetManager(this);
+  mResourceManager = new ResourceManager(this);
   // No tablet PC test exists here: page flipping stays allowed.
   mRegistryStore = &platform::RegistryStore::User();
   SetImageHost(this);
@@ -87,6 +89,8 @@ NimbAppBase::~NimbAppBase() {
 
   delete mWidgetManager;
   mWidgetManager = nullptr;
+  delete mResourceManager;
+  mResourceManager = nullptr;
 
   {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);

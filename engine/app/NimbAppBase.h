@@ -22,14 +22,18 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/app/AppClock.h"
 #include "engine/app/Buffer.h"
+#include "engine/app/FileAccess.h"
 #include "engine/app/Ratio.h"
 #include "engine/gfx/ImageHost.h"
+#include "engine/gfx/Rect.h"
 #include "engine/gfx/SharedImage.h"
 #include "engine/gfx/SharedImageRef.h"
 #include "engine/res/AudioHost.h"
+#include "engine/res/ResourceHost.h"
 #include "engine/widget/ButtonListener.h"
 #include "engine/widget/DialogListener.h"
 #include "platform/Cursor.h"
@@ -47,6 +51,7 @@ class Dialog;
 class Image;
 class MemoryImage;
 class MusicInterface;
+class ResourceManager;
 class SoundManager;
 class Widget;
 class WidgetManager;
@@ -91,7 +96,12 @@ void NoteMonitorPowerCommand(uint32_t theTick);
 // The root under which the engine's registry paths live.
 extern const char* const kHKeyCurrentUser;
 
-class NimbAppBase : public ButtonListener, public DialogListener, public AudioHost, public ImageHost {
+class NimbAppBase : public ButtonListener,
+                    public DialogListener,
+                    public AudioHost,
+                    public ImageHost,
+                    public ResourceHost,
+                    public FileReadRecorder {
  public:
   NimbAppBase();
   ~NimbAppBase() override;
@@ -129,7 +139,7 @@ class NimbAppBase : public ButtonListener, public DialogListener, public AudioHo
   virtual int MsgBox(const std::wstring& theText, const std::wstring& theTitle = L"Message", int theFlags = 0);
   virtual int MsgBox(const std::string& theText, const std::string& theTitle = "Message", int theFlags = 0);
   virtual void Popup(const std::wstring& theText);
-  virtual void Popup(const std::string& theText);
+  void Popup(const std::string& theText) override;
   virtual void LogScreenSaverError(const std::string& theError);
   virtual void SafeDeleteWidget(Widget* theWidget);
   virtual void URLOpenFailed(const std::string& theURL);
@@ -162,8 +172,8 @@ class NimbAppBase : public ButtonListener, public DialogListener, public AudioHo
   virtual void Mute(bool autoMute = false);
   virtual void Unmute(bool autoMute = false);
   virtual double GetLoadingThreadProgress();
-  // A new image loaded from a file, or none.
-  virtual MemoryImage* GetImage(const std::string& theFileName, bool commitBits = true);
+  // A new image loaded from a file (a linked region of a shared texture first), or none.
+  MemoryImage* GetImage(const std::string& theFileName, bool commitBits = true) override;
   virtual void SwitchScreenMode(bool wantWindowed, bool is3d, bool force = false);
   virtual void SwitchScreenMode(bool wantWindowed);
   virtual void SwitchScreenMode();
@@ -210,6 +220,9 @@ class NimbAppBase : public ButtonListener, public DialogListener, public AudioHo
   bool Is3DAccelerated() override;
   const NativeDisplay& GetNativeDisplay() override;
   void SetSharedImagesNeedCleanup() override { mCleanSharedImages = true; }
+  void AddTextureReference(Image* theTexture) override;
+  void ReleaseTexture(Image* theTexture) override;
+  SoundManager* GetSoundManager() override { return mSoundManager; }
 
   // As a dialog listener: dialog buttons become the application's own button ids.
   void DialogButtonPress(int theDialogId, int theButtonId) override;
@@ -284,12 +297,21 @@ class NimbAppBase : public ButtonListener, public DialogListener, public AudioHo
   // The recording's bytes from the read position on.
   int64_t DemoBytesLeft() const;
 
+  // Reads a whole file into the buffer, taking part in demo recording and playback unless
+  // noDemo is set (NimbAppBaseDemo.cpp).
+  bool ReadFileToBuffer(const std::string& thePath, Buffer& theBuffer, bool noDemo = false);
+  bool ReplayFileRead(const std::string& thePath, bool& ok, std::vector<uint8_t>& theData) override;
+  void RecordFileRead(const std::string& thePath, bool ok, const std::vector<uint8_t>& theData) override;
+
   // --- Media (NimbAppBaseMedia.cpp). ---
   void PurgeSharedImages();
   // A shared image by name and variant (letter case ignored); created tells whether the
   // entry is new. A name starting with '!' gives a new empty image for the caller to fill.
   SharedImageRef GetSharedImage(const std::string& theName, const std::string& theVariant = "",
-                                bool* created = nullptr);
+                                bool* created = nullptr) override;
+  // A new image holding the rectangle of the source (CopyImage: all of it).
+  MemoryImage* CopyImageRegion(Image* theImage, const Rect& theRect);
+  MemoryImage* CopyImage(Image* theImage) override;
   void SetClipboard(const std::string& theString);
   std::string GetClipboard();
   int GetMemoryUsageMB();
@@ -301,6 +323,11 @@ class NimbAppBase : public ButtonListener, public DialogListener, public AudioHo
   void TakeScreenshot();
   // The file the next screenshot goes to: folder + "image" + (largest number found + 1).
   static std::string NextScreenshotPath(const std::string& theFolder);
+  // Writes every memory image with a thumbnail, and a page of their memory use, into the
+  // dump folder.
+  void DumpImages();
+  // The 64 x 64 point-sampled thumbnail of the dump.
+  static std::vector<uint32_t> DumpThumbnail(const uint32_t* theBits, int theWidth, int theHeight);
 
   // --- Dialogs (NimbAppBaseDialogs.cpp). ---
   void CheckScreenSaverIdle(uint32_t theTick);
@@ -500,6 +527,7 @@ class NimbAppBase : public ButtonListener, public DialogListener, public AudioHo
   bool mAspectCorrect = false;
   Ratio mAspect{4, 3};
   std::map<std::string, std::wstring> mStringTable;
+  ResourceManager* mResourceManager = nullptr;
   int mSavedWidth = 0;
   int mSavedHeight = 0;
   std::pair<int, int> mScreenOffset{0, 0};

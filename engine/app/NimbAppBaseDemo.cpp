@@ -443,6 +443,47 @@ void NimbAppBase::DemoSyncString(std::string* theString) {
   *theString = block.ReadString();
 }
 
+bool NimbAppBase::ReadFileToBuffer(const std::string& thePath, Buffer& theBuffer, bool noDemo) {
+  return ::Nimb::ReadFileToBuffer(thePath, theBuffer, noDemo ? nullptr : this);
+}
+
+bool NimbAppBase::ReplayFileRead(const std::string& /*thePath*/, bool& ok, std::vector<uint8_t>& theData) {
+  if (!mPlayingDemoBuffer) return false;
+  ok = false;
+  if (mManualShutdown) return true;
+  if (!ReadDemoCommandOfKind(DEMO_FILE_READ)) return true;
+  mDemoNeedsCommand = true;
+  if (mDemoBuffer.GetDataLen() * 8 - mDemoBuffer.GetReadPos() < 1) {
+    DemoPlaybackFailed("the recording is cut short");
+    return true;
+  }
+  if (mDemoBuffer.ReadNumBits(1, false) == 0) return true;
+  if (DemoBytesLeft() < 4) {
+    DemoPlaybackFailed("the recording is cut short");
+    return true;
+  }
+  int64_t length = static_cast<uint32_t>(mDemoBuffer.ReadLong());
+  if (length > DemoBytesLeft()) {
+    DemoPlaybackFailed("a recorded file is longer than the recording");
+    return true;
+  }
+  theData.resize(static_cast<size_t>(length));
+  if (length > 0) mDemoBuffer.ReadBytes(theData.data(), theData.size());
+  ok = true;
+  return true;
+}
+
+void NimbAppBase::RecordFileRead(const std::string& /*thePath*/, bool ok, const std::vector<uint8_t>& theData) {
+  if (!mRecordingDemoBuffer) return;
+  WriteDemoTimingBlock();
+  mDemoBuffer.WriteNumBits(0, 1);
+  mDemoBuffer.WriteNumBits(DEMO_FILE_READ, 5);
+  mDemoBuffer.WriteNumBits(ok ? 1 : 0, 1);
+  if (!ok) return;
+  mDemoBuffer.WriteLong(static_cast<uint32_t>(theData.size()));
+  if (!theData.empty()) mDemoBuffer.WriteBytes(theData.data(), theData.size());
+}
+
 void NimbAppBase::TogglePlaybackVolume() {
   // Only what this toggle silenced is given back, so a volume is never left at 0 by it.
   if (!mDemoMusicMuted && GetMusicVolume() != 0) {

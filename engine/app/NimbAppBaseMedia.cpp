@@ -1,9 +1,13 @@
 // Media services of the application: the registry of memory images, sound samples, the music
 // and sound volumes with their mute counting, the clipboard and the memory figures.
 #include <cctype>
+#include <memory>
 
 #include "engine/app/NimbAppBase.h"
+#include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/res/ImageLib.h"
+#include "engine/res/ImageLinkCache.h"
 #include "engine/gfx/DDInterface.h"
 #include "engine/res/SoundInstance.h"
 #include "engine/res/SoundManager.h"
@@ -48,10 +52,33 @@ void NimbAppBase::ReInitImages() {
   for (MemoryImage* image : mMemoryImageSet) image->ReInit();
 }
 
-MemoryImage* NimbAppBase::GetImage(const std::string& /*theFileName*/, bool /*commitBits*/) {
-  // Image files are read by the image library, which comes with the resources.
-  return nullptr;
+MemoryImage* NimbAppBase::GetImage(const std::string& theFileName, bool commitBits) {
+  if (MemoryImage* linked = ImageLinkCache::Get().GetLinkedImage(theFileName, commitBits)) return linked;
+  std::unique_ptr<ImageLib::Image> loaded(ImageLib::GetImage(theFileName, true));
+  if (!loaded) return nullptr;
+  // The display's images come with the display; a memory image stands in for them.
+  MemoryImage* image = new MemoryImage(this);
+  image->mFilePath = theFileName;
+  image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), commitBits);
+  return image;
 }
+
+MemoryImage* NimbAppBase::CopyImageRegion(Image* theImage, const Rect& theRect) {
+  MemoryImage* copy = new MemoryImage(this);
+  copy->Create(theRect.width, theRect.height);
+  Graphics g(copy);
+  g.DrawImage(theImage, -theRect.x, -theRect.y);
+  copy->CopyAttributes(theImage);
+  return copy;
+}
+
+MemoryImage* NimbAppBase::CopyImage(Image* theImage) {
+  return CopyImageRegion(theImage, Rect(0, 0, theImage->mWidth, theImage->mHeight));
+}
+
+void NimbAppBase::AddTextureReference(Image* theTexture) { ImageLinkCache::Get().AddLinkReference(theTexture); }
+
+void NimbAppBase::ReleaseTexture(Image* theTexture) { ImageLinkCache::Get().ReleaseLink(theTexture); }
 
 SharedImageRef NimbAppBase::GetSharedImage(const std::string& theName, const std::string& theVariant, bool* created) {
   std::string name = theName, variant = theVariant;

@@ -14,6 +14,7 @@
 #include "engine/res/DSoundManager.h"
 #include "engine/res/MusicInterface.h"
 #include "engine/res/MusicInterfaceFactory.h"
+#include "engine/res/PakInterface.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/Folders.h"
 #include "platform/MessagePump.h"
@@ -68,6 +69,8 @@ void NimbAppBase::Init() {
       std::fprintf(stderr, "[app] warning: cannot make %s the working folder\n", mChangeDirTo.c_str());
     }
   }
+
+  if (auto* pak = dynamic_cast<PakInterface*>(GetPakPtr())) pak->AddPakFile("main.pak");
 
   mNotifyGameMessage = platform::RegisterWindowMessage("Notify" + mProductName);
   mMutex.reset(new platform::SingleInstanceLock(mProductName + "Mutex"));

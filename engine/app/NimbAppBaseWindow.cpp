@@ -718,7 +718,8 @@ bool NimbAppBase::DebugKeyDown(int theKey) {
       }
       return true;
     case VK_F11:
-      TakeScreenshot();
+      if (shift) DumpImages();
+      else TakeScreenshot();
       return true;
     default:
       return false;

@@ -10,6 +10,7 @@
 
 namespace Nimb {
 
+class Graphics;
 class MemoryImage;
 class NimbAppBase;
 class Widget;
@@ -57,6 +58,8 @@ class WidgetManager : public WidgetContainer {
   bool UpdateFrame();
   bool UpdateFrameF(float theFrac);
   bool DrawScreen();
+  // Draws every visible top-level widget into the context (nothing to draw here).
+  void DrawWidgetsTo(Graphics* /*g*/) {}
 
   // A widget left the tree: forget every reference to it.
   void WidgetRemoved(Widget* theWidget);

@@ -7,6 +7,7 @@
 
 #include "app_fixture.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/res/ImageLib.h"
 #include "engine/res/MusicInterface.h"
 #include "engine/widget/Dialog.h"
 #include "platform/Clipboard.h"
@@ -361,4 +362,65 @@ TEST_F(Base, TheScreenShowsThePlainBackground) {
   EXPECT_EQ(screen->GetBits()[0], 0xFF2F5D34u);
   EXPECT_EQ(screen->GetBits()[800 * 600 - 1], 0xFF2F5D34u);
   EXPECT_EQ(app->GetNativeDisplay().mRGBBits, 32);
+}
+
+TEST_F(Base, ScreenshotsAreNumberedPngs) {
+  std::string folder = env.root.path + "/shots/";
+  ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+  for (const char* name : {"image3.png", "image12.png", "photo.png", "image99.jpg"}) std::ofstream(folder + name) << "x";
+  EXPECT_EQ(Nimb::NimbAppBase::NextScreenshotPath(folder), folder + "image13.png");
+  EXPECT_EQ(Nimb::NimbAppBase::NextScreenshotPath(env.root.path + "/none/"), env.root.path + "/none/image1.png");
+
+  app->SetCommandLine("greenvale");
+  app->Init();
+  app->mUpdateFTimeAcc = 50;
+  app->TakeScreenshot();
+  app->TakeScreenshot();
+  std::string shots = app->mAppDataFolder + "_screenshots/";
+  std::unique_ptr<Nimb::ImageLib::Image> first(Nimb::ImageLib::GetImage(shots + "image1.png", false));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetWidth(), 800);
+  EXPECT_EQ(first->GetHeight(), 600);
+  EXPECT_EQ(first->GetBits()[0], 0xFF2F5D34u);
+  EXPECT_EQ(first->GetBits()[800 * 600 - 1], 0xFF2F5D34u);
+  std::unique_ptr<Nimb::ImageLib::Image> second(Nimb::ImageLib::GetImage(shots + "image2.png", false));
+  EXPECT_NE(second, nullptr);
+  EXPECT_DOUBLE_EQ(app->mUpdateFTimeAcc, 0.0) << "the time it took is not caught up";
+}
+
+TEST_F(Base, ImageDumpPageAndThumbnails) {
+  // A 200 x 20 thumbnail takes columns 1, 4, 7, ... and repeats rows.
+  std::vector<uint32_t> pixels(200 * 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 200; ++x) pixels[static_cast<size_t>(y * 200 + x)] = static_cast<uint32_t>(y * 1000 + x);
+  auto thumb = Nimb::NimbAppBase::DumpThumbnail(pixels.data(), 200, 20);
+  EXPECT_EQ(thumb[0], 1u);
+  EXPECT_EQ(thumb[1], 4u);
+  EXPECT_EQ(thumb[2], 7u);
+  EXPECT_EQ(thumb[63], 198u);
+  EXPECT_EQ(thumb[64 * 1], 1u);  // row 0 again
+  EXPECT_EQ(thumb[64 * 63 + 1], 19004u);
+
+  app->mAppDataFolder = env.root.path + "/data/";
+  ASSERT_EQ(std::system(("mkdir -p '" + app->mAppDataFolder + "'").c_str()), 0);
+  Nimb::MemoryImage image(app.get());
+  image.Create(100, 50);
+  image.GetBits();  // an image with 32-bit pixels only
+  image.mFilePath = "images/field.png";
+  app->DumpImages();
+  std::ifstream page(app->mAppDataFolder + "_dump/imagelist.html");
+  std::stringstream ss;
+  ss << page.rdbuf();
+  std::string html = ss.str();
+  EXPECT_EQ(html.rfind("<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>", 0), 0u);
+  EXPECT_NE(html.find("<TD ALIGN=RIGHT>100 x 50<BR>20,000 bytes</TD>\n"), std::string::npos) << html;
+  EXPECT_NE(html.find("<TD>mBits<BR>20,000</TD><TD>&nbsp;</TD>"), std::string::npos);
+  EXPECT_NE(html.find("<TD>images/field.png</TD>"), std::string::npos);
+  EXPECT_NE(html.find("<TR>\n<TD>Totals</TD>\n"), std::string::npos);
+  EXPECT_NE(html.find("</TABLE></CENTER></BODY></HTML>\n"), std::string::npos);
+  std::unique_ptr<Nimb::ImageLib::Image> copy(Nimb::ImageLib::GetImage(app->mAppDataFolder + "_dump/img0000.png", false));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetWidth(), 100);
+  struct stat st;
+  EXPECT_EQ(stat((app->mAppDataFolder + "_dump/thumb0000.jpg").c_str(), &st), 0);
 }

@@ -455,3 +455,33 @@ TEST_F(Demo, FastForwardTakesRecordedInputOnTheWay) {
   // Muted while fast-forwarding; the sound comes back at the target.
   EXPECT_FALSE(app->IsMuted());
 }
+
+TEST_F(Demo, FileReadsAreRecordedAndReplayed) {
+  std::string path = env.root.path + "/level.xml";
+  std::ofstream(path, std::ios::binary) << "<level size='3'/>";
+  Nimb::Buffer recording;
+  {
+    TestApp rec(env.root.path + "/registry");
+    rec.mRecordingDemoBuffer = true;
+    Nimb::Buffer a, b, c;
+    EXPECT_TRUE(rec.ReadFileToBuffer(path, a));
+    EXPECT_FALSE(rec.ReadFileToBuffer(env.root.path + "/missing.xml", b));
+    std::ofstream(env.root.path + "/empty.xml", std::ios::binary).flush();
+    EXPECT_TRUE(rec.ReadFileToBuffer(env.root.path + "/empty.xml", c));
+    EXPECT_EQ(c.GetDataLen(), 0);
+    EXPECT_TRUE(rec.ReadFileToBuffer(path, a, true)) << "not recorded";
+    recording.WriteBytes(rec.mDemoBuffer.GetDataPtr(), static_cast<size_t>(rec.mDemoBuffer.GetDataLen()));
+    rec.mRecordingDemoBuffer = false;
+  }
+  // The file changes after the recording; the replay sees what the recorded run saw.
+  std::ofstream(path, std::ios::binary) << "<level size='99'/>";
+  PlayStream(recording);
+  Nimb::Buffer a, b, c;
+  EXPECT_TRUE(app->ReadFileToBuffer(path, a));
+  EXPECT_EQ(BufferBytes(a), "<level size='3'/>");
+  EXPECT_FALSE(app->ReadFileToBuffer(env.root.path + "/missing.xml", b));
+  EXPECT_TRUE(app->ReadFileToBuffer(env.root.path + "/whatever.xml", c));
+  EXPECT_EQ(c.GetDataLen(), 0);
+  EXPECT_TRUE(boxes.empty());
+  app->mPlayingDemoBuffer = false;
+}

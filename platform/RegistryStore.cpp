@@ -144,7 +144,7 @@ std::string RegistryStore::NormalKey(const std::string& key) {
   return out;
 }
 
-bool RegistryStore::Parse(const std::string& text, std::map<std::string, Key>& keys, int& badLine) const {
+bool RegistryStore::Parse(const std::string& text, std::map<std::string, Key>& keys, int& badLine) {
   keys.clear();
   Key* current = nullptr;
   size_t pos = 0;
@@ -203,10 +203,19 @@ bool RegistryStore::Parse(const std::string& text, std::map<std::string, Key>& k
   return true;
 }
 
-std::string RegistryStore::Serialize() const {
+bool RegistryStore::ParseText(const std::string& text, std::string* canonical, int* badLine) {
+  std::map<std::string, Key> keys;
+  int line = 0;
+  bool ok = Parse(text, keys, line);
+  if (badLine) *badLine = ok ? 0 : line;
+  if (ok && canonical) *canonical = Serialize(keys);
+  return ok;
+}
+
+std::string RegistryStore::Serialize(const std::map<std::string, Key>& keys) {
   static const char hex[] = "0123456789ABCDEF";
   std::string out = std::string(kHeader) + "\n";
-  for (const auto& entry : keys_) {
+  for (const auto& entry : keys) {
     const Key& k = entry.second;
     out += "[" + Escape(k.name) + "]\n";
     for (const auto& ventry : k.values) {
@@ -256,7 +265,7 @@ bool RegistryStore::Save() {
   if (path_.empty()) return false;
   size_t slash = path_.rfind('/');
   if (slash != std::string::npos && slash > 0 && !MakeFolders(path_.substr(0, slash))) return false;
-  std::string text = Serialize();
+  std::string text = Serialize(keys_);
   std::string temp = path_ + ".tmp" + std::to_string(static_cast<long>(getpid()));
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;

@@ -34,6 +34,10 @@ class RegistryStore {
   // Forgets what was read so that the next access reads the file again.
   void Reload() { loaded_ = false; }
 
+  // Reads the text of a store file; when it is good, canonical gets the text the store
+  // would write for it (reading that again gives the same text). badLine: where it failed.
+  static bool ParseText(const std::string& text, std::string* canonical, int* badLine);
+
   // Normal form of a key path: components between backslashes, empty ones dropped.
   static std::string NormalKey(const std::string& key);
 
@@ -49,8 +53,8 @@ class RegistryStore {
   };
 
   void EnsureLoaded();
-  bool Parse(const std::string& text, std::map<std::string, Key>& keys, int& badLine) const;
-  std::string Serialize() const;
+  static bool Parse(const std::string& text, std::map<std::string, Key>& keys, int& badLine);
+  static std::string Serialize(const std::map<std::string, Key>& keys);
   bool Save();
   void AddKeyWithParents(const std::string& normal);
 

@@ -274,6 +274,8 @@ class NimbAppBase : public ButtonListener,
 
   // --- Demos (NimbAppBaseDemo.cpp). ---
   bool ReadDemoBuffer(std::string& theError);
+  // The same for the bytes of a demo file already in memory.
+  bool ParseDemoFile(const std::string& theData, std::string& theError);
   void WriteDemoBuffer();
   void WriteDemoTimingBlock();
   bool ReadDemoTimingBlock();

@@ -98,12 +98,15 @@ bool NimbAppBase::ReadDemoBuffer(std::string& theError) {
   }
   bool readFailed = std::ferror(f) != 0;
   std::fclose(f);
-  const std::string kInvalid = "Invalid demo file.";
   if (readFailed || data.size() > static_cast<size_t>(kMaxDemoFileBytes)) {
-    theError = kInvalid;
+    theError = "Invalid demo file.";
     return false;
   }
+  return ParseDemoFile(data, theError);
+}
 
+bool NimbAppBase::ParseDemoFile(const std::string& data, std::string& theError) {
+  const std::string kInvalid = "Invalid demo file.";
   ByteReader in{data};
   if (!in.Has(4) || in.Long() != kDemoSignature) {
     theError = kInvalid;

@@ -29,6 +29,7 @@ int CenteredOffset(int size, int wide) { return (size - wide) / 2; }
 void NimbAppBase::MakeWindow() {
   if (mHWnd != kNoWindow) {
     SetWindowUserData(mHWnd, nullptr);
+    KillTimer(mHWnd, 100);
     DestroyAppWindow(mHWnd);
     mHWnd = kNoWindow;
     mWidgetManager->image = nullptr;

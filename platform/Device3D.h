@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/WinMessages.h"
+
 
 namespace platform {
 
@@ -196,7 +198,7 @@ struct PresentParameters3D {
   Format3D backBufferFormat = Format3D::Unknown;
   uint32_t backBufferCount = 0;
   bool windowed = true;
-  uint32_t window = 0;  // the window the frames are shown in (its handle); 0 for none
+  WindowHandle window = kNoWindow;  // the window the frames are shown in
   bool enableAutoDepthStencil = false;
   uint32_t fullScreenRefreshRate = 0;
   bool waitForVSync = false;  // one swap per vertical blank, else immediate

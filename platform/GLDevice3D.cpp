@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Window.h"
+
 namespace platform {
 
 namespace {
@@ -195,7 +197,20 @@ Result3D GLDevice3D::Present() {
   if (!MakeCurrent()) return kErrDeviceLost3D;
   int dw = 0, dh = 0;
   if (!mContext->DrawableSize(&dw, &dh) || dw <= 0 || dh <= 0) {
-    // No window to show it in: the frame stays in the back buffer for whoever reads it.
+    // A window that cannot take a context is shown the frame the way software frames are;
+    // with no window at all the frame stays in the back buffer for whoever reads it.
+    if (mParams.window != 0 && WindowExists(mParams.window)) {
+      const uint32_t bw = mBackBuffer->GetWidth(), bh = mBackBuffer->GetHeight();
+      mFrame.resize(size_t(bw) * bh);
+      gl.BindFramebuffer(GL_READ_FRAMEBUFFER, mBackBuffer->FramebufferName());
+      gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+      gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+      gl.ReadPixels(0, 0, GLsizei(bw), GLsizei(bh), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, mFrame.data());
+      gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      const Result3D r = CheckGL();
+      PresentFrame(mParams.window, mFrame.data(), int(bw), int(bh), int(bw));
+      return r;
+    }
     gl.Finish();
     return CheckGL();
   }

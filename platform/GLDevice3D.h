@@ -179,6 +179,7 @@ class GLDevice3D : public Device3D {
   std::shared_ptr<GLVertexBuffer3D> mStream;
   uint32_t mStreamOffset = 0, mStreamStride = 0;
   bool mInScene = false;
+  std::vector<uint32_t> mFrame;  // a frame read back for a window without a context
 };
 
 }  // namespace platform

@@ -124,17 +124,23 @@ WindowHandle CreateAppWindow(const std::string& titleUtf8, int x, int y, int wid
   if (!VideoRunning()) return kNoWindow;
   if (x == INT_MIN) x = SDL_WINDOWPOS_UNDEFINED;
   if (y == INT_MIN) y = SDL_WINDOWPOS_UNDEFINED;
+  // A window for OpenGL is asked for first; drivers without OpenGL get a plain one.
+  auto create = [&](int cx, int cy, Uint32 flags) {
+    SDL_Window* made = nullptr;
+    if (options.opengl) made = SDL_CreateWindow(titleUtf8.c_str(), cx, cy, width, height, flags | SDL_WINDOW_OPENGL);
+    if (!made) made = SDL_CreateWindow(titleUtf8.c_str(), cx, cy, width, height, flags);
+    return made;
+  };
   SDL_Window* w = nullptr;
   if (options.fullscreen) {
-    w = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                         SDL_WINDOW_FULLSCREEN_DESKTOP);
+    w = create(SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!w) std::fprintf(stderr, "[platform] full-screen window failed (%s); making a window\n", SDL_GetError());
   }
   if (!w) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (options.maximizeBox) flags |= SDL_WINDOW_RESIZABLE;
-    w = SDL_CreateWindow(titleUtf8.c_str(), x, y, width, height, flags);
-    if (!w && options.maximizeBox) w = SDL_CreateWindow(titleUtf8.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN);
+    w = create(x, y, flags);
+    if (!w && options.maximizeBox) w = create(x, y, SDL_WINDOW_HIDDEN);
   }
   if (!w) {
     std::fprintf(stderr, "[platform] window creation failed: %s\n", SDL_GetError());
@@ -232,6 +238,10 @@ void GetFrameSizes(WindowHandle window, int& left, int& top, int& right, int& bo
 
 void SetWindowTitle(WindowHandle window, const std::string& titleUtf8) {
   if (SDL_Window* w = Find(window)) SDL_SetWindowTitle(w, titleUtf8.c_str());
+}
+
+void SetClientSize(WindowHandle window, int width, int height) {
+  if (SDL_Window* w = Find(window)) SDL_SetWindowSize(w, width, height);
 }
 
 void SetWindowUserData(WindowHandle window, void* data) {

@@ -35,6 +35,8 @@ int DisplayRefreshRate(WindowHandle window);
 struct WindowOptions {
   bool fullscreen = false;   // covers the desktop; frames are scaled to fit
   bool maximizeBox = false;  // the window may be maximized (and so resized)
+  bool opengl = false;       // the window can take an OpenGL context (made without one when the
+                             // video driver has no OpenGL)
 };
 
 // Creates a window whose client area is width x height at (x, y) (SDL's "undefined" position
@@ -63,6 +65,8 @@ bool GetClientSize(WindowHandle window, int& width, int& height);
 // Frame thickness around the client area (0 where the system does not tell).
 void GetFrameSizes(WindowHandle window, int& left, int& top, int& right, int& bottom);
 void SetWindowTitle(WindowHandle window, const std::string& titleUtf8);
+// Gives the client area a new size, keeping the window where it is.
+void SetClientSize(WindowHandle window, int width, int height);
 
 // The engine keeps one pointer of its own with each window.
 void SetWindowUserData(WindowHandle window, void* data);

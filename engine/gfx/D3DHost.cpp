@@ -15,8 +15,8 @@ std::atomic<D3DHost*> gPublishedHost{nullptr};
 
 }  // namespace
 
-CritSect& D3DHost::DisplayLock() {
-  static CritSect lock;
+std::recursive_mutex& D3DHost::DisplayLock() {
+  static std::recursive_mutex lock;
   return lock;
 }
 

@@ -3,9 +3,8 @@
 // wait for the vertical blank, the wireframe debug switch, the per-frame drawing statistics, the
 // display lock and the registry value that keeps the last device failure. The application
 // publishes its host; until then the null host answers with defaults.
+#include <mutex>
 #include <string>
-
-#include "engine/app/CritSect.h"
 
 namespace Nimb {
 
@@ -21,7 +20,7 @@ class D3DHost {
   virtual void AddTriangles(int /*count*/) {}
   virtual void AddDrawCalls(int /*count*/) {}
   // The display lock; the null host keeps one of its own.
-  virtual CritSect& DisplayLock();
+  virtual std::recursive_mutex& DisplayLock();
   // The application's current 3-D interface (render-target images draw through it).
   virtual D3DInterface* CurrentD3DInterface() { return nullptr; }
   // Writes a string value under the application's registry key.

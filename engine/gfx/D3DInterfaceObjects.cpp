@@ -42,7 +42,7 @@ bool D3DInterface::CreateImageTexture(MemoryImage* image) {
   if (!image->mTextureData) {
     image->mTextureData = new TextureData;
     purge = image->mPurgeWanted;
-    std::lock_guard<CritSect> lock(GetD3DHost()->DisplayLock());
+    std::lock_guard<std::recursive_mutex> lock(GetD3DHost()->DisplayLock());
     mImageSet.insert(image);
   }
   image->mTextureData->Refresh(image, mD3DDevice.get());
@@ -63,7 +63,7 @@ void D3DInterface::RemoveImageTexture(MemoryImage* image) {
   KeepPixels(image);
   delete image->mTextureData;
   image->mTextureData = nullptr;
-  std::lock_guard<CritSect> lock(GetD3DHost()->DisplayLock());
+  std::lock_guard<std::recursive_mutex> lock(GetD3DHost()->DisplayLock());
   mImageSet.erase(image);
 }
 
@@ -71,7 +71,7 @@ void D3DInterface::ForgetImage(MemoryImage* image) {
   if (!image) return;
   delete image->mTextureData;
   image->mTextureData = nullptr;
-  std::lock_guard<CritSect> lock(GetD3DHost()->DisplayLock());
+  std::lock_guard<std::recursive_mutex> lock(GetD3DHost()->DisplayLock());
   mImageSet.erase(image);
 }
 

@@ -218,6 +218,7 @@ class NimbAppBase : public ButtonListener,
   void RemoveMemoryImage(MemoryImage* theImage) override;
   void RemoveImageFromDisplay(MemoryImage* theImage) override;
   bool Is3DAccelerated() override;
+  bool CopyTextureToBits(MemoryImage* theImage) override;
   const NativeDisplay& GetNativeDisplay() override;
   void SetSharedImagesNeedCleanup() override { mCleanSharedImages = true; }
   void AddTextureReference(Image* theTexture) override;

@@ -357,7 +357,14 @@ bool NimbAppBase::DrawDirtyStuff() {
 
 void NimbAppBase::Redraw() {
   if (mIsDrawing || mShutdown || gScreenSaverDue || !mDDInterface) return;
-  mDDInterface->Redraw();
+  if (mDDInterface->Redraw() || !mDDInterface->mSoftwareFallbackPending) return;
+  // A 3-D device failure stopped the 3-D display: go on in software, once, without taking it
+  // for the player's choice (the failure is kept in the registry on its own).
+  mDDInterface->mSoftwareFallbackPending = false;
+  mDDInterface->mIs3D = true;
+  const bool userChanged = mUserChanged3DSetting;
+  Set3DAcceleration(false, true);
+  mUserChanged3DSetting = userChanged;
 }
 
 void NimbAppBase::SafeDeleteWidget(Widget* theWidget) { mSafeDeleteList.insert({mUpdateAppDepth, theWidget}); }

@@ -28,11 +28,16 @@ void NimbAppBase::RemoveMemoryImage(MemoryImage* theImage) {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
     mMemoryImageSet.erase(theImage);
   }
-  RemoveImageFromDisplay(theImage);
+  // The image is going away: its textures go without their pixels being read back first.
+  if (mDDInterface) mDDInterface->Forget3DData(theImage);
 }
 
 void NimbAppBase::RemoveImageFromDisplay(MemoryImage* theImage) {
   if (mDDInterface) mDDInterface->Remove3DData(theImage);
+}
+
+bool NimbAppBase::CopyTextureToBits(MemoryImage* theImage) {
+  return mDDInterface && mDDInterface->CopyTextureToBits(theImage);
 }
 
 const NativeDisplay& NimbAppBase::GetNativeDisplay() {

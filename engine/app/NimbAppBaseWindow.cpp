@@ -28,6 +28,8 @@ int CenteredOffset(int size, int wide) { return (size - wide) / 2; }
 
 void NimbAppBase::MakeWindow() {
   if (mHWnd != kNoWindow) {
+    // The display lets go of the window (and a 3-D context on it) before the window goes.
+    if (mDDInterface) mDDInterface->Cleanup();
     SetWindowUserData(mHWnd, nullptr);
     KillTimer(mHWnd, 100);
     DestroyAppWindow(mHWnd);
@@ -65,6 +67,8 @@ void NimbAppBase::MakeWindow() {
   std::string title = WideToUtf8(mTitle);
   WindowOptions options;
   options.maximizeBox = mEnableMaximizeButton;
+  // The display may run in 3-D on this window at any time.
+  options.opengl = true;
   if (mPlayingDemoBuffer || (mIsWindowed && !mFullScreenWindow)) {
     ScreenRect work = WorkArea();
     int x = 64, y = 64;
@@ -243,6 +247,10 @@ intptr_t NimbAppBase::WndProc(WindowHandle theWindow, uint32_t theMsg, uintptr_t
   }
   NimbAppBase* app = static_cast<NimbAppBase*>(GetWindowUserData(theWindow));
   bool queue = false;
+  // The display draws the image cursor into each frame: a move is a reason to draw one.
+  if (theMsg == WM_MOUSEMOVE && app && mDDInterface &&
+      mDDInterface->SetCursorPos(LowWordSigned(lParam), HighWordSigned(lParam)) && !mSysCursor)
+    mCustomCursorDirty = true;
   switch (theMsg) {
     case WM_DESTROY:
       std::fprintf(stderr, "DESTROYED HWND: %u\r\n", theWindow);

@@ -1,56 +1,63 @@
+// The display interface: setting the display up for the window, the screen image, the pixel
+// format, presenting frames and the software cursor.
 #include "engine/gfx/DDInterface.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "engine/app/DebugOutput.h"
 #include "engine/app/NimbAppBase.h"
-#include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/D3DCheck.h"
+#include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/swrender/DDImage.h"
 #include "platform/Window.h"
 
 namespace Nimb {
 
-DDInterface::DDInterface(NimbAppBase* theApp) : NativeDisplay(MakeNativeDisplay32()), mApp(theApp) {}
+namespace {
 
-DDInterface::~DDInterface() { mScreenImage.reset(); }
+// Copies a rectangle between two 32-bit memory images; the rectangles lie inside both.
+void CopyPixels(MemoryImage* from, int fx, int fy, MemoryImage* to, int tx, int ty, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  const uint32_t* src = from->GetBits();
+  uint32_t* dst = to->GetBits();
+  for (int row = 0; row < height; ++row)
+    std::memcpy(dst + size_t(ty + row) * size_t(to->mWidth) + size_t(tx),
+                src + size_t(fy + row) * size_t(from->mWidth) + size_t(fx), size_t(width) * 4);
+}
 
-int DDInterface::Init(platform::WindowHandle theWindow, bool isWindowed) {
-  mWindow = theWindow;
-  mIsWindowed = isWindowed;
-  mWidth = mApp->mWidth;
-  mHeight = mApp->mHeight;
-  int cw = mWidth, ch = mHeight;
-  if (theWindow != platform::kNoWindow && !platform::GetClientSize(theWindow, cw, ch)) {
-    mErrorString = "the window does not exist";
-    return RESULT_FAIL;
+// Where a width x height picture lands in a client area of cw x ch when fitted with its aspect
+// kept (as the platform shows frames).
+Rect FitInto(int width, int height, int cw, int ch) {
+  Rect r(0, 0, cw, ch);
+  if (width <= 0 || height <= 0 || cw <= 0 || ch <= 0) return Rect(0, 0, width, height);
+  if (int64_t(cw) * height > int64_t(ch) * width) {
+    r.width = int(int64_t(ch) * width / height);
+    r.x = (cw - r.width) / 2;
+  } else if (int64_t(cw) * height < int64_t(ch) * width) {
+    r.height = int(int64_t(cw) * height / width);
+    r.y = (ch - r.height) / 2;
   }
-  mDisplayWidth = isWindowed ? mWidth : cw;
-  mDisplayHeight = isWindowed ? mHeight : ch;
-  mPresentationX = 0, mPresentationY = 0;
-  mPresentationWidth = mDisplayWidth, mPresentationHeight = mDisplayHeight;
-  // The display's rate within what the frame pacing accepts; unknown rates count as 60 Hz.
-  int rate = platform::DisplayRefreshRate(theWindow);
-  mRefreshRate = static_cast<uint32_t>(rate >= 60 && rate <= 100 ? rate : 60);
-  mMillisecondsPerFrame = 1000 / mRefreshRate;
-  if (!mScreenImage) mScreenImage.reset(new MemoryImage(mApp));
-  mScreenImage->Create(std::max(mWidth, 1), std::max(mHeight, 1));
-  uint32_t* bits = mScreenImage->GetBits();
-  std::fill(bits, bits + static_cast<size_t>(mScreenImage->mWidth) * static_cast<size_t>(mScreenImage->mHeight),
-            mBackgroundColor);
-  mScreenImage->BitsChanged();
-  mErrorString.clear();
-  return RESULT_OK;
+  return r;
 }
 
-bool DDInterface::Redraw() {
-  if (!mScreenImage) return false;
-  ++mPresentCount;
-  return platform::PresentFrame(mWindow, mScreenImage->GetBits(), mScreenImage->mWidth, mScreenImage->mHeight,
-                                mScreenImage->mWidth);
+unsigned long U(int v) { return static_cast<unsigned long>(v); }
+
+}  // namespace
+
+DDInterface::DDInterface(NimbAppBase* theApp) : DDInterface(theApp, std::make_unique<D3DInterface>()) {}
+
+DDInterface::DDInterface(NimbAppBase* theApp, std::unique_ptr<D3DInterface> theD3D)
+    : mApp(theApp), mD3DInterface(std::move(theD3D)) {
+  SetD3DHost(this);
 }
 
-bool DDInterface::SetCursorImage(Image* theImage) {
-  if (theImage == mCursorImage) return false;
-  mCursorImage = theImage;
-  return true;
+DDInterface::~DDInterface() {
+  Cleanup();
+  mCursorDrawer.reset();
+  mD3DInterface.reset();
+  if (GetD3DHost() == this) SetD3DHost(nullptr);
 }
 
 std::string DDInterface::ResultToString(int theResult) {
@@ -64,6 +71,292 @@ std::string DDInterface::ResultToString(int theResult) {
     case RESULT_INVALID_COLORDEPTH: return "RESULT_INVALID_COLORDEPTH";
     default: return "RESULT_UNKNOWN";
   }
+}
+
+void DDInterface::Cleanup() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  mInitialized = false;
+  if (mD3DInterface) mD3DInterface->Cleanup();
+  mOldCursorAreaImage.reset();
+  mScreenImage.reset();
+}
+
+bool DDInterface::Update3DFlag(platform::WindowHandle) {
+  // The application keeps its wish for 3-D in the flag itself.
+  return true;
+}
+
+int DDInterface::Init(platform::WindowHandle theWindow, bool isWindowed) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  mInitialized = false;
+  Cleanup();
+  Update3DFlag(theWindow);
+  mSoftwareFallbackPending = false;
+
+  mWindow = theWindow;
+  mWidth = mApp->mWidth;
+  mHeight = mApp->mHeight;
+  mAspect.Set(mWidth, mHeight);
+  const platform::ScreenRect desktop = platform::DesktopRect();
+  mDesktopWidth = desktop.w;
+  mDesktopHeight = desktop.h;
+  mDesktopAspect.Set(std::max(mDesktopWidth, 1), std::max(mDesktopHeight, 1));
+  mDisplayWidth = mWidth;
+  mDisplayHeight = mHeight;
+  mDisplayAspect = mAspect;
+  mPresentationX = mPresentationY = 0;
+  mPresentationWidth = mWidth;
+  mPresentationHeight = mHeight;
+  mFullscreenBits = mApp->mFullScreenBits;
+  mIsWindowed = isWindowed;
+  mCursorSaved = false;
+
+  OutputDebug(L"Application requests %4lu x %4lu [%2d:%2d]\n", U(mWidth), U(mHeight), mAspect.mNumerator,
+              mAspect.mDenominator);
+  if (isWindowed) {
+    const Ratio& ratio = mApp->mAspect;
+    OutputDebug(L"Hack aspect is                   [%2d:%2d]\n", ratio.mNumerator, ratio.mDenominator);
+    if (mApp->mAspectCorrect && ratio.mDenominator > 0 && mAspect.mDenominator > 0 &&
+        (mAspect.mNumerator * ratio.mDenominator / mAspect.mDenominator < ratio.mNumerator ||
+         mAspect.mNumerator < ratio.mNumerator * mAspect.mDenominator / ratio.mDenominator)) {
+      mIsWidescreen = true;
+      mDisplayWidth = mHeight * ratio.mNumerator / ratio.mDenominator;
+      mDisplayHeight = mHeight;
+      mDisplayAspect = ratio;
+      // The window grows about its centre to the wider client area.
+      int x = 0, y = 0;
+      if (platform::GetWindowPosition(theWindow, x, y)) {
+        x -= (mDisplayWidth - mWidth) / 2;
+        y -= (mDisplayHeight - mHeight) / 2;
+        platform::SetClientSize(theWindow, mDisplayWidth, mDisplayHeight);
+        platform::MoveAppWindow(theWindow, std::max(x, 0), std::max(y, 0));
+      }
+      if (mApp->mStretchToAspect) {
+        mWidth = mDisplayWidth;
+        mHeight = mDisplayHeight;
+        mAspect = mDisplayAspect;
+        mPresentationX = mPresentationY = 0;
+        mPresentationWidth = mDisplayWidth;
+        mPresentationHeight = mDisplayHeight;
+      } else {
+        mPresentationX = (mDisplayWidth - mWidth) / 2;
+        mPresentationY = 0;
+        mPresentationWidth = mWidth;
+        mPresentationHeight = mHeight;
+      }
+    }
+    OutputDebug(L"Window is            %4lu x %4lu [%2d:%2d]\n", U(mDisplayWidth), U(mDisplayHeight),
+                mDisplayAspect.mNumerator, mDisplayAspect.mDenominator);
+  } else {
+    OutputDebug(L"Desktop is           %4lu x %4lu [%2d:%2d]\n", U(mDesktopWidth), U(mDesktopHeight),
+                mDesktopAspect.mNumerator, mDesktopAspect.mDenominator);
+    OutputDebug(L"Display is           %4lu x %4lu [%2d:%2d]\n", U(mDisplayWidth), U(mDisplayHeight),
+                mDisplayAspect.mNumerator, mDisplayAspect.mDenominator);
+    // Full screen covers the desktop and the picture is fitted into it, aspect kept: the
+    // drawing area keeps its size and the presentation rectangle says where it shows.
+    int cw = 0, ch = 0;
+    if (platform::GetClientSize(theWindow, cw, ch) && cw > 0 && ch > 0) {
+      const Rect fit = FitInto(mWidth, mHeight, cw, ch);
+      mPresentationX = fit.x;
+      mPresentationY = fit.y;
+      mPresentationWidth = fit.width;
+      mPresentationHeight = fit.height;
+    }
+  }
+  OutputDebug(L"Draw buffer is       %4lu x %4lu [%2d:%2d]\n", U(mWidth), U(mHeight), mAspect.mNumerator,
+              mAspect.mDenominator);
+
+  // The display's rate within what the frame pacing accepts; an unknown rate counts as 60.
+  int rate = platform::DisplayRefreshRate(theWindow);
+  if (rate < 60) {
+    mApp->mVSyncBroken = true;
+    rate = 60;
+  } else if (rate > 100) {
+    mApp->mVSyncBroken = true;
+    rate = 100;
+  }
+  mRefreshRate = uint32_t(rate);
+  mMillisecondsPerFrame = 1000 / mRefreshRate;
+
+  if (!mIs3D) {
+    mOldCursorAreaImage = std::make_unique<MemoryImage>(mApp);
+    mOldCursorAreaImage->Create(std::max(mCursorWidth, 1), std::max(mCursorHeight, 1));
+    mOldCursorAreaImage->SetImageMode(false, false);
+  }
+
+  // Every display here is 32-bit.
+  SetPixelFormat(*this, 32, 0xFF0000, 0xFF00, 0xFF);
+  mRedAddTable = MakeAddTable(mRedBits);
+  mGreenAddTable = MakeAddTable(mGreenBits);
+  mBlueAddTable = MakeAddTable(mBlueBits);
+
+  SetVideoOnlyDraw(mVideoOnlyDraw);
+
+  if (mIs3D && !mD3DInterface->Init(theWindow, mDisplayWidth, mDisplayHeight, isWindowed)) {
+    mErrorString = "3D init error: " + GetD3DErrorText();
+    return RESULT_3D_FAIL;
+  }
+  mInitialized = true;
+  return RESULT_OK;
+}
+
+void DDInterface::SetVideoOnlyDraw(bool videoOnly) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  // Display surfaces are memory here, so drawing straight into video memory is a wish kept
+  // but not followed: the screen image draws in software either way.
+  mVideoOnlyDraw = videoOnly;
+  mScreenImage.reset();
+  auto screen = std::make_unique<DDImage>(this);
+  screen->Create(std::max(mWidth, 1), std::max(mHeight, 1));
+  if (mIs3D) {
+    screen->mNoLock = true;
+    screen->mVideoMemory = true;
+    screen->mBits.reset();  // the device holds the picture
+  } else {
+    screen->mSurfaceSet = true;
+    std::fill(screen->GetBits(), screen->GetBits() + size_t(screen->mWidth) * size_t(screen->mHeight), 0xFF000000u);
+  }
+  screen->SetImageMode(false, false);
+  mScreenImage = std::move(screen);
+}
+
+MemoryImage* DDInterface::GetScreenImage() { return mScreenImage.get(); }
+
+void DDInterface::AddDDImage(DDImage* theImage) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  mDDImageSet.insert(theImage);
+}
+
+void DDInterface::RemoveDDImage(DDImage* theImage) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  mDDImageSet.erase(theImage);
+}
+
+void DDInterface::Remove3DData(MemoryImage* theImage) {
+  if (mD3DInterface) mD3DInterface->RemoveImageTexture(theImage);
+}
+
+void DDInterface::Forget3DData(MemoryImage* theImage) {
+  if (mD3DInterface) mD3DInterface->ForgetImage(theImage);
+}
+
+bool DDInterface::CopyTextureToBits(MemoryImage* theImage) {
+  return mD3DInterface && mD3DInterface->CopyTextureToBits(theImage);
+}
+
+bool DDInterface::SetCursorDrawer(const CursorDrawerRef& theDrawer) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (theDrawer == mCursorDrawer) return false;
+  mCursorDrawer = theDrawer;
+  return true;
+}
+
+bool DDInterface::SetCursorImage(Image* theImage) {
+  if (!theImage) return SetCursorDrawer(CursorDrawerRef());
+  return SetCursorDrawer(std::make_shared<CursorImageDrawer>(theImage));
+}
+
+bool DDInterface::SetCursorPos(int x, int y) {
+  // Client coordinates to drawing-area pixels, through the presentation rectangle.
+  int bx = x, by = y;
+  if (mPresentationWidth > 0 && mPresentationHeight > 0) {
+    bx = int(int64_t(x - mPresentationX) * mWidth / mPresentationWidth);
+    by = int(int64_t(y - mPresentationY) * mHeight / mPresentationHeight);
+  }
+  const bool moved = bx != mCursorX.load() || by != mCursorY.load();
+  mCursorX = bx;
+  mCursorY = by;
+  // The cursor is drawn into each frame: a move shows with the next one.
+  return moved && mCursorDrawer != nullptr;
+}
+
+void DDInterface::DrawCursor(MemoryImage* theTarget) {
+  if (!mCursorDrawer || !mOldCursorAreaImage || !theTarget) {
+    mCursorSaved = false;
+    return;
+  }
+  const int cw = mCursorWidth, ch = mCursorHeight;
+  const Rect cursor(mCursorDrawnX - cw / 2, mCursorDrawnY - ch / 2, cw, ch);
+  const Rect clipped = cursor.Intersection(Rect(0, 0, theTarget->mWidth, theTarget->mHeight));
+  if (clipped.width <= 0 || clipped.height <= 0) {
+    mCursorSaved = false;
+    return;
+  }
+  CopyPixels(theTarget, clipped.x, clipped.y, mOldCursorAreaImage.get(), clipped.x - cursor.x, clipped.y - cursor.y,
+             clipped.width, clipped.height);
+  mCursorSaved = true;
+  Graphics g(theTarget);
+  mCursorDrawer->Draw(&g, mCursorDrawnX, mCursorDrawnY);
+}
+
+void DDInterface::RestoreOldCursorArea(MemoryImage* theTarget) {
+  if (!mCursorSaved || !mOldCursorAreaImage || !theTarget) return;
+  const int cw = mCursorWidth, ch = mCursorHeight;
+  const Rect cursor(mCursorDrawnX - cw / 2, mCursorDrawnY - ch / 2, cw, ch);
+  const Rect clipped = cursor.Intersection(Rect(0, 0, theTarget->mWidth, theTarget->mHeight));
+  CopyPixels(mOldCursorAreaImage.get(), clipped.x - cursor.x, clipped.y - cursor.y, theTarget, clipped.x, clipped.y,
+             clipped.width, clipped.height);
+  theTarget->BitsChanged();
+  mCursorSaved = false;
+}
+
+bool DDInterface::Redraw(const Rect* /*theClipRect*/) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (!mInitialized || !mScreenImage) return false;
+  mInRedraw = true;
+  if (mIs3D) {
+    if (!mD3DInterface || !mD3DInterface->HasDevice()) {
+      mInRedraw = false;
+      return false;
+    }
+    // A failure recorded since the last frame stops 3-D presenting; the application then goes
+    // on in software rather than leaving the screen as it is for good.
+    if (!GetD3DErrorText().empty()) {
+      mInRedraw = false;
+      mIs3D = false;
+      mSoftwareFallbackPending = true;
+      return false;
+    }
+    if (mCursorDrawer) {
+      Graphics g(mScreenImage.get());
+      mCursorDrawer->Draw(&g, mCursorX, mCursorY);
+    }
+    ++mPresentCount;
+    return mD3DInterface->Flush();
+  }
+  // The whole frame is shown at once (the window's texture takes whole frames), with the cursor
+  // drawn in and taken out again so that the screen image keeps the widgets' picture.
+  mCursorDrawnX = mCursorX;
+  mCursorDrawnY = mCursorY;
+  DrawCursor(mScreenImage.get());
+  const bool shown = platform::PresentFrame(mWindow, mScreenImage->GetBits(), mScreenImage->mWidth,
+                                            mScreenImage->mHeight, mScreenImage->mWidth);
+  if (mCursorSaved) {
+    RestoreOldCursorArea(mScreenImage.get());
+    mCursorSaved = true;
+  }
+  mInRedraw = false;
+  ++mPresentCount;
+  if (!shown) mErrorString = "Redraw Windowed: the frame could not be shown";
+  return shown;
+}
+
+bool DDInterface::IsMinimized() { return mApp->mMinimized; }
+
+bool DDInterface::WaitForVSync() { return mApp->mWaitForVSync; }
+
+bool DDInterface::IsWireframe() { return mApp->mWireframe; }
+
+void DDInterface::AddTriangles(int count) { mApp->mDrawStatTriangles += count; }
+
+void DDInterface::AddDrawCalls(int count) { mApp->mDrawStatCalls += count; }
+
+std::recursive_mutex& DDInterface::DisplayLock() { return mApp->mDisplayLock; }
+
+D3DInterface* DDInterface::CurrentD3DInterface() { return mD3DInterface.get(); }
+
+void DDInterface::RegistryWriteString(const std::string& valuePath, const std::string& value) {
+  mApp->RegistryWriteString(valuePath, value);
 }
 
 }  // namespace Nimb

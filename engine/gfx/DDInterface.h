@@ -1,23 +1,33 @@
 #pragma once
-// Stand-in for the display interface until the display is built: a 32-bit display whose
-// screen image is a memory image of the drawing area's size, cleared to a plain background
-// and presented through the platform's window; it takes the display's refresh rate. The
-// display replaces this file.
+// The engine's display interface. It sets the display up for the application's window, keeps
+// the display's pixel format for the software blitters, owns the screen image every frame is
+// drawn into, and presents each finished frame with the software cursor drawn in. In software
+// the screen image is 32-bit memory shown through the window's streaming texture; in 3-D mode
+// it hands its drawing to the 3-D path, whose device shows the frame.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "engine/app/Ratio.h"
+#include "engine/gfx/CursorDrawer.h"
+#include "engine/gfx/D3DHost.h"
 #include "engine/gfx/NativeDisplay.h"
-
+#include "engine/gfx/Rect.h"
 #include "platform/WinMessages.h"
 
 namespace Nimb {
 
+class D3DInterface;
+class DDImage;
 class Image;
 class MemoryImage;
 class NimbAppBase;
 
-class DDInterface : public NativeDisplay {
+class DDInterface : public NativeDisplay, public D3DHost {
  public:
   enum {
     RESULT_OK = 0,
@@ -30,39 +40,88 @@ class DDInterface : public NativeDisplay {
     RESULT_3D_FAIL = 7,
   };
 
+  // The 3-D path draws through the OpenGL device unless another is given.
   explicit DDInterface(NimbAppBase* theApp);
+  DDInterface(NimbAppBase* theApp, std::unique_ptr<D3DInterface> theD3D);
   ~DDInterface() override;
+  DDInterface(const DDInterface&) = delete;
+  DDInterface& operator=(const DDInterface&) = delete;
 
   // Sets the display up for the window; a result code above.
   virtual int Init(platform::WindowHandle theWindow, bool isWindowed);
+  virtual void Cleanup();
   // Shows the finished frame; false when it could not be shown.
-  virtual bool Redraw();
-  // Gives up any display mode change (none is made here).
+  virtual bool Redraw(const Rect* theClipRect = nullptr);
+  // Gives up any display mode change (none is made: full screen covers the desktop).
   virtual void RestoreDisplayMode() {}
-  virtual void SetVideoOnlyDraw(bool videoOnly) { mVideoOnlyDraw = videoOnly; }
-  // The cursor picture drawn by the display; true when it changed. No pictures yet.
+  virtual void SetVideoOnlyDraw(bool videoOnly);
+  bool Update3DFlag(platform::WindowHandle theWindow);
+  // The drawer of the cursor picture; true when it changed (the application redraws then).
+  bool SetCursorDrawer(const CursorDrawerRef& theDrawer);
   virtual bool SetCursorImage(Image* theImage);
-  virtual void Remove3DData(MemoryImage* /*theImage*/) {}
+  // The pointer's position in the window's client area; true when the cursor is to be drawn
+  // somewhere else than in the last frame.
+  bool SetCursorPos(int x, int y);
+  virtual void Remove3DData(MemoryImage* theImage);
+  // Drops an image's textures without keeping its pixels (the image is going away).
+  void Forget3DData(MemoryImage* theImage);
+  bool CopyTextureToBits(MemoryImage* theImage);
   // The image every frame is drawn into (none before the first Init).
-  virtual MemoryImage* GetScreenImage() { return mScreenImage.get(); }
+  virtual MemoryImage* GetScreenImage();
+  DDImage* GetDDScreenImage() { return mScreenImage.get(); }
+  D3DInterface* GetD3DInterface() { return mD3DInterface.get(); }
+  void AddDDImage(DDImage* theImage);
+  void RemoveDDImage(DDImage* theImage);
 
   static std::string ResultToString(int theResult);
 
+  // The software cursor's steps on the memory screen: save what lies under the cursor and draw
+  // it, and put the saved pixels back.
+  void DrawCursor(MemoryImage* theTarget);
+  void RestoreOldCursorArea(MemoryImage* theTarget);
+
+  // What the 3-D path asks of the application.
+  bool IsMinimized() override;
+  bool WaitForVSync() override;
+  bool IsWireframe() override;
+  void AddTriangles(int count) override;
+  void AddDrawCalls(int count) override;
+  std::recursive_mutex& DisplayLock() override;
+  D3DInterface* CurrentD3DInterface() override;
+  void RegistryWriteString(const std::string& valuePath, const std::string& value) override;
+
   NimbAppBase* mApp;
-  bool mIs3D = false;
-  bool mVideoOnlyDraw = false;
+  std::unique_ptr<D3DInterface> mD3DInterface;
+  bool mIs3D = false;  // the application's wish until Init, then what the display runs
+  std::atomic<bool> mInRedraw{false};
   platform::WindowHandle mWindow = platform::kNoWindow;
   bool mIsWindowed = true;
-  int mWidth = 0, mHeight = 0;                // the drawing area
-  int mDisplayWidth = 0, mDisplayHeight = 0;  // the client area
+  int mWidth = 0, mHeight = 0;  // the drawing area
+  Ratio mAspect;
+  int mDesktopWidth = 0, mDesktopHeight = 0;
+  Ratio mDesktopAspect;
+  bool mIsWidescreen = false;  // the window was widened to the application's aspect ratio
+  int mDisplayWidth = 0, mDisplayHeight = 0;
+  Ratio mDisplayAspect;
+  // Where the drawing area is shown in the client area.
   int mPresentationX = 0, mPresentationY = 0, mPresentationWidth = 0, mPresentationHeight = 0;
+  int mFullscreenBits = 32;
   uint32_t mRefreshRate = 60;
   uint32_t mMillisecondsPerFrame = 16;
+  std::vector<int> mRedAddTable, mGreenAddTable, mBlueAddTable;
+  bool mInitialized = false;
+  std::unique_ptr<DDImage> mScreenImage;
+  std::set<DDImage*> mDDImageSet;
+  bool mVideoOnlyDraw = false;
   int mCursorWidth = 64, mCursorHeight = 64;
-  Image* mCursorImage = nullptr;
+  std::atomic<int> mCursorX{0}, mCursorY{0};  // in drawing-area pixels
+  int mCursorDrawnX = 0, mCursorDrawnY = 0;
+  CursorDrawerRef mCursorDrawer;
+  bool mCursorSaved = false;
+  std::unique_ptr<MemoryImage> mOldCursorAreaImage;
   std::string mErrorString;
-  uint32_t mBackgroundColor = 0xFF2F5D34;  // a quiet field green
-  std::unique_ptr<MemoryImage> mScreenImage;
+  // A recorded 3-D failure stopped the 3-D display: the application goes on in software.
+  bool mSoftwareFallbackPending = false;
   int mPresentCount = 0;
 };
 

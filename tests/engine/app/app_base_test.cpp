@@ -352,15 +352,15 @@ TEST_F(Base, SharedImagesByNameAndVariant) {
   EXPECT_FALSE(app->mCleanSharedImages);
 }
 
-TEST_F(Base, TheScreenShowsThePlainBackground) {
+TEST_F(Base, TheScreenStartsOpaqueBlack) {
   app->SetCommandLine("greenvale");
   app->Init();
   Nimb::MemoryImage* screen = app->mWidgetManager->image;
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->mWidth, 800);
   EXPECT_EQ(screen->mHeight, 600);
-  EXPECT_EQ(screen->GetBits()[0], 0xFF2F5D34u);
-  EXPECT_EQ(screen->GetBits()[800 * 600 - 1], 0xFF2F5D34u);
+  EXPECT_EQ(screen->GetBits()[0], 0xFF000000u);
+  EXPECT_EQ(screen->GetBits()[800 * 600 - 1], 0xFF000000u);
   EXPECT_EQ(app->GetNativeDisplay().mRGBBits, 32);
 }
 
@@ -381,8 +381,8 @@ TEST_F(Base, ScreenshotsAreNumberedPngs) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->GetWidth(), 800);
   EXPECT_EQ(first->GetHeight(), 600);
-  EXPECT_EQ(first->GetBits()[0], 0xFF2F5D34u);
-  EXPECT_EQ(first->GetBits()[800 * 600 - 1], 0xFF2F5D34u);
+  EXPECT_EQ(first->GetBits()[0], 0xFF000000u);
+  EXPECT_EQ(first->GetBits()[800 * 600 - 1], 0xFF000000u);
   std::unique_ptr<Nimb::ImageLib::Image> second(Nimb::ImageLib::GetImage(shots + "image2.png", false));
   EXPECT_NE(second, nullptr);
   EXPECT_DOUBLE_EQ(app->mUpdateFTimeAcc, 0.0) << "the time it took is not caught up";

@@ -1,0 +1,161 @@
+// The display interface of a test application on SDL's dummy video driver: the software screen,
+// its pixel format and timing, the software cursor, aspect correction, and the fall back to
+// software when no 3-D device can be had.
+#include "app_fixture.h"
+#include "engine/gfx/D3DCheck.h"
+#include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/DDInterface.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/swrender/DDImage.h"
+#include "../gfx/FakeDevice3D.h"
+
+using namespace gvtest;
+using namespace Nimb;
+
+namespace {
+
+struct Display : ::testing::Test {
+  TestEnvironment env;
+  std::unique_ptr<TestApp> app{new TestApp(env.root.path + "/registry")};
+
+  void Start() {
+    app->SetCommandLine("greenvale");
+    app->Init();
+    ASSERT_NE(app->mDDInterface, nullptr);
+  }
+  DDInterface* dd() { return app->mDDInterface; }
+  std::unique_ptr<MemoryImage> Solid(int w, int h, uint32_t word) {
+    auto image = std::make_unique<MemoryImage>(app.get());
+    const std::vector<uint32_t> px(size_t(w) * h, word);
+    image->SetBits(px.data(), w, h, true);
+    return image;
+  }
+};
+
+}  // namespace
+
+TEST_F(Display, SoftwareScreenAndPixelFormat) {
+  Start();
+  EXPECT_FALSE(app->Is3DAccelerated());
+  MemoryImage* screen = app->mWidgetManager->image;
+  ASSERT_EQ(screen, dd()->GetScreenImage());
+  EXPECT_NE(dynamic_cast<DDImage*>(screen), nullptr);
+  EXPECT_FALSE(DDImage::Check3D(screen));
+  EXPECT_FALSE(screen->mHasAlpha);
+  EXPECT_FALSE(screen->mHasTrans);
+  EXPECT_EQ(dd()->mRGBBits, 32);
+  EXPECT_EQ(dd()->mRedShift, 16);
+  EXPECT_EQ(dd()->mGreenShift, 8);
+  EXPECT_EQ(dd()->mBlueBits, 8);
+  EXPECT_EQ(dd()->mRedAddTable.size(), 511u);
+  EXPECT_EQ(dd()->mRedAddTable[300], 255);
+  EXPECT_EQ(dd()->mPresentationWidth, 800);
+  EXPECT_EQ(dd()->mPresentationX, 0);
+  EXPECT_TRUE(dd()->mInitialized);
+  // The dummy display reports no refresh rate: 60 Hz is taken and vertical sync is not trusted.
+  EXPECT_EQ(dd()->mRefreshRate, 60u);
+  EXPECT_EQ(dd()->mMillisecondsPerFrame, 16u);
+  EXPECT_TRUE(app->mVSyncBroken);
+  EXPECT_EQ(dd()->mDDImageSet.count(dd()->GetDDScreenImage()), 1u);
+}
+
+TEST_F(Display, DrawingOnTheScreenIsSoftwareAndRedrawShowsIt) {
+  Start();
+  Graphics g(app->mWidgetManager->image);
+  g.SetColor(Color(10, 20, 30));
+  g.FillRect(5, 5, 10, 10);
+  EXPECT_EQ(app->mWidgetManager->image->GetBits()[6 * 800 + 6], 0xFF0A141Eu);
+  const int shown = dd()->mPresentCount;
+  EXPECT_TRUE(dd()->Redraw());
+  EXPECT_EQ(dd()->mPresentCount, shown + 1);
+}
+
+TEST_F(Display, CursorDrawerChanges) {
+  Start();
+  auto cursor = Solid(8, 8, 0xFFFF0000);
+  dd()->SetCursorImage(nullptr);
+  EXPECT_FALSE(dd()->SetCursorImage(nullptr));
+  EXPECT_TRUE(dd()->SetCursorImage(cursor.get()));
+  EXPECT_TRUE(dd()->SetCursorImage(cursor.get()));  // a new drawer each time
+  EXPECT_TRUE(dd()->SetCursorImage(nullptr));
+}
+
+TEST_F(Display, CursorIsDrawnIntoTheFrameAndTakenOutAgain) {
+  Start();
+  auto cursor = Solid(8, 8, 0xFFFF0000);
+  MemoryImage* screen = app->mWidgetManager->image;
+  Graphics g(screen);
+  g.SetColor(Color(0, 0, 255));
+  g.FillRect(0, 0, 800, 600);
+  dd()->SetCursorImage(cursor.get());
+  // At (0, 0) the cursor's 64 x 64 area is cut to its lower-right quarter: the save area's part
+  // from (32, 32).
+  dd()->mCursorDrawnX = dd()->mCursorDrawnY = 0;
+  dd()->DrawCursor(screen);
+  EXPECT_TRUE(dd()->mCursorSaved);
+  EXPECT_EQ(screen->GetBits()[0], 0xFFFF0000u);                    // the cursor's lower-right part
+  EXPECT_EQ(screen->GetBits()[4 * 800 + 4], 0xFF0000FFu);
+  EXPECT_EQ(dd()->mOldCursorAreaImage->GetBits()[32 * 64 + 32], 0xFF0000FFu);
+  dd()->RestoreOldCursorArea(screen);
+  EXPECT_EQ(screen->GetBits()[0], 0xFF0000FFu);
+  EXPECT_FALSE(dd()->mCursorSaved);
+  // A whole frame: the pointer moves, the frame shows the cursor, the screen keeps the picture.
+  EXPECT_TRUE(dd()->SetCursorPos(100, 50));
+  EXPECT_FALSE(dd()->SetCursorPos(100, 50));
+  EXPECT_TRUE(dd()->Redraw());
+  EXPECT_EQ(dd()->mCursorDrawnX, 100);
+  EXPECT_EQ(screen->GetBits()[50 * 800 + 100], 0xFF0000FFu);
+}
+
+TEST_F(Display, MovingThePointerAsksForAFrameOnlyWithAnImageCursor) {
+  Start();
+  auto cursor = Solid(8, 8, 0xFFFF0000);
+  app->mCustomCursorDirty = false;
+  app->Send(platform::WM_MOUSEMOVE, 0, (20 << 16) | 10);
+  EXPECT_FALSE(app->mCustomCursorDirty);
+  dd()->SetCursorImage(cursor.get());
+  app->mSysCursor = false;
+  app->Send(platform::WM_MOUSEMOVE, 0, (21 << 16) | 10);
+  EXPECT_TRUE(app->mCustomCursorDirty);
+  EXPECT_EQ(dd()->mCursorX.load(), 10);
+  EXPECT_EQ(dd()->mCursorY.load(), 21);
+}
+
+TEST_F(Display, AspectCorrectionWidensTheWindow) {
+  app->mAspectCorrect = true;
+  app->mAspect = Ratio(16, 9);
+  Start();
+  EXPECT_TRUE(dd()->mIsWidescreen);
+  EXPECT_EQ(dd()->mDisplayWidth, 1066);
+  EXPECT_EQ(dd()->mDisplayHeight, 600);
+  EXPECT_EQ(dd()->mPresentationX, 133);
+  EXPECT_EQ(dd()->mPresentationWidth, 800);
+  EXPECT_EQ(dd()->mWidth, 800);
+  // The pointer's client position maps back into the drawing area.
+  dd()->SetCursorPos(133 + 40, 7);
+  EXPECT_EQ(dd()->mCursorX.load(), 40);
+}
+
+TEST_F(Display, AspectCorrectionLeavesAWideEnoughWindowAlone) {
+  app->mAspectCorrect = true;
+  app->mWidth = 1024;
+  app->mHeight = 600;
+  Start();
+  EXPECT_FALSE(dd()->mIsWidescreen);
+  EXPECT_EQ(dd()->mDisplayWidth, 1024);
+  EXPECT_EQ(dd()->mPresentationX, 0);
+}
+
+TEST_F(Display, WithoutA3DDeviceTheProgramRunsInSoftware) {
+  auto factory = std::make_unique<gfxtest::FakeDirect3D>();
+  factory->fail = true;
+  app->mDDInterface = new DDInterface(app.get(), std::make_unique<D3DInterface>(std::move(factory)));
+  Start();
+  app->Set3DAcceleration(true, true);
+  EXPECT_FALSE(app->Is3DAccelerated());
+  ASSERT_NE(app->mWidgetManager->image, nullptr);
+  EXPECT_EQ(app->mWidgetManager->image, dd()->GetScreenImage());
+  EXPECT_FALSE(DDImage::Check3D(app->mWidgetManager->image));
+  EXPECT_TRUE(dd()->Redraw());
+  ClearD3DErrorText();
+}

@@ -1,0 +1,108 @@
+// The display of a test application in 3-D mode on OpenGL. SDL's dummy video driver gives a
+// window without OpenGL, so the device takes a surfaceless EGL context and shows its frames
+// the way software frames are shown.
+#include "../app/app_fixture.h"
+#include "engine/gfx/D3DCheck.h"
+#include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/DDInterface.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/swrender/DDImage.h"
+#include "platform/Device3D.h"
+
+using namespace gvtest;
+using namespace Nimb;
+
+namespace {
+
+struct Display3D : ::testing::Test {
+  TestEnvironment env;
+  std::unique_ptr<TestApp> app{new TestApp(env.root.path + "/registry")};
+
+  void SetUp() override {
+    app->SetCommandLine("greenvale");
+    app->Init();
+    ASSERT_NE(app->mDDInterface, nullptr);
+    app->Set3DAcceleration(true, true);
+    if (!app->Is3DAccelerated()) GTEST_SKIP() << "no OpenGL context can be made here (EGL surfaceless)";
+    ASSERT_EQ(platform::LastGLPath(), platform::GLPath::EglSurfaceless);
+  }
+  void TearDown() override { ClearD3DErrorText(); }
+
+  uint32_t BackBufferPixel(int x, int y) {
+    platform::Device3D* device = app->mDDInterface->GetD3DInterface()->GetDevice();
+    std::shared_ptr<platform::Surface3D> target;
+    device->GetRenderTarget(0, &target);
+    std::shared_ptr<platform::Texture3D> sys;
+    device->CreateTexture(target->GetWidth(), target->GetHeight(), 1, 0, platform::Format3D::A8R8G8B8,
+                          platform::Pool3D::SystemMem, &sys);
+    std::shared_ptr<platform::Surface3D> s;
+    sys->GetSurfaceLevel(0, &s);
+    device->GetRenderTargetData(target.get(), s.get());
+    platform::LockedRect3D locked;
+    s->LockRect(&locked, nullptr, platform::kLockReadOnly);
+    const uint32_t p = *reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4);
+    s->UnlockRect();
+    return p;
+  }
+};
+
+}  // namespace
+
+TEST_F(Display3D, TheScreenDrawsThroughTheDeviceAndFramesArePresented) {
+  MemoryImage* screen = app->mWidgetManager->image;
+  ASSERT_EQ(screen, app->mDDInterface->GetScreenImage());
+  EXPECT_TRUE(DDImage::Check3D(screen));
+  EXPECT_EQ(screen->mBits, nullptr);  // the device holds the picture
+  Graphics g(screen);
+  g.SetColor(Color(200, 100, 50));
+  g.FillRect(10, 10, 20, 20);
+  auto image = std::make_unique<MemoryImage>(app.get());
+  const std::vector<uint32_t> px(16, 0xFF00FF00);
+  image->SetBits(px.data(), 4, 4, true);
+  g.DrawImage(image.get(), 40, 10);
+  EXPECT_EQ(BackBufferPixel(15, 15) & 0xFFFFFF, 0xC86432u);
+  EXPECT_EQ(BackBufferPixel(41, 11) & 0xFFFFFF, 0x00FF00u);
+  const int shown = app->mDDInterface->mPresentCount;
+  app->Redraw();
+  EXPECT_EQ(app->mDDInterface->mPresentCount, shown + 1);
+  EXPECT_TRUE(app->Is3DAccelerated());
+  EXPECT_GT(app->mDrawStatCalls + 1, 0);
+}
+
+TEST_F(Display3D, ADeviceFailureTurnsTheDisplayToSoftwareOnceAndItGoesOn) {
+  const bool userChanged = app->mUserChanged3DSetting;
+  D3DCheckError(platform::kErrInvalidCall3D, "Lock Texture");
+  app->Redraw();
+  EXPECT_FALSE(app->Is3DAccelerated());
+  EXPECT_EQ(app->mUserChanged3DSetting, userChanged);
+  MemoryImage* screen = app->mWidgetManager->image;
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(DDImage::Check3D(screen));
+  Graphics g(screen);
+  g.SetColor(Color(1, 2, 3));
+  g.FillRect(0, 0, 4, 4);
+  EXPECT_EQ(screen->GetBits()[0], 0xFF010203u);
+  const int shown = app->mDDInterface->mPresentCount;
+  app->Redraw();
+  EXPECT_EQ(app->mDDInterface->mPresentCount, shown + 1);
+}
+
+TEST_F(Display3D, ImagesKeepTheirPicturesAcrossASwitchToSoftware) {
+  auto image = std::make_unique<MemoryImage>(app.get());
+  const std::vector<uint32_t> px = {0xFF112233, 0x80445566, 0x00778899, 0xFFAABBCC};
+  image->SetBits(px.data(), 2, 2, true);
+  image->mPurgeWanted = true;
+  Graphics g(app->mWidgetManager->image);
+  g.DrawImage(image.get(), 0, 0);
+  ASSERT_NE(image->mTextureData, nullptr);
+  EXPECT_EQ(image->mBits, nullptr);  // given up for its texture
+  app->Set3DAcceleration(false, true);
+  EXPECT_EQ(image->mTextureData, nullptr);
+  // In software a purged picture lives on in the display's premultiplied form: opaque pixels
+  // come back exactly, translucent ones as near as that form keeps them.
+  const uint32_t* bits = image->GetBits();
+  EXPECT_EQ(bits[0], px[0]);
+  EXPECT_EQ(bits[3], px[3]);
+  EXPECT_EQ(bits[1] >> 24, 0x80u);
+  EXPECT_NEAR(int((bits[1] >> 16) & 0xFF), 0x44, 2);
+}

@@ -1,4 +1,5 @@
 // The look of Dialog: its box, header, body and footer.
+#include "engine/gfx/Font.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/widget/Dialog.h"
 

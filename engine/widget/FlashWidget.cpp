@@ -59,8 +59,7 @@ void FlashWidget::SysColorChanged() {
 void FlashWidget::Resize(int theX, int theY, int theWidth, int theHeight) {
   Widget::Resize(theX, theY, theWidth, theHeight);
   dirtyRect = Rect(theX, theY, theWidth, theHeight);
-  NimbAppBase* app = widgetManager != nullptr ? widgetManager->app : nullptr;
-  offscreenImage = std::make_unique<MemoryImage>(app);
+  offscreenImage = std::make_unique<MemoryImage>();
   offscreenImage->Create(width, height);
   offscreenImage->SetImageMode(false, false);
   // The new picture holds nothing yet, and no control will report it as invalid.

@@ -31,6 +31,18 @@ public:
   }
   int CharWidth(wchar_t c) override { return c < 32 ? 0 : mCharWidth; }
   Nimb::Font* Duplicate() override { return new FixedFont(*this); }
+  // Records each draw, at the point on the destination, when a log is given.
+  void DrawString(Nimb::Graphics* g, int x, int y, const std::wstring& text, const Nimb::Color& c,
+                  const Nimb::Rect&) override {
+    if (textLog == nullptr || text.empty()) return;
+    std::ostringstream s;
+    s << "Text(" << x + static_cast<int>(g->mTransX) << "," << y + static_cast<int>(g->mTransY) << ","
+      << std::string(text.begin(), text.end()) << "," << c.red << "," << c.green << "," << c.blue
+      << "," << c.alpha << ")";
+    textLog->push_back(s.str());
+  }
+
+  std::vector<std::string>* textLog = nullptr;
 
 private:
   int mCharWidth;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/FileLookup.h"
+#include "platform/FileSystem.h"
 #include "platform/Text.h"
 
 namespace Nimb {
@@ -27,6 +28,8 @@ void ClearPakPtr() { gPakLayer.store(nullptr); }
 FILE* DiskFOpen(const char* name, const char* mode) {
   if (!name || !mode) return nullptr;
   std::string path = platform::ResolvePath(name);
+  // The C library opens folders for reading; the file layer never hands one out.
+  if (platform::IsFolder(path)) return nullptr;
   // "t" is a Windows text-mode letter; the C library here has no text mode.
   std::string m;
   for (const char* p = mode; *p; ++p)

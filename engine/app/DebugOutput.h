@@ -1,0 +1,19 @@
+#pragma once
+// Diagnostics for developers: text to the debug output (standard error here) and the
+// symbolic names of the result codes the display, sound and network layers report.
+#include <cstdint>
+#include <string>
+
+namespace Nimb {
+
+// printf-style wide format ("%ls" for wide strings); the text is narrowed in the code page
+// and written as it is: callers end their lines with "\n".
+void OutputDebug(const wchar_t* format, ...);
+// Writes narrow text to the debug output unchanged.
+void OutputDebugText(const std::string& text);
+
+// The symbolic name of a result code ("S_OK", "DDERR_SURFACELOST", "WSAECONNREFUSED" ...),
+// or "Unknown".
+std::string GetDirectXErrorString(uint32_t code);
+
+}  // namespace Nimb

@@ -1,0 +1,24 @@
+#pragma once
+// Questions about the system the engine runs on, the shared application-data folder and
+// the seed of the engine's random generator.
+#include <cstdint>
+#include <string>
+
+namespace Nimb {
+
+// True on the old 9x family of the original platform: never here.
+bool CheckOSVersion();
+// True from the system generation that has per-machine application-data folders on:
+// always here, so the application-data folder is always honoured.
+bool IsWindowsVistaOrLater();
+
+// The folder set by SetAppDataFolder (empty until set). Set during start-up only.
+std::string GetAppDataFolder();
+// Stores the folder, with '\\' appended when it is not empty and ends in no separator
+// (the file layer accepts either separator).
+void SetAppDataFolder(const std::string& path);
+
+// Reseeds the engine's process-wide Mersenne-Twister generator; 0 gives its default seed.
+void SeedRandom(uint32_t seed);
+
+}  // namespace Nimb

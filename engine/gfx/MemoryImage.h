@@ -1,0 +1,119 @@
+#pragma once
+// The image whose picture lives in main memory as 32-bit 0xAARRGGBB words (colour not
+// premultiplied), row after row, followed by one guard word. Beside the pixels it keeps derived
+// forms that other parts draw from: a 256-colour palette form, a copy in the display's format with
+// premultiplied colour, and two run-length tables. Any change drops the caches; each is rebuilt
+// on its next request.
+#include <cstdint>
+#include <memory>
+
+#include "engine/gfx/Image.h"
+
+namespace Nimb {
+
+class ImageHost;
+class NativeDisplay;
+struct TextureData;
+
+class MemoryImage : public Image {
+ public:
+  static constexpr uint32_t kGuardWord = 0x4BEEFADE;
+
+  std::unique_ptr<uint32_t[]> mBits;  // W x H + 1 words, the last one the guard word
+  int mChangeCount = 0;               // a texture remembers it and is remade when it differs
+  TextureData* mTextureData = nullptr;  // made and freed by the display interface
+  int mTextureFlags = 8;
+  std::unique_ptr<uint32_t[]> mColorTable;   // 256 entries; exists together with mColorIndices
+  std::unique_ptr<uint8_t[]> mColorIndices;  // W x H bytes
+  int mColorCount = 0;                       // palette entries in use
+  bool mModeForced = false;
+  bool mHasTrans = false;  // some pixel has alpha 0
+  bool mHasAlpha = false;  // some pixel has an alpha from 1 to 254
+  bool mIsVolatile = false;
+  bool mPurgeWanted = false;
+  bool mPalletized = false;
+  std::unique_ptr<uint32_t[]> mNativeAlphaData;  // W x H words, or 256 with the palette form
+  std::unique_ptr<uint8_t[]> mRLAlphaData;       // W x H bytes
+  std::unique_ptr<uint8_t[]> mRLAdditiveData;    // W x H bytes
+  bool mNeedsCommit = false;
+  ImageHost* mApp = nullptr;  // the application the image is registered with
+
+  MemoryImage();
+  explicit MemoryImage(ImageHost* app);
+  MemoryImage(const MemoryImage& other);
+  MemoryImage& operator=(const MemoryImage&) = delete;
+  ~MemoryImage() override;
+
+  // Image slots.
+  void do_lock(Lock& lock, const Rect& rect, int mode) override;
+  void do_unlock(Lock& lock) override;
+  Color do_get_pixel(int x, int y) override;
+  void FillRect(const Rect& rect, const Color& color, int drawMode) override;
+  void ClearRect(const Rect& rect) override;
+  void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
+  void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color,
+                  int drawMode) override;
+  void FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                                 const uint8_t* coverage, int coverX, int coverY, int coverPitch,
+                                 int coverHeight) override;
+  void Blt(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+  void BltF(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+            int drawMode) override;
+  void BltRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip,
+                  const Color& color, int drawMode, double angle, float centerX,
+                  float centerY) override;
+  void StretchBlt(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                  const Color& color, int drawMode, bool fastStretch) override;
+  void BltMirror(Image* src, int x, int y, const Rect& srcRect, const Color& color,
+                 int drawMode) override;
+  void StretchBltMirror(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                        const Color& color, int drawMode, bool fastStretch) override;
+  void Create(int width, int height) override;
+
+  // Slots added here.
+  virtual uint32_t* GetNativeAlphaData(const NativeDisplay& display);
+  virtual uint8_t* GetRLAlphaData();
+  virtual uint8_t* GetRLAdditiveData(const NativeDisplay& display);
+  virtual void PurgeBits();
+  virtual void DeleteSWBuffers();
+  virtual void Delete3DBuffers();
+  virtual void DeleteExtraBuffers();
+  virtual void ReInit();
+  virtual void BitsChanged();
+  virtual void CommitBits();
+  virtual void DeleteNativeData();
+  virtual void Clear();
+  virtual void SetBits(const uint32_t* pixels, int width, int height, bool commit = true);
+  virtual uint32_t* GetBits();
+  virtual void SetImageMode(bool hasTrans, bool hasAlpha);
+  virtual void SetVolatile(bool isVolatile);
+  virtual bool Palletize();
+
+  // Software drawing pieces, also used by the display-surface image.
+  void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
+  void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
+  void DrawLineAANormal(double x1, double y1, double x2, double y2, const Color& color);
+  void BltNormal(Image* src, int x, int y, const Rect& srcRect, const Color& color, bool mirror);
+  void BltAdditive(Image* src, int x, int y, const Rect& srcRect, const Color& color, bool mirror);
+  bool GetRotatedBltBounds(float x, float y, const Rect& srcRect, const Rect& clip, double angle,
+                           FRect& out, float centerX, float centerY);
+  bool MapStretchRects(const Rect& srcRect, const Rect& clip, const Rect& destRect, FRect& srcPart,
+                       Rect& clippedDest);
+  bool MapStretchRectsMirror(const Rect& srcRect, const Rect& clip, const Rect& destRect,
+                             FRect& srcPart, Rect& clippedDest);
+  void StretchBltSmooth(Image* src, const Rect& clippedDest, const FRect& srcPart,
+                        const Color& color, int drawMode);
+  void StretchBltFast(Image* src, const Rect& clippedDest, const FRect& srcPart, const Color& color,
+                      int drawMode);
+
+  bool HasPaletteForm() const { return mColorTable != nullptr && mColorIndices != nullptr; }
+
+ private:
+  void Init();
+  void FreePaletteForm();
+  size_t PixelCount() const { return size_t(mWidth > 0 ? mWidth : 0) * size_t(mHeight > 0 ? mHeight : 0); }
+  // The clip narrowed to this image, so that no drawing can step outside the pixels.
+  Rect ClipToImage(const Rect& clip) const { return clip.Intersection(Rect(0, 0, mWidth, mHeight)); }
+};
+
+}  // namespace Nimb

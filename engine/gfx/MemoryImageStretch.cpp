@@ -1,0 +1,385 @@
+// Stretched blits of the memory image: fast (nearest sample, untinted only) and smooth (area
+// averaging when reducing, linear interpolation when enlarging, in two separable integer passes).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/PixelOps.h"
+
+namespace Nimb {
+
+using pixel::Div255;
+
+void MemoryImage::StretchBlt(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                             const Color& color, int drawMode, bool fastStretch) {
+  int ox, oy;
+  Image* texture = GetTextureImage(src, ox, oy);
+  const Rect sr(srcRect.x + ox, srcRect.y + oy, srcRect.width, srcRect.height);
+  if (!pixel::SourceInside(sr, texture->GetWidth(), texture->GetHeight())) return;
+  FRect part;
+  Rect clipped;
+  if (!MapStretchRects(sr, ClipToImage(clip), destRect, part, clipped)) return;
+  if (fastStretch)
+    StretchBltFast(texture, clipped, part, color, drawMode);
+  else
+    StretchBltSmooth(texture, clipped, part, color, drawMode);
+}
+
+void MemoryImage::StretchBltMirror(Image*, const Rect&, const Rect&, const Rect&, const Color&, int,
+                                   bool) {}
+
+bool MemoryImage::MapStretchRects(const Rect& srcRect, const Rect& clip, const Rect& destRect,
+                                  FRect& srcPart, Rect& clippedDest) {
+  clippedDest = destRect.Intersection(clip);
+  const double scaleX = double(srcRect.width) / destRect.width;
+  const double scaleY = double(srcRect.height) / destRect.height;
+  srcPart.x = (clippedDest.x - destRect.x) * scaleX + srcRect.x;
+  srcPart.y = (clippedDest.y - destRect.y) * scaleY + srcRect.y;
+  srcPart.width = scaleX * (clippedDest.width - destRect.width) + srcRect.width;
+  srcPart.height = scaleY * (clippedDest.height - destRect.height) + srcRect.height;
+  return srcPart.width > 0 && srcPart.height > 0;
+}
+
+bool MemoryImage::MapStretchRectsMirror(const Rect& srcRect, const Rect& clip, const Rect& destRect,
+                                        FRect& srcPart, Rect& clippedDest) {
+  if (!MapStretchRects(srcRect, clip, destRect, srcPart, clippedDest)) return false;
+  // The columns cut on the right of the destination are the source's first columns.
+  const double scaleX = double(srcRect.width) / destRect.width;
+  srcPart.x = ((double(destRect.x) + destRect.width) - (double(clippedDest.x) + clippedDest.width)) *
+                  scaleX + srcRect.x;
+  return true;
+}
+
+void MemoryImage::StretchBltFast(Image* src, const Rect& dest, const FRect& srcPart,
+                                 const Color& color, int /*drawMode*/) {
+  int ox, oy;
+  Image* texture = GetTextureImage(src, ox, oy);
+  const FRect part(srcPart.x + ox, srcPart.y + oy, srcPart.width, srcPart.height);
+  MemoryImage* source = dynamic_cast<MemoryImage*>(texture);
+  if (source && color == Color::White && dest.width > 0 && dest.height > 0 && source->mWidth > 0 &&
+      source->mHeight > 0) {
+    const uint32_t* sbits = source->GetBits();
+    uint32_t* bits = GetBits();
+    const int sw = source->mWidth, sh = source->mHeight;
+    const double stepX = part.width / dest.width, stepY = part.height / dest.height;
+    double rowPos = part.y;
+    for (int i = 0; i < dest.height; ++i, rowPos += stepY) {
+      // Positions add up step by step; the clamp only keeps rounding from leaving the picture.
+      const int sy = std::min(std::max(int(rowPos), 0), sh - 1);
+      const uint32_t* srow = sbits + int64_t(sy) * sw;
+      uint32_t* drow = bits + int64_t(dest.y + i) * mWidth + dest.x;
+      double colPos = part.x;
+      for (int j = 0; j < dest.width; ++j, colPos += stepX) {
+        const uint32_t s = srow[std::min(std::max(int(colPos), 0), sw - 1)];
+        const uint32_t sa = s >> 24;
+        if (sa == 0) continue;
+        const uint32_t d = drow[j], da = d >> 24;
+        const uint32_t n = da + Div255((255 - da) * sa);
+        const uint32_t k = (sa * 255) / n, jj = 256 - k;
+        drow[j] = (n << 24) | (((((d & 0xFF) * jj) >> 8) + (((s & 0xFF) * k) >> 8)) & 0xFF) |
+                  (((((d & 0xFF00) * jj) >> 8) + (((s & 0xFF00) * k) >> 8)) & 0xFF00) |
+                  (((((d & 0xFF0000) * jj) >> 8) + (((s & 0xFF0000) * k) >> 8)) & 0xFF0000);
+      }
+    }
+  }
+  BitsChanged();
+}
+
+namespace {
+
+// One row of working sums, as four planes of unsigned 32-bit sums (blue, green, red, alpha: each
+// channel value times its weights). Column c belongs to destination column c - 1; there are four
+// spare columns for the weights that spill past the last one.
+struct SumRow {
+  std::vector<uint32_t> b, g, r, a;
+  explicit SumRow(size_t columns) : b(columns, 0), g(columns, 0), r(columns, 0), a(columns, 0) {}
+  void Zero() {
+    std::fill(b.begin(), b.end(), 0u);
+    std::fill(g.begin(), g.end(), 0u);
+    std::fill(r.begin(), r.end(), 0u);
+    std::fill(a.begin(), a.end(), 0u);
+  }
+};
+
+// How the columns of one source row fall into the working columns; the same for every row.
+struct ColumnPlan {
+  bool reducing = false;
+  // Reducing: for source column ix + i, the working column and the weights (out of 257) into it
+  // and into the next one.
+  std::vector<int> column;
+  std::vector<uint32_t> weight, nextWeight;
+  // Enlarging: for working column i (1..dw), the source column (kept inside the row) and the
+  // weights of it and of its right-hand neighbour.
+  std::vector<int> source;
+  std::vector<uint32_t> left, right;
+  // A source part narrower than one pixel makes the step negative and a left weight above 257
+  // (its partner then wraps round); the shared-word sums below only hold for weights up to 257.
+  bool packable = true;
+};
+
+ColumnPlan PlanColumns(int dw, double sx, double sw, int ix, int nx, int columns, int rowLength) {
+  ColumnPlan plan;
+  plan.reducing = dw <= sw;
+  if (plan.reducing) {
+    const double f = dw / sw;
+    for (int i = 0; i < nx; ++i) {
+      const double y0 = i * f + (ix - sx) * f + 1;
+      const int z = int(y0);
+      const double y2 = y0 + f;
+      const int z2 = int(y2);
+      plan.column.push_back(std::min(std::max(z, 0), columns - 2));
+      if (z == z2) {
+        plan.weight.push_back(uint32_t(int(f * 257)));
+        plan.nextWeight.push_back(0);
+      } else {
+        plan.weight.push_back(uint32_t(int((z2 - y0) * 257)));
+        plan.nextWeight.push_back(uint32_t(int((y2 - z2) * 257)));
+      }
+    }
+  } else {
+    const double f = dw == 1 ? sw / dw : (sw - 1) / (dw - 1);
+    for (int i = 1; i <= dw; ++i) {
+      const double x = sx + (i - 1) * f;
+      const int xi = int(x);
+      const uint32_t wa = uint32_t(int((1 - (x - xi)) * 257));
+      plan.source.push_back(std::min(std::max(xi, 0), rowLength - 1));
+      plan.left.push_back(wa);
+      plan.right.push_back(257 - wa);
+      if (wa > 257) plan.packable = false;
+    }
+  }
+  return plan;
+}
+
+// Two channels share a word: each sum stays within 255 x 257, within its 16 bits.
+GV_ROW_INLINE void EnlargeRow(const uint32_t* __restrict row, const int* __restrict source,
+                              const uint32_t* __restrict left, const uint32_t* __restrict right,
+                              uint32_t* __restrict b, uint32_t* __restrict g, uint32_t* __restrict r,
+                              uint32_t* __restrict a, int n) {
+  for (int i = 0; i < n; ++i) {
+    const int x = source[i];
+    const uint32_t p = row[x], q = row[x + 1];
+    const uint32_t wl = left[i], wr = right[i];
+    const uint32_t rb = (p & 0xFF00FF) * wl + (q & 0xFF00FF) * wr;
+    const uint32_t ag = ((p >> 8) & 0xFF00FF) * wl + ((q >> 8) & 0xFF00FF) * wr;
+    b[i] = rb & 0xFFFF, r[i] = rb >> 16, g[i] = ag & 0xFFFF, a[i] = ag >> 16;
+  }
+}
+
+// The horizontal pass of one source row. row holds the source row from column 0, followed by the
+// word after it in the picture (the next row's first pixel, or the guard word).
+GV_VECTOR_CLONES
+void HorizontalPass(const ColumnPlan& plan, const uint32_t* __restrict row, int ix, SumRow& out,
+                    std::vector<uint32_t>& packed) {
+  const size_t columns = out.b.size();
+  uint32_t* __restrict b = out.b.data();
+  uint32_t* __restrict g = out.g.data();
+  uint32_t* __restrict r = out.r.data();
+  uint32_t* __restrict a = out.a.data();
+  if (plan.reducing) {
+    // Two channels share a word while summing: the weights falling into one column add up to at
+    // most 257, so each channel's sum stays within 255 x 257 and its 16 bits.
+    packed.assign(2 * columns, 0);
+    uint32_t* __restrict rb = packed.data();
+    uint32_t* __restrict ag = packed.data() + columns;
+    const int* __restrict column = plan.column.data();
+    const uint32_t* __restrict weight = plan.weight.data();
+    const uint32_t* __restrict nextWeight = plan.nextWeight.data();
+    const uint32_t* __restrict pixels = row + ix;
+    const size_t n = plan.column.size();
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t p = pixels[i], w = weight[i], w2 = nextWeight[i];
+      const uint32_t prb = p & 0xFF00FF, pag = (p >> 8) & 0xFF00FF;
+      const int z = column[i];
+      rb[z] += prb * w, ag[z] += pag * w;
+      rb[z + 1] += prb * w2, ag[z + 1] += pag * w2;
+    }
+    for (size_t c = 0; c < columns; ++c) {
+      b[c] = rb[c] & 0xFFFF, r[c] = rb[c] >> 16, g[c] = ag[c] & 0xFFFF, a[c] = ag[c] >> 16;
+    }
+    return;
+  }
+  // Enlarging: every working column mixes two neighbouring source pixels, weights adding up to 257.
+  const int n = int(plan.source.size());
+  const int* __restrict source = plan.source.data();
+  const uint32_t* __restrict left = plan.left.data();
+  const uint32_t* __restrict right = plan.right.data();
+  b[0] = g[0] = r[0] = a[0] = 0;
+  for (size_t c = size_t(n) + 1; c < columns; ++c) b[c] = g[c] = r[c] = a[c] = 0;
+  if (plan.packable) {
+    EnlargeRow(row, source, left, right, b + 1, g + 1, r + 1, a + 1, n);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    const uint32_t p = row[source[i]], q = row[source[i] + 1], wl = left[i], wr = right[i];
+    b[i + 1] = (p & 0xFF) * wl + (q & 0xFF) * wr;
+    g[i + 1] = ((p >> 8) & 0xFF) * wl + ((q >> 8) & 0xFF) * wr;
+    r[i + 1] = ((p >> 16) & 0xFF) * wl + ((q >> 16) & 0xFF) * wr;
+    a[i + 1] = (p >> 24) * wl + (q >> 24) * wr;
+  }
+}
+
+GV_VECTOR_CLONES
+void AddRow(SumRow& to, const SumRow& from, uint32_t w) {
+  const size_t n = to.b.size();
+  for (size_t k = 0; k < n; ++k) to.b[k] += from.b[k] * w;
+  for (size_t k = 0; k < n; ++k) to.g[k] += from.g[k] * w;
+  for (size_t k = 0; k < n; ++k) to.r[k] += from.r[k] * w;
+  for (size_t k = 0; k < n; ++k) to.a[k] += from.a[k] * w;
+}
+
+GV_VECTOR_CLONES
+void MixRows(SumRow& to, const SumRow& top, uint32_t wt, const SumRow& bottom, uint32_t wb) {
+  const size_t n = to.b.size();
+  for (size_t k = 0; k < n; ++k) to.b[k] = top.b[k] * wt + bottom.b[k] * wb;
+  for (size_t k = 0; k < n; ++k) to.g[k] = top.g[k] * wt + bottom.g[k] * wb;
+  for (size_t k = 0; k < n; ++k) to.r[k] = top.r[k] * wt + bottom.r[k] * wb;
+  for (size_t k = 0; k < n; ++k) to.a[k] = top.a[k] * wt + bottom.a[k] * wb;
+}
+
+// One destination row from its working row (columns 1..dw). A full-strength pixel sums to about
+// 257 x 256 times its value, so >> 16 gives the value. Exact is for filtered alphas above 255
+// (weights that wrapped round on a source part narrower than a pixel), where the division by 255
+// needs a real division.
+template <bool Exact>
+GV_ROW_INLINE void BlendRow(uint32_t* __restrict dest, const uint32_t* __restrict sb,
+                            const uint32_t* __restrict sg, const uint32_t* __restrict sr,
+                            const uint32_t* __restrict sa, int dw) {
+  for (int j = 0; j < dw; ++j) {
+    const uint32_t b16 = sb[j] >> 16, g16 = sg[j] >> 16, r16 = sr[j] >> 16, a16 = sa[j] >> 16;
+    const uint32_t d = dest[j], da = d >> 24, jw = 256 - a16;
+    // The colour is weighted by the filtered alpha but not divided by the new alpha.
+    const uint32_t alpha = da + (Exact ? uint32_t(int((255 - da) * a16) / 255) : Div255((255 - da) * a16));
+    const uint32_t blue = ((((d & 0xFF) * jw) >> 8) & 0xFF) + ((b16 * a16) >> 8);
+    const uint32_t green = ((((d & 0xFF00) * jw) >> 8) & 0xFF00) + (((g16 * a16) >> 8) << 8);
+    const uint32_t red = ((((d & 0xFF0000) * jw) >> 8) & 0xFF0000) + (((r16 * a16) >> 8) << 16);
+    const uint32_t out = (alpha << 24) | red | green | blue;
+    dest[j] = a16 == 0 ? d : out;
+  }
+}
+
+GV_VECTOR_CLONES
+void OutputRow(uint32_t* __restrict dest, const SumRow& sums, int dw, bool replace) {
+  const uint32_t* __restrict sb = sums.b.data() + 1;
+  const uint32_t* __restrict sg = sums.g.data() + 1;
+  const uint32_t* __restrict sr = sums.r.data() + 1;
+  const uint32_t* __restrict sa = sums.a.data() + 1;
+  if (replace) {
+    for (int j = 0; j < dw; ++j)
+      dest[j] = ((sa[j] >> 16) << 24) | ((sr[j] >> 16) << 16) | ((sg[j] >> 16) << 8) | (sb[j] >> 16);
+    return;
+  }
+  uint32_t widest = 0;
+  for (int j = 0; j < dw; ++j) widest = std::max(widest, sa[j]);
+  if (widest >= (256u << 16))
+    BlendRow<true>(dest, sb, sg, sr, sa, dw);
+  else
+    BlendRow<false>(dest, sb, sg, sr, sa, dw);
+}
+
+}  // namespace
+
+void MemoryImage::StretchBltSmooth(Image* src, const Rect& dest, const FRect& srcPart,
+                                   const Color& /*color*/, int drawMode) {
+  int ox, oy;
+  Image* texture = GetTextureImage(src, ox, oy);
+  const double sx = srcPart.x + ox, sy = srcPart.y + oy;
+  const double sw = srcPart.width, sh = srcPart.height;
+  uint32_t* bits = GetBits();
+  MemoryImage* source = dynamic_cast<MemoryImage*>(texture);
+  if (!source) return;
+  const int dw = dest.width, dh = dest.height;
+  if (dw <= 0 || dh <= 0) return;
+
+  const pixel::SourceView view(source);
+  const int srcW = view.width, srcH = view.height;
+  int ix = int(std::floor(sx)), iy = int(std::floor(sy));
+  int nx = int(std::ceil(sw + (sx - ix))), ny = int(std::ceil(sh + (sy - iy)));
+  ix = std::max(ix, 0);
+  iy = std::max(iy, 0);
+  nx = std::min(nx, srcW - ix);
+  ny = std::min(ny, srcH - iy);
+  if (nx <= 0 || ny <= 0) return;
+
+  const int columns = dw + 4;
+  const ColumnPlan plan = PlanColumns(dw, sx, sw, ix, nx, columns, srcW);
+  const bool replace = drawMode == 3 && !view.IsPalette();
+  const int64_t srcCount = int64_t(srcW) * srcH;
+
+  // Source row iy + r, with the word that follows it in the picture.
+  std::vector<uint32_t> rowWords(size_t(srcW) + 1);
+  auto sourceRow = [&](int r) -> const uint32_t* {
+    const int64_t start = int64_t(iy + r) * srcW;
+    const uint32_t* row = view.Run(start, srcW, rowWords.data());
+    if (!view.IsPalette()) return row;  // the pixels themselves, guard word included
+    rowWords[size_t(srcW)] = start + srcW < srcCount ? view.At(start + srcW) : kGuardWord;
+    return rowWords.data();
+  };
+  auto emit = [&](int vRow, const SumRow& sums) {
+    if (vRow < 1 || vRow > dh) return;
+    OutputRow(bits + int64_t(dest.y + vRow - 1) * mWidth + dest.x, sums, dw, replace);
+  };
+
+  SumRow h0(columns), h1(columns);
+  std::vector<uint32_t> packed;
+  if (dh <= sh) {
+    // Reducing: each source row adds into one or two working rows, which only move downwards;
+    // a row is finished, and drawn, once the source rows have moved past it.
+    const double g = dh / sh;
+    SumRow v0(columns), v1(columns);
+    int base = 0;  // working row held in v0; v1 holds base + 1
+    for (int i = 0; i < ny; ++i) {
+      const double y0 = g * i + (iy - sy) * g + 1;
+      const int z = int(std::floor(y0)), z2 = int(std::floor(y0 + g));
+      while (base < z) {
+        emit(base, v0);
+        std::swap(v0, v1);
+        v1.Zero();
+        ++base;
+      }
+      HorizontalPass(plan, sourceRow(i), ix, h0, packed);
+      if (z == z2) {
+        AddRow(v0, h0, uint32_t(int(g * 256)));
+      } else {
+        AddRow(v0, h0, uint32_t(int((z2 - y0) * 256)));
+        AddRow(z2 == base + 1 ? v1 : v0, h0, uint32_t(int((y0 + g - z2) * 256)));
+      }
+    }
+    emit(base, v0);
+    emit(base + 1, v1);
+    v0.Zero();
+    for (int r = base + 2; r <= dh; ++r) emit(r, v0);
+  } else {
+    // Enlarging: each working row mixes two source rows, which only move downwards.
+    const double g = dh == 1 ? sh / dh : (sh - 1) / (dh - 1);
+    SumRow v(columns);
+    int have0 = -1, have1 = -1;  // the source rows held in h0 and h1
+    auto horizontal = [&](int r) -> const SumRow& {
+      if (r == have0) return h0;
+      if (r == have1) return h1;
+      // Rows are asked for in order: the older one makes room.
+      if (have0 < have1) {
+        HorizontalPass(plan, sourceRow(r), ix, h0, packed);
+        have0 = r;
+        return h0;
+      }
+      HorizontalPass(plan, sourceRow(r), ix, h1, packed);
+      have1 = r;
+      return h1;
+    };
+    for (int i = 1; i <= dh; ++i) {
+      const double y0 = (sy - int(sy)) + (i - 1) * g;
+      const int a0 = std::min(std::max(int(y0), 0), ny - 1);
+      const uint32_t wt = uint32_t(int((1 - (y0 - int(y0))) * 256)), wb = 256 - wt;
+      const int a1 = a0 + 1 == ny ? a0 : std::min(a0 + 1, ny - 1);
+      const SumRow& top = horizontal(a0);
+      const SumRow& bottom = horizontal(a1);
+      MixRows(v, top, wt, bottom, wb);
+      emit(i, v);
+    }
+  }
+  BitsChanged();
+}
+
+}  // namespace Nimb

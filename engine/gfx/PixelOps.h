@@ -1,0 +1,99 @@
+#pragma once
+// Pixel arithmetic shared by the memory image's drawing and blits. Internal to engine/gfx.
+#include <cstdint>
+
+#include "engine/gfx/MemoryImage.h"
+
+// Row loops marked with this are also compiled for AVX2 and the better copy is picked when the
+// program starts; the arithmetic is the same integer arithmetic either way. Left out under the
+// sanitizers, whose start-up does not mix well with the resolver.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define GV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define GV_VECTOR_CLONES
+#endif
+// Row helpers are inlined into each of those copies so that they are vectorised for both.
+#if defined(__GNUC__)
+#define GV_ROW_INLINE inline __attribute__((always_inline))
+#else
+#define GV_ROW_INLINE inline
+#endif
+
+namespace Nimb {
+namespace pixel {
+
+// x / 255, truncated, for 0 <= x <= 65534 (every product of two bytes), without a division so
+// that loops using it can be vectorised.
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// Colour c over destination d with weight a (1..255): the new alpha N = Da + (255 - Da) a / 255,
+// the colour mixed with k = a 255 / N out of 256.
+inline uint32_t AlphaOver(uint32_t d, uint32_t c, int a) {
+  const int64_t da = int64_t(d >> 24);
+  const int64_t n = da + ((255 - da) * a) / 255;
+  if (n <= 0) return d;  // only reachable with channel values outside 0..255
+  const uint32_t k = uint32_t((int64_t(a) * 255) / n);
+  const uint32_t j = 256 - k;
+  const uint32_t rb = (((c & 0xFF00FF) * k + (d & 0xFF00FF) * j) >> 8) & 0xFF00FF;
+  const uint32_t g = (((c & 0xFF00) * k + (d & 0xFF00) * j) >> 8) & 0xFF00;
+  return (uint32_t(n) << 24) | rb | g;
+}
+
+// a x b / 255 in the signed arithmetic of the formulas, wide enough that colours far outside
+// 0..255 (which the colour type allows) cannot overflow.
+inline int32_t MulDiv255(int64_t a, int64_t b) { return int32_t((a * b) / 255); }
+
+// Whether every channel of a colour lies in 0..255, where the fast paths' ranges hold.
+inline bool InRange(const Color& c) {
+  return uint32_t(c.red) <= 255 && uint32_t(c.green) <= 255 && uint32_t(c.blue) <= 255 &&
+         uint32_t(c.alpha) <= 255;
+}
+
+// Additive channel: the destination channel plus an added value, saturated as the application's
+// saturation table does (entry i = min(i, 255) for the sums 0..510 that occur).
+inline uint32_t SatAdd(uint32_t d, int32_t add) {
+  const int32_t s = int32_t(d) + add;
+  return uint32_t(s < 0 ? 0 : (s > 255 ? 255 : s));
+}
+
+// Read access to a source image's pixels: through its palette form when it has one, else its
+// pixels.
+class SourceView {
+ public:
+  explicit SourceView(MemoryImage* src) : width(src->mWidth), height(src->mHeight) {
+    if (src->HasPaletteForm()) {
+      table = src->mColorTable.get();
+      indices = src->mColorIndices.get();
+    } else {
+      bits = src->GetBits();
+    }
+  }
+
+  int width;
+  int height;
+
+  bool IsPalette() const { return table != nullptr; }
+  uint32_t At(int64_t i) const { return table ? table[indices[i]] : bits[i]; }
+  // count words from linear index i: the pixels themselves, or the palette form expanded into
+  // scratch.
+  const uint32_t* Run(int64_t i, int count, uint32_t* scratch) const {
+    if (!table) return bits + i;
+    for (int k = 0; k < count; ++k) scratch[k] = table[indices[i + k]];
+    return scratch;
+  }
+
+ private:
+  const uint32_t* bits = nullptr;
+  const uint32_t* table = nullptr;
+  const uint8_t* indices = nullptr;
+};
+
+// Whether a source rectangle lies inside its image; blits refuse the others, since they would
+// read outside the pixels.
+inline bool SourceInside(const Rect& r, int width, int height) {
+  return r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 &&
+         int64_t(r.x) + r.width <= width && int64_t(r.y) + r.height <= height;
+}
+
+}  // namespace pixel
+}  // namespace Nimb

@@ -39,12 +39,6 @@ bool IsOpaque(const Widget* theWidget) {
 
 }  // namespace
 
-bool RectsIntersect(const Rect& a, const Rect& b) {
-  if (a.width <= 0 || a.height <= 0 || b.width <= 0 || b.height <= 0) return false;
-  return a.x < b.x + b.width && a.y < b.y + b.height && b.x < a.x + a.width &&
-         b.y < a.y + a.height;
-}
-
 WidgetContainer::WidgetContainer() : updateIterator(widgets.end()) {}
 
 WidgetContainer::~WidgetContainer() = default;
@@ -52,7 +46,7 @@ WidgetContainer::~WidgetContainer() = default;
 Rect WidgetContainer::GetRect() { return Rect(x, y, width, height); }
 
 bool WidgetContainer::Intersects(WidgetContainer* theWidget) {
-  return RectsIntersect(GetRect(), theWidget->GetRect());
+  return GetRect().Intersects(theWidget->GetRect());
 }
 
 WidgetList::iterator WidgetContainer::FindChild(Widget* theWidget) {

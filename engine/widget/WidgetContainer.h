@@ -85,7 +85,4 @@ protected:
   void EraseChild(WidgetList::iterator theIt);
 };
 
-// True when the two rectangles overlap; rectangles that only touch do not.
-bool RectsIntersect(const Rect& a, const Rect& b);
-
 }  // namespace Nimb

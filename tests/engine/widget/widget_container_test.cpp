@@ -450,8 +450,8 @@ TEST(WidgetTest, RectanglesThatOnlyTouchDoNotIntersect) {
       {Rect(0, 0, 0, 0), Rect(-5, -5, 10, 10), false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RectsIntersect(c.a, c.b), c.expected);
-    EXPECT_EQ(RectsIntersect(c.b, c.a), c.expected);
+    EXPECT_EQ(c.a.Intersects(c.b), c.expected);
+    EXPECT_EQ(c.b.Intersects(c.a), c.expected);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
+#include "engine/gfx/TextLayout.h"
 #include "engine/widget/Widget.h"
 
 namespace Nimb {
@@ -58,20 +59,20 @@ int Widget::WriteString(Graphics* g, const std::wstring& theString, int theX, in
                         int theWidth, int theJustification, bool drawString, int theOffset,
                         int theLength) {
   ColorEscapesOn escapes(g);
-  return g->WriteString(theString, theX, theY, theWidth, theJustification, drawString, theOffset,
-                        theLength, -1);
+  return Nimb::WriteString(g, theString, theX, theY, theWidth, theJustification, drawString,
+                           theOffset, theLength, -1);
 }
 
 int Widget::WriteWordWrapped(Graphics* g, const Rect& theRect, const std::wstring& theLine,
                              int theLineSpacing, int theJustification) {
   ColorEscapesOn escapes(g);
-  return g->WriteWordWrapped(theRect, theLine, theLineSpacing, theJustification, nullptr, -1,
-                             nullptr);
+  return Nimb::WriteWordWrapped(g, theRect, theLine, theLineSpacing, theJustification, nullptr, -1,
+                                nullptr);
 }
 
 int Widget::GetWordWrappedHeight(Graphics* g, int theWidth, const std::wstring& theLine,
                                  int aLineSpacing) {
-  return g->GetWordWrappedHeight(theWidth, theLine, aLineSpacing, nullptr);
+  return Nimb::GetWordWrappedHeight(g, theWidth, theLine, aLineSpacing, nullptr);
 }
 
 void Widget::WriteNumberFromStrip(Graphics* g, int theNumber, int theX, int theY,

@@ -1,0 +1,446 @@
+#include "engine/gfx/ImageFont.h"
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+#include "engine/app/StringUtil.h"
+#include "engine/gfx/FontData.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
+
+namespace Nimb {
+
+namespace {
+
+constexpr int kMaxGlyphs = 4096;
+constexpr int kBuckets = 256;
+
+struct GlyphRecord {
+  Image* image = nullptr;
+  int x = 0, y = 0;
+  Rect src;
+  int drawMode = -1;
+  Color color;
+  int next = -1;
+};
+
+// One queue for every image font: glyphs are queued by draw order, then drawn bucket by
+// bucket, so that layers and per-character orders draw back to front without allocating.
+struct GlyphQueue {
+  std::mutex lock;
+  GlyphRecord records[kMaxGlyphs];
+  int head[kBuckets];
+  int tail[kBuckets];
+};
+
+GlyphQueue& Queue() {
+  static GlyphQueue queue;
+  return queue;
+}
+
+const CharData kNoCharData;
+
+const CharData& CharDataOf(const FontLayer* layer, wchar_t c) {
+  if (const CharData* d = layer->FindCharData(c)) return *d;
+  // A character whose block is missing uses block 0's entry of the same low byte.
+  if (const CharData* d = layer->FindCharData(static_cast<wchar_t>(static_cast<uint32_t>(c) & 0xFF))) return *d;
+  return kNoCharData;
+}
+
+std::wstring Widen(const std::string& text) {
+  std::wstring wide;
+  wide.reserve(text.size());
+  for (char c : text) wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+  return wide;
+}
+
+}  // namespace
+
+ActiveFontLayer::ActiveFontLayer(const ActiveFontLayer& other)
+    : mBaseFontLayer(other.mBaseFontLayer), mScaledImage(other.mScaledImage), mOwnsImage(other.mOwnsImage) {
+  // A rebuilt image is a memory image; the copy gets an image of its own.
+  if (mOwnsImage && mScaledImage) mScaledImage = new MemoryImage(*static_cast<MemoryImage*>(other.mScaledImage));
+  for (int b = 0; b < 256; ++b) {
+    if (!other.mScaledCharImageRects[b]) continue;
+    mScaledCharImageRects[b].reset(new Rect[256]);
+    std::copy(other.mScaledCharImageRects[b].get(), other.mScaledCharImageRects[b].get() + 256,
+              mScaledCharImageRects[b].get());
+  }
+}
+
+ActiveFontLayer::~ActiveFontLayer() {
+  if (mOwnsImage) delete mScaledImage;
+}
+
+const Rect* ActiveFontLayer::FindRect(wchar_t c) const {
+  uint32_t code = static_cast<uint32_t>(c);
+  int block = (code >> 8) & 0xFF;
+  if (mScaledCharImageRects[block]) return &mScaledCharImageRects[block][code & 0xFF];
+  if (mScaledCharImageRects[0]) return &mScaledCharImageRects[0][code & 0xFF];
+  return nullptr;
+}
+
+ImageFont::ImageFont(FontHost* app, const std::string& descriptorFile) {
+  mFontData = new FontData();
+  mFontData->AddRef();
+  mFontData->Load(app, descriptorFile);
+  mPointSize = mFontData->mDefaultPointSize;
+  GenerateActiveFontLayers();
+  mActiveListValid = true;
+}
+
+ImageFont::ImageFont(MemoryImage* image, const std::string& legacyFile) {
+  mFontData = new FontData();
+  mFontData->AddRef();
+  mFontData->LoadLegacy(image, legacyFile);
+  mPointSize = mFontData->mDefaultPointSize;
+  GenerateActiveFontLayers();
+  mActiveListValid = true;
+}
+
+ImageFont::ImageFont(MemoryImage* image) {
+  mFontData = new FontData();
+  mFontData->AddRef();
+  mFontData->mInitialized = true;
+  mFontData->mFontLayerList.emplace_back(mFontData);
+  FontLayer* layer = &mFontData->mFontLayerList.back();
+  mFontData->mFontLayerMap[L""] = layer;
+  layer->mImage = image;  // held, not owned
+  layer->mDefaultHeight = image ? image->GetHeight() : 0;
+  layer->mAscent = layer->mDefaultHeight;
+  mPointSize = mFontData->mDefaultPointSize;
+  // The caller fills the character data first; the layers are built on first use.
+  mActiveListValid = false;
+}
+
+ImageFont::ImageFont(const ImageFont& other)
+    : Font(other), mFontData(other.mFontData), mPointSize(other.mPointSize), mTagVector(other.mTagVector),
+      mActiveListValid(other.mActiveListValid), mScale(other.mScale) {
+  mFontData->AddRef();
+  if (mActiveListValid)
+    for (const ActiveFontLayer& active : other.mActiveLayerList) mActiveLayerList.emplace_back(active);
+}
+
+ImageFont::~ImageFont() {
+  mActiveLayerList.clear();
+  mFontData->Release();
+}
+
+Font* ImageFont::Duplicate() { return new ImageFont(*this); }
+
+bool ImageFont::IsLoaded() const { return mFontData && mFontData->mInitialized; }
+
+FontLayer* ImageFont::GetFirstLayer() {
+  return mFontData->mFontLayerList.empty() ? nullptr : &mFontData->mFontLayerList.front();
+}
+
+wchar_t ImageFont::MapChar(wchar_t c) const {
+  uint32_t code = static_cast<uint32_t>(c);
+  return code < 256 ? static_cast<wchar_t>(mFontData->mCharMap[code]) : c;
+}
+
+void ImageFont::GenerateActiveFontLayers() {
+  if (!mFontData->mInitialized) return;
+  mActiveLayerList.clear();
+  mAscent = mAscentPadding = mHeight = mLineSpacingOffset = 0;
+  bool first = true;
+  for (FontLayer& layer : mFontData->mFontLayerList) {
+    if (mPointSize < layer.mMinPointSize) continue;
+    if (mPointSize > layer.mMaxPointSize && layer.mMaxPointSize != -1) continue;
+    bool tagsOk = true;
+    for (const std::wstring& tag : layer.mRequiredTags)
+      if (std::find(mTagVector.begin(), mTagVector.end(), tag) == mTagVector.end()) tagsOk = false;
+    for (const std::wstring& tag : mTagVector)
+      if (std::find(layer.mExcludedTags.begin(), layer.mExcludedTags.end(), tag) != layer.mExcludedTags.end())
+        tagsOk = false;
+    if (!tagsOk) continue;
+
+    mActiveLayerList.emplace_back();
+    ActiveFontLayer& active = mActiveLayerList.back();
+    active.mBaseFontLayer = &layer;
+    double num = mScale, den = 1;
+    const bool rebuild = mScale != 1.0 || (layer.mPointSize != 0 && layer.mPointSize != mPointSize);
+    if (rebuild && layer.mPointSize != 0) {
+      den = layer.mPointSize;
+      num = mPointSize * mScale;
+    }
+    Image* layerImage = layer.mImage.GetImage();
+    if (rebuild) {
+      int cursor = 0, maxHeight = 0;
+      for (int b = 0; b < 256; ++b) {
+        if (!layer.mCharData[b]) continue;
+        active.mScaledCharImageRects[b].reset(new Rect[256]);
+        for (int i = 0; i < 256; ++i) {
+          const Rect& r = layer.mCharData[b][i].mImageRect;
+          int w = static_cast<int>(r.width * num / den), h = static_cast<int>(r.height * num / den);
+          active.mScaledCharImageRects[b][i] = Rect(cursor, 0, w, h);
+          cursor += w;
+          maxHeight = std::max(maxHeight, h);
+        }
+      }
+      auto* image = new MemoryImage();
+      image->Create(cursor, maxHeight);
+      if (layerImage) {
+        Graphics g(image);
+        for (int b = 0; b < 256; ++b) {
+          if (!layer.mCharData[b]) continue;
+          for (int i = 0; i < 256; ++i) {
+            const Rect& dest = active.mScaledCharImageRects[b][i];
+            if (dest.width > 0 && dest.height > 0)
+              g.DrawImageRect(layerImage, dest, layer.mCharData[b][i].mImageRect);
+          }
+        }
+      }
+      image->Palletize();
+      active.mScaledImage = image;
+      active.mOwnsImage = true;
+    } else {
+      active.mScaledImage = layerImage;
+      for (int b = 0; b < 256; ++b) {
+        if (!layer.mCharData[b]) continue;
+        active.mScaledCharImageRects[b].reset(new Rect[256]);
+        for (int i = 0; i < 256; ++i) active.mScaledCharImageRects[b][i] = layer.mCharData[b][i].mImageRect;
+      }
+    }
+    const int height = layer.mHeight != 0 ? layer.mHeight : layer.mDefaultHeight;
+    const int ascent = static_cast<int>(layer.mAscent * num / den);
+    const int padding = static_cast<int>(layer.mAscentPadding * num / den);
+    const int layerHeight = static_cast<int>(height * num / den);
+    const int spacing = static_cast<int>(layer.mLineSpacingOffset * num / den);
+    mAscent = std::max(mAscent, ascent);
+    mHeight = std::max(mHeight, layerHeight);
+    if (first) {
+      mAscentPadding = padding;
+      mLineSpacingOffset = spacing;
+      first = false;
+    } else {
+      mAscentPadding = std::min(mAscentPadding, padding);
+      mLineSpacingOffset = std::max(mLineSpacingOffset, spacing);
+    }
+  }
+}
+
+void ImageFont::Prepare() {
+  if (!mActiveListValid) {
+    GenerateActiveFontLayers();
+    mActiveListValid = true;
+  }
+}
+
+void ImageFont::SetPointSize(int pointSize) {
+  mPointSize = pointSize;
+  mActiveListValid = false;
+}
+
+void ImageFont::SetScale(double scale) {
+  mScale = scale;
+  mActiveListValid = false;
+}
+
+int ImageFont::GetDefaultPointSize() { return mFontData->mDefaultPointSize; }
+
+bool ImageFont::AddTag(const std::string& tag) {
+  if (HasTag(tag)) return false;
+  mTagVector.push_back(WStringToUpper(Widen(tag)));
+  mActiveListValid = false;
+  return true;
+}
+
+bool ImageFont::RemoveTag(const std::string& tag) {
+  auto it = std::find(mTagVector.begin(), mTagVector.end(), WStringToUpper(Widen(tag)));
+  if (it == mTagVector.end()) return false;
+  mTagVector.erase(it);
+  mActiveListValid = false;
+  return true;
+}
+
+bool ImageFont::HasTag(const std::string& tag) {
+  return std::find(mTagVector.begin(), mTagVector.end(), WStringToUpper(Widen(tag))) != mTagVector.end();
+}
+
+std::wstring ImageFont::GetDefine(const std::string& name) {
+  DataElement* value = mFontData->Dereference(Widen(name));
+  return value ? DescParserW::ElementToText(value) : std::wstring();
+}
+
+int ImageFont::CharWidthKernMapped(wchar_t c, wchar_t previous) {
+  int best = 0;
+  bool any = false;
+  for (const ActiveFontLayer& active : mActiveLayerList) {
+    const FontLayer* layer = active.mBaseFontLayer;
+    const double factor = layer->mPointSize != 0 ? mPointSize * mScale / layer->mPointSize : mScale;
+    int width = static_cast<int>(CharDataOf(layer, c).mWidth * factor);
+    int spacing = 0;
+    if (previous != 0) {
+      const CharData& prev = CharDataOf(layer, previous);
+      auto k = prev.mKerningOffsets.find(c);
+      int kerning = k == prev.mKerningOffsets.end() ? 0 : k->second;
+      spacing = static_cast<int>((kerning + layer->mSpacing) * factor);
+    }
+    if (!any || width + spacing > best) best = width + spacing;
+    any = true;
+  }
+  return best;
+}
+
+int ImageFont::CharWidthKern(wchar_t c, wchar_t previous) {
+  Prepare();
+  return CharWidthKernMapped(MapChar(c), previous != 0 ? MapChar(previous) : 0);
+}
+
+int ImageFont::CharWidth(wchar_t c) { return CharWidthKern(c, 0); }
+
+int ImageFont::StringWidth(const std::wstring& text) {
+  int width = 0;
+  wchar_t previous = 0;
+  for (wchar_t c : text) {
+    width += CharWidthKern(c, previous);
+    previous = c;
+  }
+  return width;
+}
+
+int ImageFont::CharWidth(char c) { return CharWidth(static_cast<wchar_t>(static_cast<unsigned char>(c))); }
+
+int ImageFont::CharWidthKern(char c, char previous) {
+  return CharWidthKern(static_cast<wchar_t>(static_cast<unsigned char>(c)),
+                       static_cast<wchar_t>(static_cast<unsigned char>(previous)));
+}
+
+int ImageFont::StringWidth(const std::string& text) { return StringWidth(Widen(text)); }
+
+void ImageFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
+                           const Rect& clip) {
+  DrawStringEx(g, x, y, text, color, clip, nullptr, nullptr);
+}
+
+void ImageFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
+                           const Rect& clip) {
+  DrawStringEx(g, x, y, Widen(text), color, clip, nullptr, nullptr);
+}
+
+void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text, const Color& color,
+                             const Rect& clip, std::list<Rect>* drawnAreas, int* width) {
+  DrawStringEx(g, x, y, Widen(text), color, clip, drawnAreas, width);
+}
+
+void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
+                             const Rect& /*clip*/, std::list<Rect>* drawnAreas, int* width) {
+  GlyphQueue& queue = Queue();
+  std::lock_guard<std::mutex> hold(queue.lock);
+
+  // Characters drawn in white whatever the colour (only their alpha follows it).
+  std::set<wchar_t> noColor;
+  {
+    std::wstring list = GetDefine("nocolorcharlist");
+    size_t open = list.find(L'(');
+    if (open != std::wstring::npos) list.erase(open, 1);
+    size_t close = list.rfind(L')');
+    if (close != std::wstring::npos) list.erase(close, 1);
+    for (size_t i = 0; i < list.size(); ++i) {
+      wchar_t c = list[i];
+      if (c == L',') {
+        if (i + 1 < list.size() && list[i + 1] == L',') {
+          noColor.insert(L',');
+          ++i;
+        }
+        continue;
+      }
+      if (c != L' ') noColor.insert(c);
+    }
+  }
+
+  for (int b = 0; b < kBuckets; ++b) queue.head[b] = queue.tail[b] = -1;
+  if (drawnAreas) drawnAreas->clear();
+  if (!mFontData->mInitialized) {
+    if (width) *width = 0;
+    return;
+  }
+  Prepare();
+  const bool wasColorizing = g ? g->GetColorizeImages() : false;
+  if (g) g->SetColorizeImages(true);
+
+  int used = 0;
+  int pen = x;
+  bool full = false;
+  for (size_t i = 0; i < text.size() && !full; ++i) {
+    const wchar_t c = MapChar(text[i]);
+    const wchar_t next = i + 1 < text.size() ? MapChar(text[i + 1]) : 0;
+    int furthest = pen;
+    for (const ActiveFontLayer& active : mActiveLayerList) {
+      const FontLayer* layer = active.mBaseFontLayer;
+      const CharData& data = CharDataOf(layer, c);
+      int kerning = 0;
+      if (next != 0) {
+        auto k = data.mKerningOffsets.find(next);
+        if (k != data.mKerningOffsets.end()) kerning = k->second;
+      }
+      const double m = layer->mPointSize != 0 ? mScale * mPointSize / layer->mPointSize : mScale;
+      int gx, gy, advance, spacing = 0;
+      if (m == 1.0) {
+        gx = pen + layer->mOffset.x + data.mOffset.x;
+        gy = y + layer->mOffset.y + data.mOffset.y - layer->mAscent;
+        advance = data.mWidth;
+        if (next != 0) spacing = kerning + layer->mSpacing;
+      } else {
+        gx = pen + static_cast<int>(m * (layer->mOffset.x + data.mOffset.x));
+        gy = y - static_cast<int>(m * (layer->mAscent - layer->mOffset.y - data.mOffset.y));
+        advance = static_cast<int>(m * data.mWidth);
+        if (next != 0) spacing = static_cast<int>((kerning + layer->mSpacing) * m);
+      }
+      Color glyphColor;
+      auto channel = [](int value, int mult, int add) { return std::min(255, value * mult / 255 + add); };
+      glyphColor.alpha = channel(color.alpha, layer->mColorMult.alpha, layer->mColorAdd.alpha);
+      if (noColor.count(c)) {
+        glyphColor.red = glyphColor.green = glyphColor.blue = 255;
+      } else {
+        glyphColor.red = channel(color.red, layer->mColorMult.red, layer->mColorAdd.red);
+        glyphColor.green = channel(color.green, layer->mColorMult.green, layer->mColorAdd.green);
+        glyphColor.blue = channel(color.blue, layer->mColorMult.blue, layer->mColorAdd.blue);
+      }
+      const int bucket = std::clamp(layer->mBaseOrder + data.mOrder + 128, 0, kBuckets - 1);
+      if (used == kMaxGlyphs) {
+        full = true;
+        break;
+      }
+      GlyphRecord& record = queue.records[used];
+      record.image = active.mScaledImage;
+      record.x = gx;
+      record.y = gy;
+      const Rect* rect = active.FindRect(c);
+      record.src = rect ? *rect : Rect();
+      record.drawMode = layer->mDrawMode;
+      record.color = glyphColor;
+      record.next = -1;
+      if (queue.tail[bucket] < 0)
+        queue.head[bucket] = used;
+      else
+        queue.records[queue.tail[bucket]].next = used;
+      queue.tail[bucket] = used;
+      ++used;
+      if (drawnAreas) drawnAreas->push_back(Rect(gx, gy, record.src.width, record.src.height));
+      furthest = std::max(furthest, pen + advance + spacing);
+    }
+    if (!full) pen = furthest;
+  }
+  if (width) *width = pen - x;
+
+  if (g) {
+    const Color oldColor = g->GetColor();
+    for (int b = 0; b < kBuckets; ++b) {
+      for (int r = queue.head[b]; r >= 0; r = queue.records[r].next) {
+        const GlyphRecord& record = queue.records[r];
+        const int oldMode = g->GetDrawMode();
+        if (record.drawMode != -1) g->SetDrawMode(record.drawMode);
+        g->SetColor(record.color);
+        if (record.image) g->DrawImageSrc(record.image, record.x, record.y, record.src);
+        if (record.drawMode != -1) g->SetDrawMode(oldMode);
+      }
+    }
+    g->SetColor(oldColor);
+    g->SetColorizeImages(wasColorizing);
+  }
+}
+
+}  // namespace Nimb

@@ -1,0 +1,75 @@
+#pragma once
+// A font made from an installed typeface (through fontconfig and FreeType), at 96 dots per
+// inch. It measures with the typeface itself; it draws through a one-layer image font
+// whose glyph image it renders on the first draw, so its text is tinted and blended like
+// any bitmap-font text.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/Font.h"
+
+namespace platform {
+class FontFace;
+}
+
+namespace Nimb {
+
+class NimbAppBase;
+class ImageFont;
+class MemoryImage;
+
+class SysFont : public Font {
+ public:
+  // Character set 204 ("Russian"): the one the game asks for; every installed face serves
+  // Unicode here, so it only documents the request.
+  static constexpr int kRussianCharset = 204;
+
+  SysFont(const std::string& faceName, int pointSize, bool bold = false, bool italic = false,
+          bool underline = false);
+  SysFont(NimbAppBase* app, const std::string& faceName, int pointSize, int charSet, bool bold = false,
+          bool italic = false, bool underline = false);
+  SysFont(const SysFont& other);
+  SysFont& operator=(const SysFont&) = delete;
+  ~SysFont() override;
+
+  int StringWidth(const std::wstring& text) override;
+  // Builds the drawing font on first use, then draws through it.
+  void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
+                  const Rect& clip) override;
+  Font* Duplicate() override;
+
+  // The glyph image the drawing font is made of: cells of twice the width of 'W', the
+  // characters 31 to 255 in cells 0 to 224 and U+0400 to U+04FF in cells 225 to 480, each
+  // drawn with its line top at (cell / 4, height / 2) of its cell; white, with the glyph
+  // coverage as alpha. 514 cells wide, twice the font height tall.
+  struct GlyphSheet {
+    int cell = 0, x0 = 0, y0 = 0;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB
+    std::vector<wchar_t> codes;    // the character of each drawn cell, in cell order
+  };
+  GlyphSheet RenderGlyphSheet();
+
+  const std::string& GetFaceName() const { return mFaceName; }
+  int GetPointSize() const { return mPointSize; }
+  bool IsBold() const { return mBold; }
+  bool IsItalic() const { return mItalic; }
+  bool IsUnderline() const { return mUnderline; }
+
+ private:
+  void Create();
+  void BuildImageFont();
+
+  std::unique_ptr<platform::FontFace> mFace;
+  NimbAppBase* mApp = nullptr;
+  std::unique_ptr<MemoryImage> mGlyphImage;  // the drawing font's image, which it only holds
+  std::unique_ptr<ImageFont> mImageFont;
+  std::string mFaceName;
+  int mPointSize = 0;
+  int mCharSet = kRussianCharset;
+  bool mBold = false, mItalic = false, mUnderline = false;
+};
+
+}  // namespace Nimb

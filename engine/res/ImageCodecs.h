@@ -1,0 +1,27 @@
+#pragma once
+// The individual readers behind ImageLib::GetImage; each takes the full file name and
+// returns a new image or null.
+#include <cstddef>
+#include <string>
+
+#include "engine/res/ImageLib.h"
+
+namespace Nimb {
+struct PFILE;
+namespace ImageLib {
+
+Image* GetTGAImage(const std::string& fileName);
+Image* GetGIFImage(const std::string& fileName);
+Image* GetPNGImage(const std::string& fileName);
+Image* GetJPEGImage(const std::string& fileName);
+Image* GetJ2KImage(const std::string& fileName);
+
+// No reader makes a picture of more pixels than this; a bigger header is taken as a bad
+// file. Tests and fuzzing may lower it.
+extern size_t gMaxImagePixels;
+
+// Bytes from the current position to the end of the file (the position is kept).
+long BytesLeft(PFILE* file);
+
+}  // namespace ImageLib
+}  // namespace Nimb

@@ -1,0 +1,106 @@
+#include "engine/res/ImageLib.h"
+
+#include <atomic>
+#include <cctype>
+#include <memory>
+
+#include "engine/res/ImageCodecs.h"
+#include "engine/res/PakInterfaceBase.h"
+
+namespace Nimb {
+namespace ImageLib {
+
+size_t gMaxImagePixels = size_t(1) << 26;
+
+namespace {
+
+std::atomic<uint32_t> gAlphaColor{0xFFFFFF};
+
+using Reader = Image* (*)(const std::string&);
+
+struct Format {
+  const char* extension;
+  Reader reader;
+};
+
+const Format kFormats[] = {
+    {".tga", GetTGAImage}, {".jpg", GetJPEGImage}, {".gif", GetGIFImage},
+    {".png", GetPNGImage}, {".j2k", GetJ2KImage},  {".jp2", GetJ2KImage},
+};
+
+bool EqualsNoCase(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return i == a.size() && !b[i];
+}
+
+Image* GetMainImage(const std::string& fileName) {
+  std::string base = fileName, extension;
+  size_t dot = fileName.rfind('.');
+  size_t sep = fileName.find_last_of("\\/");
+  if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) {
+    base = fileName.substr(0, dot);
+    extension = fileName.substr(dot);
+  }
+  for (const Format& format : kFormats) {
+    if (!extension.empty() && !EqualsNoCase(extension, format.extension)) continue;
+    if (Image* image = format.reader(base + format.extension)) return image;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Image::Image(int width, int height) : mWidth(width), mHeight(height) {
+  mBits = new uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]();
+}
+
+Image::~Image() { delete[] mBits; }
+
+uint32_t GetAlphaColor() { return gAlphaColor.load(); }
+void SetAlphaColor(uint32_t color) { gAlphaColor.store(color); }
+
+long BytesLeft(PFILE* file) {
+  long here = p_ftell(file);
+  if (here < 0 || p_fseek(file, 0, SEEK_END) != 0) return 0;
+  long end = p_ftell(file);
+  p_fseek(file, here, SEEK_SET);
+  return end > here ? end - here : 0;
+}
+
+Image* GetImage(const std::string& fileName, bool lookForAlphaImage) {
+  std::unique_ptr<Image> image(GetMainImage(fileName));
+  if (!lookForAlphaImage) return image.release();
+
+  std::unique_ptr<Image> alpha;
+  size_t sep = fileName.find_last_of("\\/");
+  size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
+  std::string underscored = fileName.substr(0, nameStart) + "_" + fileName.substr(nameStart);
+  alpha.reset(GetImage(underscored, false));
+  if (!alpha) {
+    std::string base = fileName;
+    size_t dot = fileName.rfind('.');
+    if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.resize(dot);
+    alpha.reset(GetImage(base + "_", false));
+  }
+  if (!alpha) return image.release();
+
+  if (image) {
+    if (image->mWidth == alpha->mWidth && image->mHeight == alpha->mHeight) {
+      size_t count = static_cast<size_t>(image->mWidth) * static_cast<size_t>(image->mHeight);
+      for (size_t i = 0; i < count; ++i)
+        image->mBits[i] = (image->mBits[i] & 0x00FFFFFF) | ((alpha->mBits[i] & 0xFF) << 24);
+    }
+    return image.release();
+  }
+  // The companion alone: its blue channel becomes the alpha of the alpha colour.
+  const uint32_t color = GetAlphaColor();
+  size_t count = static_cast<size_t>(alpha->mWidth) * static_cast<size_t>(alpha->mHeight);
+  for (size_t i = 0; i < count; ++i) alpha->mBits[i] = ((alpha->mBits[i] & 0xFF) << 24) | color;
+  return alpha.release();
+}
+
+}  // namespace ImageLib
+}  // namespace Nimb

@@ -1,0 +1,120 @@
+// PNG through libpng: every file comes out as 8-bit blue, green, red, alpha pixels.
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+#include "engine/res/ImageCodecs.h"
+#include "engine/res/PakInterfaceBase.h"
+#include "platform/FileWrite.h"
+
+namespace Nimb {
+namespace ImageLib {
+
+namespace {
+
+void ReadData(png_structp png, png_bytep data, png_size_t length) {
+  PFILE* f = static_cast<PFILE*>(png_get_io_ptr(png));
+  if (p_fread(data, 1, static_cast<int>(length), f) != length) png_error(png, "Read Error");
+}
+
+// Deflate packs at most about 1032 bytes into one, and a row of the smallest pixels holds
+// 8 of them per byte: a header promising more pixels than that is lying.
+size_t MostPixelsFrom(long bytesLeft) { return static_cast<size_t>(bytesLeft) * 1032u * 8u; }
+
+// Everything touched after setjmp is plain data, so a longjmp out of libpng skips no
+// destructor.
+Image* ReadPNG(PFILE* f) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return nullptr;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return nullptr;
+  }
+  Image* volatile image = nullptr;
+  png_bytep* volatile rows = nullptr;
+  if (setjmp(png_jmpbuf(png))) {
+    delete[] rows;
+    delete image;
+    png_destroy_read_struct(&png, &info, nullptr);
+    return nullptr;
+  }
+  png_set_read_fn(png, f, ReadData);
+  png_read_info(png, info);
+  png_uint_32 width = 0, height = 0;
+  int bitDepth = 0, colorType = 0, interlace = 0;
+  png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+  size_t pixels = static_cast<size_t>(width) * height;
+  if (pixels == 0 || pixels > gMaxImagePixels || pixels > MostPixelsFrom(BytesLeft(f))) png_error(png, "Too big");
+
+  png_set_expand(png);
+  png_set_expand(png);
+  // Sixteen-bit channels would not fit a 32-bit pixel; interlaced files need their passes.
+  png_set_strip_16(png);
+  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_gray_to_rgb(png);
+  png_set_bgr(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "Unexpected row size");
+
+  image = new Image(static_cast<int>(width), static_cast<int>(height));
+  rows = new png_bytep[height];
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = reinterpret_cast<png_bytep>(image->mBits + static_cast<size_t>(y) * width);
+  png_read_image(png, rows);
+  png_read_end(png, nullptr);
+  delete[] rows;
+  png_destroy_read_struct(&png, &info, nullptr);
+  return image;
+}
+
+bool WritePNG(FILE* fp, const Image* image) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, fp);
+  png_color_8 sig = {8, 8, 8, 8, 8};
+  png_set_sBIT(png, info, &sig);
+  png_set_bgr(png);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image->mWidth), static_cast<png_uint_32>(image->mHeight), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < image->mHeight; ++y) {
+    png_bytep row = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(image->mBits) + static_cast<size_t>(y) * image->mWidth);
+    png_write_rows(png, &row, 1);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+Image* GetPNGImage(const std::string& fileName) {
+  PFILE* f = p_fopen(fileName.c_str(), "rb");
+  if (!f) return nullptr;
+  Image* image = ReadPNG(f);
+  p_fclose(f);
+  return image;
+}
+
+bool WritePNGImage(const std::string& fileName, const Image* image) {
+  if (!image || image->mWidth <= 0 || image->mHeight <= 0 || !image->mBits) return false;
+  std::string temp;
+  FILE* fp = platform::OpenTempForWrite(fileName, &temp);
+  if (!fp) return false;
+  bool ok = WritePNG(fp, image);
+  return platform::FinishTempWrite(fp, temp, fileName, ok);
+}
+
+}  // namespace ImageLib
+}  // namespace Nimb

@@ -1,0 +1,169 @@
+#pragma once
+// Images, sounds and fonts declared by an XML resource manifest and loaded, counted and
+// released by group. The manager never reads the files itself: it hands paths to the
+// application's shared images, to the sound manager and to the font classes.
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "engine/gfx/AnimInfo.h"
+#include "engine/gfx/SharedImageRef.h"
+
+namespace Nimb {
+
+class Font;
+class MemoryImage;
+class ResourceHost;
+class SoundManager;
+class XMLElement;
+class XMLParser;
+
+class ResourceManagerException : public std::exception {
+ public:
+  explicit ResourceManagerException(std::string what) : mWhat(std::move(what)) {}
+  const char* what() const noexcept override { return mWhat.c_str(); }
+  std::string mWhat;
+};
+
+class ResourceManager {
+ public:
+  enum ResType { ResType_Image = 0, ResType_Sound = 1, ResType_Font = 2 };
+
+  struct BaseRes {
+    virtual ~BaseRes() = default;
+    // Releases the loaded object; the record stays declared.
+    virtual void FreeLoaded() {}
+    ResType mType = ResType_Image;
+    std::string mId;
+    std::string mResGroup;
+    std::string mPath;
+    std::map<std::wstring, std::wstring> mXMLAttributes;
+    bool mFromProgram = false;
+  };
+
+  struct ImageRes : BaseRes {
+    SharedImageRef mImage;
+    std::string mAlphaImage;
+    std::string mAlphaGridImage;
+    std::string mVariant;
+    bool mAutoFindAlpha = true;
+    bool mPalletize = true;
+    bool mA4R4G4B4 = false;
+    bool mA8R8G8B8 = false;
+    bool mDDSurface = false;
+    bool mPurgeBits = false;
+    bool mMinimizeSubdivisions = false;
+    int mRows = 1;
+    int mCols = 1;
+    uint32_t mAlphaColor = 0xFFFFFF;
+    AnimInfo mAnimInfo;
+    ImageRes() { mType = ResType_Image; }
+    void FreeLoaded() override { mImage.Release(); }
+  };
+
+  struct SoundRes : BaseRes {
+    int mSoundId = -1;
+    double mVolume = -1.0;
+    int mPanning = 0;
+    SoundManager* mSoundManager = nullptr;  // the one that holds the sound
+    SoundRes() { mType = ResType_Sound; }
+    void FreeLoaded() override;
+  };
+
+  struct FontRes : BaseRes {
+    Font* mFont = nullptr;
+    MemoryImage* mImage = nullptr;
+    std::string mImagePath;
+    std::string mTags;
+    bool mSysFont = false;
+    bool mBold = false;
+    bool mItalic = false;
+    bool mUnderline = false;
+    bool mShadow = false;
+    int mSize = -1;
+    FontRes() { mType = ResType_Font; }
+    ~FontRes() override { FreeLoaded(); }
+    void FreeLoaded() override;
+  };
+
+  using ResMap = std::map<std::string, BaseRes*>;
+  using ResList = std::list<BaseRes*>;
+
+  explicit ResourceManager(ResourceHost* app);
+  virtual ~ResourceManager();
+  ResourceManager(const ResourceManager&) = delete;
+  ResourceManager& operator=(const ResourceManager&) = delete;
+
+  // Parses one manifest, adding to what earlier ones declared; true when no error was recorded.
+  bool ParseResourcesFile(const std::string& fileName);
+  bool HadError() const { return mHasFailed; }
+  std::string GetErrorText() const { return mError; }
+
+  virtual bool LoadResources(const std::string& group);
+  virtual void StartLoadResources(const std::string& group);
+  virtual bool LoadNextResource();
+  virtual void MarkGroupLoaded(const std::string& group) { mLoadedGroups.insert(group); }
+  bool HasLoadedGroup(const std::string& group) const { return mLoadedGroups.count(group) != 0; }
+  virtual void DeleteResources(const std::string& group);
+
+  int CountImages(const std::string& group) const { return Count(mImageMap, group); }
+  int CountSounds(const std::string& group) const { return Count(mSoundMap, group); }
+  int CountFonts(const std::string& group) const { return Count(mFontMap, group); }
+  int GetNumResources(const std::string& group) const {
+    return CountImages(group) + CountSounds(group) + CountFonts(group);
+  }
+
+  SharedImageRef GetImage(const std::string& id);
+  SharedImageRef LoadImage(const std::string& id);
+  Font* GetFont(const std::string& id);
+  Font* LoadFont(const std::string& id);
+  virtual SharedImageRef GetImageThrow(const std::string& id);
+  virtual int GetSoundThrow(const std::string& id);
+  virtual Font* GetFontThrow(const std::string& id);
+
+  const ResMap& GetImageMap() const { return mImageMap; }
+  const ResMap& GetSoundMap() const { return mSoundMap; }
+  const ResMap& GetFontMap() const { return mFontMap; }
+  int GetGroupLoadCount(const std::string& group) const;
+
+ protected:
+  virtual bool ParseCommonResource(XMLElement& element, BaseRes* res, ResMap& map);
+  virtual bool ParseSoundResource(XMLElement& element);
+  virtual bool ParseImageResource(XMLElement& element);
+  virtual bool ParseFontResource(XMLElement& element);
+  virtual bool ParseSetDefaults(XMLElement& element);
+  virtual bool ParseResources();
+  virtual void DeleteResources(ResMap& map, const std::string& group);
+  virtual bool DoLoadImage(ImageRes* res);
+  virtual bool DoLoadFont(FontRes* res);
+  virtual bool DoLoadSound(SoundRes* res);
+  virtual void OnResourceLoaded(BaseRes* /*res*/) {}
+
+  // Records the first failure only (with the manifest line and file while one is parsed).
+  bool Fail(const std::string& message);
+  bool NextNode(XMLElement* element);
+  static bool IsLoaded(const BaseRes* res);
+  static int Count(const ResMap& map, const std::string& group);
+
+  ResMap mImageMap;
+  ResMap mSoundMap;
+  ResMap mFontMap;
+  std::unique_ptr<XMLParser> mXMLParser;
+  std::string mError;
+  bool mHasFailed = false;
+  ResourceHost* mApp;
+  std::string mCurResGroup;
+  std::string mDefaultPath;
+  std::string mDefaultIdPrefix;
+  std::map<std::string, ResList> mResGroupMap;
+  ResList* mCurResGroupList = nullptr;
+  ResList::iterator mCurResGroupListItr;
+  std::set<std::string> mLoadedGroups;
+  std::map<std::string, int> mResGroupLoadCount;
+};
+
+}  // namespace Nimb

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/gfx/FontData.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/ImageFont.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/res/ImageLib.h"
+#include "tests/engine/gfx/FontTestSupport.h"
+#include "tests/engine/res/ResTestSupport.h"
+
+using namespace Nimb;
+using fonttest::TestHost;
+using restest::TempDir;
+using restest::WriteFile;
+
+namespace {
+
+// 24 by 8: 'A' red, 'V' green, 'B' white, 8 by 8 each, all opaque.
+void WriteGlyphs() {
+  ImageLib::Image image(24, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 24; ++x) image.mBits[y * 24 + x] = x < 8 ? 0xFFFF0000 : x < 16 ? 0xFF00FF00 : 0xFFFFFFFF;
+  ASSERT_TRUE(ImageLib::WritePNGImage("g.png", &image));
+}
+
+const char* kBase =
+    "SetDefaultPointSize 10;\n"
+    "CreateLayer Main; LayerSetPointSize Main 10; LayerSetImage Main 'g.png'; LayerSetAscent Main 8;\n"
+    "LayerSetImageMap Main ('A', 'V', 'B') ((0, 0, 8, 8), (8, 0, 8, 8), (16, 0, 8, 8));\n"
+    "LayerSetCharWidths Main ('A', 'V', 'B') (8, 8, 8);\n"
+    "LayerSetKerningPairs Main ('AV') (-2);\n";
+
+std::unique_ptr<ImageFont> MakeFont(TestHost* host, const std::string& extra) {
+  WriteGlyphs();
+  WriteFile("font.txt", std::string(kBase) + extra);
+  auto font = std::make_unique<ImageFont>(host, "font.txt");
+  EXPECT_TRUE(font->IsLoaded()) << (host->popups.empty() ? "" : host->popups[0]);
+  return font;
+}
+
+// A black canvas.
+std::unique_ptr<MemoryImage> Canvas(int w, int h) {
+  auto image = std::make_unique<MemoryImage>();
+  image->Create(w, h);
+  uint32_t* bits = image->GetBits();
+  for (int i = 0; i < w * h; ++i) bits[i] = 0xFF000000;
+  image->BitsChanged();
+  return image;
+}
+
+uint32_t Pixel(MemoryImage* image, int x, int y) { return image->GetBits()[y * image->GetWidth() + x]; }
+
+// Tinting with white may lose one step of a channel.
+::testing::AssertionResult About(uint32_t pixel, uint32_t expected) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    int a = (pixel >> shift) & 0xFF, b = (expected >> shift) & 0xFF;
+    if (std::abs(a - b) > 2)
+      return ::testing::AssertionFailure() << std::hex << pixel << " is not about " << expected;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(ImageFont, WidthsAndKerning) {
+  TempDir dir;
+  TestHost host;
+  auto font = MakeFont(&host, "");
+  EXPECT_EQ(font->GetPointSize(), 10);
+  EXPECT_EQ(font->GetAscent(), 8);
+  EXPECT_EQ(font->GetHeight(), 8);
+  EXPECT_EQ(font->CharWidth(L'A'), 8);
+  EXPECT_EQ(font->CharWidthKern(L'V', L'A'), 6);
+  EXPECT_EQ(font->CharWidthKern(L'V', 0), 8);
+  EXPECT_EQ(font->StringWidth(L"AV"), 14);
+  EXPECT_EQ(font->StringWidth(L"A"), font->CharWidth(L'A'));
+  EXPECT_EQ(font->StringWidth(std::string("AV")), 14);
+  EXPECT_EQ(font->CharWidth(L'\x141'), 8);  // block 1 is missing: block 0's entry for 0x41, 'A'
+
+}
+
+TEST(ImageFont, LayersScaleToThePointSize) {
+  TempDir dir;
+  TestHost host;
+  auto font = MakeFont(&host, "");
+  font->SetPointSize(20);
+  EXPECT_EQ(font->StringWidth(L"AV"), 16 + 16 - 4);
+  EXPECT_EQ(font->GetAscent(), 16);
+  ASSERT_EQ(font->mActiveLayerList.size(), 1u);
+  const ActiveFontLayer& active = font->mActiveLayerList.front();
+  EXPECT_TRUE(active.mOwnsImage);
+  EXPECT_EQ(active.mScaledImage->GetWidth(), 48);
+  EXPECT_EQ(active.mScaledImage->GetHeight(), 16);
+  const Rect* v = active.FindRect(L'V');
+  EXPECT_EQ(v->x, 32);  // in code order: A, B, then V
+  EXPECT_EQ(v->width, 16);
+  std::unique_ptr<Font> copy(font->Duplicate());
+  EXPECT_EQ(copy->StringWidth(L"AV"), 28);
+}
+
+TEST(ImageFont, PointRangesAndTags) {
+  TempDir dir;
+  TestHost host;
+  auto font = MakeFont(&host,
+                       "CreateLayer Big; LayerSetImage Big 'g.png'; LayerPointRange Big 12 -1;\n"
+                       "LayerSetCharWidths Big ('A') (20);\n"
+                       "CreateLayer Bold; LayerRequireTags Bold ('bold'); LayerSetCharWidths Bold ('A') (30);\n");
+  EXPECT_EQ(font->CharWidth(L'A'), 8);
+  font->SetPointSize(11);
+  EXPECT_EQ(font->CharWidth(L'A'), 8);  // 8 * 1.1, cut
+  font->SetPointSize(12);
+  EXPECT_EQ(font->CharWidth(L'A'), 20);
+  EXPECT_TRUE(font->AddTag("bold"));
+  EXPECT_FALSE(font->AddTag("BOLD"));
+  EXPECT_TRUE(font->HasTag("Bold"));
+  EXPECT_EQ(font->CharWidth(L'A'), 30);
+  EXPECT_TRUE(font->RemoveTag("bOLD"));
+  EXPECT_FALSE(font->RemoveTag("bold"));
+  EXPECT_EQ(font->CharWidth(L'A'), 20);
+}
+
+TEST(ImageFont, DrawsGlyphsAtTheBaseline) {
+  TempDir dir;
+  TestHost host;
+  auto font = MakeFont(&host, "");
+  auto canvas = Canvas(40, 12);
+  Graphics g(canvas.get());
+  g.SetColor(Color(255, 255, 255));
+  std::list<Rect> areas;
+  int width = 0;
+  font->DrawStringEx(&g, 2, 10, std::wstring(L"AV"), Color(255, 255, 255), Rect(), &areas, &width);
+  EXPECT_EQ(width, 14);
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_EQ(areas.front().x, 2);
+  EXPECT_EQ(areas.front().y, 2);
+  EXPECT_EQ(areas.back().x, 8);  // 2 + 8 - 2
+  EXPECT_TRUE(About(Pixel(canvas.get(), 3, 5), 0xFFFF0000u));
+  EXPECT_TRUE(About(Pixel(canvas.get(), 14, 5), 0xFF00FF00u));
+  EXPECT_EQ(Pixel(canvas.get(), 3, 1), 0xFF000000u);
+  EXPECT_EQ(g.GetColor(), Color(255, 255, 255));
+  EXPECT_FALSE(g.GetColorizeImages());
+}
+
+TEST(ImageFont, LayerColoursAndTheNoColourList) {
+  TempDir dir;
+  TestHost host;
+  auto font = MakeFont(&host, "LayerSetColorMult Main (1, 0, 0, 0.5019608); Define nocolorcharlist ('V');\n");
+  auto canvas = Canvas(40, 12);
+  Graphics g(canvas.get());
+  std::list<Rect> areas;
+  font->DrawStringEx(&g, 0, 8, std::wstring(L"BV"), Color(255, 255, 255), Rect(), &areas, nullptr);
+  // White 'B' tinted (255, 0, 0, 128) over black: about half red.
+  uint32_t red = Pixel(canvas.get(), 4, 4);
+  EXPECT_NEAR(int((red >> 16) & 0xFF), 128, 2);
+  EXPECT_EQ((red >> 8) & 0xFF, 0u);
+  // Green 'V' is in the list: drawn untinted at the same alpha.
+  uint32_t green = Pixel(canvas.get(), 12, 4);
+  EXPECT_EQ((green >> 16) & 0xFF, 0u);
+  EXPECT_NEAR(int((green >> 8) & 0xFF), 128, 2);
+}
+
+TEST(ImageFont, OrdersDecideWhatIsDrawnOnTop) {
+  TempDir dir;
+  TestHost host;
+  // Zero widths: both glyphs land on the same place.
+  auto plain = MakeFont(&host, "LayerSetCharWidths Main ('A', 'V') (0, 0);\n");
+  auto canvas = Canvas(10, 10);
+  Graphics g(canvas.get());
+  plain->DrawString(&g, 0, 8, std::wstring(L"AV"), Color(255, 255, 255), Rect());
+  EXPECT_TRUE(About(Pixel(canvas.get(), 4, 4), 0xFF00FF00u));  // V came last
+  TestHost host2;
+  auto ordered = MakeFont(&host2, "LayerSetCharWidths Main ('A', 'V') (0, 0); LayerSetCharOrders Main ('A', 'V') (300, -200);\n");
+  ordered->DrawString(&g, 0, 8, std::wstring(L"AV"), Color(255, 255, 255), Rect());
+  EXPECT_TRUE(About(Pixel(canvas.get(), 4, 4), 0xFFFF0000u));  // A in the last bucket
+}
+
+TEST(ImageFont, AtMost4096GlyphsPerCall) {
+  TempDir dir;
+  TestHost host;
+  auto font = MakeFont(&host, "CreateLayerFrom Shadow Main;\n");
+  auto canvas = Canvas(8, 8);
+  Graphics g(canvas.get());
+  int width = 0;
+  font->DrawStringEx(&g, 0, 8, std::wstring(3000, L'B'), Color(255, 255, 255), Rect(), nullptr, &width);
+  EXPECT_EQ(width, 2048 * 8);
+}
+
+TEST(ImageFont, FailedDescriptorMeasuresNothing) {
+  TempDir dir;
+  TestHost host;
+  WriteFile("bad.txt", "CreateLayer Main; Nonsense;");
+  ImageFont font(&host, "bad.txt");
+  EXPECT_FALSE(font.IsLoaded());
+  EXPECT_EQ(font.StringWidth(L"abc"), 0);
+  auto canvas = Canvas(8, 8);
+  Graphics g(canvas.get());
+  int width = 7;
+  font.DrawStringEx(&g, 0, 8, std::wstring(L"abc"), Color(255, 255, 255), Rect(), nullptr, &width);
+  EXPECT_EQ(width, 0);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// Helpers shared by the resource tests: a temporary folder that becomes the working
+// folder, and raw archive bytes written out by hand.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/res/PakFormat.h"
+#include "engine/res/PakInterface.h"
+
+namespace restest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, made the working folder while it
+// lives; removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "gv_res_XXXXXX").string();
+    path_ = mkdtemp(&tmpl[0]);
+    old_ = fs::current_path();
+    fs::current_path(path_);
+  }
+  ~TempDir() {
+    fs::current_path(old_);
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  fs::path old_;
+};
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  fs::path p(path);
+  if (p.has_parent_path()) fs::create_directories(p.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Little-endian integers for hand-written archives.
+inline std::string U32(uint32_t v) {
+  std::string s;
+  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return s;
+}
+inline std::string U16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
+
+// One directory record: flags 0, name length, name, size, FILETIME.
+inline std::string Record(const std::string& name, uint32_t size, uint64_t time = 0) {
+  return std::string(1, '\0') + char(name.size()) + name + U32(size) + U32(uint32_t(time)) +
+         U32(uint32_t(time >> 32));
+}
+
+inline std::string Scramble(std::string plain) {
+  for (char& c : plain) c = static_cast<char>(static_cast<uint8_t>(c) ^ Nimb::kPakScramble);
+  return plain;
+}
+
+// Makes a private layer the published one for the test's lifetime, then restores the
+// process-wide layer.
+class PublishedLayer {
+ public:
+  explicit PublishedLayer(Nimb::PakInterfaceBase* layer) : old_(Nimb::GetPakPtr()) {
+    Nimb::ClearPakPtr();
+    Nimb::PublishPakPtr(layer);
+  }
+  ~PublishedLayer() {
+    Nimb::ClearPakPtr();
+    if (old_) Nimb::PublishPakPtr(old_);
+  }
+
+ private:
+  Nimb::PakInterfaceBase* old_;
+};
+
+}  // namespace restest

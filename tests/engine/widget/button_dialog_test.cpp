@@ -375,6 +375,15 @@ TEST(DialogTest, PreferredHeightAddsTheParts) {
   // the footer is the button's label, not a line of its own
   EXPECT_EQ(footerButton.dialog->GetPreferredHeight(400), 48 + 13 + 8 + 32);
 
+  // Body lines are wrapped to the content width: "aaa bbb" in 50 pixels takes two lines,
+  // 4 + (9 + 16 + 16) - 16 = 29 pixels.
+  DialogFixture wrapped;
+  wrapped.dialog = std::make_unique<Dialog>(nullptr, nullptr, 1, false, L"", L"aaa bbb", L"", 0);
+  wrapped.dialog->SetHeaderFont(&font);
+  wrapped.dialog->SetLinesFont(&font);
+  EXPECT_EQ(wrapped.dialog->GetPreferredHeight(48 + 4 + 50), 48 + 29);
+  EXPECT_EQ(wrapped.dialog->GetPreferredHeight(48 + 4 + 70), 48 + 13);
+
   DialogFixture bare;
   bare.dialog = std::make_unique<Dialog>(nullptr, nullptr, 1, false, L"", L"", L"", 0);
   bare.dialog->SetHeaderFont(&font);

@@ -307,6 +307,22 @@ TEST(WidgetDrawTest, DialogBuiltInFrameAndHeader) {
   f.manager.RemoveWidget(&dialog);
 }
 
+TEST(WidgetDrawTest, DialogTextPlacement) {
+  DrawFixture f;
+  Dialog dialog(nullptr, nullptr, 1, false, L"Hi", L"Body", L"F", Dialog::BUTTONS_NONE);
+  dialog.SetHeaderFont(&f.font);
+  dialog.SetLinesFont(&f.font);
+  dialog.Resize(0, 0, 300, 200);
+  f.manager.AddWidget(&dialog);
+  Log texts;
+  for (const std::string& e : f.DrawAll())
+    if (e.rfind("Text", 0) == 0) texts.push_back(e);
+  // Header at 24 + 10 - 1; body one line below 47 + 9; footer after the body's 13 + 8 + 16.
+  EXPECT_EQ(texts, (Log{"Text(140,33,Hi," + kWhite + ")", "Text(130,56,Body,255,255,0,255)",
+                        "Text(145,84,F," + kWhite + ")"}));
+  f.manager.RemoveWidget(&dialog);
+}
+
 TEST(WidgetDrawTest, ListLinesSelectionAndHover) {
   DrawFixture f;
   ListWidget list(1, &f.font, nullptr);

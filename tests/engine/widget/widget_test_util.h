@@ -18,12 +18,12 @@ namespace widget_test {
 // Every printable character is 10 pixels wide; control characters are 0 wide.
 class FixedFont : public Nimb::Font {
 public:
-  explicit FixedFont(int theCharWidth = 10) : mCharWidth(theCharWidth) {}
-  int GetAscent() override { return 10; }
-  int GetAscentPadding() override { return 1; }
-  int GetHeight() override { return 14; }
-  int GetLineSpacingOffset() override { return 2; }
-  int GetLineSpacing() override { return GetHeight() + GetLineSpacingOffset(); }
+  explicit FixedFont(int theCharWidth = 10) : mCharWidth(theCharWidth) {
+    mAscent = 10;
+    mAscentPadding = 1;
+    mHeight = 14;
+    mLineSpacingOffset = 2;  // line spacing 16
+  }
   int StringWidth(const std::wstring& theString) override {
     int w = 0;
     for (wchar_t c : theString) w += c < 32 ? 0 : mCharWidth;

@@ -1,17 +1,49 @@
 // Entry point of the game. The game's own screens are not built yet: for now the program
-// checks that the engine starts on this machine and says what it can do.
+// starts the engine's application shell, an 800x600 window over a plain background that
+// runs the main loop until it is closed.
 #include <clocale>
-#include <cstdio>
+#include <string>
 
-#include "engine/app/Random15.h"
-#include "platform/Folders.h"
-#include "platform/Time.h"
+#include "engine/app/NimbAppBase.h"
 
-int main() {
+namespace {
+
+class GreenValeShell : public Nimb::NimbAppBase {
+ public:
+  GreenValeShell() {
+    mCompanyName = "Zorel57";
+    mProductName = "Green Vale";
+    mTitle = L"Green Vale";
+    mRegKey = "Zorel57\\GreenVale";
+    mWidth = 800;
+    mHeight = 600;
+    // Nothing runs between updates yet; sleeping keeps an idle shell off the processor.
+    mAllowSleep = true;
+  }
+};
+
+// The command line as one text, program name first; arguments holding spaces are quoted.
+std::string JoinCommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 0; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string clean;
+    for (char c : arg) {
+      if (c != '"') clean += c;
+    }
+    if (i > 0) line += ' ';
+    line += clean.find(' ') != std::string::npos ? "\"" + clean + "\"" : clean;
+  }
+  return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
-  std::printf("Green Vale %s\n", GV_PRODUCT_VERSION);
-  std::printf("program folder: %s\n", platform::ExecutableFolder().c_str());
-  std::printf("user data folder: %s\n", platform::DataHome().c_str());
-  std::printf("The engine's services are built; the window and the game are not yet.\n");
+  GreenValeShell app;
+  app.SetCommandLine(JoinCommandLine(argc, argv));
+  app.Init();
+  app.Start();
   return 0;
 }

@@ -113,6 +113,10 @@ TEST(FileAccess, ReadsWholeFiles) {
 
 TEST(FileAccess, ShortReadIsAnError) {
   ShortReadLayer layer;
+  // The process-wide archive layer is published when it is linked in; this test takes
+  // its place for a moment.
+  PakInterfaceBase* processLayer = GetPakPtr();
+  ClearPakPtr();
   ASSERT_TRUE(PublishPakPtr(&layer));
   std::vector<uint8_t> data = Bytes("untouched");
   bool ok = ReadFileToBuffer("claims_more.bin", data);
@@ -121,6 +125,7 @@ TEST(FileAccess, ShortReadIsAnError) {
   layer.claimedSize = static_cast<int>(layer.content.size());
   bool exact = ReadFileToBuffer("exact.bin", data);
   ClearPakPtr();
+  if (processLayer) PublishPakPtr(processLayer);
   EXPECT_FALSE(ok);
   EXPECT_FALSE(unknownSize);
   EXPECT_TRUE(exact);

@@ -336,8 +336,9 @@ TEST(DialogTest, WaitForResultRunsTheMainLoopUntilAnAnswer) {
   f.app.onStep = [&] {
     if (f.app.steps == 3) f.dialog->ButtonDepress(1000);
   };
-  EXPECT_EQ(f.dialog->WaitForResult(false), 1000);
+  EXPECT_EQ(f.dialog->WaitForResult(true), 1000);
   EXPECT_EQ(f.app.steps, 3);
+  EXPECT_EQ(f.app.killedDialogs, std::vector<int>{42});
 }
 
 TEST(DialogTest, WaitForResultEndsWhenTheLoopStopsOrTheDialogLeaves) {

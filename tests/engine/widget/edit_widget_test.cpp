@@ -6,6 +6,7 @@
 #include "engine/widget/EditListener.h"
 #include "engine/widget/EditWidget.h"
 #include "engine/widget/WidgetManager.h"
+#include "platform/Window.h"
 #include "widget_test_util.h"
 
 using namespace Nimb;
@@ -349,6 +350,8 @@ TEST(EditWidgetTest, ClipboardScripts) {
   };
   for (const Case& c : cases) {
     EditFixture f;
+    // The clipboard is the desktop's: video runs (on a driver that needs no display).
+    ASSERT_TRUE(platform::InitVideo());
     widget_test::SetClipboardText(f.app, c.clipboardBefore);
     c.script(f);
     EXPECT_EQ(f.edit.string, c.text) << c.what;

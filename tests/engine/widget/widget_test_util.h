@@ -56,6 +56,12 @@ public:
   std::vector<int> killedDialogs;
   std::function<void()> onStep;
 
+  bool KillDialog(int theDialogId) override {
+    killedDialogs.push_back(theDialogId);
+    return Nimb::NimbAppBase::KillDialog(theDialogId);
+  }
+  using Nimb::NimbAppBase::KillDialog;
+
   bool UpdateAppStep(bool* updated = nullptr) override {
     (void)updated;
     if (steps >= stepLimit) return false;

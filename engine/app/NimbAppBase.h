@@ -1,0 +1,561 @@
+#pragma once
+// The engine's application object. Exactly one exists per process: the game's application
+// derives from it, constructs it first and destroys it last. It owns the main window, the
+// display, the widget manager, the sound manager and the music interface, runs the fixed-step
+// main loop, turns window messages into widget input at a fixed point of each update (so that
+// a demo can record and replay them), keeps the engine's settings in the registry, reads the
+// command line, records and replays demos, and shows message boxes.
+//
+// Its work is spread over several source files, one per concern: NimbAppBase.cpp (the object
+// itself), NimbAppBaseLoop.cpp (main loop), NimbAppBaseStartup.cpp (start-up and shut-down),
+// NimbAppBaseWindow.cpp (window and messages), NimbAppBaseCommandLine.cpp, NimbAppBaseDemo.cpp,
+// NimbAppBaseMedia.cpp, NimbAppBaseDialogs.cpp, NimbAppBaseRegistry.cpp and
+// NimbAppBaseServices.cpp (URL, version, loading progress).
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/app/AppClock.h"
+#include "engine/app/Buffer.h"
+#include "engine/app/FileAccess.h"
+#include "engine/app/Ratio.h"
+#include "engine/gfx/ImageHost.h"
+#include "engine/gfx/Rect.h"
+#include "engine/gfx/SharedImage.h"
+#include "engine/gfx/SharedImageRef.h"
+#include "engine/res/AudioHost.h"
+#include "engine/res/ResourceHost.h"
+#include "engine/widget/ButtonListener.h"
+#include "engine/widget/DialogListener.h"
+#include "platform/Cursor.h"
+#include "platform/WinMessages.h"
+
+namespace platform {
+class RegistryStore;
+class SingleInstanceLock;
+}  // namespace platform
+
+namespace Nimb {
+
+class DDInterface;
+class Dialog;
+class Image;
+class MemoryImage;
+class MusicInterface;
+class ResourceManager;
+class SoundManager;
+class Widget;
+class WidgetManager;
+
+class NimbAppBase;
+// Set at the very start of construction, cleared by the destructor.
+extern NimbAppBase* gNimbApp;
+// Set at the end of construction; the crash handler reaches the application through it.
+extern NimbAppBase* gNimbAppForCrash;
+
+// Commands of the demo stream: the short forms (1-bit kind) and the long forms (5-bit kind).
+enum DemoCommand {
+  DEMO_MOUSE_SMALL_MOVE = 0,  // short
+  DEMO_MOUSE_BUTTON = 1,      // short
+  DEMO_MOUSE_POSITION = 0,
+  DEMO_ACTIVATE_APP = 1,
+  DEMO_SIZE = 2,
+  DEMO_KEY_DOWN = 3,
+  DEMO_KEY_UP = 4,
+  DEMO_KEY_CHAR = 5,
+  DEMO_CLOSE = 6,
+  DEMO_MOUSE_ENTER = 7,
+  DEMO_MOUSE_EXIT = 8,
+  DEMO_LOADING_COMPLETE = 9,
+  DEMO_REGISTRY_READ = 11,
+  DEMO_REGISTRY_WRITE = 12,
+  DEMO_FILE_READ = 15,
+  DEMO_HTTP_RESULT = 17,
+  DEMO_SYNC = 18,
+  DEMO_MOUSE_WHEEL = 21,
+  DEMO_VIDEO_DATA = 23,
+  DEMO_IDLE = 31,
+};
+
+constexpr uint32_t kDemoSignature = 0x42BEEF78;
+constexpr uint32_t kDemoVersion = 2;
+constexpr int kNumCursors = 13;
+
+// The window procedure notes each monitor power command (the screen-saver filter reads it).
+void NoteMonitorPowerCommand(uint32_t theTick);
+
+// The root under which the engine's registry paths live.
+extern const char* const kHKeyCurrentUser;
+
+class NimbAppBase : public ButtonListener,
+                    public DialogListener,
+                    public AudioHost,
+                    public ImageHost,
+                    public ResourceHost,
+                    public FileReadRecorder {
+ public:
+  NimbAppBase();
+  ~NimbAppBase() override;
+  NimbAppBase(const NimbAppBase&) = delete;
+  NimbAppBase& operator=(const NimbAppBase&) = delete;
+
+  // --- The virtual interface, in the original's order. ---
+  using ButtonListener::ButtonPress;
+  // (ButtonPress, ButtonDepress, ButtonDownTick, ButtonMouseEnter, ButtonMouseLeave and
+  // ButtonMouseMove come from ButtonListener with empty bodies.)
+  virtual bool Process(bool allowSleep = true);
+  virtual bool ProcessUnfixed();
+  virtual void UpdateFrames();
+  virtual bool DoUpdateFrames();
+  virtual void UpdateFramesFraction(float theFrac);
+  virtual void MakeWindow();
+  virtual void EnforceCursor();
+  virtual void ReInitImages();
+  virtual void DeleteNativeImageData();
+  virtual void DeleteExtraImageData();
+  virtual void LoadingCompletedHook() {}
+  virtual MusicInterface* CreateMusicInterface(platform::WindowHandle theWindow);
+  virtual void InitHook() {}
+  virtual void ShutdownHook() {}
+  virtual void PreTerminateHook() {}
+  virtual void LoadingThreadProc() {}
+  virtual void WriteToRegistry();
+  virtual void ReadFromRegistry();
+  virtual Dialog* NewDialog(int theDialogId, bool isModal, const std::wstring& theDialogHeader,
+                            const std::wstring& theDialogLines, const std::wstring& theDialogFooter,
+                            int theButtonMode);
+  virtual void PreDisplayHook() {}
+  virtual void BeginPopup();
+  virtual void EndPopup();
+  virtual int MsgBox(const std::wstring& theText, const std::wstring& theTitle = L"Message", int theFlags = 0);
+  virtual int MsgBox(const std::string& theText, const std::string& theTitle = "Message", int theFlags = 0);
+  virtual void Popup(const std::wstring& theText);
+  void Popup(const std::string& theText) override;
+  virtual void LogScreenSaverError(const std::string& theError);
+  virtual void SafeDeleteWidget(Widget* theWidget);
+  virtual void URLOpenFailed(const std::string& theURL);
+  virtual void URLOpenSucceeded(const std::string& theURL);
+  virtual bool OpenURL(const std::string& theURL, bool shutdownOnOpen = false);
+  virtual std::string GetProductVersion(const std::string& thePath);
+  virtual void CrashOccurred();
+  virtual std::string GetCrashInfo();
+  virtual void AddCrashReportFields(std::map<std::string, std::string>& /*theFields*/) {}
+  virtual void Shutdown();
+  virtual void ParseCmdLine();
+  virtual void ParseCommandLine(const std::string& theCmdLine);
+  virtual void HandleCmdLineParam(const std::string& theParamName, const std::string& theParamValue);
+  virtual void HandleNotifyMessage(uintptr_t wParam, intptr_t lParam);
+  virtual void HandleGameAlreadyRunning();
+  virtual void Start();
+  virtual void Init();
+  virtual void PreDisplayInitHook() {}
+  virtual void PostDisplayInitHook() {}
+  virtual bool ChangeDirHook(const std::string& /*theIntendedPath*/) { return false; }
+  virtual void PlaySample(int theSoundNum, int thePan);
+  virtual void PlaySample(int theSoundNum);
+  virtual double GetMasterVolume();
+  virtual double GetMusicVolume();
+  virtual double GetSfxVolume();
+  virtual bool IsMuted();
+  virtual void SetMasterVolume(double theVolume);
+  virtual void SetMusicVolume(double theVolume);
+  virtual void SetSfxVolume(double theVolume);
+  virtual void Mute(bool autoMute = false);
+  virtual void Unmute(bool autoMute = false);
+  virtual double GetLoadingThreadProgress();
+  // A new image loaded from a file (a linked region of a shared texture first), or none.
+  MemoryImage* GetImage(const std::string& theFileName, bool commitBits = true) override;
+  virtual void SwitchScreenMode(bool wantWindowed, bool is3d, bool force = false);
+  virtual void SwitchScreenMode(bool wantWindowed);
+  virtual void SwitchScreenMode();
+  virtual void SetAlphaDisabled(bool isDisabled);
+  virtual Dialog* DoDialog(int theDialogId, bool isModal, const std::wstring& theDialogHeader,
+                           const std::wstring& theDialogLines, const std::wstring& theDialogFooter,
+                           int theButtonMode);
+  virtual Dialog* GetDialog(int theDialogId);
+  virtual void AddDialog(int theDialogId, Dialog* theDialog);
+  virtual void AddDialog(Dialog* theDialog);
+  virtual bool KillDialog(int theDialogId, bool removeWidget, bool deleteWidget);
+  virtual bool KillDialog(int theDialogId);
+  virtual bool KillDialog(Dialog* theDialog);
+  virtual int GetDialogCount();
+  virtual void ModalOpen() {}
+  virtual void ModalClose() {}
+  virtual void GotFocus() {}
+  virtual void LostFocus() {}
+  virtual bool IsAltKeyUsed(uintptr_t wParam);
+  virtual bool DebugKeyDown(int theKey);
+  virtual bool DebugKeyDownEx(int /*theKey*/, bool /*ctrlDown*/, bool /*altDown*/) { return false; }
+  virtual void CloseRequestHook() {}
+  virtual void SpareHook() {}
+  virtual std::string GetGameCrashInfo() { return std::string(); }
+  virtual bool SpareQuery(int /*a*/, int /*b*/) { return false; }
+  virtual bool DrawDirtyStuff();
+  virtual void Redraw();
+  virtual void PreInitHook() {}
+  virtual void DoMainLoop();
+  virtual bool UpdateAppStep(bool* updated = nullptr);
+  virtual bool UpdateApp();
+  virtual bool CanRestoreWindow() { return !mForbidRestore; }
+
+  // As the sound classes' host: the data folder, the clock and a place for problems.
+  std::string GetAppDataFolder() const override { return mAppDataFolder; }
+  uint32_t TickCount() const override;
+  void LogProblem(const std::string& theMessage) override;
+
+  // As the images' host: the registry of memory images, the display's pixel format and
+  // the shared images' clean-up (see ImageHost).
+  void AddMemoryImage(MemoryImage* theImage) override;
+  void RemoveMemoryImage(MemoryImage* theImage) override;
+  void RemoveImageFromDisplay(MemoryImage* theImage) override;
+  bool Is3DAccelerated() override;
+  const NativeDisplay& GetNativeDisplay() override;
+  void SetSharedImagesNeedCleanup() override { mCleanSharedImages = true; }
+  void AddTextureReference(Image* theTexture) override;
+  void ReleaseTexture(Image* theTexture) override;
+  SoundManager* GetSoundManager() override { return mSoundManager; }
+
+  // As a dialog listener: dialog buttons become the application's own button ids.
+  void DialogButtonPress(int theDialogId, int theButtonId) override;
+  void DialogButtonDepress(int theDialogId, int theButtonId) override;
+
+  // --- Small services (the object itself). ---
+  std::wstring GetString(const std::string& theId, const std::wstring& theDefault);
+  void SetString(const std::string& theId, const std::wstring& theValue);
+  bool IsScreenSaver() const { return mIsScreenSaver; }
+  // The time that passed so far is not caught up by updates.
+  void ClearUpdateBacklog(bool relaxForASecond = false);
+  platform::WindowHandle GetMainWindow() const { return mHWnd; }
+
+  // --- Main loop (NimbAppBaseLoop.cpp). ---
+  void UpdateTimeAccumulator();
+  void ProcessSafeDeleteList();
+
+  // --- Start-up and shut-down (NimbAppBaseStartup.cpp). ---
+  // Ends the process with the code (static destructors run).
+  [[noreturn]] void DoExit(int theCode);
+  void RestoreDisplaySettings() {}
+  void StartLoadingThread();
+  void WaitForLoadingThread();
+
+  // --- Window and messages (NimbAppBaseWindow.cpp). ---
+  // The window procedure of the main window; answers the message's result.
+  intptr_t WndProc(platform::WindowHandle theWindow, uint32_t theMsg, uintptr_t wParam, intptr_t lParam);
+  // Handles queued messages, all of them or only one; answers whether any remain.
+  bool ProcessDeferredMessages(bool singleMessage);
+  void ApplyFocusChange();
+  void ClearKeyState();
+  void Set3DAcceleration(bool is3D, bool reinit = true);
+  int InitDDInterface();
+  void SyncRefreshRate();
+  void SetCursor(int theCursorNum);
+  int GetCursor() const { return mCursorNum; }
+  void EnableCustomCursors(bool enabled);
+  const std::pair<int, int>& GetScreenOffset() const { return mScreenOffset; }
+
+  // --- Command line (NimbAppBaseCommandLine.cpp). ---
+  // The command line ParseCmdLine reads: program name first (set by main).
+  void SetCommandLine(const std::string& theCmdLine) { mCmdLine = theCmdLine; }
+  // Scans prefix + number + ".dmo" in the demo folder; the highest number, 0 when none.
+  int NumberedDemoFiles(const std::string& thePrefix, int theKeepCount, bool deleteOldest);
+  // Prefixes a relative demo file name with the demo folder.
+  std::string MakeDemoPathAbsolute(const std::string& theName);
+  bool ScreenSaverFilter(platform::WindowHandle theWindow, uint32_t theMsg, uintptr_t wParam, intptr_t lParam,
+                         intptr_t& theResult);
+
+  // --- Demos (NimbAppBaseDemo.cpp). ---
+  bool ReadDemoBuffer(std::string& theError);
+  // The same for the bytes of a demo file already in memory.
+  bool ParseDemoFile(const std::string& theData, std::string& theError);
+  void WriteDemoBuffer();
+  void WriteDemoTimingBlock();
+  bool ReadDemoTimingBlock();
+  void ProcessDemo();
+  void DemoSyncBuffer(Buffer* theBuffer);
+  void DemoSyncString(std::string* theString);
+  void TogglePlaybackVolume();
+  // The player's "Jump To Time": a time before the end as colon-separated numbers
+  // (hours:minutes:seconds, any number of parts); stored as "DemoJumpTime".
+  void JumpToTime(const std::string& theTime);
+  // The player's "Marker List": the markers still ahead with the time left after each, and
+  // the update count each stands for.
+  std::list<std::pair<std::wstring, int>> MarkerListLines();
+  // Moves playback on to the update of a marker still ahead.
+  void JumpToMarker(int theUpdateCount);
+  // Reads the header of the next command and checks that it is of the kind its reader
+  // expects; a mismatch means the recording and this run have parted, which stops playback.
+  bool ReadDemoCommandOfKind(int theKind);
+  // The playback cannot go on (a damaged or foreign recording): it stops, with a message.
+  void DemoPlaybackFailed(const std::string& theReason);
+  // The recording's bytes from the read position on.
+  int64_t DemoBytesLeft() const;
+
+  // Reads a whole file into the buffer, taking part in demo recording and playback unless
+  // noDemo is set (NimbAppBaseDemo.cpp).
+  bool ReadFileToBuffer(const std::string& thePath, Buffer& theBuffer, bool noDemo = false);
+  bool ReplayFileRead(const std::string& thePath, bool& ok, std::vector<uint8_t>& theData) override;
+  void RecordFileRead(const std::string& thePath, bool ok, const std::vector<uint8_t>& theData) override;
+
+  // --- Media (NimbAppBaseMedia.cpp). ---
+  void PurgeSharedImages();
+  // A shared image by name and variant (letter case ignored); created tells whether the
+  // entry is new. A name starting with '!' gives a new empty image for the caller to fill.
+  SharedImageRef GetSharedImage(const std::string& theName, const std::string& theVariant = "",
+                                bool* created = nullptr) override;
+  // A new image holding the rectangle of the source (CopyImage: all of it).
+  MemoryImage* CopyImageRegion(Image* theImage, const Rect& theRect);
+  MemoryImage* CopyImage(Image* theImage) override;
+  void SetClipboard(const std::string& theString);
+  std::string GetClipboard();
+  int GetMemoryUsageMB();
+  int GetPeakMemoryUsageMB();
+  int GetAvailablePhysicalMemoryMB();
+
+  // --- Screenshots (NimbAppBaseScreenshot.cpp). ---
+  // Saves the screen as the next numbered PNG in the screenshot folder.
+  void TakeScreenshot();
+  // The file the next screenshot goes to: folder + "image" + (largest number found + 1).
+  static std::string NextScreenshotPath(const std::string& theFolder);
+  // Writes every memory image with a thumbnail, and a page of their memory use, into the
+  // dump folder.
+  void DumpImages();
+  // The 64 x 64 point-sampled thumbnail of the dump.
+  static std::vector<uint32_t> DumpThumbnail(const uint32_t* theBits, int theWidth, int theHeight);
+
+  // --- Dialogs (NimbAppBaseDialogs.cpp). ---
+  void CheckScreenSaverIdle(uint32_t theTick);
+
+  // --- Registry (NimbAppBaseRegistry.cpp). ---
+  bool RegistryWriteString(const std::string& theValueName, const std::string& theString);
+  bool RegistryWriteInteger(const std::string& theValueName, int theValue);
+  bool RegistryWriteBoolean(const std::string& theValueName, bool theValue);
+  bool RegistryReadInteger(const std::string& theValueName, int* theValue);
+  bool RegistryReadBoolean(const std::string& theValueName, bool* theValue);
+  bool RegistryReadCurrentUser(const std::string& theValueName, uint32_t* theType, uint8_t* theValue,
+                               uint32_t* theLength);
+  bool RegistryWrite(const std::string& theValueName, uint32_t theType, const uint8_t* theValue, uint32_t theLength);
+  bool RegistryRead(const std::string& theValueName, uint32_t* theType, uint8_t* theValue, uint32_t* theLength,
+                    const std::string& theRoot);
+  // Where the registry lives (the user's store unless a test gives another).
+  void SetRegistryStore(platform::RegistryStore* theStore) { mRegistryStore = theStore; }
+
+  // --- Clock. ---
+  void SetClock(AppClock* theClock) { mClock = theClock ? theClock : &SystemAppClock(); }
+  uint32_t TimeGetTime() { return mClock->TimeGetTime(); }
+  uint32_t GetTickCount() { return mClock->GetTickCount(); }
+  void Sleep(uint32_t ms) { mClock->Sleep(ms); }
+
+  // --- Members (public, as derived applications and the engine's other parts read them). ---
+  uint32_t mRandSeed = 0;
+  std::string mCompanyName;
+  std::string mProductName = "Product";
+  std::wstring mTitle = L"NimbApp";
+  std::string mRegKey;
+  std::string mChangeDirTo;
+  int mPreferredX = -1;
+  int mPreferredY = -1;
+  int mWidth = 640;
+  int mHeight = 480;
+  int mWideScreenWidth = 0;
+  int mWideScreenHeight = 0;
+  bool mForceWideScreenCentering = false;
+  int mDesktopWidth = 0;
+  int mDesktopHeight = 0;
+  int mFullScreenBits = 32;
+  double mMusicVolume = 0.85;
+  double mSfxVolume = 0.85;
+  double mDemoMusicVolume = 0;
+  double mDemoSfxVolume = 0;
+  // What the playback volume toggle silenced, so that only that is put back.
+  bool mDemoMusicMuted = false;
+  bool mDemoSfxMuted = false;
+  bool mNoSoundNeeded = false;
+  bool mUseSecondMusicLibrary = false;
+  bool mCmdLineParsed = false;
+  bool mAllowExtendedChars = true;
+  std::unique_ptr<platform::SingleInstanceLock> mMutex;
+  bool mOnlyAllowOneCopyToRun = true;
+  uint32_t mNotifyGameMessage = 0;
+  uint8_t mSaturationTable[512];
+  WidgetManager* mWidgetManager = nullptr;
+  std::map<int, Dialog*> mDialogMap;
+  std::list<Dialog*> mDialogList;
+  std::thread::id mPrimaryThreadId;
+  bool mCrashed = false;
+  std::atomic<bool> mShutdown{false};
+  bool mExitToTop = false;  // leave the update loop
+  bool mIsWindowed = true;
+  bool mIsPhysWindowed = true;
+  bool mFullScreenWindow = false;  // full screen by changing the desktop mode
+  bool mTriedColorDepthFallback = false;
+  bool mTriedFullScreenFallback = false;
+  bool mInitialized = false;
+  uint32_t mLoadTick = 0;
+  platform::WindowHandle mHWnd = platform::kNoWindow;
+  platform::WindowHandle mInvisHWnd = platform::kNoWindow;
+  bool mIsScreenSaver = false;
+  bool mAllowMonitorPowersave = true;
+  std::deque<platform::MessageRecord> mDeferredMessages;
+  bool mNoDefer = false;  // ignore input (a system dialog is up)
+  bool mAllowPageFlipping = true;
+  bool mTabletPC = false;
+  DDInterface* mDDInterface = nullptr;
+  bool mAlphaDisabled = false;
+  MusicInterface* mMusicInterface = nullptr;
+  bool mReadFromRegistry = false;
+  std::string mProductVersion;
+  std::shared_ptr<Image> mCursorImages[kNumCursors];
+  platform::CursorHandle mOverrideCursor = nullptr;
+  bool mIsOpeningURL = false;
+  bool mShutdownOnURLOpen = false;
+  std::string mOpeningURL;
+  uint32_t mOpeningURLTime = 0;
+  uint32_t mLastTimerTime = 0;
+  uint32_t mTimerRunStart = 0;
+  int mMuteCount = 0;
+  int mAutoMuteCount = 0;
+  bool mMuteOnLostFocus = true;
+  bool mDemoMute = false;  // muted by fast-forward
+  std::set<MemoryImage*> mMemoryImageSet;
+  std::map<std::pair<std::string, std::string>, SharedImage> mSharedImageMap;
+  // Guards the memory image set and the shared image map (images are made on the loading
+  // thread too). The display lock of the original; it lives here until the display owns it.
+  std::recursive_mutex mDisplayLock;
+  bool mCleanSharedImages = false;
+  int mNonDrawCount = 0;  // updates since draw
+  int mFrameTime = 10;
+  int mUpdateAppStepTime = 0;  // update step (ms)
+  bool mVariableTimeStep = false;
+  bool mIsDrawing = false;
+  bool mVSyncHold = false;
+  bool mHasPendingDraw = true;  // updated since draw
+  double mPendingUpdatesAcc = 0;
+  double mUpdateFTimeAcc = 0;  // time accumulator (ms)
+  uint32_t mLastTimeCheck = 0;  // accumulator tick
+  uint32_t mLastModeChangeTick = 0;
+  uint32_t mLastInputTick = 0;
+  bool mAllowSleep = false;
+  int mSleepCount = 0;
+  int mDrawCount = 0;
+  int mUpdateCount = 0;
+  int mUpdateAppState = 0;
+  int mUpdateAppDepth = 0;
+  double mUpdateMultiplier = 1.0;
+  bool mPaused = false;
+  int mFastForwardToUpdateNum = 0;
+  bool mFastForwardToMarker = false;  // to the end
+  bool mFastForwardStep = false;      // draw now
+  uint32_t mLastDrawTick = 0;
+  uint32_t mNextDrawTick = 0;
+  int mStepMode = 0;
+  int mCursorWidth = 64;
+  int mCursorHeight = 64;
+  int mCursorNum = 0;
+  SoundManager* mSoundManager = nullptr;
+  platform::CursorHandle mHandCursor = nullptr;
+  platform::CursorHandle mDraggingCursor = nullptr;
+  std::set<std::pair<int, Widget*>> mSafeDeleteList;
+  bool mMouseIn = false;
+  bool mRunning = false;  // in the main loop
+  bool mActive = true;
+  bool mMinimized = false;
+  bool mPhysMinimized = false;
+  bool mForbidRestore = false;
+  bool mHasFocus = false;
+  int mDrawTime = 0;
+  bool mShowFPS = false;
+  int mShowFPSMode = 0;
+  int mScreenBltTime = 0;
+  bool mAutoStartLoadingThread = true;
+  bool mLoadingThreadStarted = false;
+  std::atomic<bool> mLoadingThreadCompleted{false};
+  bool mLoaded = false;  // loading handed over
+  bool mLoadingThreadRunning = false;
+  std::atomic<bool> mShutdownRequested{false};
+  bool mCursorThreadRunning = false;
+  bool mSysCursor = true;
+  bool mCustomCursorsEnabled = false;
+  bool mCustomCursorDirty = false;  // force redraw
+  int mNumLoadingThreadTasks = 0;
+  int mCompletedLoadingThreadTasks = 0;
+  bool mRecordingDemoBuffer = false;
+  bool mPlayingDemoBuffer = false;
+  bool mManualShutdown = false;  // the window was closed during playback
+  std::string mDemoPrefix = "nimbapp";
+  std::string mDemoFileName = "nimbapp.dmo";
+  Buffer mDemoBuffer;
+  int mDemoLength = 0;  // end update
+  int mLastDemoMouseX = 0;
+  int mLastDemoMouseY = 0;
+  int mLastDemoUpdateCnt = 0;  // command update
+  bool mDemoNeedsCommand = true;
+  bool mDemoIsShortCmd = false;
+  int mDemoCmdNum = 0;
+  bool mDemoLoadingComplete = false;
+  // The recording holds no further complete command (playback input has ended).
+  bool mDemoEnded = false;
+  bool mWireframe = false;
+  int mDrawStatTriangles = 0, mDrawStatCalls = 0;
+  float mDrawStatTexels = 0, mDrawStatPixels = 0;
+  int mMaxDrawStatTriangles = 0, mMaxDrawStatCalls = 0;
+  float mMaxDrawStatTexels = 0, mMaxDrawStatPixels = 0;
+  int mDrawStatCountdown = 100;
+  std::list<std::pair<std::string, int>> mDemoMarkerList;
+  bool mDebugKeysEnabled = false;
+  bool mEnableMaximizeButton = false;
+  bool mCtrlDown = false;
+  bool mAltDown = false;
+  int mSyncRefreshRate = 100;
+  bool mVSyncUpdates = false;
+  bool mVSyncBroken = false;
+  int mVSyncBrokenCount = 0;
+  uint32_t mVSyncBrokenTestStartTick = 0;
+  uint32_t mVSyncBrokenTestUpdates = 0;
+  bool mWaitForVSync = false;
+  bool mSoftVSyncWait = false;  // windowed refresh sleep
+  bool mUserChanged3DSetting = false;
+  bool mIs3DPreferred = false;
+  bool mStretchToAspect = false;
+  int mScreenBoundsX = 0, mScreenBoundsY = 0, mScreenBoundsWidth = 0, mScreenBoundsHeight = 0;
+  bool mAspectCorrect = false;
+  Ratio mAspect{4, 3};
+  std::map<std::string, std::wstring> mStringTable;
+  ResourceManager* mResourceManager = nullptr;
+  int mSavedWidth = 0;
+  int mSavedHeight = 0;
+  std::pair<int, int> mScreenOffset{0, 0};
+  // The per-user folder for demos and screenshots (ends with '/'), set by Init.
+  std::string mAppDataFolder;
+  std::string mCmdLine;
+
+ protected:
+  // Queues a message unless the queue's rules drop it; answers whether it was queued.
+  bool QueueDeferredMessage(platform::WindowHandle theWindow, uint32_t theMsg, uintptr_t wParam, intptr_t lParam);
+  void RecordDeferredMessage(const platform::MessageRecord& theMsg);
+  void HandleDeferredMessage(const platform::MessageRecord& theMsg);
+  void ProcessDemoCommand();
+  void DemoPlayerKey(wchar_t theChar);
+  bool ReadDemoBytes(Buffer& theTarget, int64_t theCount);
+  // Mouse position in the main window's client area, remapped to the drawing area.
+  void ClientMousePosition(int& x, int& y, bool& over);
+  void CreateCursors();
+  std::string Narrow(const std::wstring& theText);
+
+  AppClock* mClock = &SystemAppClock();
+  platform::RegistryStore* mRegistryStore = nullptr;
+  std::thread mLoadingThread;
+  uint32_t mLastFastForwardDrawTick = 0;
+  bool mHaveFastForwardDrawTick = false;
+  uint32_t mLastIdleCheckTick = 0;
+};
+
+}  // namespace Nimb

@@ -1,0 +1,378 @@
+// The main loop: a fixed-step game clock. Messages are pumped, recorded input is fed, whole
+// updates of one frame time are run as wall time accumulates, and the screen is drawn after a
+// bounded number of updates or at least once a second.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/MTRand.h"
+#include "engine/app/NimbAppBase.h"
+#include "engine/gfx/DDInterface.h"
+#include "engine/res/SoundManager.h"
+#include "engine/res/MusicInterface.h"
+#include "engine/widget/Widget.h"
+#include "engine/widget/WidgetManager.h"
+#include "platform/MessagePump.h"
+
+namespace Nimb {
+
+namespace {
+
+// Update states of UpdateAppStep.
+enum { UPDATESTATE_MESSAGES = 0, UPDATESTATE_PROCESS_1 = 1, UPDATESTATE_PROCESS_2 = 2, UPDATESTATE_PROCESS_DONE = 3 };
+
+// Draw passes bracket themselves as a stretch without random numbers.
+struct NoRandomScope {
+  NoRandomScope() { DisallowRandom(false); }
+  ~NoRandomScope() { DisallowRandom(true); }
+};
+
+}  // namespace
+
+// Set while the system screen saver would be running; never set here (see CheckScreenSaverIdle).
+bool gScreenSaverDue = false;
+
+void NimbAppBase::DoMainLoop() {
+  while (!mShutdown) {
+    if (mExitToTop) mExitToTop = false;
+    UpdateApp();
+  }
+}
+
+bool NimbAppBase::UpdateApp() {
+  bool updated = false;
+  for (;;) {
+    if (!UpdateAppStep(&updated)) return false;
+    if (updated) return true;
+  }
+}
+
+bool NimbAppBase::UpdateAppStep(bool* updated) {
+  if (updated) *updated = false;
+  if (mExitToTop) return false;
+  if (mUpdateAppState == UPDATESTATE_PROCESS_DONE) mUpdateAppState = UPDATESTATE_MESSAGES;
+  mUpdateAppDepth++;
+
+  if (mUpdateAppState == UPDATESTATE_MESSAGES) {
+    platform::MessageRecord msg;
+    while (!mShutdown && platform::PeekMessage(msg)) WndProc(msg.window, msg.message, msg.wParam, msg.lParam);
+    ProcessDemo();
+    if (!ProcessDeferredMessages(false)) mUpdateAppState = UPDATESTATE_PROCESS_1;
+  } else if (mStepMode == 0) {
+    int before = mUpdateCount;
+    Process(mAllowSleep);
+    if (updated) *updated = mUpdateCount != before;
+  } else if (mStepMode == 2) {
+    Sleep(static_cast<uint32_t>(mFrameTime));
+    mUpdateAppState = UPDATESTATE_PROCESS_DONE;
+  } else {
+    mStepMode = 2;
+    DoUpdateFrames();
+    UpdateFramesFraction(1.0f);
+    DrawDirtyStuff();
+  }
+
+  mUpdateAppDepth--;
+  return true;
+}
+
+void NimbAppBase::UpdateTimeAccumulator() {
+  uint32_t now = TimeGetTime();
+  if (mLastTimeCheck != 0) {
+    uint32_t elapsed = now - mLastTimeCheck;
+    // A wall-clock jump (suspend, a debugger, a long load) is caught up by at most 200 ms.
+    mUpdateFTimeAcc = std::min(static_cast<double>(elapsed) + mUpdateFTimeAcc, 200.0);
+  }
+  mLastTimeCheck = now;
+}
+
+bool NimbAppBase::Process(bool allowSleep) {
+  if (mVariableTimeStep) {
+    ProcessUnfixed();
+    return true;
+  }
+  if (mShutdownRequested) Shutdown();
+
+  const bool vsync = !mPlayingDemoBuffer && mVSyncUpdates && !mVSyncHold && !mVSyncBroken &&
+                     (!mIsPhysWindowed || (mWaitForVSync && !mSoftVSyncWait));
+  const bool running = !mPaused && mUpdateMultiplier > 0;
+  // The period only means something while the clock runs (the multiplier divides it).
+  const double period = !running ? 0.0
+                        : mVSyncUpdates ? 1000.0 / mSyncRefreshRate / mUpdateMultiplier
+                                        : mFrameTime / mUpdateMultiplier;
+  const float perFrame = mVSyncUpdates ? static_cast<float>(1000.0 / (mFrameTime * mSyncRefreshRate)) : 1.0f;
+  mUpdateAppStepTime = mFrameTime;
+
+  if (mPlayingDemoBuffer && (mUpdateCount < mFastForwardToUpdateNum || mFastForwardToMarker)) {
+    if (!mDemoMute && !mFastForwardStep) {
+      mDemoMute = true;
+      Mute(true);
+    }
+    if (!mHaveFastForwardDrawTick) {
+      mHaveFastForwardDrawTick = true;
+      mLastFastForwardDrawTick = GetTickCount();
+    }
+    while (mUpdateCount < mFastForwardToUpdateNum || mFastForwardToMarker) {
+      ClearUpdateBacklog();
+      int before = mUpdateCount;
+      if (DoUpdateFrames()) {
+        mPendingUpdatesAcc += perFrame;
+        mPendingUpdatesAcc -= 1.0;
+        ProcessSafeDeleteList();
+        while (mPendingUpdatesAcc >= 1.0) {
+          ProcessDemo();
+          if (!DoUpdateFrames()) break;
+          ProcessSafeDeleteList();
+          mPendingUpdatesAcc -= 1.0;
+        }
+        UpdateFramesFraction(perFrame);
+        ProcessSafeDeleteList();
+      }
+      if (mUpdateCount == before) {
+        // The next update waits for recorded commands (or loading): end the cycle so that
+        // the next pass takes them before fast-forwarding on.
+        mUpdateAppState = UPDATESTATE_PROCESS_DONE;
+        return true;
+      }
+      if (GetTickCount() - mLastFastForwardDrawTick >= 1000 || mFastForwardStep) {
+        mFastForwardStep = false;
+        mLastFastForwardDrawTick = GetTickCount();
+        DrawDirtyStuff();
+        return true;
+      }
+    }
+    if (mDemoMute) {
+      mDemoMute = false;
+      if (mSoundManager) mSoundManager->StopAllSounds();
+      Unmute(true);
+    }
+  }
+
+  if (!running) {
+    // Nothing is updated or drawn, but the cycle ends so that messages (the key that
+    // resumes) keep being taken.
+    if (mUpdateAppState == UPDATESTATE_PROCESS_1) mUpdateAppState = UPDATESTATE_PROCESS_DONE;
+    ProcessSafeDeleteList();
+    return true;
+  }
+
+  const uint32_t start = TimeGetTime();
+  int slept = 0;
+  if (!vsync) UpdateTimeAccumulator();
+  bool did = false;
+
+  if (mUpdateAppState == UPDATESTATE_PROCESS_1) {
+    ++mNonDrawCount;
+    if (mNonDrawCount < static_cast<int>(std::ceil(10 * mUpdateMultiplier)) || !mLoaded) {
+      bool due = vsync ? (!mHasPendingDraw || static_cast<double>(static_cast<int>(period * 0.75)) <= mUpdateFTimeAcc)
+                       : period <= mUpdateFTimeAcc;
+      if (due) {
+        if (!mPlayingDemoBuffer && mUpdateMultiplier == 1.0) {
+          // Updates tied to the display refresh must not run faster than the clock: a
+          // second's worth of updates done in under 800 ms three times running means the
+          // refresh does not throttle.
+          mVSyncBrokenTestUpdates++;
+          if (mVSyncBrokenTestUpdates >= static_cast<uint32_t>((mFrameTime + 999) / mFrameTime)) {
+            if (start - mVSyncBrokenTestStartTick > 800) {
+              mVSyncBrokenCount = 0;
+            } else if (++mVSyncBrokenCount >= 3) {
+              mVSyncBroken = true;
+            }
+            mVSyncBrokenTestStartTick = start;
+            mVSyncBrokenTestUpdates = 0;
+          }
+        }
+        if (DoUpdateFrames()) mUpdateAppState = UPDATESTATE_PROCESS_2;
+        mHasPendingDraw = true;
+        did = true;
+      }
+    }
+  } else if (mUpdateAppState == UPDATESTATE_PROCESS_2) {
+    mUpdateAppState = UPDATESTATE_PROCESS_DONE;
+    mPendingUpdatesAcc += perFrame;
+    mPendingUpdatesAcc -= 1.0;
+    ProcessSafeDeleteList();
+    while (mPendingUpdatesAcc >= 1.0) {
+      ProcessDemo();
+      ++mNonDrawCount;
+      if (!DoUpdateFrames()) break;
+      ProcessSafeDeleteList();
+      mPendingUpdatesAcc -= 1.0;
+    }
+    UpdateFramesFraction(perFrame);
+    ProcessSafeDeleteList();
+    if (vsync) {
+      mUpdateFTimeAcc = std::max(mUpdateFTimeAcc - period - static_cast<double>(0.2f), 0.0);
+    } else {
+      mUpdateFTimeAcc -= period;
+    }
+    did = true;
+  }
+
+  if (!did) {
+    mUpdateAppState = UPDATESTATE_PROCESS_DONE;
+    mNonDrawCount = 0;
+    if (mHasPendingDraw) {
+      DrawDirtyStuff();
+    } else {
+      int wait = static_cast<int>(period - mUpdateFTimeAcc);
+      if (wait > 0) {
+        if (!allowSleep) return false;
+        mSleepCount++;
+        Sleep(static_cast<uint32_t>(wait));
+        slept += wait;
+      }
+    }
+  }
+
+  if (mLoadingThreadRunning) {
+    // The main thread yields to the loading thread about twice the time it worked itself.
+    int busy = static_cast<int>(TimeGetTime() - start - static_cast<uint32_t>(slept));
+    int s = std::min(2 * busy - slept, 250);
+    if (s >= 0) {
+      if (!allowSleep) return false;
+      Sleep(static_cast<uint32_t>(s));
+    }
+  }
+
+  ProcessSafeDeleteList();
+  return true;
+}
+
+bool NimbAppBase::ProcessUnfixed() {
+  if (mShutdownRequested) Shutdown();
+  UpdateTimeAccumulator();
+  mUpdateAppStepTime = static_cast<int>(mUpdateFTimeAcc);
+  mUpdateFTimeAcc -= mUpdateAppStepTime;
+  if (!mPaused && mUpdateAppStepTime > 0 && DoUpdateFrames()) DrawDirtyStuff();
+  ProcessSafeDeleteList();
+  mUpdateAppState = UPDATESTATE_PROCESS_DONE;
+  return true;
+}
+
+bool NimbAppBase::DoUpdateFrames() {
+  if (gScreenSaverDue) return false;
+  if (mPlayingDemoBuffer) {
+    if (mLoadingThreadCompleted && !mLoaded && mDemoLoadingComplete) {
+      mLoaded = true;
+      mLoadingThreadRunning = false;
+      LoadingCompletedHook();
+    }
+    if (mLoaded != mDemoLoadingComplete) return false;
+    // The next recorded command is due before this update (once the recording's last
+    // command was taken there is none).
+    if (mUpdateCount == mLastDemoUpdateCnt && !mDemoEnded) return false;
+    UpdateFrames();
+    return true;
+  }
+  if (mLoadingThreadCompleted && !mLoaded) {
+    mLoaded = true;
+    mLoadingThreadRunning = false;
+    LoadingCompletedHook();
+    if (mRecordingDemoBuffer) {
+      WriteDemoTimingBlock();
+      mDemoBuffer.WriteNumBits(0, 1);
+      mDemoBuffer.WriteNumBits(DEMO_LOADING_COMPLETE, 5);
+    }
+  }
+  UpdateFrames();
+  return true;
+}
+
+void NimbAppBase::UpdateFrames() {
+  mUpdateCount++;
+  if (!mMinimized) mWidgetManager->UpdateFrame();
+  if (mMusicInterface) mMusicInterface->Update();
+  if (mSoundManager) mSoundManager->Update();
+  if (mCleanSharedImages) PurgeSharedImages();
+}
+
+void NimbAppBase::UpdateFramesFraction(float theFrac) {
+  if (mVSyncUpdates && !mMinimized) mWidgetManager->UpdateFrameF(theFrac);
+}
+
+bool NimbAppBase::DrawDirtyStuff() {
+  NoRandomScope noRandom;
+  uint32_t now = TimeGetTime();
+  if (now - mLastIdleCheckTick > 1000) {
+    mLastIdleCheckTick = now;
+    CheckScreenSaverIdle(now);
+  }
+  if (gScreenSaverDue) {
+    mHasPendingDraw = false;
+    mVSyncHold = true;
+    return false;
+  }
+
+  mIsDrawing = true;
+  mDrawStatTriangles = mDrawStatCalls = 0;
+  mDrawStatTexels = mDrawStatPixels = 0;
+  if (--mDrawStatCountdown < 0) {
+    mDrawStatCountdown = 100;
+    mMaxDrawStatTriangles = mMaxDrawStatCalls = 0;
+    mMaxDrawStatTexels = mMaxDrawStatPixels = 0;
+  }
+  bool drawn = mWidgetManager->DrawScreen();
+  mMaxDrawStatTriangles = std::max(mMaxDrawStatTriangles, mDrawStatTriangles);
+  mMaxDrawStatCalls = std::max(mMaxDrawStatCalls, mDrawStatCalls);
+  mMaxDrawStatTexels = std::max(mMaxDrawStatTexels, mDrawStatTexels);
+  mMaxDrawStatPixels = std::max(mMaxDrawStatPixels, mDrawStatPixels);
+  mIsDrawing = false;
+
+  if ((!drawn && now - mLastDrawTick < 1000 && !mCustomCursorDirty) ||
+      static_cast<int32_t>(now - mNextDrawTick) < 0) {
+    mHasPendingDraw = false;
+    mVSyncHold = true;
+    return false;
+  }
+
+  mVSyncHold = false;
+  mDrawCount++;
+  uint32_t t1 = TimeGetTime();
+  mDrawTime += static_cast<int>(t1 - now);
+
+  if (mWaitForVSync && mIsPhysWindowed && mSoftVSyncWait && mDDInterface) {
+    uint32_t since = TimeGetTime() - mLastDrawTick;
+    if (since < mDDInterface->mMillisecondsPerFrame) Sleep(mDDInterface->mMillisecondsPerFrame - since);
+  }
+
+  mLastDrawTick = TimeGetTime();
+  uint32_t t2 = mLastDrawTick;
+  Redraw();
+  UpdateTimeAccumulator();
+  uint32_t t3 = TimeGetTime();
+  mScreenBltTime = static_cast<int>(t3 - t2);
+
+  if (mLoadingThreadStarted && !mLoadingThreadCompleted) {
+    // While loading, frames are paced to leave the loading thread most of the time.
+    mNextDrawTick += std::max<uint32_t>(t3 - now, 15) + 35;
+    if (static_cast<int32_t>(mNextDrawTick - t3) <= 0) mNextDrawTick = t3;
+  } else {
+    mNextDrawTick = t3;
+  }
+
+  mHasPendingDraw = false;
+  mCustomCursorDirty = false;
+  return true;
+}
+
+void NimbAppBase::Redraw() {
+  if (mIsDrawing || mShutdown || gScreenSaverDue || !mDDInterface) return;
+  mDDInterface->Redraw();
+}
+
+void NimbAppBase::SafeDeleteWidget(Widget* theWidget) { mSafeDeleteList.insert({mUpdateAppDepth, theWidget}); }
+
+void NimbAppBase::ProcessSafeDeleteList() {
+  NoRandomScope noRandom;
+  for (auto it = mSafeDeleteList.begin(); it != mSafeDeleteList.end();) {
+    if (mUpdateAppDepth > it->first) {
+      ++it;
+      continue;
+    }
+    Widget* widget = it->second;
+    it = mSafeDeleteList.erase(it);
+    delete widget;
+  }
+}
+
+}  // namespace Nimb

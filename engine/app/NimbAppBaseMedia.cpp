@@ -1,0 +1,196 @@
+// Media services of the application: the registry of memory images, sound samples, the music
+// and sound volumes with their mute counting, the clipboard and the memory figures.
+#include <cctype>
+#include <memory>
+
+#include "engine/app/NimbAppBase.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/res/ImageLib.h"
+#include "engine/res/ImageLinkCache.h"
+#include "engine/gfx/DDInterface.h"
+#include "engine/res/SoundInstance.h"
+#include "engine/res/SoundManager.h"
+#include "engine/res/MusicInterface.h"
+#include "platform/Clipboard.h"
+#include "platform/MemoryStatus.h"
+#include "platform/Text.h"
+
+namespace Nimb {
+
+void NimbAppBase::AddMemoryImage(MemoryImage* theImage) {
+  std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+  mMemoryImageSet.insert(theImage);
+}
+
+void NimbAppBase::RemoveMemoryImage(MemoryImage* theImage) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+    mMemoryImageSet.erase(theImage);
+  }
+  RemoveImageFromDisplay(theImage);
+}
+
+void NimbAppBase::RemoveImageFromDisplay(MemoryImage* theImage) {
+  if (mDDInterface) mDDInterface->Remove3DData(theImage);
+}
+
+const NativeDisplay& NimbAppBase::GetNativeDisplay() {
+  return mDDInterface ? static_cast<const NativeDisplay&>(*mDDInterface) : ImageHost::GetNativeDisplay();
+}
+
+void NimbAppBase::DeleteNativeImageData() {
+  for (MemoryImage* image : mMemoryImageSet) image->DeleteNativeData();
+}
+
+void NimbAppBase::DeleteExtraImageData() {
+  std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+  for (MemoryImage* image : mMemoryImageSet) image->DeleteExtraBuffers();
+}
+
+void NimbAppBase::ReInitImages() {
+  for (MemoryImage* image : mMemoryImageSet) image->ReInit();
+}
+
+MemoryImage* NimbAppBase::GetImage(const std::string& theFileName, bool commitBits) {
+  if (MemoryImage* linked = ImageLinkCache::Get().GetLinkedImage(theFileName, commitBits)) return linked;
+  std::unique_ptr<ImageLib::Image> loaded(ImageLib::GetImage(theFileName, true));
+  if (!loaded) return nullptr;
+  // The display's images come with the display; a memory image stands in for them.
+  MemoryImage* image = new MemoryImage(this);
+  image->mFilePath = theFileName;
+  image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), commitBits);
+  return image;
+}
+
+MemoryImage* NimbAppBase::CopyImageRegion(Image* theImage, const Rect& theRect) {
+  MemoryImage* copy = new MemoryImage(this);
+  copy->Create(theRect.width, theRect.height);
+  Graphics g(copy);
+  g.DrawImage(theImage, -theRect.x, -theRect.y);
+  copy->CopyAttributes(theImage);
+  return copy;
+}
+
+MemoryImage* NimbAppBase::CopyImage(Image* theImage) {
+  return CopyImageRegion(theImage, Rect(0, 0, theImage->mWidth, theImage->mHeight));
+}
+
+void NimbAppBase::AddTextureReference(Image* theTexture) { ImageLinkCache::Get().AddLinkReference(theTexture); }
+
+void NimbAppBase::ReleaseTexture(Image* theTexture) { ImageLinkCache::Get().ReleaseLink(theTexture); }
+
+SharedImageRef NimbAppBase::GetSharedImage(const std::string& theName, const std::string& theVariant, bool* created) {
+  std::string name = theName, variant = theVariant;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : variant) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  SharedImageRef ref;
+  bool isNew = false;
+  SharedImage* record = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+    auto key = std::make_pair(name, variant);
+    auto it = mSharedImageMap.find(key);
+    isNew = it == mSharedImageMap.end();
+    if (isNew) it = mSharedImageMap.emplace(key, SharedImage()).first;
+    record = &it->second;
+    ref = record;
+  }
+  if (created) *created = isNew;
+  if (isNew) {
+    // The caller fills a '!' image; any other name is a file to load.
+    if (!theName.empty() && theName[0] == '!') record->mImage = new MemoryImage(this);
+    else record->mImage = GetImage(theName, false);
+  }
+  return ref;
+}
+
+void NimbAppBase::PurgeSharedImages() {
+  std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+  if (!mCleanSharedImages) return;
+  for (auto it = mSharedImageMap.begin(); it != mSharedImageMap.end();) {
+    if (it->second.mRefCount == 0) {
+      delete it->second.mImage;
+      it = mSharedImageMap.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  mCleanSharedImages = false;
+}
+
+void NimbAppBase::PlaySample(int theSoundNum, int thePan) {
+  if (!mSoundManager) return;
+  SoundInstance* instance = mSoundManager->GetSoundInstance(static_cast<unsigned int>(theSoundNum));
+  if (!instance) return;
+  instance->SetPan(thePan);
+  instance->Play(false, true);
+}
+
+void NimbAppBase::PlaySample(int theSoundNum) {
+  if (!mSoundManager) return;
+  SoundInstance* instance = mSoundManager->GetSoundInstance(static_cast<unsigned int>(theSoundNum));
+  if (instance) instance->Play(false, true);
+}
+
+double NimbAppBase::GetMasterVolume() { return mSoundManager ? mSoundManager->GetMasterVolume() : 0.0; }
+
+double NimbAppBase::GetMusicVolume() { return mMusicVolume; }
+
+double NimbAppBase::GetSfxVolume() { return mSfxVolume; }
+
+bool NimbAppBase::IsMuted() { return mMuteCount > 0; }
+
+void NimbAppBase::SetMasterVolume(double theVolume) {
+  mSfxVolume = theVolume;
+  if (mSoundManager) mSoundManager->SetMasterVolume(theVolume);
+}
+
+void NimbAppBase::SetMusicVolume(double theVolume) {
+  mMusicVolume = theVolume;
+  if (mMusicInterface) mMusicInterface->SetVolume(mMuteCount > 0 ? 0.0 : theVolume);
+}
+
+void NimbAppBase::SetSfxVolume(double theVolume) {
+  mSfxVolume = theVolume;
+  if (mSoundManager) mSoundManager->SetVolume(mMuteCount > 0 ? 0.0 : theVolume);
+}
+
+void NimbAppBase::Mute(bool autoMute) {
+  mMuteCount++;
+  if (autoMute) mAutoMuteCount++;
+  SetMusicVolume(mMusicVolume);
+  SetSfxVolume(mSfxVolume);
+}
+
+void NimbAppBase::Unmute(bool autoMute) {
+  if (mMuteCount > 0) {
+    mMuteCount--;
+    if (autoMute) mAutoMuteCount--;
+  }
+  SetMusicVolume(mMusicVolume);
+  SetSfxVolume(mSfxVolume);
+}
+
+void NimbAppBase::SetClipboard(const std::string& theString) {
+  // A playback never touches the user's clipboard.
+  if (mPlayingDemoBuffer) return;
+  platform::SetClipboardText(platform::WideToUtf8(platform::CodePageToWide(theString)));
+}
+
+std::string NimbAppBase::GetClipboard() {
+  std::string text;
+  if (!mPlayingDemoBuffer) text = platform::WideToCodePage(platform::Utf8ToWide(platform::GetClipboardText()));
+  DemoSyncString(&text);
+  return text;
+}
+
+int NimbAppBase::GetMemoryUsageMB() { return static_cast<int>(platform::ProcessMemoryBytes() >> 20); }
+
+int NimbAppBase::GetPeakMemoryUsageMB() { return static_cast<int>(platform::ProcessPeakMemoryBytes() >> 20); }
+
+int NimbAppBase::GetAvailablePhysicalMemoryMB() {
+  return static_cast<int>(platform::AvailablePhysicalMemoryBytes() / 1024 / 1024);
+}
+
+}  // namespace Nimb

@@ -1,0 +1,229 @@
+// Start-up and shut-down: Init (everything before the main loop), Start (the loop and what
+// surrounds it), Shutdown, the single-instance check and the loading thread.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/app/MTRand.h"
+#include "engine/app/NimbAppBase.h"
+#include "engine/app/Random15.h"
+#include "engine/app/SystemInfo.h"
+#include "engine/gfx/DDInterface.h"
+#include "engine/res/DSoundManager.h"
+#include "engine/res/MusicInterface.h"
+#include "engine/res/MusicInterfaceFactory.h"
+#include "engine/res/PakInterface.h"
+#include "engine/widget/WidgetManager.h"
+#include "platform/Folders.h"
+#include "platform/MessagePump.h"
+#include "platform/SingleInstance.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include "platform/Window.h"
+
+namespace Nimb {
+
+namespace {
+
+// The demo file name is taken as it is when it names its own place: a path from the root, a
+// drive, or a name whose third character is a backslash (such as "..\x.dmo").
+bool IsAbsoluteDemoName(const std::string& name) {
+  if (name.empty()) return false;
+  if (name[0] == '/' || name[0] == '\\') return true;
+  return name.size() > 1 && (name[1] == ':' || (name.size() > 2 && name[2] == '\\'));
+}
+
+}  // namespace
+
+std::string NimbAppBase::MakeDemoPathAbsolute(const std::string& theName) {
+  if (IsAbsoluteDemoName(theName)) return theName;
+  return mAppDataFolder + theName;
+}
+
+void NimbAppBase::Init() {
+  mPrimaryThreadId = std::this_thread::get_id();
+  if (mShutdown) return;
+
+  // The original checked for its display and sound libraries here; ours are linked in.
+  PreInitHook();
+  ReadFromRegistry();
+
+  // The application-data folder of demos and screenshots: one per-user data folder.
+  std::string base = platform::DataHome();
+  if (!base.empty()) {
+    mAppDataFolder = base + "/";
+    if (!mCompanyName.empty()) mAppDataFolder += mCompanyName + "/";
+    mAppDataFolder += mProductName + "/";
+    platform::MakeFolders(mAppDataFolder.substr(0, mAppDataFolder.size() - 1));
+  }
+  ::Nimb::SetAppDataFolder(mAppDataFolder);
+  mDemoFileName = MakeDemoPathAbsolute(mDemoFileName);
+
+  if (!mCmdLineParsed) ParseCmdLine();
+  if (mIsScreenSaver) mOnlyAllowOneCopyToRun = false;
+
+  if (!ChangeDirHook(mChangeDirTo) && !mChangeDirTo.empty()) {
+    if (chdir(mChangeDirTo.c_str()) != 0) {
+      std::fprintf(stderr, "[app] warning: cannot make %s the working folder\n", mChangeDirTo.c_str());
+    }
+  }
+
+  if (auto* pak = dynamic_cast<PakInterface*>(GetPakPtr())) pak->AddPakFile("main.pak");
+
+  mNotifyGameMessage = platform::RegisterWindowMessage("Notify" + mProductName);
+  mMutex.reset(new platform::SingleInstanceLock(mProductName + "Mutex"));
+  if (mMutex->AlreadyRunning()) HandleGameAlreadyRunning();
+
+  mRandSeed = GetTickCount();
+  SeedRandom(mRandSeed);
+
+  if (mPlayingDemoBuffer) {
+    std::string error;
+    if (!ReadDemoBuffer(error)) {
+      mPlayingDemoBuffer = false;
+      Popup(error);
+      DoExit(0);
+    }
+  }
+
+  // The runtime generator follows the run's seed (the recorded one when a demo plays), so a
+  // replay draws the same numbers as the recording did.
+  SeedRand15(mRandSeed);
+
+  if (!platform::InitVideo()) {
+    Popup(GetString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") + L"no video driver");
+    DoExit(1);
+  }
+  CreateCursors();
+
+  PreDisplayHook();
+  mWidgetManager->Resize(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
+
+  // Changing the desktop's resolution is not offered here: full screen covers the desktop
+  // and scales the picture instead.
+  mFullScreenWindow = false;
+
+  MakeWindow();
+
+  if (mPlayingDemoBuffer && ReadDemoCommandOfKind(DEMO_VIDEO_DATA)) {
+    mDemoNeedsCommand = true;
+    mIsWindowed = mDemoBuffer.ReadBoolean();
+    mSyncRefreshRate = mDemoBuffer.ReadByte();
+  }
+
+  if (!mSoundManager) {
+    void* window = mNoSoundNeeded ? nullptr : reinterpret_cast<void*>(static_cast<uintptr_t>(mHWnd));
+    mSoundManager = new DSoundManager(window, mUseSecondMusicLibrary, *this);
+  }
+  SetSfxVolume(mSfxVolume);
+  mMusicInterface = CreateMusicInterface(mInvisHWnd);
+  SetMusicVolume(mMusicVolume);
+
+  if (mIsScreenSaver) SetCursor(11);
+
+  InitHook();
+  mInitialized = true;
+}
+
+MusicInterface* NimbAppBase::CreateMusicInterface(platform::WindowHandle theWindow) {
+  AudioWindow window = reinterpret_cast<AudioWindow>(static_cast<uintptr_t>(theWindow));
+  return ::Nimb::CreateMusicInterface(window, mNoSoundNeeded, mUseSecondMusicLibrary, *this).release();
+}
+
+uint32_t NimbAppBase::TickCount() const { return platform::TickCountMs(); }
+
+void NimbAppBase::LogProblem(const std::string& theMessage) {
+  std::fprintf(stderr, "[sound] warning: %s\n", theMessage.c_str());
+}
+
+void NimbAppBase::Start() {
+  if (mShutdown) return;
+  if (mAutoStartLoadingThread) StartLoadingThread();
+
+  if (mHWnd != platform::kNoWindow) {
+    platform::ShowAppWindow(mHWnd, platform::SW_SHOW);
+    platform::RaiseAppWindow(mHWnd);
+  }
+
+  uint32_t t0 = TimeGetTime();
+  mRunning = true;
+  mLastModeChangeTick = mLastInputTick = mLastTimerTime = t0;
+
+  DoMainLoop();
+  ProcessSafeDeleteList();
+  mRunning = false;
+
+  WaitForLoadingThread();
+
+  std::fprintf(stderr, "Seconds       = %g\r\n", (TimeGetTime() - t0) / 1000.0);
+  std::fprintf(stderr, "Sleep Count   = %d\r\n", mSleepCount);
+  std::fprintf(stderr, "Update Count  = %d\r\n", mUpdateCount);
+  std::fprintf(stderr, "Draw Count    = %d\r\n", mDrawCount);
+  std::fprintf(stderr, "Draw Time     = %d\r\n", mDrawTime);
+  std::fprintf(stderr, "Screen Blt    = %d\r\n", mScreenBltTime);
+  if (mDrawTime + mScreenBltTime > 0) {
+    std::fprintf(stderr, "Avg FPS       = %d\r\n", mDrawCount * 1000 / (mDrawTime + mScreenBltTime));
+  }
+
+  PreTerminateHook();
+  WriteToRegistry();
+}
+
+void NimbAppBase::Shutdown() {
+  if (std::this_thread::get_id() != mPrimaryThreadId) {
+    // The main loop performs the shut-down on its own thread.
+    mShutdownRequested = true;
+    return;
+  }
+  if (mShutdown) return;
+
+  mExitToTop = true;
+  mShutdown = true;
+  ShutdownHook();
+
+  if (mPlayingDemoBuffer) {
+    // Only what the playback's volume toggle silenced is put back.
+    if (mDemoMusicMuted) SetMusicVolume(mDemoMusicVolume);
+    if (mDemoSfxMuted) SetSfxVolume(mDemoSfxVolume);
+    mDemoMusicMuted = mDemoSfxMuted = false;
+  }
+
+  if (mMusicInterface) mMusicInterface->StopAllMusic();
+  if (!mIsPhysWindowed && mDDInterface) mDDInterface->RestoreDisplayMode();
+  if (mHWnd != platform::kNoWindow) platform::ShowAppWindow(mHWnd, platform::SW_HIDE);
+  RestoreDisplaySettings();
+  if (mReadFromRegistry) WriteToRegistry();
+}
+
+void NimbAppBase::DoExit(int theCode) {
+  RestoreDisplaySettings();
+  std::exit(theCode);
+}
+
+void NimbAppBase::HandleGameAlreadyRunning() {
+  if (!mOnlyAllowOneCopyToRun) return;
+  if (mNotifyGameMessage != 0) platform::PostMessage(platform::HWND_BROADCAST, mNotifyGameMessage, 0, 0);
+  DoExit(0);
+}
+
+void NimbAppBase::StartLoadingThread() {
+  if (mLoadingThreadStarted) return;
+  mLoadingThreadRunning = true;
+  mLoadingThreadStarted = true;
+  mLoadingThread = std::thread([this] {
+    LoadingThreadProc();
+    std::fprintf(stderr, "Resource Loading Time: %d\r\n", static_cast<int>(platform::TickCountMs() - mLoadTick));
+    mLoadingThreadCompleted = true;
+  });
+}
+
+void NimbAppBase::WaitForLoadingThread() {
+  while (mLoadingThreadStarted && !mLoadingThreadCompleted) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (mLoadingThread.joinable()) mLoadingThread.join();
+}
+
+}  // namespace Nimb

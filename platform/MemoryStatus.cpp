@@ -1,0 +1,36 @@
+#include "platform/MemoryStatus.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// The "<key>: <number> kB" line of a /proc file, in bytes.
+uint64_t ReadKilobytes(const char* path, const char* key) {
+  FILE* f = std::fopen(path, "r");
+  if (!f) return 0;
+  char line[256];
+  uint64_t result = 0;
+  size_t keyLength = std::strlen(key);
+  while (std::fgets(line, sizeof(line), f)) {
+    if (std::strncmp(line, key, keyLength) == 0 && line[keyLength] == ':') {
+      unsigned long long kb = 0;
+      if (std::sscanf(line + keyLength + 1, "%llu", &kb) == 1) result = kb * 1024ull;
+      break;
+    }
+  }
+  std::fclose(f);
+  return result;
+}
+
+}  // namespace
+
+uint64_t ProcessMemoryBytes() { return ReadKilobytes("/proc/self/status", "VmRSS"); }
+
+uint64_t ProcessPeakMemoryBytes() { return ReadKilobytes("/proc/self/status", "VmHWM"); }
+
+uint64_t AvailablePhysicalMemoryBytes() { return ReadKilobytes("/proc/meminfo", "MemAvailable"); }
+
+}  // namespace platform

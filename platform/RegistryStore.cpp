@@ -1,0 +1,346 @@
+#include "platform/RegistryStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/Folders.h"
+#include "platform/WinMessages.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char kHeader[] = "greenvale-registry 1";
+// Files bigger than this are not settings written by us.
+constexpr long kMaxFileBytes = 16 * 1024 * 1024;
+
+std::string Lower(const std::string& s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool NeedsEscape(unsigned char c) {
+  return c <= 0x20 || c >= 0x7F || c == '%' || c == '=' || c == '[' || c == ']';
+}
+
+std::string Escape(const std::string& s) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    if (NeedsEscape(c)) {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool Unescape(const std::string& s, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '%') {
+      if (i + 2 >= s.size()) return false;
+      int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+      if (hi < 0 || lo < 0) return false;
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    } else if (NeedsEscape(c)) {
+      return false;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return true;
+}
+
+bool ParseDecimal(const std::string& s, uint32_t& value) {
+  if (s.empty() || s.size() > 10) return false;
+  uint64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (v > 0xFFFFFFFFull) return false;
+  value = static_cast<uint32_t>(v);
+  return true;
+}
+
+bool ParseHex(const std::string& s, std::string& out) {
+  if (s.size() % 2 != 0) return false;
+  out.clear();
+  for (size_t i = 0; i < s.size(); i += 2) {
+    int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text, bool& exists) {
+  exists = false;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return errno == ENOENT;
+  exists = true;
+  text.clear();
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) {
+    text.append(buf, n);
+    if (text.size() > static_cast<size_t>(kMaxFileBytes)) break;
+  }
+  bool ok = !std::ferror(f) && text.size() <= static_cast<size_t>(kMaxFileBytes);
+  std::fclose(f);
+  return ok;
+}
+
+}  // namespace
+
+RegistryStore::RegistryStore(std::string path) : path_(std::move(path)) {}
+
+std::string RegistryStore::UserPath() {
+  std::string config = ConfigHome();
+  if (config.empty()) return std::string();
+  return config + "/greenvale/registry";
+}
+
+RegistryStore& RegistryStore::User() {
+  static RegistryStore store(UserPath());
+  return store;
+}
+
+std::string RegistryStore::NormalKey(const std::string& key) {
+  std::string out, part;
+  for (size_t i = 0; i <= key.size(); ++i) {
+    if (i == key.size() || key[i] == '\\') {
+      if (!part.empty()) {
+        if (!out.empty()) out += '\\';
+        out += part;
+      }
+      part.clear();
+    } else {
+      part += key[i];
+    }
+  }
+  return out;
+}
+
+bool RegistryStore::Parse(const std::string& text, std::map<std::string, Key>& keys, int& badLine) {
+  keys.clear();
+  Key* current = nullptr;
+  size_t pos = 0;
+  int line = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string l = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++line;
+    badLine = line;
+    if (line == 1) {
+      if (l != kHeader) return false;
+      continue;
+    }
+    if (l.empty()) continue;
+    if (l.front() == '[') {
+      if (l.back() != ']') return false;
+      std::string name;
+      if (!Unescape(l.substr(1, l.size() - 2), name)) return false;
+      std::string normal = NormalKey(name);
+      if (normal.empty()) return false;
+      Key& k = keys[Lower(normal)];
+      k.name = normal;
+      current = &k;
+      continue;
+    }
+    size_t eq = l.find('=');
+    if (eq == std::string::npos || !current) return false;
+    Value v;
+    if (!Unescape(l.substr(0, eq), v.name)) return false;
+    std::string rest = l.substr(eq + 1);
+    if (rest.compare(0, 6, "dword:") == 0) {
+      uint32_t number = 0;
+      if (!ParseDecimal(rest.substr(6), number)) return false;
+      v.type = REG_DWORD;
+      v.data.resize(4);
+      for (int i = 0; i < 4; ++i) v.data[static_cast<size_t>(i)] = static_cast<char>((number >> (8 * i)) & 0xFF);
+    } else if (rest.compare(0, 3, "sz:") == 0) {
+      v.type = REG_SZ;
+      if (!Unescape(rest.substr(3), v.data)) return false;
+    } else if (rest.compare(0, 4, "hex(") == 0) {
+      size_t close = rest.find("):");
+      if (close == std::string::npos) return false;
+      if (!ParseDecimal(rest.substr(4, close - 4), v.type)) return false;
+      if (!ParseHex(rest.substr(close + 2), v.data)) return false;
+    } else {
+      return false;
+    }
+    current->values[Lower(v.name)] = v;
+  }
+  if (line == 0) {
+    badLine = 1;
+    return false;
+  }
+  return true;
+}
+
+bool RegistryStore::ParseText(const std::string& text, std::string* canonical, int* badLine) {
+  std::map<std::string, Key> keys;
+  int line = 0;
+  bool ok = Parse(text, keys, line);
+  if (badLine) *badLine = ok ? 0 : line;
+  if (ok && canonical) *canonical = Serialize(keys);
+  return ok;
+}
+
+std::string RegistryStore::Serialize(const std::map<std::string, Key>& keys) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out = std::string(kHeader) + "\n";
+  for (const auto& entry : keys) {
+    const Key& k = entry.second;
+    out += "[" + Escape(k.name) + "]\n";
+    for (const auto& ventry : k.values) {
+      const Value& v = ventry.second;
+      out += Escape(v.name) + "=";
+      if (v.type == REG_DWORD && v.data.size() == 4) {
+        uint32_t number = 0;
+        for (int i = 3; i >= 0; --i) number = (number << 8) | static_cast<unsigned char>(v.data[static_cast<size_t>(i)]);
+        out += "dword:" + std::to_string(number);
+      } else if (v.type == REG_SZ) {
+        out += "sz:" + Escape(v.data);
+      } else {
+        out += "hex(" + std::to_string(v.type) + "):";
+        for (unsigned char c : v.data) {
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        }
+      }
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+void RegistryStore::EnsureLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  keys_.clear();
+  if (path_.empty()) return;
+  std::string text;
+  bool exists = false;
+  bool read = ReadWholeFile(path_, text, exists);
+  if (!exists && read) return;
+  int badLine = 0;
+  if (read && Parse(text, keys_, badLine)) return;
+  keys_.clear();
+  std::string aside = path_ + ".bad";
+  if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+    std::fprintf(stderr, "[settings] warning: %s is damaged (line %d); set aside as %s, using defaults\n",
+                 path_.c_str(), badLine, aside.c_str());
+  } else {
+    std::fprintf(stderr, "[settings] warning: %s cannot be read; using defaults\n", path_.c_str());
+  }
+}
+
+bool RegistryStore::Save() {
+  if (path_.empty()) return false;
+  size_t slash = path_.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(path_.substr(0, slash))) return false;
+  std::string text = Serialize(keys_);
+  std::string temp = path_ + ".tmp" + std::to_string(static_cast<long>(getpid()));
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = true;
+  size_t done = 0;
+  while (ok && done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  if (close(fd) != 0) ok = false;
+  if (ok && std::rename(temp.c_str(), path_.c_str()) != 0) ok = false;
+  if (!ok) {
+    unlink(temp.c_str());
+    std::fprintf(stderr, "[settings] error: cannot write %s: %s\n", path_.c_str(), std::strerror(errno));
+  }
+  return ok;
+}
+
+void RegistryStore::AddKeyWithParents(const std::string& normal) {
+  size_t pos = 0;
+  for (;;) {
+    size_t slash = normal.find('\\', pos);
+    std::string prefix = normal.substr(0, slash);
+    Key& k = keys_[Lower(prefix)];
+    if (k.name.empty()) k.name = prefix;
+    if (slash == std::string::npos) break;
+    pos = slash + 1;
+  }
+}
+
+bool RegistryStore::KeyExists(const std::string& key) {
+  EnsureLoaded();
+  std::string normal = NormalKey(key);
+  return !normal.empty() && keys_.count(Lower(normal)) != 0;
+}
+
+bool RegistryStore::CreateKey(const std::string& key) {
+  EnsureLoaded();
+  std::string normal = NormalKey(key);
+  if (normal.empty()) return false;
+  if (keys_.count(Lower(normal))) return true;
+  std::map<std::string, Key> before = keys_;
+  AddKeyWithParents(normal);
+  if (Save()) return true;
+  keys_ = before;
+  return false;
+}
+
+bool RegistryStore::SetValue(const std::string& key, const std::string& name, uint32_t type, const std::string& data) {
+  EnsureLoaded();
+  std::string normal = NormalKey(key);
+  if (normal.empty()) return false;
+  std::map<std::string, Key> before = keys_;
+  AddKeyWithParents(normal);
+  Value& v = keys_[Lower(normal)].values[Lower(name)];
+  v.name = name;
+  v.type = type;
+  v.data = data;
+  if (Save()) return true;
+  keys_ = before;
+  return false;
+}
+
+bool RegistryStore::QueryValue(const std::string& key, const std::string& name, uint32_t& type, std::string& data) {
+  EnsureLoaded();
+  auto k = keys_.find(Lower(NormalKey(key)));
+  if (k == keys_.end()) return false;
+  auto v = k->second.values.find(Lower(name));
+  if (v == k->second.values.end()) return false;
+  type = v->second.type;
+  data = v->second.data;
+  return true;
+}
+
+}  // namespace platform

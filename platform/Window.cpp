@@ -1,0 +1,300 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "platform/Cursor.h"
+#include "platform/MessagePump.h"
+
+namespace platform {
+
+namespace {
+
+struct WindowState {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureW = 0, textureH = 0;
+  bool rendererFailed = false;
+};
+
+std::map<WindowHandle, WindowState>& Windows() {
+  static std::map<WindowHandle, WindowState> windows;
+  return windows;
+}
+
+SDL_Window* Find(WindowHandle window) {
+  if (window == kNoWindow || !SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
+  return SDL_GetWindowFromID(window);
+}
+
+bool TryInit(const char* driver) {
+  if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  std::fprintf(stderr, "[platform] video driver %s failed: %s\n", driver ? driver : "(default)", SDL_GetError());
+  return false;
+}
+
+void ReleaseState(WindowState& s) {
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  s = WindowState();
+}
+
+}  // namespace
+
+bool InitVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (TryInit(nullptr)) return true;
+  if (asked && asked[0]) return false;
+  return TryInit("offscreen") || TryInit("dummy");
+}
+
+void QuitVideo() {
+  for (auto& entry : Windows()) ReleaseState(entry.second);
+  Windows().clear();
+  ForgetCursors();
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool VideoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+std::string VideoDriverName() {
+  if (!VideoRunning()) return std::string();
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name ? name : "";
+}
+
+bool HasVisibleDisplay() {
+  std::string driver = VideoDriverName();
+  if (driver.empty()) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && (std::string(asked) == "offscreen" || std::string(asked) == "dummy")) return false;
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  }
+  return driver != "offscreen" && driver != "dummy";
+}
+
+ScreenRect DesktopRect() {
+  ScreenRect r;
+  SDL_DisplayMode mode;
+  if (VideoRunning() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    r.w = mode.w;
+    r.h = mode.h;
+  }
+  return r;
+}
+
+ScreenRect WorkArea() {
+  ScreenRect r = DesktopRect();
+  SDL_Rect usable;
+  if (VideoRunning() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    r.x = usable.x, r.y = usable.y, r.w = usable.w, r.h = usable.h;
+  }
+  return r;
+}
+
+bool HasDisplayMode(int width, int height) {
+  if (!VideoRunning()) return false;
+  int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    if (mode.w == width && mode.h == height && SDL_BITSPERPIXEL(mode.format) >= 24) return true;
+  }
+  return false;
+}
+
+int DisplayRefreshRate(WindowHandle window) {
+  if (!VideoRunning()) return 0;
+  int index = 0;
+  if (SDL_Window* w = Find(window)) index = SDL_GetWindowDisplayIndex(w);
+  if (index < 0) index = 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(index, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+WindowHandle CreateAppWindow(const std::string& titleUtf8, int x, int y, int width, int height,
+                             const WindowOptions& options) {
+  if (!VideoRunning()) return kNoWindow;
+  if (x == INT_MIN) x = SDL_WINDOWPOS_UNDEFINED;
+  if (y == INT_MIN) y = SDL_WINDOWPOS_UNDEFINED;
+  SDL_Window* w = nullptr;
+  if (options.fullscreen) {
+    w = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                         SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!w) std::fprintf(stderr, "[platform] full-screen window failed (%s); making a window\n", SDL_GetError());
+  }
+  if (!w) {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (options.maximizeBox) flags |= SDL_WINDOW_RESIZABLE;
+    w = SDL_CreateWindow(titleUtf8.c_str(), x, y, width, height, flags);
+    if (!w && options.maximizeBox) w = SDL_CreateWindow(titleUtf8.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN);
+  }
+  if (!w) {
+    std::fprintf(stderr, "[platform] window creation failed: %s\n", SDL_GetError());
+    return kNoWindow;
+  }
+  WindowHandle id = SDL_GetWindowID(w);
+  Windows()[id] = WindowState();
+  return id;
+}
+
+void DestroyAppWindow(WindowHandle window) {
+  auto it = Windows().find(window);
+  if (it != Windows().end()) {
+    ReleaseState(it->second);
+    Windows().erase(it);
+  }
+  if (SDL_Window* w = Find(window)) SDL_DestroyWindow(w);
+  if (PrimaryWindow() == window) SetPrimaryWindow(kNoWindow);
+}
+
+bool WindowExists(WindowHandle window) { return Find(window) != nullptr; }
+
+bool ShowAppWindow(WindowHandle window, int showCommand) {
+  SDL_Window* w = Find(window);
+  if (!w) return false;
+  bool wasVisible = (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0;
+  switch (showCommand) {
+    case SW_HIDE: SDL_HideWindow(w); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: SDL_ShowWindow(w); SDL_MinimizeWindow(w); break;
+    case SW_SHOWMAXIMIZED: SDL_ShowWindow(w); SDL_MaximizeWindow(w); break;
+    case SW_RESTORE: SDL_ShowWindow(w); SDL_RestoreWindow(w); break;
+    case SW_SHOWNORMAL: SDL_ShowWindow(w); SDL_RestoreWindow(w); break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOW:
+    default: SDL_ShowWindow(w); break;
+  }
+  return wasVisible;
+}
+
+bool IsWindowMinimized(WindowHandle window) {
+  SDL_Window* w = Find(window);
+  return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool IsWindowMaximized(WindowHandle window) {
+  SDL_Window* w = Find(window);
+  return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+bool IsWindowVisible(WindowHandle window) {
+  SDL_Window* w = Find(window);
+  return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0;
+}
+
+bool IsWindowFullscreen(WindowHandle window) {
+  SDL_Window* w = Find(window);
+  return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void RaiseAppWindow(WindowHandle window) {
+  if (SDL_Window* w = Find(window)) SDL_RaiseWindow(w);
+}
+
+WindowHandle ActiveWindow() {
+  if (!VideoRunning()) return kNoWindow;
+  SDL_Window* w = SDL_GetKeyboardFocus();
+  return w ? SDL_GetWindowID(w) : kNoWindow;
+}
+
+bool GetWindowPosition(WindowHandle window, int& x, int& y) {
+  SDL_Window* w = Find(window);
+  if (!w) return false;
+  SDL_GetWindowPosition(w, &x, &y);
+  return true;
+}
+
+void MoveAppWindow(WindowHandle window, int x, int y) {
+  if (SDL_Window* w = Find(window)) SDL_SetWindowPosition(w, x, y);
+}
+
+bool GetClientSize(WindowHandle window, int& width, int& height) {
+  SDL_Window* w = Find(window);
+  if (!w) return false;
+  SDL_GetWindowSize(w, &width, &height);
+  return true;
+}
+
+void GetFrameSizes(WindowHandle window, int& left, int& top, int& right, int& bottom) {
+  left = top = right = bottom = 0;
+  if (SDL_Window* w = Find(window)) {
+    if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) left = top = right = bottom = 0;
+  }
+}
+
+void SetWindowTitle(WindowHandle window, const std::string& titleUtf8) {
+  if (SDL_Window* w = Find(window)) SDL_SetWindowTitle(w, titleUtf8.c_str());
+}
+
+void SetWindowUserData(WindowHandle window, void* data) {
+  if (SDL_Window* w = Find(window)) SDL_SetWindowData(w, "gv.user", data);
+}
+
+void* GetWindowUserData(WindowHandle window) {
+  SDL_Window* w = Find(window);
+  return w ? SDL_GetWindowData(w, "gv.user") : nullptr;
+}
+
+bool GetPointerPosition(WindowHandle window, int& x, int& y, bool& over) {
+  SDL_Window* w = Find(window);
+  if (!w) return false;
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(w, &wx, &wy);
+  x = gx - wx;
+  y = gy - wy;
+  over = SDL_GetMouseFocus() == w;
+  return true;
+}
+
+void CaptureMouse(bool capture) {
+  if (VideoRunning()) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int height, int pitch) {
+  SDL_Window* w = Find(window);
+  if (!w || !pixels || width <= 0 || height <= 0) return false;
+  WindowState& s = Windows()[window];
+  if (!s.renderer && !s.rendererFailed) {
+    s.renderer = SDL_CreateRenderer(w, -1, 0);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) {
+      std::fprintf(stderr, "[platform] no renderer for the window: %s\n", SDL_GetError());
+      s.rendererFailed = true;
+    }
+  }
+  if (!s.renderer) return false;
+  if (!s.texture || s.textureW != width || s.textureH != height) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    s.textureW = width, s.textureH = height;
+    if (!s.texture) return false;
+  }
+  if (SDL_UpdateTexture(s.texture, nullptr, pixels, pitch * 4) != 0) return false;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
+  SDL_Rect dest{0, 0, outW, outH};
+  // Keep the picture's aspect on a client area of another shape (full screen, maximized).
+  if (outW * height > outH * width) {
+    dest.w = outH * width / height;
+    dest.x = (outW - dest.w) / 2;
+  } else if (outW * height < outH * width) {
+    dest.h = outW * height / width;
+    dest.y = (outH - dest.h) / 2;
+  }
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
+  SDL_RenderPresent(s.renderer);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// Video start-up, the program's windows and presenting finished frames into them.
+#include <cstdint>
+#include <string>
+
+#include "platform/WinMessages.h"
+
+namespace platform {
+
+struct ScreenRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Starts SDL's video. When the default driver cannot start and no driver was asked for by
+// name, the offscreen and then the dummy driver are tried, so a machine without a display
+// still runs (and shows nothing). True when some driver runs.
+bool InitVideo();
+void QuitVideo();
+bool VideoRunning();
+// The driver in use ("x11", "offscreen", ...); empty when video is not running.
+std::string VideoDriverName();
+// True when windows appear on a screen someone can see (not the offscreen or dummy driver).
+bool HasVisibleDisplay();
+
+// The desktop's size; 0 x 0 when unknown.
+ScreenRect DesktopRect();
+// The desktop less panels and docks; the desktop rectangle when the system does not say.
+ScreenRect WorkArea();
+// The display offers a full-screen mode of exactly this size with 32-bit colour.
+bool HasDisplayMode(int width, int height);
+// The refresh rate of the display the window is on (of the first display for no window);
+// 0 when unknown.
+int DisplayRefreshRate(WindowHandle window);
+
+struct WindowOptions {
+  bool fullscreen = false;   // covers the desktop; frames are scaled to fit
+  bool maximizeBox = false;  // the window may be maximized (and so resized)
+};
+
+// Creates a window whose client area is width x height at (x, y) (SDL's "undefined" position
+// when x is INT_MIN). Windowed windows start hidden and full-screen ones shown, as the
+// original's styles do. When a full-screen window cannot be made, a window is made instead.
+WindowHandle CreateAppWindow(const std::string& titleUtf8, int x, int y, int width, int height,
+                             const WindowOptions& options);
+void DestroyAppWindow(WindowHandle window);
+bool WindowExists(WindowHandle window);
+
+// SW_* commands. Answers whether the window was visible before.
+bool ShowAppWindow(WindowHandle window, int showCommand);
+bool IsWindowMinimized(WindowHandle window);
+bool IsWindowMaximized(WindowHandle window);
+bool IsWindowVisible(WindowHandle window);
+bool IsWindowFullscreen(WindowHandle window);
+// Brings the window to the front and gives it the keyboard.
+void RaiseAppWindow(WindowHandle window);
+// The window holding the keyboard focus, or kNoWindow.
+WindowHandle ActiveWindow();
+
+// Position of the client area's top-left corner on the desktop.
+bool GetWindowPosition(WindowHandle window, int& x, int& y);
+void MoveAppWindow(WindowHandle window, int x, int y);
+bool GetClientSize(WindowHandle window, int& width, int& height);
+// Frame thickness around the client area (0 where the system does not tell).
+void GetFrameSizes(WindowHandle window, int& left, int& top, int& right, int& bottom);
+void SetWindowTitle(WindowHandle window, const std::string& titleUtf8);
+
+// The engine keeps one pointer of its own with each window.
+void SetWindowUserData(WindowHandle window, void* data);
+void* GetWindowUserData(WindowHandle window);
+
+// Pointer position in the window's client coordinates; over is true when the pointer is over
+// this window (not another window on top of it).
+bool GetPointerPosition(WindowHandle window, int& x, int& y, bool& over);
+void CaptureMouse(bool capture);
+
+// Shows a frame of 32-bit 0xAARRGGBB pixels (pitch in pixels) in the window, scaled to fit
+// the client area with its aspect kept. False when nothing could be shown.
+bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int height, int pitch);
+
+}  // namespace platform

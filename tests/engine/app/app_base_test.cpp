@@ -1,0 +1,426 @@
+// The application object's own services: defaults, texts, crash information, volumes and
+// muting, the clipboard, dialogs kept by id, message boxes, URL opening and loading progress.
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app_fixture.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/res/ImageLib.h"
+#include "engine/res/MusicInterface.h"
+#include "engine/widget/Dialog.h"
+#include "platform/Clipboard.h"
+#include "platform/Time.h"
+#include "platform/Window.h"
+
+using namespace gvtest;
+using namespace platform;
+
+namespace {
+
+struct Base : ::testing::Test {
+  TestEnvironment env;
+  std::unique_ptr<TestApp> app{new TestApp(env.root.path + "/registry")};
+};
+
+}  // namespace
+
+TEST_F(Base, FreshObject) {
+  EXPECT_EQ(Nimb::gNimbApp, app.get());
+  EXPECT_EQ(Nimb::gNimbAppForCrash, app.get());
+  EXPECT_FALSE(app->IsScreenSaver());
+  EXPECT_FALSE(app->IsMuted());
+  EXPECT_DOUBLE_EQ(app->GetMusicVolume(), 0.85);
+  EXPECT_EQ(app->GetCursor(), 0);
+  EXPECT_EQ(app->GetString("DIALOG_BUTTON_OK", L"x"), L"OK");
+  EXPECT_EQ(app->GetString("NEVER_SET", L"fallback"), L"fallback");
+  app->SetString("DIALOG_BUTTON_OK", L"Fine");
+  app->SetString("NEW_ID", L"New");
+  EXPECT_EQ(app->GetString("DIALOG_BUTTON_OK", L"x"), L"Fine");
+  EXPECT_EQ(app->GetString("NEW_ID", L"x"), L"New");
+  EXPECT_EQ(app->mSaturationTable[0], 0);
+  EXPECT_EQ(app->mSaturationTable[200], 200);
+  EXPECT_EQ(app->mSaturationTable[255], 255);
+  EXPECT_EQ(app->mSaturationTable[256], 255);
+  EXPECT_EQ(app->mSaturationTable[511], 255);
+  EXPECT_EQ(app->mProductVersion, GV_PRODUCT_VERSION);
+  app.reset();
+  EXPECT_EQ(Nimb::gNimbApp, nullptr);
+  EXPECT_EQ(Nimb::gNimbAppForCrash, nullptr);
+}
+
+TEST_F(Base, CrashInformation) {
+  struct Case {
+    uint32_t seconds;
+    const char* shown;
+  } cases[] = {{3725, "01:02:05"}, {360000, "100:00:00"}, {0, "00:00:00"}};
+  for (const Case& c : cases) {
+    app->clock.now = app->mLoadTick + c.seconds * 1000;
+    std::string info = app->GetCrashInfo();
+    EXPECT_NE(info.find(std::string("Time Loaded: ") + c.shown + "\r\n"), std::string::npos) << info;
+  }
+  std::string info = app->GetCrashInfo();
+  EXPECT_EQ(info.rfind("Product: ShellTest\r\nVersion: " GV_PRODUCT_VERSION "\r\nTime Loaded: ", 0), 0u);
+  EXPECT_NE(info.find("\r\nFullscreen: No\r\nPrimary ThreadId: "), std::string::npos);
+  app->mIsWindowed = false;
+  EXPECT_NE(app->GetCrashInfo().find("Fullscreen: Yes"), std::string::npos);
+}
+
+TEST_F(Base, DestroyingWithoutInitWritesNothing) {
+  app->mMusicVolume = 0.3;
+  app.reset();
+  std::ifstream store(env.root.path + "/registry");
+  EXPECT_FALSE(store.good());
+}
+
+TEST_F(Base, MuteCountingKeepsTheVolumes) {
+  struct Music : Nimb::MusicInterface {
+    double volume = -1;
+    void SetVolume(double v) override { volume = v; }
+  };
+  auto* music = new Music();
+  app->mMusicInterface = music;
+  app->SetMusicVolume(0.6);
+  app->Mute();
+  app->Mute(true);
+  EXPECT_TRUE(app->IsMuted());
+  EXPECT_DOUBLE_EQ(music->volume, 0.0);
+  EXPECT_DOUBLE_EQ(app->GetMusicVolume(), 0.6) << "the stored volume stays";
+  app->Unmute();
+  EXPECT_TRUE(app->IsMuted());
+  app->Unmute(true);
+  EXPECT_FALSE(app->IsMuted());
+  EXPECT_DOUBLE_EQ(music->volume, 0.6);
+  EXPECT_EQ(app->mAutoMuteCount, 0);
+  // At 0 an unmute only applies the volumes again.
+  music->volume = -1;
+  app->Unmute();
+  EXPECT_EQ(app->mMuteCount, 0);
+  EXPECT_DOUBLE_EQ(music->volume, 0.6);
+}
+
+TEST_F(Base, MasterVolumeIsTheSoundVolume) {
+  app->SetCommandLine("greenvale");
+  app->Init();
+  app->SetMasterVolume(0.5);
+  EXPECT_DOUBLE_EQ(app->GetSfxVolume(), 0.5);
+  EXPECT_NEAR(app->GetMasterVolume(), 0.5, 0.001);  // the output keeps it in 16 bits
+  app->PlaySample(3);  // nothing to play yet, and no harm
+  app->PlaySample(3, 100);
+}
+
+TEST_F(Base, ClipboardAndPlayback) {
+  app->SetCommandLine("greenvale");
+  app->Init();
+  app->SetClipboard("Gr\xFCn");  // windows-1251 bytes in, UTF-8 on the desktop
+  EXPECT_EQ(GetClipboardText(), "Gr\xD1\x8Cn");
+  EXPECT_EQ(app->GetClipboard(), "Gr\xFCn");
+  app->mPlayingDemoBuffer = true;
+  app->mManualShutdown = true;  // no recording to answer from
+  app->SetClipboard("changed");
+  EXPECT_EQ(GetClipboardText(), "Gr\xD1\x8Cn") << "a playback leaves the clipboard alone";
+  app->mPlayingDemoBuffer = false;
+}
+
+TEST_F(Base, DialogsById) {
+  app->mWidth = 640;
+  app->mHeight = 480;
+  Nimb::Dialog* first = app->DoDialog(7, false, L"Head", L"Lines", L"Foot", Nimb::Dialog::BUTTONS_OK_CANCEL);
+  EXPECT_EQ(first->x, 160);
+  EXPECT_EQ(first->y, 96);
+  EXPECT_EQ(first->width, 320);
+  EXPECT_EQ(app->GetDialog(7), first);
+  EXPECT_EQ(app->GetDialogCount(), 1);
+  EXPECT_TRUE(app->mWidgetManager->HasWidget(first));
+
+  first->ButtonPress(Nimb::Dialog::ID_YES);
+  EXPECT_EQ(app->buttonPressed, 2007);
+  first->ButtonPress(Nimb::Dialog::ID_NO);
+  EXPECT_EQ(app->buttonPressed, 3007);
+  app->DialogButtonDepress(7, 1000);
+  EXPECT_EQ(app->buttonDepressed, 2007);
+  app->buttonPressed = 0;
+  app->DialogButtonPress(7, 1002);
+  EXPECT_EQ(app->buttonPressed, 0);
+
+  // The same id again replaces the dialog; the old one leaves the tree and is deleted later.
+  Nimb::Dialog* second = app->DoDialog(7, true, L"Again", L"", L"", Nimb::Dialog::BUTTONS_NONE);
+  EXPECT_FALSE(app->mWidgetManager->HasWidget(first));
+  EXPECT_EQ(app->mSafeDeleteList.size(), 1u);
+  EXPECT_EQ(app->GetDialog(7), second);
+  EXPECT_EQ(app->mWidgetManager->modalStack.size(), 1u);
+  app->ProcessSafeDeleteList();
+  EXPECT_TRUE(app->mSafeDeleteList.empty());
+
+  // Forgotten but left in the tree; its modal layer goes.
+  EXPECT_TRUE(app->KillDialog(7, false, false));
+  EXPECT_TRUE(app->mWidgetManager->HasWidget(second));
+  EXPECT_TRUE(app->mWidgetManager->modalStack.empty());
+  EXPECT_EQ(app->GetDialog(7), nullptr);
+  EXPECT_FALSE(app->KillDialog(7));
+  app->mWidgetManager->RemoveWidget(second);
+  delete second;
+}
+
+TEST_F(Base, MessageBoxesShowTheirTextAndSayTheAnswer) {
+  std::vector<MessageBoxRequest> seen;
+  SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+    seen.push_back(r);
+    return IDNO;
+  });
+  EXPECT_EQ(app->MsgBox(std::wstring(L"Keep \u0416?"), std::wstring(L"Question"), MB_YESNO), IDNO);
+  EXPECT_EQ(app->MsgBox(std::string("Narrow \xC6"), std::string("T"), MB_OK), IDNO);
+  app->Popup(std::string("Broken"));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].text, "Keep \xD0\x96?");
+  EXPECT_EQ(seen[0].flags, MB_YESNO);
+  EXPECT_EQ(seen[1].text, "Narrow \xD0\x96");
+  EXPECT_EQ(seen[2].title, "FATAL ERROR");
+  EXPECT_EQ(seen[2].flags, MB_ICONERROR);
+  app->SetString("FATAL_ERROR", L"Oops");
+  app->Popup(std::wstring(L"Again"));
+  EXPECT_EQ(seen.back().title, "Oops");
+  // Nothing is shown once the run is ending.
+  app->Shutdown();
+  app->Popup(std::wstring(L"Late"));
+  EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(Base, AfterABoxHeldKeysAndButtonsAreLetGo) {
+  app->AddLogWidget();
+  app->mWidgetManager->keyDown['A'] = true;
+  app->mCtrlDown = true;
+  app->mWidgetManager->MouseDown(5, 5, 1);
+  app->log.clear();
+  app->mUpdateFTimeAcc = 120;
+  app->BeginPopup();
+  app->EndPopup();
+  EXPECT_FALSE(app->mWidgetManager->keyDown['A']);
+  EXPECT_FALSE(app->mCtrlDown);
+  EXPECT_EQ(app->mWidgetManager->downButtons, 0);
+  EXPECT_EQ(app->log, (std::vector<std::string>{"0 release 5,5 1"}));
+  EXPECT_DOUBLE_EQ(app->mUpdateFTimeAcc, 0.0) << "the time in the box is not caught up";
+}
+
+TEST_F(Base, OpeningWebAddresses) {
+  std::string log = env.root.path + "/opened";
+  std::string opener = env.root.path + "/bin/xdg-open";
+  ASSERT_EQ(std::system(("mkdir -p '" + env.root.path + "/bin'").c_str()), 0);
+  {
+    std::ofstream f(opener);
+    f << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log << "'\n";
+  }
+  chmod(opener.c_str(), 0755);
+  std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (env.root.path + "/bin:/usr/bin:/bin").c_str(), 1);
+
+  EXPECT_TRUE(app->OpenURL("https://example.org/a", true));
+  EXPECT_TRUE(app->mIsOpeningURL);
+  EXPECT_TRUE(app->OpenURL("https://example.org/a"));  // already pending: not started again
+  EXPECT_TRUE(app->OpenURL("http://example.org/b"));   // another address replaces it
+  EXPECT_EQ(app->mOpeningURL, "http://example.org/b");
+  EXPECT_FALSE(app->OpenURL("file:///etc/passwd"));
+  EXPECT_FALSE(app->mIsOpeningURL) << "a refused address fails at once";
+  EXPECT_FALSE(app->OpenURL("calc.exe"));
+
+  std::string text;
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream f(log);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    text = ss.str();
+    if (text.size() == std::string("https://example.org/a\nhttp://example.org/b\n").size()) break;
+    SleepMs(10);
+  }
+  // Two openers, started one after the other, may finish in either order.
+  EXPECT_TRUE(text == "https://example.org/a\nhttp://example.org/b\n" ||
+              text == "http://example.org/b\nhttps://example.org/a\n")
+      << text;
+  setenv("PATH", oldPath.c_str(), 1);
+
+  // The outcome: losing activation counts as success, and with shut-down asked for ends the run.
+  app->mIsOpeningURL = true;
+  app->mShutdownOnURLOpen = true;
+  app->URLOpenSucceeded(app->mOpeningURL);
+  EXPECT_FALSE(app->mIsOpeningURL);
+  EXPECT_TRUE(app->mShutdown);
+}
+
+TEST_F(Base, UrlOutcomeFromTheTimer) {
+  app->SetCommandLine("greenvale");
+  app->Init();
+  app->mRunning = true;
+  app->mIsOpeningURL = true;
+  app->mOpeningURL = "https://example.org";
+  app->mOpeningURLTime = app->clock.now;
+  app->mActive = true;
+  // Timer ticks every 10 ms for 12.5 s while the game stays active: the open failed.
+  for (int i = 0; i < 1250 && app->mIsOpeningURL; ++i) {
+    app->clock.now += 10;
+    app->HandleDeferredMessage(MessageRecord{app->mHWnd, WM_TIMER, 100, 0});
+  }
+  EXPECT_FALSE(app->mIsOpeningURL);
+  EXPECT_GE(app->clock.now - app->mOpeningURLTime, 12000u);
+  app->mRunning = false;
+}
+
+TEST_F(Base, LoadingProgress) {
+  EXPECT_DOUBLE_EQ(app->GetLoadingThreadProgress(), 0.0);
+  app->mLoadingThreadStarted = true;
+  app->mLoadingThreadCompleted = true;
+  EXPECT_DOUBLE_EQ(app->GetLoadingThreadProgress(), 0.0) << "no task count";
+  app->mNumLoadingThreadTasks = 12;
+  app->mCompletedLoadingThreadTasks = 3;
+  EXPECT_DOUBLE_EQ(app->GetLoadingThreadProgress(), 0.25);
+  app->mCompletedLoadingThreadTasks = 13;
+  EXPECT_DOUBLE_EQ(app->GetLoadingThreadProgress(), 1.0);
+  app->mLoaded = true;
+  app->mCompletedLoadingThreadTasks = 0;
+  EXPECT_DOUBLE_EQ(app->GetLoadingThreadProgress(), 1.0);
+}
+
+TEST_F(Base, LoadingThreadIsHandedOverOnTheMainThread) {
+  struct Loader : TestApp {
+    using TestApp::TestApp;
+    std::atomic<int> ran{0};
+    int hooks = 0;
+    void LoadingThreadProc() override { ran++; }
+    void LoadingCompletedHook() override { hooks++; }
+  };
+  Loader loader(env.root.path + "/registry");
+  loader.StartLoadingThread();
+  loader.StartLoadingThread();  // once only
+  loader.WaitForLoadingThread();
+  EXPECT_EQ(loader.ran, 1);
+  EXPECT_TRUE(loader.mLoadingThreadRunning) << "until the main thread takes it over";
+  loader.DoUpdateFrames();
+  EXPECT_TRUE(loader.mLoaded);
+  EXPECT_FALSE(loader.mLoadingThreadRunning);
+  EXPECT_EQ(loader.hooks, 1);
+  loader.DoUpdateFrames();
+  EXPECT_EQ(loader.hooks, 1);
+}
+
+TEST_F(Base, ShutdownActsOnce) {
+  app->SetCommandLine("greenvale");
+  app->Init();
+  app->Shutdown();
+  EXPECT_TRUE(app->mShutdown);
+  EXPECT_TRUE(app->mExitToTop);
+  EXPECT_FALSE(IsWindowVisible(app->mHWnd));
+  app->mExitToTop = false;
+  app->Shutdown();
+  EXPECT_FALSE(app->mExitToTop) << "the second call does nothing";
+}
+
+TEST_F(Base, MemoryImagesRegisterWithTheApplication) {
+  {
+    Nimb::MemoryImage image;
+    EXPECT_EQ(image.mApp, app.get());
+    EXPECT_EQ(app->mMemoryImageSet.count(&image), 1u);
+    image.Create(4, 4);
+    app->ReInitImages();
+    app->DeleteNativeImageData();
+    app->DeleteExtraImageData();
+  }
+  EXPECT_TRUE(app->mMemoryImageSet.empty());
+}
+
+TEST_F(Base, SharedImagesByNameAndVariant) {
+  bool created = false;
+  {
+    Nimb::SharedImageRef a = app->GetSharedImage("!Img", "", &created);
+    EXPECT_TRUE(created);
+    ASSERT_NE(a.GetDDImage(), nullptr) << "a '!' name gives an empty image to fill";
+    Nimb::SharedImageRef b = app->GetSharedImage("!IMG", "", &created);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(a.GetDDImage(), b.GetDDImage());
+    Nimb::SharedImageRef c = app->GetSharedImage("!img", "small", &created);
+    EXPECT_TRUE(created);
+    EXPECT_NE(c.GetDDImage(), a.GetDDImage());
+    // A file that cannot be loaded keeps a record with no image.
+    Nimb::SharedImageRef d = app->GetSharedImage("missing.png", "", &created);
+    EXPECT_EQ(d.GetImage(), nullptr);
+    EXPECT_EQ(app->mSharedImageMap.size(), 3u);
+    app->PurgeSharedImages();
+    EXPECT_EQ(app->mSharedImageMap.size(), 3u) << "still referenced";
+  }
+  EXPECT_TRUE(app->mCleanSharedImages);
+  app->UpdateFrames();  // the next update purges what nobody holds
+  EXPECT_TRUE(app->mSharedImageMap.empty());
+  EXPECT_FALSE(app->mCleanSharedImages);
+}
+
+TEST_F(Base, TheScreenShowsThePlainBackground) {
+  app->SetCommandLine("greenvale");
+  app->Init();
+  Nimb::MemoryImage* screen = app->mWidgetManager->image;
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->mWidth, 800);
+  EXPECT_EQ(screen->mHeight, 600);
+  EXPECT_EQ(screen->GetBits()[0], 0xFF2F5D34u);
+  EXPECT_EQ(screen->GetBits()[800 * 600 - 1], 0xFF2F5D34u);
+  EXPECT_EQ(app->GetNativeDisplay().mRGBBits, 32);
+}
+
+TEST_F(Base, ScreenshotsAreNumberedPngs) {
+  std::string folder = env.root.path + "/shots/";
+  ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+  for (const char* name : {"image3.png", "image12.png", "photo.png", "image99.jpg"}) std::ofstream(folder + name) << "x";
+  EXPECT_EQ(Nimb::NimbAppBase::NextScreenshotPath(folder), folder + "image13.png");
+  EXPECT_EQ(Nimb::NimbAppBase::NextScreenshotPath(env.root.path + "/none/"), env.root.path + "/none/image1.png");
+
+  app->SetCommandLine("greenvale");
+  app->Init();
+  app->mUpdateFTimeAcc = 50;
+  app->TakeScreenshot();
+  app->TakeScreenshot();
+  std::string shots = app->mAppDataFolder + "_screenshots/";
+  std::unique_ptr<Nimb::ImageLib::Image> first(Nimb::ImageLib::GetImage(shots + "image1.png", false));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetWidth(), 800);
+  EXPECT_EQ(first->GetHeight(), 600);
+  EXPECT_EQ(first->GetBits()[0], 0xFF2F5D34u);
+  EXPECT_EQ(first->GetBits()[800 * 600 - 1], 0xFF2F5D34u);
+  std::unique_ptr<Nimb::ImageLib::Image> second(Nimb::ImageLib::GetImage(shots + "image2.png", false));
+  EXPECT_NE(second, nullptr);
+  EXPECT_DOUBLE_EQ(app->mUpdateFTimeAcc, 0.0) << "the time it took is not caught up";
+}
+
+TEST_F(Base, ImageDumpPageAndThumbnails) {
+  // A 200 x 20 thumbnail takes columns 1, 4, 7, ... and repeats rows.
+  std::vector<uint32_t> pixels(200 * 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 200; ++x) pixels[static_cast<size_t>(y * 200 + x)] = static_cast<uint32_t>(y * 1000 + x);
+  auto thumb = Nimb::NimbAppBase::DumpThumbnail(pixels.data(), 200, 20);
+  EXPECT_EQ(thumb[0], 1u);
+  EXPECT_EQ(thumb[1], 4u);
+  EXPECT_EQ(thumb[2], 7u);
+  EXPECT_EQ(thumb[63], 198u);
+  EXPECT_EQ(thumb[64 * 1], 1u);  // row 0 again
+  EXPECT_EQ(thumb[64 * 63 + 1], 19004u);
+
+  app->mAppDataFolder = env.root.path + "/data/";
+  ASSERT_EQ(std::system(("mkdir -p '" + app->mAppDataFolder + "'").c_str()), 0);
+  Nimb::MemoryImage image(app.get());
+  image.Create(100, 50);
+  image.GetBits();  // an image with 32-bit pixels only
+  image.mFilePath = "images/field.png";
+  app->DumpImages();
+  std::ifstream page(app->mAppDataFolder + "_dump/imagelist.html");
+  std::stringstream ss;
+  ss << page.rdbuf();
+  std::string html = ss.str();
+  EXPECT_EQ(html.rfind("<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>", 0), 0u);
+  EXPECT_NE(html.find("<TD ALIGN=RIGHT>100 x 50<BR>20,000 bytes</TD>\n"), std::string::npos) << html;
+  EXPECT_NE(html.find("<TD>mBits<BR>20,000</TD><TD>&nbsp;</TD>"), std::string::npos);
+  EXPECT_NE(html.find("<TD>images/field.png</TD>"), std::string::npos);
+  EXPECT_NE(html.find("<TR>\n<TD>Totals</TD>\n"), std::string::npos);
+  EXPECT_NE(html.find("</TABLE></CENTER></BODY></HTML>\n"), std::string::npos);
+  std::unique_ptr<Nimb::ImageLib::Image> copy(Nimb::ImageLib::GetImage(app->mAppDataFolder + "_dump/img0000.png", false));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetWidth(), 100);
+  struct stat st;
+  EXPECT_EQ(stat((app->mAppDataFolder + "_dump/thumb0000.jpg").c_str(), &st), 0);
+}

@@ -1,0 +1,154 @@
+// The key store that keeps the engine's settings: typed values under case-insensitive key
+// paths, one file rewritten whole, damaged files set aside.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/RegistryStore.h"
+#include "platform/WinMessages.h"
+
+using namespace platform;
+
+namespace {
+
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    char tmpl[] = "/tmp/gv_registry_XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+std::string Dword(uint32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  return s;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+const char kKey[] = "HKEY_CURRENT_USER\\SOFTWARE\\Fernbrook\\Green Vale";
+
+}  // namespace
+
+TEST(RegistryStore, RoundTripThroughTheFile) {
+  TempFolder t;
+  std::string path = t.path + "/sub/registry";
+  std::string awkward("line\nbreak=%[x]\t\x01\xC0\xFF", 17);
+  {
+    RegistryStore store(path);
+    EXPECT_FALSE(store.KeyExists(kKey));
+    ASSERT_TRUE(store.SetValue(kKey, "MusicVolume", REG_DWORD, Dword(85)));
+    ASSERT_TRUE(store.SetValue(kKey, "PreferredX", REG_DWORD, Dword(0xFFFFFFFB)));
+    ASSERT_TRUE(store.SetValue(std::string(kKey) + "\\Test3D", "RuntimeError", REG_SZ, awkward));
+    ASSERT_TRUE(store.SetValue(kKey, "", REG_SZ, ""));
+    ASSERT_TRUE(store.SetValue(kKey, "Blob", REG_BINARY, std::string("\x00\x10\x20", 3)));
+    ASSERT_TRUE(store.SetValue(kKey, "Odd dword", REG_DWORD, "12"));
+  }
+  RegistryStore again(path);
+  struct Case {
+    std::string key, name;
+    uint32_t type;
+    std::string data;
+  } cases[] = {
+      {kKey, "MusicVolume", REG_DWORD, Dword(85)},
+      {"hkey_current_user\\software\\FERNBROOK\\green vale", "musicvolume", REG_DWORD, Dword(85)},
+      {std::string(kKey) + "\\", "PreferredX", REG_DWORD, Dword(0xFFFFFFFB)},
+      {std::string(kKey) + "\\Test3D", "RuntimeError", REG_SZ, awkward},
+      {kKey, "", REG_SZ, ""},
+      {kKey, "Blob", REG_BINARY, std::string("\x00\x10\x20", 3)},
+      {kKey, "Odd dword", REG_DWORD, "12"},
+  };
+  for (const Case& c : cases) {
+    uint32_t type = 99;
+    std::string data;
+    ASSERT_TRUE(again.QueryValue(c.key, c.name, type, data)) << c.key << " / " << c.name;
+    EXPECT_EQ(type, c.type) << c.name;
+    EXPECT_EQ(data, c.data) << c.name;
+  }
+  // Parents of a key exist; missing values and keys are absent.
+  EXPECT_TRUE(again.KeyExists("HKEY_CURRENT_USER\\SOFTWARE"));
+  uint32_t type;
+  std::string data;
+  EXPECT_FALSE(again.QueryValue(kKey, "SfxVolume", type, data));
+  EXPECT_FALSE(again.QueryValue("HKEY_CURRENT_USER\\SOFTWARE\\Other", "MusicVolume", type, data));
+  // Nothing but the file is left in the folder (the temporary file was renamed).
+  EXPECT_EQ(std::system(("test $(ls -A '" + t.path + "/sub' | wc -l) -eq 1").c_str()), 0);
+}
+
+TEST(RegistryStore, DamagedFilesGiveDefaultsAndAreSetAside) {
+  const char* damaged[] = {
+      "",                                                  // empty
+      "some other file\n",                                 // wrong header
+      "greenvale-registry 1\nMusicVolume=dword:85\n",      // value outside a key
+      "greenvale-registry 1\n[K]\nA=dword:99999999999\n",  // number too big
+      "greenvale-registry 1\n[K]\nA=dword:-1\n",
+      "greenvale-registry 1\n[K]\nA=sz:%4\n",              // cut escape
+      "greenvale-registry 1\n[K]\nA=sz:%zz\n",
+      "greenvale-registry 1\n[K]\nA=hex(3):ABC\n",         // odd hex
+      "greenvale-registry 1\n[K\nA=dword:1\n",
+      "greenvale-registry 1\n[K]\nA=float:1.5\n",
+      "greenvale-registry 1\n[K]\nno equals sign\n",
+      "greenvale-registry 1\n[]\n",
+  };
+  for (const char* text : damaged) {
+    TempFolder t;
+    std::string path = t.path + "/registry";
+    std::ofstream(path, std::ios::binary) << text;
+    RegistryStore store(path);
+    uint32_t type;
+    std::string data;
+    EXPECT_FALSE(store.QueryValue("K", "A", type, data)) << text;
+    EXPECT_FALSE(store.KeyExists("K")) << text;
+    EXPECT_TRUE(Exists(path + ".bad")) << text;
+    EXPECT_EQ(ReadFile(path + ".bad"), text);
+    // The store works on: a write makes a fresh file.
+    EXPECT_TRUE(store.SetValue("K", "A", REG_DWORD, Dword(1))) << text;
+    RegistryStore reread(path);
+    EXPECT_TRUE(reread.QueryValue("K", "A", type, data)) << text;
+  }
+}
+
+TEST(RegistryStore, AFailedWriteIsReportedAndChangesNothing) {
+  TempFolder t;
+  // A file where the folder should be: the store's folder cannot be made.
+  std::ofstream(t.path + "/blocker") << "x";
+  RegistryStore blocked(t.path + "/blocker/registry");
+  EXPECT_FALSE(blocked.SetValue(kKey, "MusicVolume", REG_DWORD, Dword(1)));
+  EXPECT_FALSE(blocked.CreateKey(kKey));
+  uint32_t type;
+  std::string data;
+  EXPECT_FALSE(blocked.QueryValue(kKey, "MusicVolume", type, data));
+  EXPECT_FALSE(blocked.KeyExists(kKey));
+
+  // A write that fails after good ones leaves the earlier values in memory and on disk.
+  std::string path = t.path + "/ok/registry";
+  RegistryStore store(path);
+  ASSERT_TRUE(store.SetValue(kKey, "A", REG_DWORD, Dword(1)));
+  std::string before = ReadFile(path);
+  ASSERT_EQ(std::system(("rm -rf '" + t.path + "/ok' && touch '" + t.path + "/ok'").c_str()), 0);
+  EXPECT_FALSE(store.SetValue(kKey, "A", REG_DWORD, Dword(2)));
+  ASSERT_TRUE(store.QueryValue(kKey, "A", type, data));
+  EXPECT_EQ(data, Dword(1));
+}
+
+TEST(RegistryStore, KeyPathsNormalise) {
+  EXPECT_EQ(RegistryStore::NormalKey("\\A\\\\B\\"), "A\\B");
+  EXPECT_EQ(RegistryStore::NormalKey(""), "");
+  EXPECT_EQ(RegistryStore::NormalKey("A/B"), "A/B");
+}

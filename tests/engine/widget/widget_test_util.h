@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the widget tests: a fixed-width font, an application stand-in whose
+// Shared pieces of the widget tests: a fixed-width font, a test application whose
 // cursor and clipboard can be read back, and widgets that record every call they get.
 #include <functional>
 #include <memory>

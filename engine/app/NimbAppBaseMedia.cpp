@@ -84,18 +84,16 @@ SharedImageRef NimbAppBase::GetSharedImage(const std::string& theName, const std
   std::string name = theName, variant = theVariant;
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (char& c : variant) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // The record is made and its picture loaded under one lock, so that another thread
+  // asking for the same name never finds the record before its picture is in it.
+  std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+  auto key = std::make_pair(name, variant);
+  auto it = mSharedImageMap.find(key);
+  bool isNew = it == mSharedImageMap.end();
+  if (isNew) it = mSharedImageMap.emplace(key, SharedImage()).first;
+  SharedImage* record = &it->second;
   SharedImageRef ref;
-  bool isNew = false;
-  SharedImage* record = nullptr;
-  {
-    std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
-    auto key = std::make_pair(name, variant);
-    auto it = mSharedImageMap.find(key);
-    isNew = it == mSharedImageMap.end();
-    if (isNew) it = mSharedImageMap.emplace(key, SharedImage()).first;
-    record = &it->second;
-    ref = record;
-  }
+  ref = record;
   if (created) *created = isNew;
   if (isNew) {
     // The caller fills a '!' image; any other name is a file to load.

@@ -2,8 +2,12 @@
 // muting, the clipboard, dialogs kept by id, message boxes, URL opening and loading progress.
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "app_fixture.h"
 #include "engine/gfx/MemoryImage.h"
@@ -350,6 +354,37 @@ TEST_F(Base, SharedImagesByNameAndVariant) {
   app->UpdateFrames();  // the next update purges what nobody holds
   EXPECT_TRUE(app->mSharedImageMap.empty());
   EXPECT_FALSE(app->mCleanSharedImages);
+}
+
+TEST_F(Base, ASharedImageLoadedByOneThreadIsWholeForTheOthers) {
+  const std::string file = env.root.path + "/shared.png";
+  {
+    // Large enough that its load takes a while, so the other threads ask meanwhile.
+    Nimb::ImageLib::Image picture(1024, 512);
+    for (int i = 0; i < 1024 * 512; ++i) picture.mBits[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    ASSERT_TRUE(Nimb::ImageLib::WritePNGImage(file, &picture));
+  }
+  std::vector<Nimb::SharedImageRef> refs(8);
+  std::vector<int> widthSeen(refs.size(), -1);
+  std::vector<std::thread> threads;
+  std::atomic<bool> go{false};
+  for (size_t i = 0; i < refs.size(); ++i)
+    threads.emplace_back([&, i] {
+      while (!go) std::this_thread::yield();
+      if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      refs[i] = app->GetSharedImage(file, "", nullptr);
+      Nimb::Image* image = refs[i].GetImage();  // as the caller finds it on return
+      widthSeen[i] = image ? image->mWidth : 0;
+    });
+  go = true;
+  for (std::thread& t : threads) t.join();
+  for (int width : widthSeen) EXPECT_EQ(width, 1024) << "every caller finds the picture loaded";
+  for (Nimb::SharedImageRef& ref : refs) {
+    ASSERT_NE(ref.GetImage(), nullptr);
+    EXPECT_EQ(ref.GetImage()->mWidth, 1024);
+    EXPECT_EQ(ref.GetImage()->mHeight, 512);
+  }
+  EXPECT_EQ(app->mSharedImageMap.size(), 1u);
 }
 
 TEST_F(Base, TheScreenShowsThePlainBackground) {

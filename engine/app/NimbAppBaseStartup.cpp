@@ -99,7 +99,7 @@ void NimbAppBase::Init() {
   CreateCursors();
 
   PreDisplayHook();
-  mWidgetManager->Resize(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight);
+  mWidgetManager->Resize(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
 
   // Changing the desktop's resolution is not offered here: full screen covers the desktop
   // and scales the picture instead.

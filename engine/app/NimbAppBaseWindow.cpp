@@ -150,9 +150,9 @@ int NimbAppBase::InitDDInterface() {
   mScreenBoundsY = (mHeight - mDDInterface->mDisplayHeight) / 2;
   mScreenBoundsWidth = mDDInterface->mDisplayWidth;
   mScreenBoundsHeight = mDDInterface->mDisplayHeight;
-  mWidgetManager->Resize(mScreenBoundsX, mScreenBoundsY, mScreenBoundsWidth, mScreenBoundsHeight,
-                         mDDInterface->mPresentationX, mDDInterface->mPresentationY,
-                         mDDInterface->mPresentationWidth, mDDInterface->mPresentationHeight);
+  mWidgetManager->Resize(Rect(mScreenBoundsX, mScreenBoundsY, mScreenBoundsWidth, mScreenBoundsHeight),
+                         Rect(mDDInterface->mPresentationX, mDDInterface->mPresentationY,
+                              mDDInterface->mPresentationWidth, mDDInterface->mPresentationHeight));
   PostDisplayInitHook();
   return 0;
 }
@@ -272,8 +272,7 @@ intptr_t NimbAppBase::WndProc(WindowHandle theWindow, uint32_t theMsg, uintptr_t
       if (app) {
         int cw = 0, ch = 0;
         if (GetClientSize(mHWnd, cw, ch) && cw > 0 && ch > 0) {
-          WidgetManager* wm = mWidgetManager;
-          wm->Resize(wm->screenX, wm->screenY, wm->screenWidth, wm->screenHeight, 0, 0, cw, ch);
+          mWidgetManager->mouseSourceRect = Rect(0, 0, cw, ch);
         }
       }
       queue = true;

@@ -14,6 +14,12 @@ Rect Rect::Intersection(const Rect& o) const {
   return Rect(int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top));
 }
 
+bool Rect::Intersects(const Rect& o) const {
+  if (width <= 0 || height <= 0 || o.width <= 0 || o.height <= 0) return false;
+  return int64_t(x) < int64_t(o.x) + o.width && int64_t(y) < int64_t(o.y) + o.height &&
+         int64_t(o.x) < int64_t(x) + width && int64_t(o.y) < int64_t(y) + height;
+}
+
 FRect FRect::Intersection(const FRect& o) const {
   const double left = std::max(x, o.x);
   const double right = std::min(x + width, o.x + o.width);

@@ -17,6 +17,8 @@ class Rect {
 
   // The overlap, or (0, 0, 0, 0) when right - left or bottom - top is negative.
   Rect Intersection(const Rect& other) const;
+  // Whether the two overlap: rectangles that only touch do not, an empty one never does.
+  bool Intersects(const Rect& other) const;
 
   constexpr bool operator==(const Rect& o) const {
     return x == o.x && y == o.y && width == o.width && height == o.height;

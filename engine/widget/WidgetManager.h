@@ -1,11 +1,14 @@
 #pragma once
-// Stand-in for the widget set's manager until that set is built: it keeps the state the
-// application shell reads and writes (held keys, pressed buttons, the last mouse position,
-// the mouse mapping, focus and modal layers) and hands input to the top-level widget under
-// the mouse or holding the focus. It draws nothing; DrawScreen only reports whether anything
-// was marked dirty. The widget set replaces this file.
+// The root of the widget tree and the one entry point through which the application
+// shell hands mouse and keyboard input, update frames and draw requests to the widgets.
+// It decides which widget is under the mouse, pressed, hovered and focused, keeps the
+// stack of modal layers, remembers which keys are held and drives the dirty draw pass.
+#include <climits>
+#include <list>
+#include <utility>
 #include <vector>
 
+#include "engine/gfx/Rect.h"
 #include "engine/widget/WidgetContainer.h"
 
 namespace Nimb {
@@ -15,30 +18,57 @@ class MemoryImage;
 class NimbAppBase;
 class Widget;
 
+// What AddBaseModal saves and RemoveBaseModal restores.
+struct ModalLayerRecord {
+  Widget* baseModalWidget = nullptr;
+  Widget* prevBaseModalWidget = nullptr;
+  Widget* prevFocusWidget = nullptr;
+  FlagsMod prevBelowModalFlagsMod;
+};
+
 class WidgetManager : public WidgetContainer {
- public:
+public:
+  Widget* defaultTab = nullptr;
+  Graphics* currentGraphics = nullptr;
   NimbAppBase* app;
-  MemoryImage* image = nullptr;  // the screen image widgets draw into
+  MemoryImage* image = nullptr;
+  Widget* popupCommandWidget = nullptr;
+  std::vector<std::pair<Widget*, int>> deferredOverlays;
+  int minDeferredOverlayPriority = INT_MAX;
   bool hasFocus = true;
   Widget* focusWidget = nullptr;
   Widget* lastDownWidget = nullptr;
   Widget* overWidget = nullptr;
-  std::vector<Widget*> modalStack;
+  Widget* baseModalWidget = nullptr;
+  FlagsMod lostFocusFlagsMod;
+  FlagsMod belowModalFlagsMod;
+  FlagsMod defaultBelowModalFlagsMod;
+  std::list<ModalLayerRecord> modalStack;
+  Rect mouseDestRect;
+  Rect mouseSourceRect;
+  bool mouseIn = false;
   int lastMouseX = 0;
   int lastMouseY = 0;
-  int downButtons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int downButtons = 0;        // bit 0 left, bit 1 right, bit 2 middle
+  int actualDownButtons = 0;  // same bits
+  int lastInputUpdateCount = 0;
   bool keyDown[255] = {};
-  // The drawing area on the display and the window area whose coordinates map onto it.
-  int screenX = 0, screenY = 0, screenWidth = 0, screenHeight = 0;
-  int mouseX = 0, mouseY = 0, mouseWidth = 0, mouseHeight = 0;
+  int lastDownButtonId = 0;
+  int widgetFlags;
 
   explicit WidgetManager(NimbAppBase* theApp);
-  ~WidgetManager() override = default;
+  ~WidgetManager() override;
 
-  void Resize(int sx, int sy, int sw, int sh, int mx, int my, int mw, int mh);
+  void DisableWidget(WidgetContainer* theWidget) override;
+  void SetFocus(Widget* theWidget) override;
+
+  // Sizing and the mapping of window coordinates onto the manager's.
+  void Resize(const Rect& theMouseDestRect, const Rect& theMouseSourceRect);
   void RemapMouse(int& theX, int& theY);
 
+  // Input entry points.
   bool MouseMove(int x, int y);
+  bool MouseDrag(int x, int y);
   bool MouseDown(int x, int y, int theClickCount);
   bool MouseUp(int x, int y, int theClickCount);
   bool MouseExit(int x, int y);
@@ -47,28 +77,44 @@ class WidgetManager : public WidgetContainer {
   bool KeyUp(int theKey);
   bool KeyChar(wchar_t theChar);
 
+  void SetMousePos(int x, int y);
+  void RehupMouse();
+  void DoMouseUps();
+  void DoMouseUps(Widget* theWidget, int theDownCode);
+  bool IsLeftButtonDown();
+
+  // Focus of the application window.
   void GotFocus();
   void LostFocus();
-  void DoMouseUps();
-  void SetFocus(Widget* theWidget);
 
+  // Modal layers.
+  void SetBaseModal(Widget* theWidget, const FlagsMod& theBelowFlagsMod);
+  void AddBaseModal(Widget* theWidget, const FlagsMod& theBelowFlagsMod);
   void AddBaseModal(Widget* theWidget);
   void RemoveBaseModal(Widget* theWidget);
 
+  int GetWidgetFlags();
+  void InitModalFlags(ModalFlags* theModalFlags);
+  Widget* GetAnyWidgetAt(int x, int y, int* theWidgetX = nullptr, int* theWidgetY = nullptr);
+  Widget* GetWidgetAt(int x, int y, int* theWidgetX = nullptr, int* theWidgetY = nullptr);
+
+  void AddPopupCommandWidget(Widget* theWidget);
+  void RemovePopupCommandWidget();
+
+  // Passes.
   bool UpdateFrame();
   bool UpdateFrameF(float theFrac);
   bool DrawScreen();
-  // Draws every visible top-level widget into the context (nothing to draw here).
-  void DrawWidgetsTo(Graphics* /*g*/) {}
+  void DrawWidgetsTo(Graphics* g);
+  void FlushDeferredOverlayWidgets(int theMaxPriority);
 
-  // A widget left the tree: forget every reference to it.
-  void WidgetRemoved(Widget* theWidget);
-
-  // The button bit of a click count: right for -1 and -2, middle for 3, else left.
+  // The button bit of a click count: 2 right, 4 middle, else 1 left.
   static int GetButtonBit(int theClickCount);
 
- private:
-  Widget* WidgetAt(int x, int y);
+private:
+  void EnterWidget(Widget* theWidget);
+  void LeaveWidget(Widget* theWidget);
+  void ClearOverWidget();
 };
 
 }  // namespace Nimb

@@ -138,9 +138,9 @@ TEST_F(Base, DialogsById) {
   EXPECT_EQ(app->GetDialogCount(), 1);
   EXPECT_TRUE(app->mWidgetManager->HasWidget(first));
 
-  first->PressButton(Nimb::Dialog::ID_YES);
+  first->ButtonPress(Nimb::Dialog::ID_YES);
   EXPECT_EQ(app->buttonPressed, 2007);
-  first->PressButton(Nimb::Dialog::ID_NO);
+  first->ButtonPress(Nimb::Dialog::ID_NO);
   EXPECT_EQ(app->buttonPressed, 3007);
   app->DialogButtonDepress(7, 1000);
   EXPECT_EQ(app->buttonDepressed, 2007);

@@ -92,7 +92,7 @@ TEST_F(Demo, GapsAreBridgedByFillers) {
 TEST_F(Demo, MouseMovesAreShortWithinThirtyOnePixels) {
   app->mRecordingDemoBuffer = true;
   app->mLastDemoMouseX = app->mLastDemoMouseY = 100;
-  app->mWidgetManager->Resize(0, 0, 800, 600, 0, 0, 800, 600);
+  app->mWidgetManager->Resize(Nimb::Rect(0, 0, 800, 600), Nimb::Rect(0, 0, 800, 600));
   app->RecordDeferredMessage(MessageRecord{0, WM_MOUSEMOVE, 0, MakeLParam(131, 70)});
   app->RecordDeferredMessage(MessageRecord{0, WM_MOUSEMOVE, 0, MakeLParam(163, 70)});
   app->RecordDeferredMessage(MessageRecord{0, WM_LBUTTONDOWN, 0, MakeLParam(163, 70)});
@@ -120,8 +120,9 @@ TEST_F(Demo, MouseMovesAreShortWithinThirtyOnePixels) {
   app->mLastDemoMouseX = app->mLastDemoMouseY = 100;
   PlayStream(stream);
   app->ProcessDemo();
-  EXPECT_EQ(app->log, (std::vector<std::string>{"0 move 231,170", "0 move 263,170", "0 move 263,170", "0 press 263,170 1",
-                                                "0 move 95,800"}));
+  // A move to where the mouse already is reaches no widget; one while a button is held is a drag.
+  EXPECT_EQ(app->log, (std::vector<std::string>{"0 move 231,170", "0 move 263,170", "0 press 263,170 1",
+                                                "0 drag 95,800"}));
   EXPECT_TRUE(boxes.empty());
 }
 

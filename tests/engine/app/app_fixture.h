@@ -83,6 +83,7 @@ struct LogWidget : Nimb::Widget {
   void KeyDown(int k) override { Note("down " + std::to_string(k)); }
   void KeyUp(int k) override { Note("up " + std::to_string(k)); }
   void MouseMove(int x, int y) override { Note("move " + std::to_string(x) + "," + std::to_string(y)); }
+  void MouseDrag(int x, int y) override { Note("drag " + std::to_string(x) + "," + std::to_string(y)); }
   void MouseDown(int x, int y, int c) override {
     Note("press " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(c));
   }

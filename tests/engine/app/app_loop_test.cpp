@@ -148,6 +148,7 @@ TEST_F(Loop, IdleScreenIsRedrawnOnceASecond) {
   EXPECT_EQ(app->mDrawCount, 1);
   EXPECT_FALSE(app->mVSyncHold);
   // Something dirty is drawn at once.
+  app->AddLogWidget();
   app->mWidgetManager->MarkAllDirty();
   EXPECT_TRUE(app->DrawDirtyStuff());
   EXPECT_EQ(app->mDrawCount, 2);
@@ -155,6 +156,7 @@ TEST_F(Loop, IdleScreenIsRedrawnOnceASecond) {
 
 TEST_F(Loop, DrawingWhileLoadingIsPaced) {
   app->mLoadingThreadStarted = true;  // started, not done
+  app->AddLogWidget();  // something to draw
   app->mWidgetManager->MarkAllDirty();
   uint32_t start = app->clock.now;
   app->mNextDrawTick = start;

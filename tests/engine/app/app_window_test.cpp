@@ -117,10 +117,12 @@ TEST_F(Window, InputReachesTheWidgetsAtTheFixedPoint) {
   app->Send(WM_KEYUP, 'Q');
   EXPECT_TRUE(app->log.empty()) << "nothing is handled inside the window procedure";
   app->ProcessDeferredMessages(false);
+  // Each button message is preceded by a move to its point: no call when the mouse is
+  // already there, a drag while a button is held.
   std::vector<std::string> want = {
-      "0 move 100,200", "0 move 100,200", "0 press 100,200 1", "0 move 101,200", "0 release 101,200 1",
-      "0 move 101,200", "0 press 101,200 2", "0 move 5,6",       "0 press 5,6 -1",  "0 move 5,6",
-      "0 release 5,6 -1", "0 wheel -2",     "0 down 81",         "0 char 1046",     "0 up 81"};
+      "0 move 100,200", "0 press 100,200 1", "0 drag 101,200",   "0 release 101,200 1",
+      "0 press 101,200 2", "0 drag 5,6",     "0 press 5,6 -1",    "0 drag 5,6",
+      "0 release 5,6 -1",  "0 wheel -2",     "0 down 81",         "0 char 1046", "0 up 81"};
   EXPECT_EQ(app->log, want);
   EXPECT_TRUE(app->mMouseIn);
   EXPECT_FALSE(app->mWidgetManager->keyDown['Q']);

@@ -1,0 +1,382 @@
+#include "engine/widget/EditWidget.h"
+
+#include <algorithm>
+
+#include "engine/app/NimbAppBase.h"
+#include "engine/gfx/SysFont.h"
+#include "engine/widget/EditListener.h"
+#include "engine/widget/WidgetManager.h"
+#include "platform/Text.h"
+
+namespace Nimb {
+
+EditWidget::EditWidget(int theId, EditListener* theEditListener)
+    : id(theId), editListener(theEditListener) {
+  static const int kColors[NUM_COLORS][3] = {
+      {255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255}};
+  SetColors(kColors, NUM_COLORS);
+}
+
+EditWidget::~EditWidget() {
+  delete font;
+  ClearWidthCheckList();
+}
+
+void EditWidget::ClearWidthCheckList() {
+  for (WidthCheck& check : widthCheckList) delete check.font;
+  widthCheckList.clear();
+}
+
+Font* EditWidget::GetFont() {
+  if (font == nullptr && widgetManager != nullptr)
+    font = new SysFont(widgetManager->app, "Arial Unicode MS", 10, 0, false, false, false);
+  return font;
+}
+
+void EditWidget::SetFont(Font* theFont, Font* theWidthCheckFont) {
+  delete font;
+  font = theFont != nullptr ? theFont->Duplicate() : nullptr;
+  ClearWidthCheckList();
+  if (theWidthCheckFont != nullptr) AddWidthCheckFont(theWidthCheckFont, -1);
+}
+
+void EditWidget::AddWidthCheckFont(Font* theFont, int theMaxPixels) {
+  widthCheckList.push_back(WidthCheck{theFont->Duplicate(), theMaxPixels});
+}
+
+void EditWidget::SetText(const std::wstring& theText, bool leaveCursorAlone) {
+  string = theText;
+  cursorPos = static_cast<int>(string.size());
+  hilitePos = 0;  // the whole new text is selected
+  if (leaveCursorAlone)
+    leftPos = 0;
+  else
+    FocusCursor(true);
+  MarkDirty();
+}
+
+std::wstring& EditWidget::GetDisplayString() {
+  if (passwordChar == 0) return string;
+  if (passwordDisplayString.size() != string.size())
+    passwordDisplayString.assign(string.size(), passwordChar);
+  return passwordDisplayString;
+}
+
+bool EditWidget::IsPartOfWord(wchar_t theChar) {
+  return (theChar >= L'A' && theChar <= L'Z') || (theChar >= L'a' && theChar <= L'z') ||
+         (theChar >= L'0' && theChar <= L'9') || theChar == L'_' ||
+         (theChar >= 0x0410 && theChar <= 0x044F);
+}
+
+int EditWidget::GetDisplayWidth(int theLength) {
+  Font* f = GetFont();
+  if (f == nullptr || theLength <= 0) return 0;
+  const std::wstring& shown = GetDisplayString();
+  return f->StringWidth(shown.substr(0, std::min<size_t>(theLength, shown.size())));
+}
+
+int EditWidget::GetCharAt(int x, int) {
+  const std::wstring& shown = GetDisplayString();
+  Font* f = GetFont();
+  int result = 0;
+  int length = static_cast<int>(shown.size());
+  for (int i = leftPos; i < length; ++i) {
+    int lo = f != nullptr ? f->StringWidth(shown.substr(leftPos, i - leftPos)) : 0;
+    int hi = f != nullptr ? f->StringWidth(shown.substr(leftPos, i + 1 - leftPos)) : 0;
+    if (x >= (lo + hi) / 2 + 5) result = i + 1;
+  }
+  return result;
+}
+
+void EditWidget::FocusCursor(bool bigJump) {
+  int step = bigJump ? 10 : 1;
+  while (cursorPos < leftPos) {
+    leftPos = std::max(leftPos - step, 0);
+    MarkDirty();
+  }
+  if (font == nullptr) return;
+  int length = static_cast<int>(GetDisplayString().size());
+  for (;;) {
+    bool outOfView = width >= 9 && GetDisplayWidth(cursorPos) - GetDisplayWidth(leftPos) >= width - 8;
+    if (!outOfView) return;
+    int newLeft = std::min(leftPos + step, length - 1);
+    // A last character wider than the field can never come into view: stop scrolling
+    // there instead of trying for ever.
+    if (newLeft <= leftPos) return;
+    leftPos = newLeft;
+    MarkDirty();
+  }
+}
+
+void EditWidget::EnforceMaxPixels() {
+  if (widthCheckList.empty() && maxPixels <= 0) return;
+  if (widthCheckList.empty()) {
+    Font* f = GetFont();
+    if (f == nullptr) return;
+    while (!string.empty() && f->StringWidth(string) > maxPixels) string.pop_back();
+    return;
+  }
+  for (WidthCheck& check : widthCheckList) {
+    int limit = check.maxPixels > 0 ? check.maxPixels : maxPixels;
+    if (limit <= 0) continue;
+    while (!string.empty() && check.font->StringWidth(string) > limit) string.pop_back();
+  }
+}
+
+void EditWidget::ProcessKey(int theKey, wchar_t theChar) {
+  if (theChar == 8) return;  // Backspace works through its key code
+  if (theKey == 16 || theKey == 17) return;
+
+  bool shift = widgetManager != nullptr && widgetManager->keyDown[16];
+  bool ctrl = widgetManager != nullptr && widgetManager->keyDown[17];
+  bool dropSelection = !shift;
+  bool bigChange = false;
+  if (shift && hilitePos == -1) hilitePos = cursorPos;
+
+  std::wstring oldString = string;
+  int oldCursorPos = cursorPos;
+  int oldHilitePos = hilitePos;
+
+  int length = static_cast<int>(string.size());
+  bool hasSelection = hilitePos != -1 && hilitePos != cursorPos;
+  int lo = std::clamp(std::min(cursorPos, hilitePos), 0, length);
+  int hi = std::clamp(std::max(cursorPos, hilitePos), 0, length);
+  NimbAppBase* app = widgetManager != nullptr ? widgetManager->app : nullptr;
+
+  if (theChar == 3 || theChar == 24) {  // Ctrl+C, Ctrl+X
+    if (hasSelection) {
+      const std::wstring& shown = GetDisplayString();
+      std::wstring selected = shown.substr(std::min<size_t>(lo, shown.size()), hi - lo);
+      if (app != nullptr) app->SetClipboard(platform::WideToCodePage(selected));
+      if (theChar == 3) {
+        dropSelection = false;
+      } else {
+        string.erase(lo, hi - lo);
+        cursorPos = lo;
+        hilitePos = -1;
+        bigChange = true;
+      }
+    }
+  } else if (theChar == 22) {  // Ctrl+V
+    std::wstring clip = app != nullptr ? platform::CodePageToWide(app->GetClipboard()) : L"";
+    if (!clip.empty()) {
+      Font* f = GetFont();
+      std::wstring pasted;
+      for (wchar_t c : clip) {
+        if (c == L'\r' || c == L'\n') break;
+        if (f == nullptr || f->CharWidth(c) == 0 || !editListener->AllowChar(id, c)) continue;
+        pasted += c;
+      }
+      if (hilitePos == -1) {
+        string.insert(std::min<size_t>(std::max(cursorPos, 0), string.size()), pasted);
+      } else {
+        string.replace(lo, hi - lo, pasted);
+        cursorPos = lo;
+        hilitePos = -1;
+      }
+      cursorPos += static_cast<int>(pasted.size());
+      bigChange = true;
+    }
+  } else if (theChar == 26) {  // Ctrl+Z toggles between the two latest states
+    lastModifyIdx = -1;
+    std::swap(string, undoString);
+    std::swap(cursorPos, undoCursor);
+    std::swap(hilitePos, undoHilitePos);
+    dropSelection = false;
+  } else if (theKey == 37) {  // Left
+    if (ctrl) {
+      while (cursorPos > 0 && !IsPartOfWord(string[cursorPos - 1])) --cursorPos;
+      while (cursorPos > 0 && IsPartOfWord(string[cursorPos - 1])) --cursorPos;
+    } else if (!shift && hilitePos != -1) {
+      cursorPos = std::min(cursorPos, hilitePos);
+    } else {
+      --cursorPos;
+    }
+  } else if (theKey == 39) {  // Right
+    if (ctrl) {
+      while (cursorPos < length - 1 && IsPartOfWord(string[cursorPos + 1])) ++cursorPos;
+      while (cursorPos < length - 1 && !IsPartOfWord(string[cursorPos + 1])) ++cursorPos;
+    }
+    if (!shift && hilitePos != -1)
+      cursorPos = std::max(cursorPos, hilitePos);
+    else
+      ++cursorPos;
+  } else if (theKey == 8) {  // Backspace
+    if (!string.empty()) {
+      if (!hasSelection) {
+        if (cursorPos > 0 && cursorPos <= length) string.erase(cursorPos - 1, 1);
+        --cursorPos;
+        hilitePos = -1;
+        bigChange = cursorPos != lastModifyIdx;
+        lastModifyIdx = cursorPos - 1;
+      } else {
+        string.erase(lo, hi - lo);
+        cursorPos = lo;
+        hilitePos = -1;
+        bigChange = true;
+      }
+    }
+  } else if (theKey == 46) {  // Delete
+    if (!string.empty()) {
+      if (!hasSelection) {
+        if (cursorPos >= 0 && cursorPos < length) string.erase(cursorPos, 1);
+        bigChange = cursorPos != lastModifyIdx;
+        lastModifyIdx = cursorPos;
+      } else {
+        string.erase(lo, hi - lo);
+        cursorPos = lo;
+        hilitePos = -1;
+        bigChange = true;
+      }
+    }
+  } else if (theKey == 36) {  // Home
+    cursorPos = 0;
+  } else if (theKey == 35) {  // End
+    cursorPos = length;
+  } else if (theKey == 13) {  // Return
+    editListener->EditWidgetText(id, string);
+  } else {
+    std::wstring typed = theChar != 0 ? std::wstring(1, theChar) : std::wstring();
+    Font* f = GetFont();
+    int typedWidth = f != nullptr ? f->StringWidth(typed) : 0;
+    if (typedWidth <= 0 || !editListener->AllowChar(id, theChar)) {
+      dropSelection = false;
+    } else {
+      if (!hasSelection) {
+        string.insert(std::min<size_t>(std::max(cursorPos, 0), string.size()), 1, theChar);
+        bigChange = cursorPos != lastModifyIdx + 1;
+        lastModifyIdx = cursorPos;
+        hilitePos = -1;
+      } else {
+        string.replace(lo, hi - lo, 1, theChar);
+        cursorPos = lo;
+        hilitePos = -1;
+        bigChange = true;
+      }
+      ++cursorPos;
+      FocusCursor(false);
+    }
+  }
+
+  if (maxChars != -1 && maxChars < static_cast<int>(string.size())) string.resize(maxChars);
+  EnforceMaxPixels();
+  cursorPos = std::clamp(cursorPos, 0, static_cast<int>(string.size()));
+  if (cursorPos != oldCursorPos) {
+    blinkAcc = 0;
+    showingCursor = true;
+  }
+  FocusCursor(true);
+  if (dropSelection || hilitePos == cursorPos) hilitePos = -1;
+
+  if (!editListener->AllowText(id, string)) {
+    string = oldString;
+    cursorPos = oldCursorPos;
+    hilitePos = oldHilitePos;
+  } else if (bigChange) {
+    undoString = oldString;
+    undoCursor = oldCursorPos;
+    undoHilitePos = oldHilitePos;
+  }
+  MarkDirty();
+}
+
+void EditWidget::HiliteWord() {
+  const std::wstring& shown = GetDisplayString();
+  int length = static_cast<int>(shown.size());
+  if (cursorPos < 0 || cursorPos >= length) return;
+  hilitePos = cursorPos;
+  while (hilitePos > 0 && IsPartOfWord(shown[hilitePos - 1])) --hilitePos;
+  while (cursorPos < length - 1 && IsPartOfWord(shown[cursorPos + 1])) ++cursorPos;
+  ++cursorPos;
+}
+
+void EditWidget::MarkDirty() {
+  // A see-through background needs what lies below drawn again.
+  if (GetColor(COLOR_BKG).alpha == 255)
+    WidgetContainer::MarkDirty();
+  else
+    WidgetContainer::MarkDirtyFull();
+}
+
+void EditWidget::Update() {
+  Widget::Update();
+  if (!hasFocus) return;
+  if (blinkAcc + 1 > blinkDelay) {
+    MarkDirty();
+    blinkAcc = 0;
+    showingCursor = !showingCursor;
+  } else {
+    ++blinkAcc;
+  }
+}
+
+void EditWidget::UpdateCaretPos() {}
+
+void EditWidget::Resize(int theX, int theY, int theWidth, int theHeight) {
+  Widget::Resize(theX, theY, theWidth, theHeight);
+  FocusCursor(false);
+}
+
+bool EditWidget::WantsFocus() { return true; }
+
+void EditWidget::GotFocus() {
+  Widget::GotFocus();
+  showingCursor = true;
+  blinkAcc = 0;
+  MarkDirty();
+}
+
+void EditWidget::LostFocus() {
+  Widget::LostFocus();
+  showingCursor = false;
+  MarkDirty();
+}
+
+void EditWidget::KeyChar(wchar_t theChar) { ProcessKey(0, theChar); }
+
+void EditWidget::KeyDown(int theKey) {
+  if ((theKey < 65 || theKey >= 90) && editListener->AllowKey(id, theKey)) ProcessKey(theKey, 0);
+  Widget::KeyDown(theKey);
+}
+
+void EditWidget::MouseEnter() {
+  if (widgetManager != nullptr && widgetManager->app != nullptr) widgetManager->app->SetCursor(3);
+}
+
+void EditWidget::MouseLeave() {
+  if (widgetManager != nullptr && widgetManager->app != nullptr) widgetManager->app->SetCursor(0);
+}
+
+void EditWidget::MouseDown(int x, int y, int, int theClickCount) {
+  hilitePos = -1;
+  cursorPos = GetCharAt(x, y);
+  if (theClickCount > 1) {
+    hadDoubleClick = true;
+    HiliteWord();
+  }
+  MarkDirty();
+  FocusCursor(false);
+}
+
+void EditWidget::MouseDrag(int x, int y) {
+  if (hilitePos == -1) hilitePos = cursorPos;
+  cursorPos = GetCharAt(x, y);
+  MarkDirty();
+  FocusCursor(false);
+}
+
+void EditWidget::MouseUp(int x, int y, int, int) {
+  if (hilitePos == cursorPos) hilitePos = -1;
+  if (hadDoubleClick) {
+    // The release comes relative to the widget's place in its parent; the word is
+    // looked up in the widget's own coordinates, as the press was.
+    Point abs = GetAbsPos();
+    hilitePos = -1;
+    cursorPos = GetCharAt(x + this->x - abs.x, y + this->y - abs.y);
+    hadDoubleClick = false;
+    HiliteWord();
+  }
+  MarkDirty();
+}
+
+}  // namespace Nimb

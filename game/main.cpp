@@ -4,9 +4,25 @@
 #include <clocale>
 #include <string>
 
+#include <memory>
+
 #include "engine/app/NimbAppBase.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/widget/Widget.h"
+#include "engine/widget/WidgetManager.h"
 
 namespace {
+
+// The plain field colour behind everything until the game's screens exist. It redraws
+// every frame because a 3-D frame is drawn whole.
+class Backdrop : public Nimb::Widget {
+ public:
+  void Update() override { MarkDirty(); }
+  void Draw(Nimb::Graphics* g) override {
+    g->SetColor(Nimb::Color(0x2F, 0x5F, 0x35));
+    g->FillRect(0, 0, width, height);
+  }
+};
 
 class GreenValeShell : public Nimb::NimbAppBase {
  public:
@@ -20,6 +36,19 @@ class GreenValeShell : public Nimb::NimbAppBase {
     // Nothing runs between updates yet; sleeping keeps an idle shell off the processor.
     mAllowSleep = true;
   }
+  ~GreenValeShell() override {
+    if (mWidgetManager && mBackdrop) mWidgetManager->RemoveWidget(mBackdrop.get());
+  }
+
+  void InitHook() override {
+    mBackdrop = std::make_unique<Backdrop>();
+    mBackdrop->Resize(0, 0, mWidth, mHeight);
+    mBackdrop->mouseVisible = false;
+    mWidgetManager->AddWidget(mBackdrop.get());
+  }
+
+ private:
+  std::unique_ptr<Backdrop> mBackdrop;
 };
 
 // The command line as one text, program name first; arguments holding spaces are quoted.

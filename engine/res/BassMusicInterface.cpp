@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/res/SongFades.h"
 #include "engine/res/SoundByteReader.h"
 
 namespace Nimb {
@@ -194,19 +195,9 @@ void BassMusicInterface::UnloadAllMusic() {
   songs_.clear();
 }
 
-void BassMusicInterface::FadeOut(int songId, bool stopSong, double speed) {
-  BassMusicInfo* info = Find(songId);
-  if (!info) return;
-  info->volumeStep = -speed;
-  info->stopAtFadeEnd = stopSong;
-}
+void BassMusicInterface::FadeOut(int songId, bool stopSong, double speed) { StartFadeOut(Find(songId), stopSong, speed); }
 
-void BassMusicInterface::FadeOutAll(bool stopSong, double speed) {
-  for (auto& song : songs_) {
-    song.second.volumeStep = -speed;
-    song.second.stopAtFadeEnd = stopSong;
-  }
-}
+void BassMusicInterface::FadeOutAll(bool stopSong, double speed) { StartFadeOutAll(songs_, stopSong, speed); }
 
 void BassMusicInterface::SetSongVolume(int songId, double volume) {
   BassMusicInfo* info = Find(songId);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/res/SongFades.h"
 #include "platform/FileLookup.h"
 #include "platform/Folders.h"
 
@@ -168,19 +169,9 @@ void FModMusicInterface::FadeIn(int songId, int offset, double speed, bool noLoo
   }
 }
 
-void FModMusicInterface::FadeOut(int songId, bool stopSong, double speed) {
-  FModSongInfo* info = Find(songId);
-  if (!info) return;
-  info->volumeStep = -speed;
-  info->stopAtFadeEnd = stopSong;
-}
+void FModMusicInterface::FadeOut(int songId, bool stopSong, double speed) { StartFadeOut(Find(songId), stopSong, speed); }
 
-void FModMusicInterface::FadeOutAll(bool stopSong, double speed) {
-  for (auto& song : songs_) {
-    song.second.volumeStep = -speed;
-    song.second.stopAtFadeEnd = stopSong;
-  }
-}
+void FModMusicInterface::FadeOutAll(bool stopSong, double speed) { StartFadeOutAll(songs_, stopSong, speed); }
 
 void FModMusicInterface::SetSongVolume(int songId, double volume) {
   FModSongInfo* info = Find(songId);

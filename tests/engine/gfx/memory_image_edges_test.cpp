@@ -1,8 +1,9 @@
 // Drawing at the edges of the picture: spans and lines that reach past it, line slopes whose
-// error term lands exactly on the step, and anti-aliased lines with fractional ends. Every
-// expected word is worked out by hand from the fill, line and coverage formulas; each test
-// checks the whole picture and the guard word after it, since a write one pixel past the end
-// of a row lands at the start of the next.
+// error term lands exactly on the step, anti-aliased lines with fractional ends, and a blended
+// run that starts at the smallest partial alpha. Every expected word is worked out by hand
+// from the fill, line, coverage and blit formulas; each test checks the whole picture and the
+// guard word after it, since a write one pixel past the end of a row lands at the start of
+// the next.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -149,4 +150,32 @@ TEST(MemoryImageEdges, AntiAliasedLineWithBothEndsInOneColumn) {
   EXPECT_EQ(Pixels(*lastColumn), Expect(4, 5, 0, {{3, 0, WhiteAt(223)}, {3, 1, WhiteAt(181)},
                                                   {3, 2, WhiteAt(138)}, {3, 3, WhiteAt(138)}}));
   EXPECT_EQ(Guard(*lastColumn), kGuard);
+}
+
+TEST(MemoryImageEdges, TranslucentRunStartingWithAlphaOneIsBlended) {
+  // Source alphas 1, 128, 255: the first two are one partial run (run bytes 2, 1, 1), and its
+  // first pixel, of alpha 1, decides that the run is blended, not skipped. Onto opaque white
+  // (run-length path), with j = 256 - a:
+  //   (1, 255, 0, 0), on the packed words:
+  //     rb = (0xFF00FF x 255 >> 8) + (0xFF0000 x 1 >> 8) = 0xFE01FE + 0xFF00 -> 0xFF00FE
+  //     g  = (0xFF00 x 255) >> 8 = 0xFE01 -> 0xFE00, giving 0xFFFFFEFE
+  //   (128, 255, 0, 0) gives (255, 255, 127, 127); the opaque blue pixel is copied.
+  auto source = MakeImage(3, 1, {0x01FF0000, 0x80FF0000, 0xFF0000FF});
+  const uint8_t* runs = source->GetRLAlphaData();
+  EXPECT_EQ(Words(runs, runs + 3), Words({2, 1, 1}));
+
+  auto dest = Filled(3, 1, 0xFFFFFFFF);
+  dest->Blt(source.get(), 0, 0, Rect(0, 0, 3, 1), Color::White, 0);
+  EXPECT_EQ(Pixels(*dest), Words({0xFFFFFEFE, 0xFFFF7F7F, 0xFF0000FF}));
+
+  auto mirrored = Filled(3, 1, 0xFFFFFFFF);
+  mirrored->BltMirror(source.get(), 0, 0, Rect(0, 0, 3, 1), Color::White, 0);
+  EXPECT_EQ(Pixels(*mirrored), Words({0xFF0000FF, 0xFFFF7F7F, 0xFFFFFEFE}));
+
+  // One pixel of alpha 0 in front makes a transparent run of its own that is skipped, and the
+  // alpha-1 run after it is still blended.
+  auto shifted = MakeImage(4, 1, {0x00FF0000, 0x01FF0000, 0x80FF0000, 0xFF0000FF});
+  auto dest2 = Filled(4, 1, 0xFFFFFFFF);
+  dest2->Blt(shifted.get(), 0, 0, Rect(0, 0, 4, 1), Color::White, 0);
+  EXPECT_EQ(Pixels(*dest2), Words({0xFFFFFFFF, 0xFFFFFEFE, 0xFFFF7F7F, 0xFF0000FF}));
 }

@@ -26,6 +26,9 @@ class SoundManagerTest : public ::testing::Test {
     platform::SetOutputVolume(1.0);
     manager_ = std::make_unique<DSoundManager>(kWindow, false, host_);
     ASSERT_TRUE(manager_->Initialized()) << "the dummy audio driver should open";
+    // Only the test's own Mix calls may advance the sound: the device thread pulls frames in
+    // real time, and could play a short sound to its end between two lines of a test.
+    manager_->Output()->HoldDevice(true);
   }
   void TearDown() override {
     manager_.reset();

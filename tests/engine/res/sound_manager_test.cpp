@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "audio_test_support.h"
@@ -273,3 +275,67 @@ TEST(SoundManagerLibrary, AMissingSampleLibraryOnlyTurnsMp3Off) {
 }
 
 }  // namespace
+
+TEST_F(SoundManagerTest, PanSumsBeyondThirtyTwoBitsHoldTheirSide) {
+  // The buffer's pan is base pan + pan, limited by the buffer to -10000 .. 10000. A sum past
+  // the 32-bit range must keep its sign instead of wrapping round to the other side.
+  int id = LoadConstant("beep", 10000, 1000);
+  struct Case {
+    int basePan;
+    int pan;
+    int32_t applied;
+  } cases[] = {
+      {5000, 4999, 9999},   {5000, 5000, 10000},  {5000, 5001, 10000},
+      {INT_MAX, 0, 10000},  {INT_MAX, 1, 10000},  {INT_MAX, INT_MAX, 10000},
+      {INT_MIN, 0, -10000}, {INT_MIN, -1, -10000}, {INT_MIN, INT_MIN, -10000},
+      {INT_MAX, INT_MIN, -1},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(manager_->SetBasePan(id, c.basePan));
+    DSoundInstance* a = Instance(id);
+    ASSERT_NE(a, nullptr);
+    a->SetPan(c.pan);
+    EXPECT_EQ(a->Buffer()->Pan(), c.applied) << c.basePan << " + " << c.pan;
+    a->Release();
+  }
+  // Heard: fully right leaves the left channel silent.
+  ASSERT_TRUE(manager_->SetBasePan(id, INT_MAX));
+  DSoundInstance* right = Instance(id);
+  right->SetPan(1);
+  ASSERT_TRUE(right->Play(true, false));
+  std::vector<int16_t> out = Mix(4);
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(out[1], 10000);
+}
+
+TEST_F(SoundManagerTest, InfiniteAndUndefinedVolumes) {
+  // The curve has no upper end: every volume above 1 comes out above 0 dB (2.0: (log10(19) - 1)
+  // x 2333 = 650.3), which the buffer plays at full volume. An infinite volume is the same;
+  // a volume that is not a number, or whose product with a zero factor is not one, is silence.
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(Nimb::VolumeToAttenuation(2.0), 650);
+  EXPECT_GT(Nimb::VolumeToAttenuation(inf), 0);
+  EXPECT_GT(Nimb::VolumeToAttenuation(std::numeric_limits<double>::max()), 0);
+  EXPECT_EQ(Nimb::VolumeToAttenuation(-inf), -10000);
+  EXPECT_EQ(Nimb::VolumeToAttenuation(nan), -10000);
+
+  DSoundInstance* a = Instance(LoadConstant("beep", 10000, 1000));
+  ASSERT_TRUE(a->Play(true, false));
+  struct Case {
+    double volume;
+    double master;
+    int32_t applied;
+    int16_t heard;
+  } cases[] = {
+      {inf, 1.0, 0, 10000}, {2.0, 1.0, 0, 10000}, {1.0, inf, 0, 10000},
+      {-inf, 1.0, -10000, 0}, {nan, 1.0, -10000, 0}, {0.0, inf, -10000, 0},  // 0 x inf is not a number
+  };
+  for (const Case& c : cases) {
+    manager_->SetVolume(c.master);
+    a->SetVolume(c.volume);
+    EXPECT_EQ(a->Buffer()->Volume(), c.applied) << c.volume << " x " << c.master;
+    EXPECT_EQ(Mix(4)[1], c.heard) << c.volume << " x " << c.master;
+  }
+  manager_->SetVolume(1.0);
+}

@@ -53,6 +53,7 @@ class Buffer {
   int32_t ReadLong();
   // A negative or zero length gives an empty string.
   std::string ReadString();
+  // count ReadByte results into dest; a null dest reads nothing and leaves the read position.
   void ReadBytes(void* dest, size_t count);
 
   // Read position back to the front; nothing else changes.

@@ -144,13 +144,17 @@ IStream& IStream::read_int16(int16_t& value) {
   return *this;
 }
 
+// Like the narrower values, a plain value cut short keeps what it held instead of taking
+// the few bytes that were there.
 IStream& IStream::read_pod8(void* value) {
-  if (check_input_()) read(value, 8);
+  unsigned char b[8];
+  if (check_input_() && read(b, 8) == 8) std::memcpy(value, b, 8);
   return *this;
 }
 
 IStream& IStream::read_pod16(void* value) {
-  if (check_input_()) read(value, 16);
+  unsigned char b[16];
+  if (check_input_() && read(b, 16) == 16) std::memcpy(value, b, 16);
   return *this;
 }
 

@@ -77,3 +77,219 @@ TEST(StreamEdges, AValueCutShortByOneByteFailsAndLeavesTheTargetAlone) {
     EXPECT_EQ(more.state, 0u) << names[kind];
   }
 }
+
+TEST(StreamEdges, PartialReadsOfNothingOneShortAndAtTheEnd) {
+  std::stringbuf buffer(std::string("xyz"));
+  IStream in(&buffer);
+  char out[4] = {};
+  EXPECT_EQ(in.read_partial(out, 0), 0);  // nothing asked: nothing is short
+  EXPECT_EQ(in.state(), 0u);
+  EXPECT_EQ(in.read_partial(out, 2), 2);
+  EXPECT_EQ(in.state(), 0u);
+  EXPECT_EQ(in.read_partial(out, 2), 1);  // one byte short of the request: eofbit only
+  EXPECT_EQ(in.state(), static_cast<unsigned>(eofbit));
+  EXPECT_EQ(out[0], 'z');
+  EXPECT_EQ(in.read_partial(out, 0), 0);
+  EXPECT_EQ(in.state(), static_cast<unsigned>(eofbit));
+
+  std::stringbuf empty;
+  IStream at_end(&empty);
+  EXPECT_EQ(at_end.read_partial(out, 0), 0);
+  EXPECT_EQ(at_end.state(), 0u);
+  EXPECT_EQ(at_end.read_partial(out, 1), 0);  // nothing at all: failbit too
+  EXPECT_EQ(at_end.state(), kShort);
+}
+
+TEST(StreamEdges, WideStringsOnAStreamThatCannotSeek) {
+  struct Case {
+    std::string bytes;
+    unsigned state;
+    std::wstring value;
+  } cases[] = {
+      {Bytes().word(3).text(std::string("a\0b\0c\0", 6)).data, 0u, L"abc"},
+      {Bytes().word(3).text(std::string("a\0b\0c", 5)).data, kShort, L""},  // one byte short
+      {Bytes().word(3).text(std::string("a\0b\0", 4)).data, kShort, L""},   // one unit short
+      {Bytes().word(3).data, kShort, L""},
+      {Bytes().word(0x7FFFFFFF).text(std::string("a\0", 2)).data, kShort, L""},
+  };
+  for (const Case& c : cases) {
+    UnseekableBuf pipe(c.bytes);
+    IStream in(&pipe);
+    ASSERT_EQ(in.bytes_left(), -1);
+    std::wstring value = L"old";
+    in.read_wstring(value);
+    EXPECT_EQ(in.state(), c.state) << c.bytes.size();
+    EXPECT_EQ(value, c.value) << c.bytes.size();
+  }
+}
+
+TEST(StreamEdges, EmptyElementsThatExactlyFillTheRest) {
+  // Every element takes at least its 4-byte count: three empty strings fill 12 bytes exactly.
+  struct Case {
+    std::string bytes;
+    unsigned state;
+    size_t elements;
+  } cases[] = {
+      {Bytes().word(3).word(0).word(0).word(0).data, 0u, 3},
+      {Bytes().word(0xFFFFFFFE).word(3).word(0).word(0).word(0).data, 0u, 3},  // after the escape
+      {Bytes().word(4).word(0).word(0).word(0).data, kShort, 0},                // one element too many
+      {Bytes().word(2).word(0).word(0).word(0).data, 0u, 2},                    // one word left over
+  };
+  for (const Case& c : cases) {
+    {
+      std::stringbuf buffer(c.bytes);
+      IStream in(&buffer);
+      std::vector<std::string> v = {"old"};
+      read_string_vector(in, v);
+      EXPECT_EQ(in.state(), c.state);
+      EXPECT_EQ(v, std::vector<std::string>(c.elements));
+    }
+    {
+      std::stringbuf buffer(c.bytes);
+      IStream in(&buffer);
+      std::list<std::string> l = {"old"};
+      read_string_list(in, l);
+      EXPECT_EQ(in.state(), c.state);
+      EXPECT_EQ(l, std::list<std::string>(c.elements));
+    }
+  }
+  // A set has no escape; three empty strings are one element.
+  std::stringbuf buffer(Bytes().word(3).word(0).word(0).word(0).data);
+  IStream in(&buffer);
+  std::set<std::string> s;
+  read_string_set(in, s);
+  EXPECT_EQ(in.state(), 0u);
+  EXPECT_EQ(s, std::set<std::string>{""});
+}
+
+TEST(StreamEdges, ATruncatedStringContainerKeepsWhatWasRead) {
+  // Count 4, "a", "b", then a string of 5 bytes of which only 2 are there. The 16 bytes after
+  // the count pass the count check (4 x 4), so the elements are read until the third fails.
+  const std::string bytes = Bytes().word(4).str("a").str("b").word(5).text("xy").data;
+  {
+    std::stringbuf buffer(bytes);
+    IStream in(&buffer);
+    std::vector<std::string> v;
+    read_string_vector(in, v);
+    EXPECT_EQ(in.state(), kShort);
+    EXPECT_EQ(v, (std::vector<std::string>{"a", "b", ""}));  // the failed element stays, emptied
+  }
+  {
+    std::stringbuf buffer(bytes);
+    IStream in(&buffer);
+    std::list<std::string> l;
+    read_string_list(in, l);
+    EXPECT_EQ(in.state(), kShort);
+    EXPECT_EQ(l, (std::list<std::string>{"a", "b", ""}));
+  }
+  {
+    std::stringbuf buffer(bytes);
+    IStream in(&buffer);
+    std::set<std::string> s;
+    read_string_set(in, s);
+    EXPECT_EQ(in.state(), kShort);
+    EXPECT_EQ(s, (std::set<std::string>{"a", "b"}));  // stops at the element that failed
+  }
+  {
+    UnseekableBuf pipe(bytes);
+    IStream in(&pipe);
+    std::list<std::string> l;
+    read_string_list(in, l);
+    EXPECT_EQ(in.state(), kShort);
+    EXPECT_EQ(l.size(), 3u);
+    EXPECT_EQ(l.front(), "a");
+  }
+}
+
+TEST(StreamEdges, AStreamOpenedAwayFromOffsetZero) {
+  // The header is measured from where the stream begins, not from the buffer's start.
+  std::stringbuf written;
+  written.sputn("junk!", 5);
+  OStream out(&written);
+  out.open_stream();
+  EXPECT_EQ(out.header_size(), 21);
+  EXPECT_EQ(out.flags() & length_prefix, static_cast<unsigned>(length_prefix));
+  write_int32(out, int32_t(7));
+  EXPECT_EQ(written.str(), "junk!" + Bytes().header(2).word(7).data);
+
+  std::stringbuf buffer(written.str());
+  buffer.pubseekpos(5, std::ios_base::in);
+  IStream in(&buffer);
+  in.open_stream();
+  EXPECT_EQ(in.header_size(), 21);
+  EXPECT_EQ(in.tellg(), 26);
+  int32_t value = 0;
+  read_int32(in, value);
+  EXPECT_EQ(value, 7);
+
+  // A legacy stream there goes back to its own first byte, not to the buffer's.
+  std::stringbuf legacy("junk!" + Bytes().word(7).word(8).data);
+  legacy.pubseekpos(5, std::ios_base::in);
+  IStream old(&legacy);
+  old.open_stream();
+  EXPECT_EQ(old.tellg(), 5);
+  read_int32(old, value);
+  EXPECT_EQ(value, 7);
+  EXPECT_EQ(old.state(), 0u);
+}
+
+namespace {
+
+struct Link : Object {
+  static int alive;
+  RefsPtr<Link> next;
+  Link() { ++alive; }
+  ~Link() override { --alive; }
+  void write(OStream& out) const override { write_refs_ptr(out, next); }
+  void read(IStream& in) override { read_refs_ptr(in, next); }
+};
+int Link::alive = 0;
+Factory<Link> link_factory("class zorel::test::Link");
+
+// A chain of `length` links, each holding the next, the last holding none.
+RefsPtr<Link> Chain(int length) {
+  RefsPtr<Link> head;
+  for (int i = 0; i < length; ++i) {
+    RefsPtr<Link> link(new Link);
+    link->next = head;
+    head = link;
+  }
+  return head;
+}
+
+int Length(const RefsPtr<Link>& head) {
+  int n = 0;
+  for (const Link* l = head.get(); l; l = l->next.get()) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(StreamEdges, ObjectsNestedToTheLimitAndOnePast) {
+  ASSERT_EQ(IStream::max_depth, 1024);
+  struct Case {
+    int depth;
+    bool reads;
+  } cases[] = {{1023, true}, {1024, true}, {1025, false}};
+  for (const Case& c : cases) {
+    const int before = Link::alive;
+    {
+      std::stringbuf buffer;
+      {
+        OStream out(&buffer);
+        out.open_stream();
+        write_refs_ptr(out, Chain(c.depth));
+        ASSERT_EQ(out.state(), 0u);
+      }
+      IStream in(&buffer);
+      in.open_stream();
+      RefsPtr<Link> read;
+      read_refs_ptr(in, read);
+      EXPECT_EQ(!in.failed(), c.reads) << c.depth;
+      if (c.reads) {
+        EXPECT_EQ(Length(read), c.depth);
+      }
+    }
+    EXPECT_EQ(Link::alive, before) << c.depth;
+  }
+}

@@ -1,0 +1,147 @@
+// The pak layer at its edges: the longest member name an archive can hold, the working-folder
+// prefix in another case, a line read into a buffer of one byte, and a member named exactly
+// like the text after a find pattern's '*'.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/res/PakInterface.h"
+#include "engine/res/PakWriter.h"
+#include "tests/engine/res/ResTestSupport.h"
+
+using namespace Nimb;
+using namespace restest;
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string ReadMember(PakInterface& pak, const std::string& name) {
+  PFILE* f = pak.FOpen(name.c_str(), "rb");
+  if (!f) return "<null>";
+  std::string out;
+  char buf[64];
+  size_t n;
+  while ((n = pak.FRead(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  pak.FClose(f);
+  return out;
+}
+
+std::vector<std::string> List(PakInterface& pak, const char* pattern) {
+  std::vector<std::string> names;
+  PakFindFileData data;
+  PakFindHandle h = pak.FindFirstFile(pattern, &data);
+  if (h == InvalidFindHandle()) return names;
+  do {
+    names.push_back(std::string(data.cFileName) + ((data.dwFileAttributes & kFileAttributeDirectory) ? "/" : ""));
+  } while (pak.FindNextFile(h, &data));
+  pak.FindClose(h);
+  return names;
+}
+
+}  // namespace
+
+TEST(PakEdges, TheLongestMemberNameIsFound) {
+  TempDir dir;
+  // Names of 254 and 255 bytes: the name length is one byte, and a key has room for 255.
+  const std::string longest = "dir\\" + std::string(251, 'n');  // 255
+  const std::string shorter = "dir\\" + std::string(250, 's');  // 254
+  ASSERT_EQ(longest.size(), 255u);
+  std::string image;
+  EXPECT_TRUE(BuildPakImage({{longest, "", 0}}, &image));
+  EXPECT_FALSE(BuildPakImage({{longest + "n", "", 0}}, &image));  // 256: the writer refuses
+  ASSERT_TRUE(WritePakFile("long.pak", {{longest, "L", 0}, {shorter, "S", 0}}));
+  PakInterface pak;
+  ASSERT_TRUE(pak.AddPakFile("long.pak"));
+
+  EXPECT_EQ(ReadMember(pak, longest), "L");
+  EXPECT_EQ(ReadMember(pak, "DIR/" + Upper(std::string(251, 'n'))), "L");
+  EXPECT_EQ(ReadMember(pak, shorter), "S");
+  EXPECT_TRUE(pak.IsInPak(longest));
+  // A longer spelling that normalises to the same 255 characters finds it too.
+  EXPECT_EQ(ReadMember(pak, "other/../" + longest), "L");
+  EXPECT_EQ(ReadMember(pak, "dir//" + std::string(251, 'n')), "L");
+  // One character more is no archive name and is looked for on the disk only.
+  EXPECT_FALSE(pak.IsInPak(longest + "n"));
+  EXPECT_EQ(ReadMember(pak, longest + "n"), "<null>");
+  EXPECT_TRUE(pak.IsStemInPak(longest + ".txt"));
+}
+
+TEST(PakEdges, TheWorkingFolderPrefixMatchesInAnyCase) {
+  TempDir dir;
+  ASSERT_TRUE(WritePakFile("w.pak", {{"data\\images\\a.png", "PNG", 0}}));
+  PakInterface pak;
+  ASSERT_TRUE(pak.AddPakFile("w.pak"));
+  const std::string cwd = dir.path();
+  struct Case {
+    std::string name;
+    std::string key;
+  } cases[] = {
+      {cwd + "/data/images/a.png", "DATA\\IMAGES\\A.PNG"},
+      {Upper(cwd) + "/data/images/a.png", "DATA\\IMAGES\\A.PNG"},
+      {Lower(cwd) + "/DATA/IMAGES/A.PNG", "DATA\\IMAGES\\A.PNG"},
+      {Upper(cwd) + "\\data\\images\\a.png", "DATA\\IMAGES\\A.PNG"},
+      {cwd + "/", ""},  // the folder itself: nothing is left
+      // A sibling folder whose name starts like the working folder is not inside it.
+      {cwd + "x/a.png", Upper(cwd + "x/a.png")},
+      {cwd, Upper(cwd)},  // without the separator the prefix does not match
+  };
+  for (Case& c : cases) {
+    for (char& ch : c.key)
+      if (ch == '/') ch = '\\';
+    std::string key;
+    ASSERT_TRUE(PakInterface::NormalizeFileName(c.name, &key)) << c.name;
+    EXPECT_EQ(key, c.key) << c.name;
+  }
+  EXPECT_EQ(ReadMember(pak, Upper(cwd) + "/data/images/a.png"), "PNG");
+  EXPECT_EQ(ReadMember(pak, Lower(cwd) + "/Data/Images/A.png"), "PNG");
+}
+
+TEST(PakEdges, LineReadsIntoBuffersOfOneAndNoByte) {
+  TempDir dir;
+  ASSERT_TRUE(WritePakFile("t.pak", {{"t.txt", "ab", 0}}));
+  PakInterface pak;
+  ASSERT_TRUE(pak.AddPakFile("t.pak"));
+  PublishedLayer published(&pak);
+  PFILE* f = p_fopen("t.txt", "r");
+  ASSERT_NE(f, nullptr);
+  char buf[4] = {'x', 'x', 'x', 'x'};
+  // Room for the terminator only: an empty line, and nothing is consumed.
+  EXPECT_EQ(p_fgets(buf, 1, f), buf);
+  EXPECT_EQ(buf[0], 0);
+  EXPECT_EQ(buf[1], 'x');
+  EXPECT_EQ(p_ftell(f), 0);
+  // No room at all: nothing is read or written.
+  buf[0] = 'x';
+  EXPECT_EQ(p_fgets(buf, 0, f), nullptr);
+  EXPECT_EQ(buf[0], 'x');
+  EXPECT_EQ(p_ftell(f), 0);
+  // Room for one character.
+  EXPECT_STREQ(p_fgets(buf, 2, f), "a");
+  EXPECT_STREQ(p_fgets(buf, 2, f), "b");
+  EXPECT_EQ(p_ftell(f), 2);
+  // At the end even a buffer of one byte answers null.
+  EXPECT_EQ(p_fgets(buf, 1, f), nullptr);
+  EXPECT_EQ(p_fclose(f), 0);
+}
+
+TEST(PakEdges, AMemberNamedExactlyLikeThePatternsSuffixIsListed) {
+  TempDir dir;
+  ASSERT_TRUE(WritePakFile("s.pak", {{"xml\\.xml", "1", 0}, {"xml\\a.xml", "2", 0}, {"xml\\xml", "3", 0}}));
+  PakInterface pak;
+  ASSERT_TRUE(pak.AddPakFile("s.pak"));
+  // ".XML" is exactly the text after the '*'; "XML" is one character shorter and does not end
+  // with it.
+  EXPECT_EQ(List(pak, "xml\\*.xml"), (std::vector<std::string>{".XML", "A.XML"}));
+  EXPECT_EQ(List(pak, "xml\\*xml"), (std::vector<std::string>{".XML", "A.XML", "XML"}));
+  EXPECT_EQ(List(pak, "xml\\.*"), (std::vector<std::string>{".XML"}));  // the literal start of the name
+}

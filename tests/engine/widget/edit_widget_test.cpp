@@ -515,3 +515,104 @@ TEST(EditWidgetTest, WordCharactersIncludeTheCyrillicBlock) {
   EXPECT_FALSE(edit.IsPartOfWord(L'-'));
   EXPECT_TRUE(edit.WantsFocus());
 }
+
+TEST(EditWidgetTest, UndoTakesBackAWholeRunOfDeletes) {
+  // The first Delete after typing starts a new step (the cursor is not where the typing left
+  // off); each following Delete at the same place continues it.
+  EditFixture f;
+  f.Type(L"abcdef");
+  f.Key(VK_HOME);
+  f.Key(VK_RIGHT);
+  f.Key(VK_RIGHT);
+  for (int i = 0; i < 3; ++i) f.Key(VK_DELETE);
+  EXPECT_EQ(f.edit.string, L"abf");
+  f.Ctrl(L'Z');
+  EXPECT_EQ(f.edit.string, L"abcdef");
+  EXPECT_EQ(f.edit.cursorPos, 2);
+  EXPECT_EQ(f.edit.hilitePos, -1);
+  f.Ctrl(L'Z');
+  EXPECT_EQ(f.edit.string, L"abf");
+  EXPECT_EQ(f.edit.cursorPos, 2);
+
+  // At the very start of the text the run is one step as well.
+  EditFixture g;
+  g.Type(L"abcde");
+  g.Key(VK_HOME);
+  g.Key(VK_DELETE);
+  g.Key(VK_DELETE);
+  EXPECT_EQ(g.edit.string, L"cde");
+  g.Ctrl(L'Z');
+  EXPECT_EQ(g.edit.string, L"abcde");
+  EXPECT_EQ(g.edit.cursorPos, 0);
+}
+
+TEST(EditWidgetTest, ShiftRightThenShiftLeftLeavesNoSelection) {
+  EditFixture f;
+  f.edit.SetText(L"hello");
+  f.Key(VK_HOME);
+  f.Key(VK_RIGHT);
+  f.ShiftKey(VK_RIGHT);
+  EXPECT_EQ(f.edit.cursorPos, 2);
+  EXPECT_EQ(f.edit.hilitePos, 1);
+  f.ShiftKey(VK_LEFT);  // back where the selection began: nothing is selected
+  EXPECT_EQ(f.edit.cursorPos, 1);
+  EXPECT_EQ(f.edit.hilitePos, -1);
+  f.ShiftKey(VK_LEFT);  // a new selection starts from there
+  EXPECT_EQ(f.edit.cursorPos, 0);
+  EXPECT_EQ(f.edit.hilitePos, 1);
+  // Two steps right and one back still select one character.
+  f.ShiftKey(VK_RIGHT);
+  f.ShiftKey(VK_RIGHT);
+  f.ShiftKey(VK_LEFT);
+  EXPECT_EQ(f.edit.cursorPos, 1);
+  EXPECT_EQ(f.edit.hilitePos, -1);
+}
+
+TEST(EditWidgetTest, DoubleClickRightOfTheTextKeepsTheCursorInsideIt) {
+  // "foo bar" in a field at x = 100: local x 69 answers index 6 (the last character, r), 70
+  // answers 7 (the end), as does anything further right.
+  struct Case {
+    int x;
+    int cursor;
+    int hilite;
+  } cases[] = {{169, 7, 4}, {170, 7, -1}, {290, 7, -1}};
+  for (const Case& c : cases) {
+    EditFixture f;
+    f.edit.SetText(L"foo bar");
+    f.manager.MouseMove(c.x, 105);
+    f.manager.MouseDown(c.x, 105, 1);
+    f.manager.MouseUp(c.x, 105, 1);
+    f.manager.MouseDown(c.x, 105, 2);
+    EXPECT_LE(f.edit.cursorPos, 7) << c.x;
+    f.manager.MouseUp(c.x, 105, 2);
+    EXPECT_EQ(f.edit.cursorPos, c.cursor) << c.x;
+    EXPECT_EQ(f.edit.hilitePos, c.hilite) << c.x;
+    f.Type(L"!");  // typing there stays inside the text
+    EXPECT_EQ(f.edit.string, c.hilite == -1 ? L"foo bar!" : L"foo !") << c.x;
+  }
+}
+
+TEST(EditWidgetTest, TheScrollMarginToThePixel) {
+  // The cursor is out of view once the text before it, from the first shown character, is at
+  // least the field's width less 8 pixels wide. With 10-pixel characters, 9 characters (90
+  // pixels) are exactly at the limit of a 98-pixel field and one pixel short of it in a 99-pixel one.
+  struct Case {
+    int charWidth;
+    int fieldWidth;
+    int typed;
+    int leftPos;
+  } cases[] = {
+      {10, 98, 9, 1}, {10, 99, 9, 0}, {10, 99, 10, 1}, {10, 97, 8, 0},
+      // One-pixel characters tell every pixel of the margin apart: 20 - 8 = 12.
+      {1, 20, 11, 0}, {1, 20, 12, 1}, {1, 20, 13, 2},
+      // A field narrower than 9 pixels never scrolls; at 9 it does.
+      {10, 8, 3, 0}, {10, 9, 3, 2},
+  };
+  for (const Case& c : cases) {
+    EditFixture f(c.fieldWidth);
+    widget_test::FixedFont font(c.charWidth);
+    f.edit.SetFont(&font);
+    f.Type(std::wstring(static_cast<size_t>(c.typed), L'a'));
+    EXPECT_EQ(f.edit.leftPos, c.leftPos) << c.charWidth << " px, field " << c.fieldWidth << ", " << c.typed;
+  }
+}

@@ -258,3 +258,136 @@ TEST_F(Loop, ShutdownFromAnotherThreadIsDoneByTheLoop) {
   app->Process(false);
   EXPECT_TRUE(app->mShutdown);
 }
+
+TEST_F(Loop, VerticalSyncPacedUpdates) {
+  // Paced by the display: P = 1000 / refresh rate. With a draw pending, an update is due once
+  // (int)(P x 0.75) milliseconds have accumulated (7 at 100 Hz, 12 at 60 Hz); with nothing
+  // drawn since the last update it is due at once.
+  struct Case {
+    int refresh;
+    double acc;
+    bool pendingDraw;
+    bool due;
+  } cases[] = {
+      {100, 7.0, true, true},  {100, 6.99, true, false}, {100, 0.0, false, true},
+      {60, 12.0, true, true},  {60, 11.99, true, false},
+  };
+  for (const Case& c : cases) {
+    app.reset(new TestApp(env.root.path + "/registry"));
+    app->mVSyncUpdates = true;
+    app->mIsPhysWindowed = false;  // full screen: the refresh paces the loop
+    app->mSyncRefreshRate = c.refresh;
+    app->mLastDrawTick = app->clock.now;
+    app->mWidgetManager->dirty = false;
+    Accumulate(c.acc);
+    app->clock.now += 40;  // wall time is not read while paced by the display
+    app->mUpdateAppState = 1;
+    app->mHasPendingDraw = c.pendingDraw;
+    app->Process(true);
+    EXPECT_EQ(app->mUpdateCount, c.due ? 1 : 0) << c.refresh << " Hz, " << c.acc;
+    EXPECT_EQ(app->mUpdateAppState, c.due ? 2 : 3) << c.refresh << " Hz, " << c.acc;
+    EXPECT_EQ(app->mUpdateFTimeAcc, c.acc) << c.refresh << " Hz, " << c.acc;
+    EXPECT_EQ(app->drawCalls, c.due ? 0 : 1) << "a pass without an update draws";
+  }
+
+  // The rest of the pass charges P and the single-precision 0.2, never below 0.
+  struct Charge {
+    int refresh;
+    double before;
+    double after;
+  } charges[] = {
+      {100, 20.0, 20.0 - 10.0 - double(0.2f)},
+      {100, 10.25, 10.25 - 10.0 - double(0.2f)},
+      {100, 10.2, 0.0},  // 10.2 - 10 - 0.20000000298 is below 0
+      {60, 20.0, 20.0 - 1000.0 / 60 - double(0.2f)},
+  };
+  for (const Charge& c : charges) {
+    app.reset(new TestApp(env.root.path + "/registry"));
+    app->mVSyncUpdates = true;
+    app->mIsPhysWindowed = false;
+    app->mSyncRefreshRate = c.refresh;
+    Accumulate(c.before);
+    app->mUpdateAppState = 2;
+    app->Process(true);
+    EXPECT_DOUBLE_EQ(app->mUpdateFTimeAcc, c.after) << c.refresh << " Hz, " << c.before;
+  }
+
+  // In a window without waiting for the refresh the clock paces it: the same period, charged
+  // without the extra 0.2 and after reading the wall time.
+  app.reset(new TestApp(env.root.path + "/registry"));
+  app->mVSyncUpdates = true;
+  app->mSyncRefreshRate = 100;
+  Accumulate(20.0);
+  app->mUpdateAppState = 2;
+  app->Process(true);
+  EXPECT_DOUBLE_EQ(app->mUpdateFTimeAcc, 10.0);
+}
+
+TEST_F(Loop, DemoFastForwardDrawsOnceASecondExactly) {
+  // Fast-forwarding a demo runs updates back to back and draws when a full second has passed
+  // since the last fast-forward draw: with 1 ms an update that is after 1000 updates, with 3 ms
+  // after 334 (999 ms after 333 is not enough).
+  struct Case {
+    uint32_t msPerUpdate;
+    int updatesBeforeDraw;
+  } cases[] = {{1, 1000}, {3, 334}, {1000, 1}};
+  for (const Case& c : cases) {
+    app.reset(new TestApp(env.root.path + "/registry"));
+    app->mPlayingDemoBuffer = true;
+    app->mLoaded = app->mDemoLoadingComplete = true;
+    app->mDemoEnded = true;  // no recorded command to wait for
+    app->mFastForwardToUpdateNum = 100000;
+    // The first fast-forward pass takes the tick it counts the second from.
+    app->onUpdate = [&, ms = c.msPerUpdate](int) { app->clock.now += ms; };
+    app->mUpdateAppState = 1;
+    EXPECT_TRUE(app->Process(true));
+    EXPECT_EQ(app->mUpdateCount, c.updatesBeforeDraw) << c.msPerUpdate;
+    EXPECT_EQ(app->drawCalls, 1) << c.msPerUpdate;
+    EXPECT_TRUE(app->Process(true));
+    EXPECT_EQ(app->mUpdateCount, 2 * c.updatesBeforeDraw) << c.msPerUpdate;
+    EXPECT_EQ(app->drawCalls, 2) << c.msPerUpdate;
+    app->onUpdate = nullptr;
+    app->mPlayingDemoBuffer = false;
+  }
+}
+
+TEST_F(Loop, MainThreadYieldsToTheLoadingThread) {
+  // While the loading thread runs, a pass sleeps twice the time it worked, at most 250 ms; a
+  // pass that worked no time at all still yields (a sleep of 0).
+  struct Case {
+    uint32_t work;
+    uint32_t sleep;
+  } cases[] = {{0, 0}, {1, 2}, {124, 248}, {125, 250}, {126, 250}};
+  for (const Case& c : cases) {
+    app.reset(new TestApp(env.root.path + "/registry"));
+    app->mLoadingThreadRunning = true;  // no real thread: only the flag is read
+    app->onUpdate = [&, ms = c.work](int) { app->clock.now += ms; };
+    Accumulate(10);
+    app->mUpdateAppState = 1;
+    EXPECT_TRUE(app->Process(true));
+    EXPECT_EQ(app->mUpdateCount, 1);
+    EXPECT_EQ(app->clock.sleeps, std::vector<uint32_t>{c.sleep}) << c.work;
+    app->onUpdate = nullptr;
+    app->mLoadingThreadRunning = false;
+  }
+
+  // Without permission to sleep the pass returns false instead, even for a sleep of 0.
+  app.reset(new TestApp(env.root.path + "/registry"));
+  app->mLoadingThreadRunning = true;
+  Accumulate(10);
+  app->mUpdateAppState = 1;
+  EXPECT_FALSE(app->Process(false));
+  EXPECT_TRUE(app->clock.sleeps.empty());
+  app->mLoadingThreadRunning = false;
+
+  // Time slept waiting for the next update counts against the yield: 7 ms slept, no work
+  // done, 2 x 0 - 7 is below 0 and no second sleep follows.
+  app.reset(new TestApp(env.root.path + "/registry"));
+  app->mLoadingThreadRunning = true;
+  Accumulate(3);
+  app->mUpdateAppState = 1;
+  app->mHasPendingDraw = false;
+  EXPECT_TRUE(app->Process(true));
+  EXPECT_EQ(app->clock.sleeps, std::vector<uint32_t>{7});
+  app->mLoadingThreadRunning = false;
+}

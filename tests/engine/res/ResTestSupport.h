@@ -1,11 +1,14 @@
 #pragma once
 // Helpers shared by the resource tests: a temporary folder that becomes the working
-// folder, and raw archive bytes written out by hand.
+// folder, raw archive bytes written out by hand, and reading members and finds back.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/res/PakFormat.h"
 #include "engine/res/PakInterface.h"
@@ -82,5 +85,31 @@ class PublishedLayer {
  private:
   Nimb::PakInterfaceBase* old_;
 };
+
+// A member's whole content read through the layer, or "<null>" when it cannot be opened.
+inline std::string ReadAll(Nimb::PakInterface& pak, const std::string& name) {
+  Nimb::PFILE* f = pak.FOpen(name.c_str(), "rb");
+  if (!f) return "<null>";
+  std::string out;
+  char buf[64];
+  size_t n;
+  while ((n = pak.FRead(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  pak.FClose(f);
+  return out;
+}
+
+// The names a find reports, in order, folders marked with a trailing "/".
+inline std::vector<std::string> ListMatches(Nimb::PakInterface& pak, const char* pattern) {
+  std::vector<std::string> names;
+  Nimb::PakFindFileData data;
+  Nimb::PakFindHandle h = pak.FindFirstFile(pattern, &data);
+  if (h == Nimb::InvalidFindHandle()) return names;
+  do {
+    names.push_back(std::string(data.cFileName) +
+                    ((data.dwFileAttributes & Nimb::kFileAttributeDirectory) ? "/" : ""));
+  } while (pak.FindNextFile(h, &data));
+  EXPECT_TRUE(pak.FindClose(h));
+  return names;
+}
 
 }  // namespace restest

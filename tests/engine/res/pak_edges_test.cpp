@@ -25,29 +25,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string ReadMember(PakInterface& pak, const std::string& name) {
-  PFILE* f = pak.FOpen(name.c_str(), "rb");
-  if (!f) return "<null>";
-  std::string out;
-  char buf[64];
-  size_t n;
-  while ((n = pak.FRead(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  pak.FClose(f);
-  return out;
-}
-
-std::vector<std::string> List(PakInterface& pak, const char* pattern) {
-  std::vector<std::string> names;
-  PakFindFileData data;
-  PakFindHandle h = pak.FindFirstFile(pattern, &data);
-  if (h == InvalidFindHandle()) return names;
-  do {
-    names.push_back(std::string(data.cFileName) + ((data.dwFileAttributes & kFileAttributeDirectory) ? "/" : ""));
-  } while (pak.FindNextFile(h, &data));
-  pak.FindClose(h);
-  return names;
-}
-
 }  // namespace
 
 TEST(PakEdges, TheLongestMemberNameIsFound) {
@@ -63,16 +40,16 @@ TEST(PakEdges, TheLongestMemberNameIsFound) {
   PakInterface pak;
   ASSERT_TRUE(pak.AddPakFile("long.pak"));
 
-  EXPECT_EQ(ReadMember(pak, longest), "L");
-  EXPECT_EQ(ReadMember(pak, "DIR/" + Upper(std::string(251, 'n'))), "L");
-  EXPECT_EQ(ReadMember(pak, shorter), "S");
+  EXPECT_EQ(ReadAll(pak, longest), "L");
+  EXPECT_EQ(ReadAll(pak, "DIR/" + Upper(std::string(251, 'n'))), "L");
+  EXPECT_EQ(ReadAll(pak, shorter), "S");
   EXPECT_TRUE(pak.IsInPak(longest));
   // A longer spelling that normalises to the same 255 characters finds it too.
-  EXPECT_EQ(ReadMember(pak, "other/../" + longest), "L");
-  EXPECT_EQ(ReadMember(pak, "dir//" + std::string(251, 'n')), "L");
+  EXPECT_EQ(ReadAll(pak, "other/../" + longest), "L");
+  EXPECT_EQ(ReadAll(pak, "dir//" + std::string(251, 'n')), "L");
   // One character more is no archive name and is looked for on the disk only.
   EXPECT_FALSE(pak.IsInPak(longest + "n"));
-  EXPECT_EQ(ReadMember(pak, longest + "n"), "<null>");
+  EXPECT_EQ(ReadAll(pak, longest + "n"), "<null>");
   EXPECT_TRUE(pak.IsStemInPak(longest + ".txt"));
 }
 
@@ -102,8 +79,8 @@ TEST(PakEdges, TheWorkingFolderPrefixMatchesInAnyCase) {
     ASSERT_TRUE(PakInterface::NormalizeFileName(c.name, &key)) << c.name;
     EXPECT_EQ(key, c.key) << c.name;
   }
-  EXPECT_EQ(ReadMember(pak, Upper(cwd) + "/data/images/a.png"), "PNG");
-  EXPECT_EQ(ReadMember(pak, Lower(cwd) + "/Data/Images/A.png"), "PNG");
+  EXPECT_EQ(ReadAll(pak, Upper(cwd) + "/data/images/a.png"), "PNG");
+  EXPECT_EQ(ReadAll(pak, Lower(cwd) + "/Data/Images/A.png"), "PNG");
 }
 
 TEST(PakEdges, LineReadsIntoBuffersOfOneAndNoByte) {
@@ -141,7 +118,7 @@ TEST(PakEdges, AMemberNamedExactlyLikeThePatternsSuffixIsListed) {
   ASSERT_TRUE(pak.AddPakFile("s.pak"));
   // ".XML" is exactly the text after the '*'; "XML" is one character shorter and does not end
   // with it.
-  EXPECT_EQ(List(pak, "xml\\*.xml"), (std::vector<std::string>{".XML", "A.XML"}));
-  EXPECT_EQ(List(pak, "xml\\*xml"), (std::vector<std::string>{".XML", "A.XML", "XML"}));
-  EXPECT_EQ(List(pak, "xml\\.*"), (std::vector<std::string>{".XML"}));  // the literal start of the name
+  EXPECT_EQ(ListMatches(pak, "xml\\*.xml"), (std::vector<std::string>{".XML", "A.XML"}));
+  EXPECT_EQ(ListMatches(pak, "xml\\*xml"), (std::vector<std::string>{".XML", "A.XML", "XML"}));
+  EXPECT_EQ(ListMatches(pak, "xml\\.*"), (std::vector<std::string>{".XML"}));  // the literal start of the name
 }

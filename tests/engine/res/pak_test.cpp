@@ -23,17 +23,6 @@ std::string HandArchive() {
   return Scramble(plain);
 }
 
-std::string ReadAll(PakInterface& pak, const char* name) {
-  PFILE* f = pak.FOpen(name, "rb");
-  if (!f) return "<null>";
-  std::string out;
-  char buf[64];
-  size_t n;
-  while ((n = pak.FRead(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  pak.FClose(f);
-  return out;
-}
-
 }  // namespace
 
 TEST(PakInterface, NormalisesNamesAsTheLookupKey) {
@@ -280,17 +269,7 @@ TEST(PakInterface, FindListsArchiveMatchesThenTheDisk) {
   PakInterface pak;
   ASSERT_TRUE(pak.AddPakFile("f.pak"));
 
-  auto list = [&](const char* pattern) {
-    std::vector<std::string> names;
-    PakFindFileData data;
-    PakFindHandle h = pak.FindFirstFile(pattern, &data);
-    if (h == InvalidFindHandle()) return names;
-    do {
-      names.push_back(std::string(data.cFileName) + ((data.dwFileAttributes & kFileAttributeDirectory) ? "/" : ""));
-    } while (pak.FindNextFile(h, &data));
-    EXPECT_TRUE(pak.FindClose(h));
-    return names;
-  };
+  auto list = [&](const char* pattern) { return ListMatches(pak, pattern); };
   EXPECT_EQ(list("xml\\*.*"), (std::vector<std::string>{"A.XML", "A.XML.BAK", "SUB/", "disk.xml"}));
   // Only real suffixes: the backup file is left out.
   EXPECT_EQ(list("xml/*.xml"), (std::vector<std::string>{"A.XML", "disk.xml"}));

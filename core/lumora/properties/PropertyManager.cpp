@@ -136,7 +136,10 @@ void PropertyManager::property_changed(Property& property) {
 bool PropertyManager::load_stream_(const std::string& path) {
   if (!file_exists(path.c_str())) return true;
   try {
-    io::IFStream in(path.c_str(), open_mode::in, file_mask);
+    io::IFStream in(path.c_str(), open_mode::in, 0);
+    // A file that cannot be opened is not a damaged one: nothing is loaded, it stays.
+    if (!in.file_buffer().is_open()) return true;
+    in.set_state_and_mask(in.state(), file_mask);  // a bad stream header throws here
     int32_t reserved = 0, record_count = 0;
     io::read_int32(in, reserved);
     io::read_int32(in, record_count);

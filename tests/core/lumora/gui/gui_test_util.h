@@ -10,6 +10,7 @@
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/PropertyStandIn.h"
 #include "engine/app/NimbAppBase.h"
+#include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/WinMessages.h"
 

@@ -51,6 +51,10 @@ class XMLParser {
   std::wstring GetErrorText() const { return mErrorText; }
   std::string GetFileName() const { return mFileName; }
   int GetCurrentLine() const { return mLineNum; }
+  // Which character reader the input's byte-order mark chose: with neither, each byte is
+  // one character.
+  bool UsesUTF8Reader() const { return mGetChar == &XMLParser::ReadUTF8Char; }
+  bool UsesUTF16Reader() const { return mGetChar == &XMLParser::ReadUTF16Char; }
 
  protected:
   void SetError(const std::wstring& text);

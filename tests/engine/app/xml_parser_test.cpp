@@ -296,3 +296,24 @@ TEST(XMLParser, FileNamesResolveWithBackslashesAndAnyCase) {
   Outcome out = ParseAll(parser);
   EXPECT_EQ(out.nodes.size(), 2u);
 }
+
+TEST(XMLParser, TellsWhichReaderTheMarkChose) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool utf8, utf16;
+  };
+  const Case cases[] = {
+      {"no mark", "<a/>", false, false},
+      {"UTF-8 mark", "\xEF\xBB\xBF<a/>", true, false},
+      {"UTF-16 LE mark", Utf16Le(L"<a/>"), false, true},
+      {"UTF-16 BE mark", Utf16Be(L"<a/>"), false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Nimb::XMLParser parser;
+    ASSERT_TRUE(parser.OpenMemory(c.bytes.data(), c.bytes.size()));
+    EXPECT_EQ(parser.UsesUTF8Reader(), c.utf8);
+    EXPECT_EQ(parser.UsesUTF16Reader(), c.utf16);
+  }
+}

@@ -1,0 +1,148 @@
+#include "core/lumora/properties/LumoraPropertyManager.h"
+
+#include <cstdio>
+#include <map>
+
+#include "core/FileSystem.h"
+#include "core/Log.h"
+#include "core/TextConvert.h"
+#include "core/lumora/properties/PaddedString.h"
+#include "core/lumora/xml/Document.h"
+#include "platform/FileWrite.h"
+#include "platform/MessageBox.h"
+
+namespace zorel {
+namespace lumora {
+
+namespace {
+
+LogCategory& property_file_log() {
+  static LogCategory log("zorel.properties", log_flag_error | log_flag_warning);
+  return log;
+}
+
+const char line_break[] = "\r\n";
+
+// Loading: one element per path component; "name." is the next number of that path.
+class RecordLoader {
+ public:
+  explicit RecordLoader(properties::PropertyManager& manager) : manager_(manager) {}
+
+  void load(const xml::Node& node, const std::string& parent_path) {
+    std::string path = parent_path.empty() ? node.name : parent_path + "/" + node.name;
+    if (!path.empty() && path.back() == '.') path += to_padded_string(++counters_[path]);
+    if (!node.attributes.empty() && !manager_.find_properties(path)) {
+      auto record = std::make_shared<properties::Properties>(path);
+      manager_.add_properties(record);
+      for (const xml::Attribute& a : node.attributes)
+        record->add_property(std::make_shared<properties::Property>(a.name(), narrow(a.value())));
+    }
+    for (const xml::NodePtr& child : node.children) load(*child, path);
+  }
+
+ private:
+  properties::PropertyManager& manager_;
+  std::map<std::string, int> counters_;
+};
+
+// Saving: the records' paths as a tree, siblings in byte order of their components.
+struct TreeNode {
+  const properties::Properties* record = nullptr;
+  std::map<std::string, TreeNode> children;
+};
+
+std::string indentation(int depth) { return std::string(static_cast<size_t>(depth) * 2, ' '); }
+
+void write_node(std::string& out, const std::string& component, const TreeNode& node, int depth) {
+  if (component.empty()) return;
+  // A list record "combo.00003" is written "combo."; its place gives its number back.
+  std::string name = component.substr(0, component.find('.') == std::string::npos ? component.size()
+                                                                                     : component.find('.') + 1);
+  std::map<std::string, std::string> values;
+  if (node.record) {
+    for (const properties::PropertyPtr& p : node.record->property_list()) {
+      if (!p->is_transient()) values.emplace(p->name(), p->value());
+    }
+  }
+  bool has_children = !node.children.empty();
+  if (!values.empty()) {
+    out += line_break + indentation(depth) + "<" + name + line_break;
+    for (const auto& v : values) {
+      out += indentation(depth + 1) + v.first + "=\"";
+      // Escaped, so that every value reads back as it was written.
+      xml::write_escaped(out, to_wstring(v.second), xml::encoding_ansi);
+      out += "\"";
+      out += line_break;
+    }
+    out += indentation(depth) + (has_children ? ">" : "/>");
+  } else if (has_children) {
+    out += line_break + indentation(depth) + "<" + name + ">";
+  }
+  if (!has_children) return;
+  for (const auto& child : node.children) write_node(out, child.first, child.second, depth + 1);
+  out += line_break + indentation(depth) + "</" + name + ">";
+}
+
+std::string property_file_text(const properties::PropertyManager& manager) {
+  TreeNode top;
+  for (const auto& entry : manager.records()) {
+    const properties::Properties& record = *entry.second;
+    if (record.property_list().empty()) continue;
+    TreeNode* node = &top;
+    for (const std::string& component : xml::split_path_at_slash(record.name())) node = &node->children[component];
+    node->record = &record;
+  }
+  std::string out = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+  out += line_break;
+  bool first = true;
+  for (const auto& child : top.children) {
+    if (!first) out += line_break;
+    first = false;
+    write_node(out, child.first, child.second, 0);
+  }
+  return out;
+}
+
+}  // namespace
+
+LumoraPropertyManager::LumoraPropertyManager() = default;
+
+LumoraPropertyManager::~LumoraPropertyManager() { save_if_modified(); }
+
+bool LumoraPropertyManager::load(const std::string& path) {
+  xml::Document document;
+  if (!document.load(path)) {
+    // A file that is not there is an empty store; one read only in part is a failure, and
+    // its values are not mixed with defaults nor saved over it.
+    return !document.load_failed();
+  }
+  RecordLoader loader(*this);
+  for (const xml::NodePtr& root : document.roots) loader.load(*root, std::string());
+  return true;
+}
+
+bool LumoraPropertyManager::save(const std::string& path) {
+  std::string text = property_file_text(*this);
+  create_file_folders(path);
+  std::string temp;
+  FILE* file = platform::OpenTempForWrite(path, &temp);
+  if (!file) {
+    log_write(property_file_log(), "cannot create '") << path << ".tmp'" << std::endl;
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  // The previous file is kept as ".bak"; the new one then replaces it in one step, so the
+  // name never points at a missing or half-written file.
+  std::string backup = path + ".bak";
+  if (ok && file_exists(path.c_str())) copy_file(path.c_str(), backup.c_str(), true);
+  if (platform::FinishTempWrite(file, temp, path, ok)) return true;
+  platform::MessageBoxRequest box;
+  box.title = "Error";
+  box.text = "Properties was not saved: " + path;
+  box.flags = platform::MB_OK | platform::MB_ICONINFORMATION;
+  platform::ShowMessageBox(box);
+  return false;
+}
+
+}  // namespace lumora
+}  // namespace zorel

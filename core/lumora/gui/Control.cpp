@@ -8,7 +8,11 @@
 #include "core/lumora/gui/ControlImpl.h"
 #include "core/lumora/gui/ControlPropertyHolder.h"
 #include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/gui/SkinStandIn.h"
 #include "core/lumora/gui/Tooltip.h"
+#include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "core/lumora/properties/PropertyManagers.h"
+#include "core/lumora/properties/ValueUpdaters.h"
 #include "core/lumora/screens/Screen.h"
 #include "core/lumora/screens/ScreenSystem.h"
 #include "core/math/Rectangle2.h"
@@ -20,8 +24,8 @@
 namespace zorel {
 namespace lumora {
 
-const char* const Control::lang_manager_id = "lang_property_manager_id";
-const char* const Control::common_manager_id = "common_property_manager_id";
+const char* const Control::lang_manager_id = lang_property_manager_id;
+const char* const Control::common_manager_id = common_property_manager_id;
 
 // --- The widget side ---
 
@@ -136,9 +140,11 @@ void Control::init_properties_() {
     impl_->property_holder.reset();
     impl_->property_holder.reset(new ControlPropertyHolder(this, impl_->path, id));
     impl_->property_holder->get_position("position", position(),
-                                         [this](const math::Point2I& p) { set_position(p); });
+                                         properties::make_property_value_updater<const math::Point2I&>(
+                                             [this](const math::Point2I& p) { set_position(p); }));
     impl_->property_holder->get_dimensions("dimensions", dimensions(),
-                                           [this](const math::Dimensions2I& d) { set_dimensions(d); });
+                                           properties::make_property_value_updater<const math::Dimensions2I&>(
+                                               [this](const math::Dimensions2I& d) { set_dimensions(d); }));
     return;
   }
   if (id != lang_manager_id) {
@@ -146,8 +152,8 @@ void Control::init_properties_() {
     set_position(holder.get_position("position", math::Point2I(0, 0)));
     set_dimensions(holder.get_dimensions("dimensions", math::Dimensions2I(0, 0)));
   } else {
-    set_position(property_stand_in::skin_position(impl_->path));
-    set_dimensions(property_stand_in::skin_dimensions(impl_->path));
+    set_position(skin_stand_in::position(impl_->path));
+    set_dimensions(skin_stand_in::dimensions(impl_->path));
   }
 }
 
@@ -349,9 +355,9 @@ void center_in_parent(Control* control) {
 }
 
 void apply_align(Control* control, const std::string& path) {
-  const std::string align = property_stand_in::skin_value(path, "align", std::string());
-  if (align.empty() || !property_stand_in::skin_attribute_exist(path, "position")) return;
-  math::Point2I p = property_stand_in::skin_position(path);
+  const std::string align = skin_stand_in::value(path, "align", std::string());
+  if (align.empty() || !skin_stand_in::attribute_exist(path, "position")) return;
+  math::Point2I p = skin_stand_in::position(path);
   const int width = control->dimensions().width();
   if (align == "center") p.set_x(p.x() - width / 2);
   if (align == "right") p.set_x(p.x() - width);
@@ -359,6 +365,8 @@ void apply_align(Control* control, const std::string& path) {
 }
 
 void apply_align(Control* control) { apply_align(control, control->path()); }
+
+bool Control::is_on_top_screen() const { return lumora::is_on_top_screen(const_cast<Control*>(this)); }
 
 bool is_on_top_screen(Control* control) {
   for (Nimb::WidgetContainer* w = control->widget(); w != nullptr; w = w->parent) {

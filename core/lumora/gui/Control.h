@@ -9,6 +9,7 @@
 
 #include "core/lumora/gui/EventResults.h"
 #include "core/lumora/gui/VitalityInformer.h"
+#include "core/lumora/properties/HolderControl.h"
 #include "core/math/Dimensions2.h"
 #include "core/math/Point2.h"
 
@@ -33,7 +34,8 @@ class ControlEffect;
 class ControlPropertyHolder;
 class Tooltip;
 
-class Control : public VitalityInformer {
+// Also the control that the property system's control holders move and size.
+class Control : public VitalityInformer, public HolderControl {
  public:
   using AcceptHandler = std::function<EventAcceptResult(events::Event&, Control*)>;
   using ProcessHandler = std::function<EventProcessResult(events::Event&, Control*)>;
@@ -81,15 +83,16 @@ class Control : public VitalityInformer {
   Control* parent() const;
 
   // Geometry, in whole pixels; the position is relative to the parent's widget.
-  math::Point2I position() const;
-  math::Point2I absolute_position() const;
-  math::Dimensions2I dimensions() const;
-  void set_position(const math::Point2I& position);
-  void set_dimensions(const math::Dimensions2I& dimensions);
+  math::Point2I position() const override;
+  math::Point2I absolute_position() const override;
+  math::Dimensions2I dimensions() const override;
+  void set_position(const math::Point2I& position) override;
+  void set_dimensions(const math::Dimensions2I& dimensions) override;
+  bool is_on_top_screen() const override;
 
   void set_visible(bool visible);
   void hide() { set_visible(false); }
-  bool is_visible() const;
+  bool is_visible() const override;
   void set_enabled(bool enabled);
   void disable() { set_enabled(false); }
   bool is_enabled() const;

@@ -1,6 +1,7 @@
 #include "core/lumora/gui/ControlPropertyHolder.h"
 
 #include "core/lumora/gui/Control.h"
+#include "core/lumora/properties/ValueUpdaters.h"
 
 namespace zorel {
 namespace lumora {
@@ -18,9 +19,12 @@ ControlPropertyHolder::ControlPropertyHolder(Control* control, const std::string
 
 void ControlPropertyHolder::bind_() {
   Control* control = control_;
-  get_position("position", control->position(), [control](const math::Point2I& p) { control->set_position(p); });
+  get_position("position", control->position(),
+               properties::make_property_value_updater<const math::Point2I&>(
+                   [control](const math::Point2I& p) { control->set_position(p); }));
   get_dimensions("dimensions", control->dimensions(),
-                 [control](const math::Dimensions2I& d) { control->set_dimensions(d); });
+                 properties::make_property_value_updater<const math::Dimensions2I&>(
+                     [control](const math::Dimensions2I& d) { control->set_dimensions(d); }));
 }
 
 math::Dimensions2I ControlPropertyHolder::get_dimensions() { return control_->dimensions(); }
@@ -28,7 +32,7 @@ math::Dimensions2I ControlPropertyHolder::get_dimensions() { return control_->di
 math::Point2I ControlPropertyHolder::screen_position() { return control_->absolute_position(); }
 
 bool ControlPropertyHolder::is_selectable() {
-  return control_->is_visually_editable() && control_->is_visible() && is_on_top_screen(control_);
+  return control_->is_visually_editable() && control_->is_visible() && control_->is_on_top_screen();
 }
 
 }  // namespace lumora

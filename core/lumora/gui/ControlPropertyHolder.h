@@ -4,16 +4,12 @@
 // moves or resizes the control at once.
 #include <string>
 
-#include "core/lumora/gui/PropertyStandIn.h"
+#include "core/lumora/properties/RectanglePropertyHolder.h"
 
 namespace zorel {
 namespace lumora {
 
 class Control;
-
-// The property holders the controls are built on (see PropertyStandIn.h).
-using LumoraPropertyHolder = property_stand_in::LumoraPropertyHolder;
-using RectanglePropertyHolder = property_stand_in::RectanglePropertyHolder;
 
 class ControlPropertyHolder : public RectanglePropertyHolder {
  public:

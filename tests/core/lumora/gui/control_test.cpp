@@ -24,11 +24,10 @@ using gui_test::RecordingControl;
 using gui_test::Trace;
 using zorel::math::Dimensions2I;
 using zorel::math::Point2I;
-using Store = property_stand_in::Store;
 
 class ControlTest : public ::testing::Test {
  protected:
-  gui_test::StoreReset reset;
+  gui_test::Managers store;
   Trace trace;
 };
 
@@ -47,40 +46,40 @@ TEST_F(ControlTest, AMissingLayoutIsCreatedAsOriginAndFiftyByFifty) {
   EXPECT_EQ(c.position(), Point2I(0, 0));
   EXPECT_EQ(c.dimensions(), Dimensions2I(50, 50));
   ASSERT_NE(c.property_holder(), nullptr);
-  EXPECT_NE(Store::instance().find(Control::lang_manager_id, "root/screen/button", "position"), nullptr);
-  EXPECT_NE(Store::instance().find(Control::lang_manager_id, "root/screen/button", "dimensions"), nullptr);
+  EXPECT_NE(store.find(Control::lang_manager_id, "root/screen/button", "position"), nullptr);
+  EXPECT_NE(store.find(Control::lang_manager_id, "root/screen/button", "dimensions"), nullptr);
   // "multi_instances" of a language-manager control lives in the common manager.
-  EXPECT_NE(Store::instance().find(Control::common_manager_id, "root/screen/button", "multi_instances"), nullptr);
-  EXPECT_EQ(Store::instance().find(Control::lang_manager_id, "root/screen/button", "multi_instances"), nullptr);
+  EXPECT_NE(store.find(Control::common_manager_id, "root/screen/button", "multi_instances"), nullptr);
+  EXPECT_EQ(store.find(Control::lang_manager_id, "root/screen/button", "multi_instances"), nullptr);
 }
 
 TEST_F(ControlTest, TheStoredLayoutIsAppliedAndFollowsEveryChange) {
-  Store::instance().set("my_manager", "root/box", "position", "10; 20");
-  Store::instance().set("my_manager", "root/box", "dimensions", "30; 40");
+  store.set("my_manager", "root/box", "position", "10; 20");
+  store.set("my_manager", "root/box", "dimensions", "30; 40");
   Control c("root/box", "my_manager");
   EXPECT_EQ(c.position(), Point2I(10, 20));
   EXPECT_EQ(c.dimensions(), Dimensions2I(30, 40));
   c.property_holder()->set_position(Point2I(7, 8));
   EXPECT_EQ(c.position(), Point2I(7, 8));
-  Store::instance().set("my_manager", "root/box", "dimensions", "5; 6");
+  store.set("my_manager", "root/box", "dimensions", "5; 6");
   EXPECT_EQ(c.dimensions(), Dimensions2I(5, 6));
   // The multi-instance flag of a control of another manager lives in that manager.
-  EXPECT_NE(Store::instance().find("my_manager", "root/box", "multi_instances"), nullptr);
+  EXPECT_NE(store.find("my_manager", "root/box", "multi_instances"), nullptr);
 }
 
 TEST_F(ControlTest, MultiInstanceControlsTakeTheirValuesOnceAndKeepNoHolder) {
-  Store::instance().set(Control::common_manager_id, "root/item", "multi_instances", "true");
-  Store::instance().set(Control::lang_manager_id, "root/item", "position", "3; 4");
-  Store::instance().set(Control::lang_manager_id, "root/item", "dimensions", "11; 12");
+  store.set(Control::common_manager_id, "root/item", "multi_instances", "true");
+  store.set(Control::lang_manager_id, "root/item", "position", "3; 4");
+  store.set(Control::lang_manager_id, "root/item", "dimensions", "11; 12");
   Control c("root/item", Control::lang_manager_id);
   EXPECT_TRUE(c.is_multi_instances());
   EXPECT_EQ(c.property_holder(), nullptr);
   EXPECT_EQ(c.position(), Point2I(3, 4));
   EXPECT_EQ(c.dimensions(), Dimensions2I(11, 12));
-  Store::instance().set(Control::lang_manager_id, "root/item", "position", "9; 9");
+  store.set(Control::lang_manager_id, "root/item", "position", "9; 9");
   EXPECT_EQ(c.position(), Point2I(3, 4));
 
-  Store::instance().set("other", "root/item2", "multi_instances", "true");
+  store.set("other", "root/item2", "multi_instances", "true");
   Control d("root/item2", "other");
   EXPECT_EQ(d.position(), Point2I(0, 0));
   EXPECT_EQ(d.dimensions(), Dimensions2I(0, 0));
@@ -103,7 +102,7 @@ TEST_F(ControlTest, AddingAChildOfAnotherParentDetachesItFirst) {
 
 TEST_F(ControlTest, TheConstructorWithAParentAttachesAfterReadingTheLayout) {
   RecordingControl parent("p", &trace);
-  Store::instance().set(Control::lang_manager_id, "root/child", "position", "5; 5");
+  store.set(Control::lang_manager_id, "root/child", "position", "5; 5");
   Control child(&parent, "root/child", Control::lang_manager_id);
   EXPECT_EQ(child.parent(), &parent);
   EXPECT_EQ(child.position(), Point2I(5, 5));
@@ -198,15 +197,14 @@ TEST_F(ControlTest, ApplyAlignShiftsByTheWidth) {
   };
   const Case cases[] = {{"center", 80}, {"right", 60}, {"left", 100}};
   for (const Case& k : cases) {
-    Store::instance().clear();
-    Store::instance().set(Control::lang_manager_id, "root/t", "align", k.align);
-    Store::instance().set(Control::lang_manager_id, "root/t", "position", "100; 7");
+    gui_test::Managers fresh;
+    fresh.set(Control::lang_manager_id, "root/t", "align", k.align);
+    fresh.set(Control::lang_manager_id, "root/t", "position", "100; 7");
     Control c;
     c.set_dimensions(Dimensions2I(40, 10));
     apply_align(&c, "root/t");
     EXPECT_EQ(c.position(), Point2I(k.expected_x, 7)) << k.align;
   }
-  Store::instance().clear();
   Control c;
   apply_align(&c, "root/none");  // no align: unchanged
   EXPECT_EQ(c.position(), Point2I(0, 0));

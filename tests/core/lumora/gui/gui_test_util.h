@@ -2,13 +2,16 @@
 // Shared pieces of the control tests: an application and widget manager without a window,
 // controls that record what they are told, and message helpers.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/Events.h"
-#include "core/lumora/gui/PropertyStandIn.h"
+#include "core/lumora/properties/LumoraPropertyManager.h"
+#include "core/lumora/properties/Property.h"
+#include "core/lumora/properties/PropertyManagers.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
@@ -81,11 +84,36 @@ inline void place(Control& c, int x, int y, int w, int h) {
 
 inline int32_t at(int x, int y) { return static_cast<int32_t>(platform::MakeLParam(x, y)); }
 
-// Every test starts from an empty property store.
-class StoreReset {
+// The common and the language manager and two more, installed for the life of a test (which
+// must outlive every control built in it).
+class Managers {
  public:
-  StoreReset() { zorel::lumora::property_stand_in::Store::instance().clear(); }
-  ~StoreReset() { zorel::lumora::property_stand_in::Store::instance().clear(); }
+  Managers() {
+    for (const char* id : {zorel::lumora::common_property_manager_id, zorel::lumora::lang_property_manager_id,
+                           "my_manager", "other"})
+      registry_.add(id, std::make_shared<zorel::lumora::LumoraPropertyManager>());
+    zorel::lumora::set_property_managers(&registry_);
+  }
+  ~Managers() { zorel::lumora::set_property_managers(nullptr); }
+
+  // Sets a value as the property editor would (bound updaters follow).
+  void set(const std::string& id, const std::string& path, const std::string& name, const std::string& text) {
+    zorel::lumora::LumoraPropertyManager* manager = registry_.find(id);
+    zorel::properties::PropertiesPtr record = manager->find_properties(path);
+    if (!record) record = manager->create_properties(path);
+    if (zorel::properties::PropertyPtr p = record->find_own_property(name))
+      p->set_value(text);
+    else
+      record->add_property(std::make_shared<zorel::properties::Property>(name, text));
+  }
+  // The own value of the record, or null.
+  const zorel::properties::Property* find(const std::string& id, const std::string& path, const std::string& name) {
+    zorel::properties::PropertiesPtr record = registry_.find(id)->find_properties(path);
+    return record ? record->find_own_property(name).get() : nullptr;
+  }
+
+ private:
+  zorel::lumora::PropertyManagers registry_;
 };
 
 }  // namespace gui_test

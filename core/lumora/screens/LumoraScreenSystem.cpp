@@ -212,10 +212,7 @@ ScreenSystem::ScreenSystem(Nimb::WidgetManager* widget_manager) : impl_(new Impl
   impl_->widget_manager = widget_manager;
 }
 
-ScreenSystem::~ScreenSystem() {
-  release_owned_screens();
-  impl_->drop_tooltip();
-}
+ScreenSystem::~ScreenSystem() { release_owned_screens(); }
 
 Nimb::WidgetManager* ScreenSystem::widget_manager() const { return impl_->widget_manager; }
 Input& ScreenSystem::input() { return impl_->input; }

@@ -1,5 +1,7 @@
 #include "core/animation/Controller.h"
 
+#include "core/animation/Factories.h"
+
 namespace zorel {
 namespace g {
 
@@ -16,6 +18,10 @@ Controller::Controller(const Controller& other)
       local_time_(other.local_time_) {}
 
 namespace {
+
+// The factories exist from start-up, before any stream is read; every program that links
+// the controllers gets them.
+[[maybe_unused]] const bool factories_registered = (lumora::a3d::register_factories(), true);
 
 // floor(phase) as the two's-complement integer whose parity picks the ping-pong direction;
 // values no int32 holds take the pattern 0x80000000, as the format's tools did.

@@ -1,8 +1,8 @@
 #pragma once
-// The scene classes the method controllers drive, with the values they set. The rest of
-// each class (meshes, maps, textures, the camera's matrices, drawing) belongs to the scene
-// objects; as stream objects Material, Fog and MeshMorph store their controller list only,
-// and Camera its own record.
+// The scene classes the controllers drive, with the values the controllers set. The rest of
+// each class (meshes, the in-place records, texture images, the camera's matrices, drawing)
+// belongs to the scene objects; as stream objects Material, Map, Fog and MeshMorph store
+// their controller list only, and Camera its own record.
 #include "core/animation/ControlledObj.h"
 #include "core/animation/RgbaF.h"
 #include "core/animation/TransformationController.h"
@@ -11,6 +11,30 @@
 namespace zorel {
 namespace lumora {
 namespace a3d {
+
+// One drawable thing of a scene; visibility controllers write its visibility.
+class Object : public g::ControlledObj {
+ public:
+  float visibility() const { return visibility_; }
+  void set_visibility(float visibility) { visibility_ = visibility; }
+
+ private:
+  float visibility_ = 1.0f;
+};
+
+// A texture stage; texture controllers pick its frame and build its texture matrix.
+class Map : public g::ControlledObj {
+ public:
+  Map() { texture_matrix_.set_identity(); }
+  void set_frame(int32_t index) { frame_index_ = index; }
+  int32_t frame_index() const { return frame_index_; }
+  void set_texture_matrix(const math::Matrix4x4& m) { texture_matrix_ = m; }
+  const math::Matrix4x4& texture_matrix() const { return texture_matrix_; }
+
+ private:
+  int32_t frame_index_ = 0;
+  math::Matrix4x4 texture_matrix_;
+};
 
 // (red x 255 + 0.5, green x 255 + 0.5, blue x 255 + 0.5) truncated, opaque; the float
 // alpha is not used.
@@ -22,8 +46,18 @@ class Material : public g::ControlledObj {
   void set_diffuse_color(RgbaF colour) { diffuse_color_ = opaque_color_of(colour); }
   float alpha() const { return alpha_; }
   const Nimb::Color& diffuse_color() const { return diffuse_color_; }
+  Map& map1() { return map1_; }
+  Map& map2() { return map2_; }
+  // The material's own controllers, then those of both maps.
+  void update(float time) override {
+    g::ControlledObj::update(time);
+    map1_.update(time);
+    map2_.update(time);
+  }
 
  private:
+  Map map1_;
+  Map map2_;
   float alpha_ = 1.0f;
   Nimb::Color diffuse_color_{0, 0, 0, 255};
 };

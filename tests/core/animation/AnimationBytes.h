@@ -41,6 +41,16 @@ struct Bytes {
   Bytes& record(uint32_t id) { return w(0xFFFFFF01u).w(id).w(0); }
   // A factory name met for the first time in the stream.
   Bytes& new_name(const std::string& name) { return w(0).str(name); }
+  // The count block of a counted handle met for the first time: a shared "long" block
+  // stored as 0 (the reader counts its handles again).
+  Bytes& count_block(uint32_t id, bool name_is_new = true) {
+    record(id);
+    if (name_is_new)
+      new_name("long");
+    else
+      w(2);  // the second factory name of the stream
+    return w(4).w(0);
+  }
   // A null object reference.
   Bytes& null_ref() { return record(0); }
   // The controller record as written today: version 0xFF02, enabled, detached, no target,

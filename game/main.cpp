@@ -8,6 +8,7 @@
 
 #include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Graphics.h"
+#include "engine/swrender/SWDrawTable.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
   GreenValeShell app;
   app.SetCommandLine(JoinCommandLine(argc, argv));
   app.Init();
+  // Software drawing of transformed images and triangles picks its fillers from this table.
+  Nimb::InitSWDrawTable();
   app.Start();
   return 0;
 }

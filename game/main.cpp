@@ -73,9 +73,10 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   GreenValeShell app;
   app.SetCommandLine(JoinCommandLine(argc, argv));
-  app.Init();
-  // Software drawing of transformed images and triangles picks its fillers from this table.
+  // Software drawing of transformed images and triangles picks its fillers from this table,
+  // filled once before anything is drawn.
   Nimb::InitSWDrawTable();
+  app.Init();
   app.Start();
   return 0;
 }

@@ -33,6 +33,14 @@ void SWFillGouraudGlobal888(const SWVertex* v, uint8_t* dest, int32_t pitch, con
 template <unsigned kBits>
 void SWFillTextured888(const SWVertex* v, uint8_t* dest, int32_t pitch, const SWTexture* t, const SWGlobalColor* c);
 
+// The 0x888 textured members by name (table indices 50 to 55).
+constexpr SWDrawFunc SWFillTexturedGlobal888 = &SWFillTextured888<2>;
+constexpr SWDrawFunc SWFillTexturedGlobalLinear888 = &SWFillTextured888<3>;
+constexpr SWDrawFunc SWFillTexturedVertex888 = &SWFillTextured888<4>;
+constexpr SWDrawFunc SWFillTexturedVertexLinear888 = &SWFillTextured888<5>;
+constexpr SWDrawFunc SWFillTexturedVertexGlobal888 = &SWFillTextured888<6>;
+constexpr SWDrawFunc SWFillTexturedVertexGlobalLinear888 = &SWFillTextured888<7>;
+
 // Both 16-bit blocks. Untextured without vertex colours: walks the triangle and writes nothing.
 void SWFillFlat16(const SWVertex* v, uint8_t* dest, int32_t pitch, const SWTexture* t, const SWGlobalColor* c);
 

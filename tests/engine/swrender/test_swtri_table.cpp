@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/swrender/SWDrawTable.h"
+#include "engine/swrender/SpanFillers.h"
 #include "tests/engine/swrender/SWTriTestUtil.h"
 
 namespace {
@@ -38,6 +39,14 @@ TEST(SWDrawTable, EveryEntryIsFilledAndSharedAsTheLayoutSays) {
     std::set<Nimb::SWDrawFunc> textured(SWDrawTable + block + 16, SWDrawTable + block + 32);
     EXPECT_EQ(textured.size(), 16u) << block;
   }
+  const Nimb::SWDrawFunc named888[] = {Nimb::SWFillTexturedGlobal888,       Nimb::SWFillTexturedGlobalLinear888,
+                                       Nimb::SWFillTexturedVertex888,       Nimb::SWFillTexturedVertexLinear888,
+                                       Nimb::SWFillTexturedVertexGlobal888, Nimb::SWFillTexturedVertexGlobalLinear888};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(SWDrawTable[50 + i], named888[i]) << 50 + i;
+  EXPECT_EQ(SWDrawTable[36], &Nimb::SWFillGouraud888);
+  EXPECT_EQ(SWDrawTable[38], &Nimb::SWFillGouraudGlobal888);
+  EXPECT_EQ(SWDrawTable[16], &Nimb::SWFillTextured32);
+  EXPECT_EQ(SWDrawTable[17], &Nimb::SWFillTexturedLinear32);
   std::set<Nimb::SWDrawFunc> distinct32(SWDrawTable, SWDrawTable + 64);
   EXPECT_EQ(distinct32.size(), 35u);
   // Both 16-bit blocks hold the 16-bit flat filler in their flat entries.

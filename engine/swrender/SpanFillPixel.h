@@ -30,17 +30,27 @@ inline uint32_t SampleBilinear(const SWTexture& t, uint32_t u, uint32_t v) {
   const int32_t fu = FixedFloor16(us), fv = FixedFloor16(vs);
   const uint32_t w = uint32_t(t.width);
   const uint32_t i = uint32_t(fv >> 16) * w + uint32_t(fu >> 16);
-  const uint32_t t00 = Texel(t, i), t10 = Texel(t, i + 1), t01 = Texel(t, i + w), t11 = Texel(t, i + w + 1);
+  uint32_t t00, t10, t01, t11;
+  if (i < uint32_t(t.size) && uint32_t(t.size) - i > w + 1) {
+    // All four taps lie inside the texels: no test per tap.
+    const uint32_t* p = t.texels + i;
+    t00 = p[0], t10 = p[1], t01 = p[w], t11 = p[w + 1];
+  } else {
+    t00 = Texel(t, i), t10 = Texel(t, i + 1), t01 = Texel(t, i + w), t11 = Texel(t, i + w + 1);
+  }
   const uint32_t ax = ((uint32_t(us) - uint32_t(fu)) & 0xFFFE) + 1;
   const uint32_t ay = ((uint32_t(vs) - uint32_t(fv)) & 0xFFFE) + 1;
   const uint32_t w00 = ((t00 >> 24) * (((0x10000 - ax) * (0x10000 - ay)) >> 16)) >> 16;
   const uint32_t w10 = ((t10 >> 24) * (((0x10000 - ay) * ax) >> 16)) >> 16;
   const uint32_t w01 = ((t01 >> 24) * (((0x10000 - ax) * ay) >> 16)) >> 16;
   const uint32_t w11 = ((t11 >> 24) * ((ax * ay) >> 16)) >> 16;
-  auto channel = [&](uint32_t mask) {
-    return (((t00 & mask) * w00 + (t10 & mask) * w10 + (t01 & mask) * w01 + (t11 & mask) * w11) >> 8) & mask;
+  // Red and blue share one multiply a tap: the weights add up to at most 254, so the blue sum
+  // stays below 65536 and never reaches red's bits.
+  auto sum = [&](uint32_t mask) {
+    return (t00 & mask) * w00 + (t10 & mask) * w10 + (t01 & mask) * w01 + (t11 & mask) * w11;
   };
-  return (((w00 + w10 + w01 + w11) << 24) & 0xFF000000u) | channel(0xFF0000) | channel(0xFF00) | channel(0xFF);
+  return (((w00 + w10 + w01 + w11) << 24) & 0xFF000000u) | ((sum(0xFF00FF) >> 8) & 0xFF00FF) |
+         ((sum(0xFF00) >> 8) & 0xFF00);
 }
 
 // Each channel of c scaled by its factor, (channel * m) >> 8; the alpha byte is dropped.

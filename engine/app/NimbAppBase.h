@@ -58,7 +58,7 @@ class WidgetManager;
 
 class NimbAppBase;
 // Set at the very start of construction, cleared by the destructor.
-extern NimbAppBase* gNimbApp;
+extern NimbAppBase* gApplication;
 // Set at the end of construction; the crash handler reaches the application through it.
 extern NimbAppBase* gNimbAppForCrash;
 

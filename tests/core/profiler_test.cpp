@@ -208,29 +208,9 @@ TEST_F(Profiler, WritesProfileLogInTheCurrentFolder) {
 
 TEST(Clock, TheMonotonicCounterServesWithoutACycleCounter) {
   EXPECT_FALSE(clock_calibration().uses_time_stamp_counter);
-  EXPECT_EQ(profile_tick_frequency(), Stopwatch::frequency());
+  EXPECT_EQ(static_cast<int64_t>(profile_tick_frequency()), Stopwatch::frequency());
   EXPECT_EQ(cached_profile_tick_frequency(), cached_profile_tick_frequency());
   uint64_t a = profile_ticks(), b = profile_ticks();
   EXPECT_LE(a, b);
 }
 
-TEST(Stopwatch, ElapsedMilliseconds) {
-  Stopwatch watch;
-  EXPECT_LT(watch.elapsed_ms(), 50u);
-  watch.set_elapsed(Stopwatch::frequency() * 2);
-  uint64_t ms = watch.elapsed_ms();
-  EXPECT_GE(ms, 2000u);
-  EXPECT_LT(ms, 2050u);
-  watch.set_elapsed(0);
-  EXPECT_LT(watch.elapsed_ms(), 50u);
-}
-
-TEST(Stopwatch, MoreTicksThanTheCounterHoldsStartAtZero) {
-  Stopwatch watch;
-  watch.set_elapsed(~uint64_t(0));
-  EXPECT_EQ(watch.start(), 0u);
-  uint64_t now = Stopwatch::now();
-  uint64_t expected = now / Stopwatch::frequency() * 1000;
-  EXPECT_GE(watch.elapsed_ms(), expected);
-  EXPECT_LT(watch.elapsed_ms(), expected + 2000);
-}

@@ -6,6 +6,7 @@
 
 #include "engine/app/MTRand.h"
 #include "engine/app/NimbAppBase.h"
+#include "engine/base/ProfileScope.h"
 #include "engine/gfx/DDInterface.h"
 #include "engine/res/SoundManager.h"
 #include "engine/res/MusicInterface.h"
@@ -47,24 +48,29 @@ bool NimbAppBase::UpdateApp() {
 }
 
 bool NimbAppBase::UpdateAppStep(bool* updated) {
+  ProfileScope scope("NimbAppBase::UpdateAppStep");
   if (updated) *updated = false;
   if (mExitToTop) return false;
   if (mUpdateAppState == UPDATESTATE_PROCESS_DONE) mUpdateAppState = UPDATESTATE_MESSAGES;
   mUpdateAppDepth++;
 
   if (mUpdateAppState == UPDATESTATE_MESSAGES) {
+    ProfileScope messages("NimbAppBase::UpdateAppStep.UPDATESTATE_MESSAGES");
     platform::MessageRecord msg;
     while (!mShutdown && platform::PeekMessage(msg)) WndProc(msg.window, msg.message, msg.wParam, msg.lParam);
     ProcessDemo();
     if (!ProcessDeferredMessages(false)) mUpdateAppState = UPDATESTATE_PROCESS_1;
   } else if (mStepMode == 0) {
+    ProfileScope process("NimbAppBase::UpdateAppStep.Process");
     int before = mUpdateCount;
     Process(mAllowSleep);
     if (updated) *updated = mUpdateCount != before;
   } else if (mStepMode == 2) {
+    ProfileScope sleep("NimbAppBase::UpdateAppStep.Sleep");
     Sleep(static_cast<uint32_t>(mFrameTime));
     mUpdateAppState = UPDATESTATE_PROCESS_DONE;
   } else {
+    ProfileScope step("NimbAppBase::UpdateAppStep.DoUpdateFrames");
     mStepMode = 2;
     DoUpdateFrames();
     UpdateFramesFraction(1.0f);
@@ -86,6 +92,7 @@ void NimbAppBase::UpdateTimeAccumulator() {
 }
 
 bool NimbAppBase::Process(bool allowSleep) {
+  ProfileScope scope("NimbAppBase::Process");
   if (mVariableTimeStep) {
     ProcessUnfixed();
     return true;
@@ -161,6 +168,7 @@ bool NimbAppBase::Process(bool allowSleep) {
   bool did = false;
 
   if (mUpdateAppState == UPDATESTATE_PROCESS_1) {
+    ProfileScope first("NimbAppBase::Process.UPDATESTATE_PROCESS_1");
     ++mNonDrawCount;
     if (mNonDrawCount < static_cast<int>(std::ceil(10 * mUpdateMultiplier)) || !mLoaded) {
       bool due = vsync ? (!mHasPendingDraw || static_cast<double>(static_cast<int>(period * 0.75)) <= mUpdateFTimeAcc)
@@ -187,6 +195,7 @@ bool NimbAppBase::Process(bool allowSleep) {
       }
     }
   } else if (mUpdateAppState == UPDATESTATE_PROCESS_2) {
+    ProfileScope rest("NimbAppBase::Process.UPDATESTATE_PROCESS_2");
     mUpdateAppState = UPDATESTATE_PROCESS_DONE;
     mPendingUpdatesAcc += perFrame;
     mPendingUpdatesAcc -= 1.0;
@@ -218,6 +227,7 @@ bool NimbAppBase::Process(bool allowSleep) {
       if (wait > 0) {
         if (!allowSleep) return false;
         mSleepCount++;
+        ProfileScope sleep("NimbAppBase::Process.Sleep");
         Sleep(static_cast<uint32_t>(wait));
         slept += wait;
       }
@@ -230,6 +240,7 @@ bool NimbAppBase::Process(bool allowSleep) {
     int s = std::min(2 * busy - slept, 250);
     if (s >= 0) {
       if (!allowSleep) return false;
+      ProfileScope sleep("NimbAppBase::Process.Sleep");
       Sleep(static_cast<uint32_t>(s));
     }
   }
@@ -239,6 +250,7 @@ bool NimbAppBase::Process(bool allowSleep) {
 }
 
 bool NimbAppBase::ProcessUnfixed() {
+  ProfileScope scope("NimbAppBase::ProcessUnfixed");
   if (mShutdownRequested) Shutdown();
   UpdateTimeAccumulator();
   mUpdateAppStepTime = static_cast<int>(mUpdateFTimeAcc);
@@ -279,6 +291,7 @@ bool NimbAppBase::DoUpdateFrames() {
 }
 
 void NimbAppBase::UpdateFrames() {
+  ProfileScope scope("UpdateFrames()");
   mUpdateCount++;
   if (!mMinimized) mWidgetManager->UpdateFrame();
   if (mMusicInterface) mMusicInterface->Update();
@@ -291,6 +304,7 @@ void NimbAppBase::UpdateFramesFraction(float theFrac) {
 }
 
 bool NimbAppBase::DrawDirtyStuff() {
+  ProfileScope scope("NimbAppBase::DrawDirtyStuff");
   NoRandomScope noRandom;
   uint32_t now = TimeGetTime();
   if (now - mLastIdleCheckTick > 1000) {
@@ -356,6 +370,7 @@ bool NimbAppBase::DrawDirtyStuff() {
 }
 
 void NimbAppBase::Redraw() {
+  ProfileScope scope("NimbAppBase::Redraw");
   if (mIsDrawing || mShutdown || gScreenSaverDue || !mDDInterface) return;
   if (mDDInterface->Redraw() || !mDDInterface->mSoftwareFallbackPending) return;
   // A 3-D device failure stopped the 3-D display: go on in software, once, without taking it
@@ -370,6 +385,7 @@ void NimbAppBase::Redraw() {
 void NimbAppBase::SafeDeleteWidget(Widget* theWidget) { mSafeDeleteList.insert({mUpdateAppDepth, theWidget}); }
 
 void NimbAppBase::ProcessSafeDeleteList() {
+  ProfileScope scope("NimbAppBase::ProcessSafeDeleteList");
   NoRandomScope noRandom;
   for (auto it = mSafeDeleteList.begin(); it != mSafeDeleteList.end();) {
     if (mUpdateAppDepth > it->first) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -9,6 +10,8 @@
 #include "core/Profiler.h"
 #include "core/Stopwatch.h"
 #include "core/support/CoreTestEnv.h"
+#include "engine/app/NimbAppBase.h"
+#include "engine/base/ProfileScope.h"
 
 using namespace zorel;
 
@@ -214,3 +217,57 @@ TEST(Clock, TheMonotonicCounterServesWithoutACycleCounter) {
   EXPECT_LE(a, b);
 }
 
+
+// ---- the engine's scopes ----
+
+TEST_F(Profiler, EngineScopesNestInTheProfilersTree) {
+  warm_up();
+  {
+    ProfileScope root(main_thread);
+    fake_now += 100;
+    {
+      Nimb::ProfileScope engine("D3DInterface::Flush()");
+      fake_now += 250;
+    }
+  }
+  std::string text = report();
+  EXPECT_NE(text.find("  MainThread: 100.00%[71.43]. time: 0.35. n: 1. average: 350.00\n"
+                      "    D3DInterface::Flush(): 71.43%. time: 0.25. n: 1. average: 250.00\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(Profiler, WithoutHooksTheEngineRecordsNothing) {
+  warm_up();
+  Nimb::SetProfilerHooks(nullptr);
+  {
+    Nimb::ProfileScope engine("RTImage:Create");
+    fake_now += 10;
+  }
+  install_engine_profile_hooks();
+  EXPECT_EQ(report().find("RTImage:Create"), std::string::npos);
+  // Installed again, the next scope counts.
+  {
+    Nimb::ProfileScope engine("RTImage:Create");
+    fake_now += 10;
+  }
+  EXPECT_NE(report().find("  RTImage:Create: "), std::string::npos);
+}
+
+TEST_F(Profiler, TheMainLoopsScopesAreNamedInTheReport) {
+  coretest::fs::path home = coretest::make_temp_folder("gv_profile_app_");
+  std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", home.c_str(), 1);
+  {
+    Nimb::NimbAppBase app;
+    app.mNoSoundNeeded = true;
+    app.DoUpdateFrames();
+    app.ProcessSafeDeleteList();
+  }
+  setenv("HOME", oldHome.c_str(), 1);
+  std::error_code ec;
+  coretest::fs::remove_all(home, ec);
+  std::string text = report();
+  EXPECT_NE(text.find("\n  UpdateFrames(): "), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  NimbAppBase::ProcessSafeDeleteList: "), std::string::npos) << text;
+}

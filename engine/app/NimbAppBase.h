@@ -248,11 +248,15 @@ class NimbAppBase : public ButtonListener,
   void StartLoadingThread();
   void WaitForLoadingThread();
 
-  // --- Window and messages (NimbAppBaseWindow.cpp). ---
-  // The window procedure of the main window; answers the message's result.
-  intptr_t WndProc(platform::WindowHandle theWindow, uint32_t theMsg, uintptr_t wParam, intptr_t lParam);
+  // --- Messages (NimbAppBaseMessages.cpp). ---
+  // The window procedure MakeWindow gives the main window (platform::SetWindowProc): it finds
+  // the application in the window's user data. A layer above may replace the window's
+  // procedure with its own and chain to this one. Answers the message's result.
+  static intptr_t WndProc(platform::WindowHandle theWindow, uint32_t theMsg, uintptr_t wParam, intptr_t lParam);
   // Handles queued messages, all of them or only one; answers whether any remain.
   bool ProcessDeferredMessages(bool singleMessage);
+
+  // --- Window (NimbAppBaseWindow.cpp). ---
   void ApplyFocusChange();
   void ClearKeyState();
   void Set3DAcceleration(bool is3D, bool reinit = true);
@@ -541,9 +545,51 @@ class NimbAppBase : public ButtonListener,
  protected:
   // Queues a message unless the queue's rules drop it; answers whether it was queued.
   bool QueueDeferredMessage(platform::WindowHandle theWindow, uint32_t theMsg, uintptr_t wParam, intptr_t lParam);
-  void RecordDeferredMessage(const platform::MessageRecord& theMsg);
+  // The application's part of the window procedure, one function per message kind.
+  intptr_t WindowMessage(const platform::MessageRecord& theMsg);
+  intptr_t OnSizeMessage(const platform::MessageRecord& theMsg);
+  intptr_t OnActivateAppMessage(const platform::MessageRecord& theMsg);
+  intptr_t OnPaintMessage(const platform::MessageRecord& theMsg);
+  intptr_t OnSysCommandMessage(const platform::MessageRecord& theMsg);
+  // Input is queued for the update cycle's fixed point (unless input is ignored).
+  intptr_t QueueInputMessage(const platform::MessageRecord& theMsg);
+  // What is left to the system, after the notice of another instance.
+  intptr_t DefaultWindowMessage(const platform::MessageRecord& theMsg);
+  // The main window, or the invisible one when it exists.
+  bool IsAppWindow(platform::WindowHandle theWindow) const;
+
+  // A queued message (mouse positions in drawing-area coordinates) or one played back from a
+  // demo, one handler per kind.
   void HandleDeferredMessage(const platform::MessageRecord& theMsg);
+  void HandleKeyUp(const platform::MessageRecord& theMsg);
+  void HandleChar(const platform::MessageRecord& theMsg);
+  void HandleKeyDown(const platform::MessageRecord& theMsg);
+  // Alt+Enter, Ctrl+Alt+Enter, Ctrl+Alt+D and the developer keys; true when the key was used.
+  bool HandleShortcutKey(int theKey, bool isSystemKey);
+  void HandleTimer(const platform::MessageRecord& theMsg);
+  void HandleMouseWheel(const platform::MessageRecord& theMsg);
+  void HandleMove(const platform::MessageRecord& theMsg);
+  void HandleSize(const platform::MessageRecord& theMsg);
+  void HandleColorChange(const platform::MessageRecord& theMsg);
+  void HandleActivateApp(const platform::MessageRecord& theMsg);
+  void HandleClose(const platform::MessageRecord& theMsg);
+  void HandleMouse(const platform::MessageRecord& theMsg);
+  // The pointer came into or left the drawing area (found by the timer, or played back).
+  void MouseEnteredWindow();
+  void MouseLeftWindow(int x, int y);
+
+  // The demo's command stream (NimbAppBaseDemoCommands.cpp).
+  void RecordDeferredMessage(const platform::MessageRecord& theMsg);
+  // The update delta, form bit and kind that begin every command.
+  void WriteDemoCommandHeader(bool shortForm, int theKind);
+  // A long command without payload.
+  void RecordDemoCommand(int theKind);
+  void RecordVideoData();
   void ProcessDemoCommand();
+  // Reads a command's payload; true when it was input, made into the message it came from.
+  bool DecodeDemoCommand(bool shortForm, int theKind, platform::MessageRecord& theMsg);
+  // A mouse message at the demo mouse position, taking the button command that follows it.
+  bool DecodeMouseMessage(platform::MessageRecord& theMsg);
   void DemoPlayerKey(wchar_t theChar);
   bool ReadDemoBytes(Buffer& theTarget, int64_t theCount);
   // Mouse position in the main window's client area, remapped to the drawing area.

@@ -57,7 +57,7 @@ bool NimbAppBase::UpdateAppStep(bool* updated) {
   if (mUpdateAppState == UPDATESTATE_MESSAGES) {
     ProfileScope messages("NimbAppBase::UpdateAppStep.UPDATESTATE_MESSAGES");
     platform::MessageRecord msg;
-    while (!mShutdown && platform::PeekMessage(msg)) WndProc(msg.window, msg.message, msg.wParam, msg.lParam);
+    while (!mShutdown && platform::PeekMessage(msg)) platform::DispatchMessage(msg);
     ProcessDemo();
     if (!ProcessDeferredMessages(false)) mUpdateAppState = UPDATESTATE_PROCESS_1;
   } else if (mStepMode == 0) {
@@ -280,11 +280,7 @@ bool NimbAppBase::DoUpdateFrames() {
     mLoaded = true;
     mLoadingThreadRunning = false;
     LoadingCompletedHook();
-    if (mRecordingDemoBuffer) {
-      WriteDemoTimingBlock();
-      mDemoBuffer.WriteNumBits(0, 1);
-      mDemoBuffer.WriteNumBits(DEMO_LOADING_COMPLETE, 5);
-    }
+    if (mRecordingDemoBuffer) RecordDemoCommand(DEMO_LOADING_COMPLETE);
   }
   UpdateFrames();
   return true;

@@ -56,9 +56,7 @@ bool NimbAppBase::RegistryWrite(const std::string& theValueName, uint32_t theTyp
   // failed write, and is recorded as one.
   bool ok = mRegistryStore && mRegistryStore->SetValue(keyPath, name, theType, data);
   if (mRecordingDemoBuffer) {
-    WriteDemoTimingBlock();
-    mDemoBuffer.WriteNumBits(0, 1);
-    mDemoBuffer.WriteNumBits(DEMO_REGISTRY_WRITE, 5);
+    WriteDemoCommandHeader(false, DEMO_REGISTRY_WRITE);
     mDemoBuffer.WriteNumBits(ok ? 1 : 0, 1);
   }
   return ok;
@@ -107,9 +105,7 @@ bool NimbAppBase::RegistryRead(const std::string& theValueName, uint32_t* theTyp
     std::copy(data.begin(), data.end(), theValue);
   }
   if (mRecordingDemoBuffer) {
-    WriteDemoTimingBlock();
-    mDemoBuffer.WriteNumBits(0, 1);
-    mDemoBuffer.WriteNumBits(DEMO_REGISTRY_READ, 5);
+    WriteDemoCommandHeader(false, DEMO_REGISTRY_READ);
     mDemoBuffer.WriteNumBits(ok ? 1 : 0, 1);
     if (ok) {
       mDemoBuffer.WriteLong(type);

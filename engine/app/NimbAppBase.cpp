@@ -67,6 +67,8 @@ NimbAppBase::NimbAppBase() {
 }
 
 NimbAppBase::~NimbAppBase() {
+  // A player's dialog still up goes while the widget tree stands.
+  if (mPlayerDialog) ClosePlayerDialog();
   for (auto& cursor : mCursorImages) cursor.reset();
   Shutdown();
 

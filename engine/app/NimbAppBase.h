@@ -57,6 +57,10 @@ class Widget;
 class WidgetManager;
 
 class NimbAppBase;
+struct DemoPlayerDialog;
+struct DemoPlayerDialogDeleter {
+  void operator()(DemoPlayerDialog* theDialog) const;
+};
 // Set at the very start of construction, cleared by the destructor.
 extern NimbAppBase* gApplication;
 // Set at the end of construction; the crash handler reaches the application through it.
@@ -296,6 +300,12 @@ class NimbAppBase : public ButtonListener,
   std::list<std::pair<std::wstring, int>> MarkerListLines();
   // Moves playback on to the update of a marker still ahead.
   void JumpToMarker(int theUpdateCount);
+  // The player's dialogs (keys 'J' and 'L'), drawn with the widgets
+  // (NimbAppBaseDemoDialogs.cpp). While one is shown the recording stands still and live
+  // input works the dialog.
+  void ShowJumpToTimeDialog();
+  void ShowMarkerListDialog();
+  bool PlayerDialogShown() const;
   // Reads the header of the next command and checks that it is of the kind its reader
   // expects; a mismatch means the recording and this run have parted, which stops playback.
   bool ReadDemoCommandOfKind(int theKind);
@@ -586,6 +596,15 @@ class NimbAppBase : public ButtonListener,
   void RecordDemoCommand(int theKind);
   void RecordVideoData();
   void ProcessDemoCommand();
+  // The player's dialogs: the dialog with its field above the buttons; the close after an
+  // answer, at a fixed point; a button of one (true when it was one of theirs).
+  Dialog* OpenPlayerDialog(int theDialogId, const std::wstring& theTitle, int theButtonMode,
+                           const std::wstring& theFooter, int theFieldHeight);
+  void ClosePlayerDialogWhenAnswered();
+  void ClosePlayerDialog();
+  bool PlayerDialogButton(int theDialogId, int theButtonId);
+  // Where the player's own settings ("DemoJumpTime") live, read and written unrecorded.
+  std::string DemoSettingsKey() const;
   // Reads a command's payload; true when it was input, made into the message it came from.
   bool DecodeDemoCommand(bool shortForm, int theKind, platform::MessageRecord& theMsg);
   // A mouse message at the demo mouse position, taking the button command that follows it.
@@ -603,6 +622,7 @@ class NimbAppBase : public ButtonListener,
   uint32_t mLastFastForwardDrawTick = 0;
   bool mHaveFastForwardDrawTick = false;
   uint32_t mLastIdleCheckTick = 0;
+  std::unique_ptr<DemoPlayerDialog, DemoPlayerDialogDeleter> mPlayerDialog;
 };
 
 }  // namespace Nimb

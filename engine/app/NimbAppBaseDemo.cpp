@@ -254,12 +254,9 @@ void NimbAppBase::DemoPlayerKey(wchar_t theChar) {
       mFastForwardToUpdateNum = mDemoLength - kBeforeEnd[theChar - L'4'] / mFrameTime;
       break;
     case L'J':
-    case L'j':
+    case L'j': ShowJumpToTimeDialog(); break;
     case L'L':
-    case L'l':
-      // The time and marker dialogs need the widget set's edit and list widgets.
-      std::fprintf(stderr, "[demo] the jump dialogs are not available in this build\n");
-      break;
+    case L'l': ShowMarkerListDialog(); break;
     case L'M':
     case L'm': mFastForwardToMarker = true; break;
     case L'N':
@@ -281,10 +278,7 @@ void NimbAppBase::DemoPlayerKey(wchar_t theChar) {
 
 void NimbAppBase::JumpToTime(const std::string& theTime) {
   if (mRegistryStore && !mRegKey.empty()) {
-    std::string key = mRegKey;
-    while (!key.empty() && key.back() == '\\') key.pop_back();
-    mRegistryStore->SetValue(std::string(kHKeyCurrentUser) + "\\SOFTWARE\\" + key, "DemoJumpTime", platform::REG_SZ,
-                             theTime + std::string(1, '\0'));
+    mRegistryStore->SetValue(DemoSettingsKey(), "DemoJumpTime", platform::REG_SZ, theTime + std::string(1, '\0'));
   }
   int64_t total = 0;
   size_t pos = 0;

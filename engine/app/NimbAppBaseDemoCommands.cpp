@@ -223,7 +223,8 @@ void NimbAppBase::RecordVideoData() {
 // ---- Playback: commands to window messages ----
 
 void NimbAppBase::ProcessDemo() {
-  while (mPlayingDemoBuffer && !mShutdown) {
+  // The recording stands still while the player works one of its dialogs.
+  while (mPlayingDemoBuffer && !mShutdown && !mPlayerDialog) {
     if (mUpdateCount != mLastDemoUpdateCnt) break;
     if (mDemoEnded) break;
     if (!ReadDemoTimingBlock()) break;

@@ -101,7 +101,8 @@ bool NimbAppBase::Process(bool allowSleep) {
 
   const bool vsync = !mPlayingDemoBuffer && mVSyncUpdates && !mVSyncHold && !mVSyncBroken &&
                      (!mIsPhysWindowed || (mWaitForVSync && !mSoftVSyncWait));
-  const bool running = !mPaused && mUpdateMultiplier > 0;
+  // A player's dialog holds the run where it is, as a pause does, but keeps it drawn.
+  const bool running = !mPaused && mUpdateMultiplier > 0 && !mPlayerDialog;
   // The period only means something while the clock runs (the multiplier divides it).
   const double period = !running ? 0.0
                         : mVSyncUpdates ? 1000.0 / mSyncRefreshRate / mUpdateMultiplier
@@ -109,7 +110,7 @@ bool NimbAppBase::Process(bool allowSleep) {
   const float perFrame = mVSyncUpdates ? static_cast<float>(1000.0 / (mFrameTime * mSyncRefreshRate)) : 1.0f;
   mUpdateAppStepTime = mFrameTime;
 
-  if (mPlayingDemoBuffer && (mUpdateCount < mFastForwardToUpdateNum || mFastForwardToMarker)) {
+  if (mPlayingDemoBuffer && !mPlayerDialog && (mUpdateCount < mFastForwardToUpdateNum || mFastForwardToMarker)) {
     if (!mDemoMute && !mFastForwardStep) {
       mDemoMute = true;
       Mute(true);
@@ -158,6 +159,7 @@ bool NimbAppBase::Process(bool allowSleep) {
     // Nothing is updated or drawn, but the cycle ends so that messages (the key that
     // resumes) keep being taken.
     if (mUpdateAppState == UPDATESTATE_PROCESS_1) mUpdateAppState = UPDATESTATE_PROCESS_DONE;
+    if (mPlayerDialog) DrawDirtyStuff();
     ProcessSafeDeleteList();
     return true;
   }

@@ -132,12 +132,14 @@ intptr_t NimbAppBase::QueueInputMessage(const MessageRecord& m) {
     if (m.wParam == static_cast<uintptr_t>(VK_MENU)) mAltDown = down;
     if (down && DebugKeyDownEx(static_cast<int>(m.wParam), mCtrlDown, mAltDown)) return 0;
   }
-  if (mPlayingDemoBuffer) {
+  if (mPlayingDemoBuffer && !mPlayerDialog) {
     // The keyboard drives the player; the recording drives the widgets.
     if (m.message == WM_CHAR) DemoPlayerKey(static_cast<wchar_t>(m.wParam));
 #ifndef NDEBUG
     if (m.message == WM_KEYDOWN) DebugKeyDown(static_cast<int>(m.wParam));
 #endif
+    // The key that opened one of the player's dialogs is the player's, not the dialog's.
+    if (mPlayerDialog) return 0;
   }
   QueueDeferredMessage(m.window, m.message, m.wParam, m.lParam);
   switch (m.message) {
@@ -195,7 +197,8 @@ bool NimbAppBase::ProcessDeferredMessages(bool singleMessage) {
       m.lParam = MakeLParam(x, y);
     }
     if (mRecordingDemoBuffer && !mShutdown) RecordDeferredMessage(m);
-    if (!mPlayingDemoBuffer) {
+    if (!mPlayingDemoBuffer || mPlayerDialog) {
+      // Live input; during playback only while the player works one of its dialogs.
       if (m.message == WM_CLOSE && IsAppWindow(m.window)) mManualShutdown = true;
       HandleDeferredMessage(m);
     } else if (m.message == WM_CLOSE) {
@@ -204,6 +207,7 @@ bool NimbAppBase::ProcessDeferredMessages(bool singleMessage) {
       if (IsAppWindow(m.window)) mManualShutdown = true;
       HandleDeferredMessage(m);
     }
+    ClosePlayerDialogWhenAnswered();
     if (singleMessage) break;
   }
   return !mDeferredMessages.empty();

@@ -8,7 +8,9 @@
 //
 // Its work is spread over several source files, one per concern: NimbAppBase.cpp (the object
 // itself), NimbAppBaseLoop.cpp (main loop), NimbAppBaseStartup.cpp (start-up and shut-down),
-// NimbAppBaseWindow.cpp (window and messages), NimbAppBaseCommandLine.cpp, NimbAppBaseDemo.cpp,
+// NimbAppBaseWindow.cpp (window, display, cursor), NimbAppBaseMessages.cpp (window procedure
+// and queued input), NimbAppBaseCommandLine.cpp, NimbAppBaseDemo.cpp (demo files and player),
+// NimbAppBaseDemoCommands.cpp (the demo's command stream), NimbAppBaseDemoDialogs.cpp,
 // NimbAppBaseMedia.cpp, NimbAppBaseDialogs.cpp, NimbAppBaseRegistry.cpp and
 // NimbAppBaseServices.cpp (URL, version, loading progress).
 #include <atomic>
@@ -96,6 +98,10 @@ constexpr int kNumCursors = 13;
 
 // The window procedure notes each monitor power command (the screen-saver filter reads it).
 void NoteMonitorPowerCommand(uint32_t theTick);
+
+// The press or release of a mouse button message, with the widgets' button number (1 left,
+// -1 right, 2 and -2 their double clicks, 3 middle); false for other messages.
+bool MouseButtonOfMessage(uint32_t theMsg, bool& down, int& button);
 
 // The root under which the engine's registry paths live.
 extern const char* const kHKeyCurrentUser;
@@ -309,6 +315,9 @@ class NimbAppBase : public ButtonListener,
   // Reads the header of the next command and checks that it is of the kind its reader
   // expects; a mismatch means the recording and this run have parted, which stops playback.
   bool ReadDemoCommandOfKind(int theKind);
+  // The start of an owner's recorded answer: its command, then the bit saying whether the
+  // answer succeeded (or holds data). False when playback cannot go on (it has stopped).
+  bool ReadDemoAnswer(int theKind, bool& theFlag);
   // The playback cannot go on (a damaged or foreign recording): it stops, with a message.
   void DemoPlaybackFailed(const std::string& theReason);
   // The recording's bytes from the read position on.

@@ -6,7 +6,9 @@
 // File layout (little-endian): signature, version, seed, 16-bit length + product version,
 // (version > 1) 32-bit length + marker block, end update, then the command stream: per
 // command a 4-bit update delta, a form bit (1 short), a 1- or 5-bit kind and its payload,
-// packed least significant bit first.
+// packed least significant bit first. This file keeps the file, the player's keys and jumps;
+// the command stream is written and read in NimbAppBaseDemoCommands.cpp, the player's dialogs
+// are NimbAppBaseDemoDialogs.cpp.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,7 +19,6 @@
 
 #include "engine/app/SystemInfo.h"
 #include "engine/app/NimbAppBase.h"
-#include "engine/widget/WidgetManager.h"
 #include "platform/Folders.h"
 #include "platform/RegistryStore.h"
 #include "platform/Text.h"

@@ -42,22 +42,6 @@ bool IsOwnerKind(int kind) {
          kind == DEMO_HTTP_RESULT || kind == DEMO_SYNC;
 }
 
-// The button command of a mouse message: whether it presses and the widgets' button number
-// (1 left, -1 right, 2 and -2 their double clicks, 3 middle). False for a plain move.
-bool ButtonOfMessage(uint32_t msg, bool& down, int& button) {
-  switch (msg) {
-    case WM_LBUTTONDOWN: down = true, button = 1; return true;
-    case WM_LBUTTONUP: down = false, button = 1; return true;
-    case WM_LBUTTONDBLCLK: down = true, button = 2; return true;
-    case WM_RBUTTONDOWN: down = true, button = -1; return true;
-    case WM_RBUTTONUP: down = false, button = -1; return true;
-    case WM_RBUTTONDBLCLK: down = true, button = -2; return true;
-    case WM_MBUTTONDOWN: down = true, button = 3; return true;
-    case WM_MBUTTONUP: down = false, button = 3; return true;
-    default: return false;
-  }
-}
-
 // The mouse message a button command was recorded from; 0 for numbers no message makes.
 uint32_t MessageOfButton(bool down, int button) {
   static const uint32_t kMessages[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
@@ -65,7 +49,7 @@ uint32_t MessageOfButton(bool down, int button) {
   for (uint32_t msg : kMessages) {
     bool d = false;
     int b = 0;
-    if (ButtonOfMessage(msg, d, b) && d == down && b == button) return msg;
+    if (MouseButtonOfMessage(msg, d, b) && d == down && b == button) return msg;
   }
   return 0;
 }
@@ -132,6 +116,17 @@ bool NimbAppBase::ReadDemoCommandOfKind(int theKind) {
   return true;
 }
 
+bool NimbAppBase::ReadDemoAnswer(int theKind, bool& theFlag) {
+  if (!ReadDemoCommandOfKind(theKind)) return false;
+  mDemoNeedsCommand = true;
+  if (mDemoBuffer.GetDataLen() * 8 - mDemoBuffer.GetReadPos() < 1) {
+    DemoPlaybackFailed("the recording is cut short");
+    return false;
+  }
+  theFlag = mDemoBuffer.ReadNumBits(1, false) != 0;
+  return true;
+}
+
 int64_t NimbAppBase::DemoBytesLeft() const {
   int64_t bits = mDemoBuffer.GetDataLen() * 8 - mDemoBuffer.GetReadPos();
   return bits > 0 ? bits / 8 : 0;
@@ -169,7 +164,7 @@ void NimbAppBase::RecordDeferredMessage(const MessageRecord& theMsg) {
     mLastDemoMouseY = y;
     bool down = false;
     int button = 0;
-    if (ButtonOfMessage(msg, down, button)) {
+    if (MouseButtonOfMessage(msg, down, button)) {
       WriteDemoCommandHeader(true, DEMO_MOUSE_BUTTON);
       mDemoBuffer.WriteNumBits(down ? 1 : 0, 1);
       mDemoBuffer.WriteNumBits(button, 3);
@@ -377,13 +372,8 @@ bool NimbAppBase::ReplayFileRead(const std::string& /*thePath*/, bool& ok, std::
   if (!mPlayingDemoBuffer) return false;
   ok = false;
   if (mManualShutdown) return true;
-  if (!ReadDemoCommandOfKind(DEMO_FILE_READ)) return true;
-  mDemoNeedsCommand = true;
-  if (mDemoBuffer.GetDataLen() * 8 - mDemoBuffer.GetReadPos() < 1) {
-    DemoPlaybackFailed("the recording is cut short");
-    return true;
-  }
-  if (mDemoBuffer.ReadNumBits(1, false) == 0) return true;
+  bool read = false;
+  if (!ReadDemoAnswer(DEMO_FILE_READ, read) || !read) return true;
   if (DemoBytesLeft() < 4) {
     DemoPlaybackFailed("the recording is cut short");
     return true;

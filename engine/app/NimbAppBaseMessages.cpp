@@ -25,6 +25,20 @@ bool IsKeyMessage(uint32_t msg) {
 
 }  // namespace
 
+bool MouseButtonOfMessage(uint32_t theMsg, bool& down, int& button) {
+  switch (theMsg) {
+    case WM_LBUTTONDOWN: down = true, button = 1; return true;
+    case WM_LBUTTONUP: down = false, button = 1; return true;
+    case WM_LBUTTONDBLCLK: down = true, button = 2; return true;
+    case WM_RBUTTONDOWN: down = true, button = -1; return true;
+    case WM_RBUTTONUP: down = false, button = -1; return true;
+    case WM_RBUTTONDBLCLK: down = true, button = -2; return true;
+    case WM_MBUTTONDOWN: down = true, button = 3; return true;
+    case WM_MBUTTONUP: down = false, button = 3; return true;
+    default: return false;
+  }
+}
+
 // ---- The window procedure ----
 
 intptr_t NimbAppBase::WndProc(WindowHandle theWindow, uint32_t theMsg, uintptr_t wParam, intptr_t lParam) {
@@ -391,43 +405,18 @@ void NimbAppBase::HandleMouse(const MessageRecord& m) {
   mLastInputTick = mLastTimerTime;
   wm->MouseMove(x, y);
   if (!mMouseIn) MouseEnteredWindow();
-  // The pointer is captured for the person holding a button, not for a recording.
+  bool down = false;
+  int button = 0;
+  if (!MouseButtonOfMessage(m.message, down, button)) return;
+  // The pointer is captured for the person holding a button, not for a recording; it is let
+  // go when no other button is held.
   const bool live = !mPlayingDemoBuffer;
-  switch (m.message) {
-    case WM_LBUTTONDOWN:
-      if (live) CaptureMouse(true);
-      wm->MouseDown(x, y, 1);
-      break;
-    case WM_LBUTTONUP:
-      if (live && wm->downButtons < 2) CaptureMouse(false);
-      wm->MouseUp(x, y, 1);
-      break;
-    case WM_RBUTTONDOWN:
-      if (live) CaptureMouse(true);
-      wm->MouseDown(x, y, -1);
-      break;
-    case WM_RBUTTONUP:
-      if (live && (wm->downButtons & ~2) == 0) CaptureMouse(false);
-      wm->MouseUp(x, y, -1);
-      break;
-    case WM_LBUTTONDBLCLK:
-      if (live) CaptureMouse(true);
-      wm->MouseDown(x, y, 2);
-      break;
-    case WM_RBUTTONDBLCLK:
-      if (live) CaptureMouse(true);
-      wm->MouseDown(x, y, -2);
-      break;
-    case WM_MBUTTONDOWN:
-      if (live) CaptureMouse(true);
-      wm->MouseDown(x, y, 3);
-      break;
-    case WM_MBUTTONUP:
-      if (live && (wm->downButtons & ~4) == 0) CaptureMouse(false);
-      wm->MouseUp(x, y, 3);
-      break;
-    default:
-      break;
+  if (down) {
+    if (live) CaptureMouse(true);
+    wm->MouseDown(x, y, button);
+  } else {
+    if (live && (wm->downButtons & ~WidgetManager::GetButtonBit(button)) == 0) CaptureMouse(false);
+    wm->MouseUp(x, y, button);
   }
 }
 

@@ -40,13 +40,8 @@ bool NimbAppBase::RegistryWrite(const std::string& theValueName, uint32_t theTyp
   if (mRegKey.empty()) return false;
   if (mPlayingDemoBuffer) {
     if (mManualShutdown) return true;
-    if (!ReadDemoCommandOfKind(DEMO_REGISTRY_WRITE)) return false;
-    mDemoNeedsCommand = true;
-    if (mDemoBuffer.GetDataLen() * 8 - mDemoBuffer.GetReadPos() < 1) {
-      DemoPlaybackFailed("the recording is cut short");
-      return false;
-    }
-    return mDemoBuffer.ReadNumBits(1, false) != 0;
+    bool ok = false;
+    return ReadDemoAnswer(DEMO_REGISTRY_WRITE, ok) && ok;
   }
 
   std::string keyPath, name;
@@ -67,13 +62,8 @@ bool NimbAppBase::RegistryRead(const std::string& theValueName, uint32_t* theTyp
   if (mRegKey.empty()) return false;
   if (mPlayingDemoBuffer) {
     if (mManualShutdown) return false;
-    if (!ReadDemoCommandOfKind(DEMO_REGISTRY_READ)) return false;
-    mDemoNeedsCommand = true;
-    if (mDemoBuffer.GetDataLen() * 8 - mDemoBuffer.GetReadPos() < 1) {
-      DemoPlaybackFailed("the recording is cut short");
-      return false;
-    }
-    if (mDemoBuffer.ReadNumBits(1, false) == 0) return false;
+    bool found = false;
+    if (!ReadDemoAnswer(DEMO_REGISTRY_READ, found) || !found) return false;
     if (DemoBytesLeft() < 8) {
       DemoPlaybackFailed("the recording is cut short");
       return false;

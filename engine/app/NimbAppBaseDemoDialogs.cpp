@@ -25,12 +25,19 @@ namespace {
 
 constexpr int kJumpToTimeDialogId = -101;
 constexpr int kMarkerListDialogId = -102;
-constexpr int kFieldId = 100;  // the edit field and the list, as the original's templates
+constexpr int kFieldId = 100;  // the edit field and the list
 // Room for the field or the list inside the dialog, below its header.
 constexpr int kFieldHeight = 24;
 constexpr int kListHeight = 240;
 // The most characters the time field takes.
 constexpr int kMaxTimeChars = 500;
+
+// The field's place: the width of the dialog's content, just above its buttons.
+Rect PlayerDialogFieldRect(Dialog* theDialog, int theFieldHeight) {
+  const Insets& c = theDialog->contentInsets;
+  const int bottom = theDialog->height - c.bottom - theDialog->buttonHeight - 8;
+  return Rect(c.left, bottom - theFieldHeight, theDialog->width - c.left - c.right, theFieldHeight);
+}
 
 }  // namespace
 
@@ -47,13 +54,14 @@ struct DemoPlayerDialog : EditListener, ListListener {
   bool done = false;
   // The recording's view of the pointer, put back when the dialog goes.
   int mouseX, mouseY, downButtons, actualDownButtons;
-  bool mouseIn;
+  bool mouseIn, appMouseIn;
 
   DemoPlayerDialog(NimbAppBase& theApp, int theId) : app(theApp), dialogId(theId) {
     const WidgetManager& wm = *theApp.mWidgetManager;
     mouseX = wm.lastMouseX, mouseY = wm.lastMouseY;
     downButtons = wm.downButtons, actualDownButtons = wm.actualDownButtons;
     mouseIn = wm.mouseIn;
+    appMouseIn = theApp.mMouseIn;
   }
 
   // Return in the field is the Ok button.
@@ -93,14 +101,6 @@ Dialog* NimbAppBase::OpenPlayerDialog(int theDialogId, const std::wstring& theTi
   mPlayerDialog->font = std::make_unique<SysFont>(this, "Arial Unicode MS", 10, 0);
   AddDialog(theDialogId, dialog);
   return dialog;
-}
-
-// The field's place: the width of the dialog's content, just above its buttons.
-static Rect PlayerDialogFieldRect(Dialog* theDialog, int theFieldHeight) {
-  const Insets& c = theDialog->contentInsets;
-  int bottom = theDialog->height - c.bottom - theDialog->buttonHeight - 8;
-  if (theDialog->buttonMode == Dialog::BUTTONS_NONE) bottom = theDialog->height - c.bottom;
-  return Rect(c.left, bottom - theFieldHeight, theDialog->width - c.left - c.right, theFieldHeight);
 }
 
 void NimbAppBase::ShowJumpToTimeDialog() {
@@ -157,6 +157,8 @@ void NimbAppBase::ClosePlayerDialog() {
   wm->lastMouseX = p.mouseX, wm->lastMouseY = p.mouseY;
   wm->downButtons = p.downButtons, wm->actualDownButtons = p.actualDownButtons;
   wm->mouseIn = p.mouseIn;
+  mMouseIn = p.appMouseIn;
+  EnforceCursor();
   mPlayerDialog.reset();
   // The time the dialog stood open is not caught up afterwards.
   ClearUpdateBacklog();

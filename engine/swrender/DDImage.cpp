@@ -274,6 +274,13 @@ void DDImage::BitsChanged() {
 }
 
 void DDImage::Create(int width, int height) {
+  if (mSurfaceAdopted && mSurface) {
+    // A surface made elsewhere keeps its own size: the image leaves it rather than outgrow it.
+    mSurface->Release();
+    mSurface = nullptr;
+    mSurfaceAdopted = false;
+    mLockDepth = 0;
+  }
   mBits.reset();
   mWidth = width;
   mHeight = height;

@@ -237,8 +237,8 @@ TEST(Blit, CursorImagesDrawInSoftwareInThreeDMode) {
   DDImage cursor(&display), other(&display);
   swtest::MakeSurfaceImage(cursor, 2, 1, 0);
   swtest::MakeSurfaceImage(other, 2, 1, 0);
-  display.cursors.insert(&cursor);
-  display.threeD = true;
+  display.mCursors.insert(&cursor);
+  display.mThreeD = true;
   MemoryImage source(&display);
   const std::vector<uint32_t> red = {0xFFFF0000};
   source.SetBits(red.data(), 1, 1, true);

@@ -118,7 +118,7 @@ TEST(SurfaceImage, TranslucentImagesGetNoSurface) {
   image.SetBits(px.data(), 2, 1, true);
   EXPECT_FALSE(image.GenerateDDSurface());
   EXPECT_EQ(image.mSurface, nullptr);
-  EXPECT_EQ(display.created, 0);
+  EXPECT_EQ(display.mSurfacesCreated, 0);
 }
 
 TEST(SurfaceImage, NestedLocksLockTheSurfaceOnce) {
@@ -186,7 +186,7 @@ TEST(SurfaceImage, ASurfaceOfAnotherDepthIsReleased) {
   image.SetBits(px.data(), 1, 1, true);
   EXPECT_FALSE(image.GenerateDDSurface());
   EXPECT_EQ(image.mSurface, nullptr);
-  EXPECT_EQ(display.created, 1);
+  EXPECT_EQ(display.mSurfacesCreated, 1);
   EXPECT_EQ(image.GetBits()[0], 0xFF112233u);
 }
 
@@ -213,7 +213,7 @@ TEST(SurfaceImage, PurgeInThreeDModeKeepsThePixelsAndDropsTheSurface) {
   TestDisplay display(SurfaceFormat::XRGB8888);
   DDImage image(&display);
   swtest::MakeSurfaceImage(image, 2, 1, 0x00ABCDEF);
-  display.threeD = true;
+  display.mThreeD = true;
   image.PurgeBits();
   EXPECT_EQ(image.mSurface, nullptr);
   EXPECT_TRUE(image.mPurgeWanted);
@@ -243,18 +243,18 @@ TEST(SurfaceImage, ImagesRegisterWithTheirDisplay) {
   TestDisplay display(SurfaceFormat::XRGB8888);
   {
     DDImage image;  // the published display
-    EXPECT_EQ(display.images.count(&image), 1u);
+    EXPECT_EQ(display.mImages.count(&image), 1u);
     EXPECT_EQ(image.mDisplayInterface, &display);
   }
-  EXPECT_TRUE(display.images.empty());
+  EXPECT_TRUE(display.mImages.empty());
 }
 
 TEST(SurfaceImage, OnlyTheScreenInThreeDModeGoesToTheDevice) {
   TestDisplay display(SurfaceFormat::XRGB8888);
   DDImage screen(&display), other(&display);
-  display.screen = &screen;
+  display.mScreen = &screen;
   EXPECT_FALSE(DDImage::Check3D(&screen));
-  display.threeD = true;
+  display.mThreeD = true;
   EXPECT_TRUE(DDImage::Check3D(&screen));
   EXPECT_FALSE(DDImage::Check3D(&other));
   MemoryImage plain(&display);

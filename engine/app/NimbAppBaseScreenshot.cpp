@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/app/NimbAppBase.h"
-#include "engine/app/PathUtil.h"
-#include "engine/app/StringUtil.h"
+#include "engine/base/PathUtil.h"
+#include "engine/base/StringUtil.h"
 #include "engine/gfx/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"

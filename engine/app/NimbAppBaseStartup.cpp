@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/app/MTRand.h"
 #include "engine/app/NimbAppBase.h"
-#include "engine/app/Random15.h"
 #include "engine/app/SystemInfo.h"
+#include "engine/audio/DSoundManager.h"
+#include "engine/audio/MusicInterface.h"
+#include "engine/audio/MusicInterfaceFactory.h"
+#include "engine/base/MTRand.h"
+#include "engine/base/Random15.h"
 #include "engine/gfx/DDInterface.h"
-#include "engine/res/DSoundManager.h"
-#include "engine/res/MusicInterface.h"
-#include "engine/res/MusicInterfaceFactory.h"
 #include "engine/res/PakInterface.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/Folders.h"

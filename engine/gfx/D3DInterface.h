@@ -7,7 +7,7 @@
 #include <memory>
 #include <set>
 
-#include "engine/app/Matrix3.h"
+#include "engine/base/Matrix3.h"
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/TriVertex.h"

@@ -2,8 +2,8 @@
 // red, alpha, bottom row first. Nothing else in the header is interpreted.
 #include <memory>
 
+#include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ImageCodecs.h"
-#include "engine/res/PakInterfaceBase.h"
 
 namespace Nimb {
 namespace ImageLib {

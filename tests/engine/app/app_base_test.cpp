@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "engine/audio/MusicInterface.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
-#include "engine/res/MusicInterface.h"
 #include "engine/widget/Dialog.h"
 #include "platform/Clipboard.h"
 #include "platform/Time.h"

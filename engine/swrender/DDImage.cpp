@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "engine/app/NimbAppBase.h"
 #include "engine/gfx/D3DForward.h"
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/DDInterface.h"

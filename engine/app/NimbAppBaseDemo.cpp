@@ -7,9 +7,6 @@
 // (version > 1) 32-bit length + marker block, end update, then the command stream: per
 // command a 4-bit update delta, a form bit (1 short), a 1- or 5-bit kind and its payload,
 // packed least significant bit first.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +15,7 @@
 #include "engine/app/SystemInfo.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/widget/WidgetManager.h"
+#include "platform/FileWrite.h"
 #include "platform/Folders.h"
 #include "platform/RegistryStore.h"
 #include "platform/Text.h"
@@ -213,20 +211,8 @@ void NimbAppBase::WriteDemoBuffer() {
   // Written beside the old file and renamed over it, so a failed write loses nothing.
   size_t slash = mDemoFileName.rfind('/');
   if (slash != std::string::npos && slash > 0) platform::MakeFolders(mDemoFileName.substr(0, slash));
-  std::string temp = mDemoFileName + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
+  if (!platform::WriteFileReplacing(mDemoFileName, out.data(), out.size()))
     std::fprintf(stderr, "[demo] error: cannot write %s\n", mDemoFileName.c_str());
-    return;
-  }
-  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), mDemoFileName.c_str()) != 0) {
-    std::remove(temp.c_str());
-    std::fprintf(stderr, "[demo] error: cannot write %s\n", mDemoFileName.c_str());
-  }
 }
 
 void NimbAppBase::WriteDemoTimingBlock() {

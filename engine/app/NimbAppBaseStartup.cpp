@@ -1,10 +1,9 @@
 // Start-up and shut-down: Init (everything before the main loop), Start (the loop and what
 // surrounds it), Shutdown, the single-instance check and the loading thread.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/app/NimbAppBase.h"
 #include "engine/app/SystemInfo.h"
@@ -65,7 +64,9 @@ void NimbAppBase::Init() {
   if (mIsScreenSaver) mOnlyAllowOneCopyToRun = false;
 
   if (!ChangeDirHook(mChangeDirTo) && !mChangeDirTo.empty()) {
-    if (chdir(mChangeDirTo.c_str()) != 0) {
+    std::error_code error;
+    std::filesystem::current_path(mChangeDirTo, error);
+    if (error) {
       std::fprintf(stderr, "[app] warning: cannot make %s the working folder\n", mChangeDirTo.c_str());
     }
   }

@@ -11,6 +11,7 @@
 #include "platform/AudioOutput.h"
 #include "platform/FileLookup.h"
 #include "platform/FileTime.h"
+#include "platform/FileWrite.h"
 #include "platform/Folders.h"
 
 namespace Nimb {
@@ -183,16 +184,12 @@ bool DSoundManager::WriteCachedSound(unsigned int id, const std::string& cachePa
 
   // Written beside its final name and moved over it, so a broken write leaves no half file.
   const std::string diskPath = platform::ToSlashes(cachePath);
-  const std::string temporary = diskPath + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  std::string temporary;
+  std::FILE* file = platform::OpenTempForWrite(diskPath, &temporary);
   if (!file) return false;
-  bool ok = WriteCacheFile(file, format.channels, format.samplesPerSec, format.bitsPerSample,
-                           buffer.Samples().data(), size, sourcePath, sourceTime);
-  ok = (std::fflush(file) == 0) && ok;
-  ok = (std::fclose(file) == 0) && ok;
-  if (ok && std::rename(temporary.c_str(), diskPath.c_str()) == 0) return true;
-  std::remove(temporary.c_str());
-  return false;
+  const bool ok = WriteCacheFile(file, format.channels, format.samplesPerSec, format.bitsPerSample,
+                                 buffer.Samples().data(), size, sourcePath, sourceTime);
+  return platform::FinishTempWrite(file, temporary, diskPath, ok);
 }
 
 }  // namespace Nimb

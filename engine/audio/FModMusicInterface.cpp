@@ -8,6 +8,7 @@
 
 #include "engine/audio/SongFades.h"
 #include "platform/FileLookup.h"
+#include "platform/FileWrite.h"
 #include "platform/Folders.h"
 
 namespace Nimb {
@@ -40,13 +41,12 @@ void WritePlainWav(const std::string& path, int channels, int frequency, int bit
   PutU16(head, static_cast<uint32_t>(bits));
   head.insert(head.end(), {'d', 'a', 't', 'a'});
   PutU32(head, bytes);
-  const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  std::string temporary;
+  std::FILE* file = platform::OpenTempForWrite(path, &temporary);
   if (!file) return;
-  bool ok = std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
-            std::fwrite(data, 1, bytes, file) == bytes;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
+  const bool ok = std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
+                  std::fwrite(data, 1, bytes, file) == bytes;
+  platform::FinishTempWrite(file, temporary, path, ok);
 }
 
 uint64_t Fnv1a(const std::string& text) {

@@ -1,7 +1,5 @@
 #include "engine/base/PakInterfaceBase.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
 #include <string>
 

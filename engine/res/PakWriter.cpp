@@ -1,11 +1,9 @@
 #include "engine/res/PakWriter.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "engine/res/PakFormat.h"
+#include "platform/FileWrite.h"
 
 namespace Nimb {
 
@@ -50,25 +48,7 @@ bool BuildPakImage(const std::vector<PakWriterEntry>& entries, std::string* imag
 bool WritePakFile(const std::string& path, const std::vector<PakWriterEntry>& entries) {
   std::string image;
   if (!BuildPakImage(entries, &image)) return false;
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(image.data(), static_cast<std::streamsize>(image.size()));
-    file.flush();
-    if (!file) {
-      file.close();
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return platform::WriteFileReplacing(path, image.data(), image.size());
 }
 
 }  // namespace Nimb

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/audio/SongFades.h"
+#include "engine/audio/SoundFileFormats.h"
+#include "engine/base/LittleEndian.h"
 #include "platform/FileLookup.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
@@ -15,32 +17,13 @@ namespace Nimb {
 
 namespace {
 
-void PutU16(std::vector<uint8_t>& v, uint32_t x) {
-  v.push_back(static_cast<uint8_t>(x));
-  v.push_back(static_cast<uint8_t>(x >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& v, uint32_t x) {
-  PutU16(v, x & 0xFFFF);
-  PutU16(v, x >> 16);
-}
-
 // A plain WAV file, written beside its name and moved over it.
 void WritePlainWav(const std::string& path, int channels, int frequency, int bits, const void* data, uint32_t bytes) {
-  const uint32_t blockAlign = static_cast<uint32_t>(channels * bits / 8);
   std::vector<uint8_t> head;
-  head.insert(head.end(), {'R', 'I', 'F', 'F'});
-  PutU32(head, bytes + 36);
-  head.insert(head.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  PutU32(head, 16);
-  PutU16(head, 1);
-  PutU16(head, static_cast<uint32_t>(channels));
-  PutU32(head, static_cast<uint32_t>(frequency));
-  PutU32(head, blockAlign * static_cast<uint32_t>(frequency));
-  PutU16(head, blockAlign);
-  PutU16(head, static_cast<uint32_t>(bits));
-  head.insert(head.end(), {'d', 'a', 't', 'a'});
-  PutU32(head, bytes);
+  ByteWriter<std::vector<uint8_t>> put(head);
+  put.Tag("RIFF").U32(bytes + 36).Tag("WAVE");
+  AppendWavFormat(head, static_cast<uint16_t>(channels), static_cast<uint32_t>(frequency), static_cast<uint16_t>(bits));
+  put.Tag("data").U32(bytes);
   std::string temporary;
   std::FILE* file = platform::OpenTempForWrite(path, &temporary);
   if (!file) return;

@@ -4,20 +4,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/LittleEndian.h"
+
 namespace Nimb {
 
 bool SoundByteReader::ReadU16(uint16_t& v) {
   uint8_t b[2];
-  if (Read(b, 2) != 2) return false;
-  v = static_cast<uint16_t>(b[0] | (b[1] << 8));
-  return true;
+  v = 0;
+  return Read(b, 2) == 2 && ByteReader(b, 2).U16(v);
 }
 
 bool SoundByteReader::ReadU32(uint32_t& v) {
   uint8_t b[4];
-  if (Read(b, 4) != 4) return false;
-  v = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-  return true;
+  v = 0;
+  return Read(b, 4) == 4 && ByteReader(b, 4).U32(v);
 }
 
 bool SoundByteReader::ReadU32BigEndian(uint32_t& v) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/LittleEndian.h"
+
 namespace Nimb {
 
 namespace {
@@ -173,21 +175,18 @@ bool ReadAuSound(SoundByteReader& in, PcmSound& out) {
   return true;
 }
 
-namespace {
-
-void PutU16(std::vector<uint8_t>& v, uint32_t x) {
-  v.push_back(static_cast<uint8_t>(x));
-  v.push_back(static_cast<uint8_t>(x >> 8));
+void AppendWavFormat(std::vector<uint8_t>& out, uint16_t channels, uint32_t samplesPerSec, uint16_t bitsPerSample) {
+  const uint16_t blockAlign = static_cast<uint16_t>(bitsPerSample * channels / 8);
+  ByteWriter<std::vector<uint8_t>>(out)
+      .Tag("fmt ")
+      .U32(16)
+      .U16(1)  // PCM
+      .U16(channels)
+      .U32(samplesPerSec)
+      .U32(blockAlign * samplesPerSec)
+      .U16(blockAlign)
+      .U16(bitsPerSample);
 }
-
-void PutU32(std::vector<uint8_t>& v, uint32_t x) {
-  PutU16(v, x & 0xFFFF);
-  PutU16(v, x >> 16);
-}
-
-void PutId(std::vector<uint8_t>& v, const char* id) { v.insert(v.end(), id, id + 4); }
-
-}  // namespace
 
 bool WriteCacheFile(std::FILE* file, uint16_t channels, uint32_t samplesPerSec, uint16_t bitsPerSample,
                     const uint8_t* samples, uint32_t size, const std::string& sourcePath, uint64_t sourceTime) {
@@ -195,31 +194,14 @@ bool WriteCacheFile(std::FILE* file, uint16_t channels, uint32_t samplesPerSec, 
   const uint16_t pathLength = static_cast<uint16_t>(std::min<size_t>(sourcePath.size(), 0xFFFF));
   const uint64_t riffSize = 4 + (8 + 16) + (8 + 10 + uint64_t(pathLength)) + (8 + 1) + 8 + uint64_t(size);
   if (riffSize > 0xFFFFFFFFu) return false;
-  const uint16_t blockAlign = static_cast<uint16_t>(bitsPerSample * channels / 8);
 
   std::vector<uint8_t> head;
-  PutId(head, "RIFF");
-  PutU32(head, static_cast<uint32_t>(riffSize));
-  PutId(head, "WAVE");
-  PutId(head, "fmt ");
-  PutU32(head, 16);
-  PutU16(head, 1);
-  PutU16(head, channels);
-  PutU32(head, samplesPerSec);
-  PutU32(head, blockAlign * samplesPerSec);
-  PutU16(head, blockAlign);
-  PutU16(head, bitsPerSample);
-  PutId(head, "dep ");
-  PutU32(head, pathLength + 10u);
-  PutU16(head, pathLength);
-  head.insert(head.end(), sourcePath.begin(), sourcePath.begin() + pathLength);
-  PutU32(head, static_cast<uint32_t>(sourceTime));
-  PutU32(head, static_cast<uint32_t>(sourceTime >> 32));
-  PutId(head, "xor ");
-  PutU32(head, 1);
-  head.push_back(kCacheScrambleByte);
-  PutId(head, "data");
-  PutU32(head, size);
+  ByteWriter<std::vector<uint8_t>> put(head);
+  put.Tag("RIFF").U32(static_cast<uint32_t>(riffSize)).Tag("WAVE");
+  AppendWavFormat(head, channels, samplesPerSec, bitsPerSample);
+  put.Tag("dep ").U32(pathLength + 10u).U16(pathLength).Append(sourcePath.data(), pathLength).U64(sourceTime);
+  put.Tag("xor ").U32(1).U8(kCacheScrambleByte);
+  put.Tag("data").U32(size);
   if (std::fwrite(head.data(), 1, head.size(), file) != head.size()) return false;
 
   uint8_t block[65536];

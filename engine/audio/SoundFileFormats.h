@@ -39,6 +39,10 @@ bool ReadAuSound(SoundByteReader& in, PcmSound& out);
 // One mu-law byte as a 16-bit sample.
 int16_t MuLawToLinear(uint8_t value);
 
+// Appends a PCM "fmt " chunk (tag, size and the sixteen bytes of the format), as both the
+// sound cache and the music cache write it.
+void AppendWavFormat(std::vector<uint8_t>& out, uint16_t channels, uint32_t samplesPerSec, uint16_t bitsPerSample);
+
 // Writes a cache file for samples decoded from sourcePath: RIFF, "fmt ", "dep " (the
 // source path and its time), "xor " and the scrambled "data", with no pad bytes.
 bool WriteCacheFile(std::FILE* file, uint16_t channels, uint32_t samplesPerSec, uint16_t bitsPerSample,

@@ -2,39 +2,24 @@
 
 #include <limits>
 
+#include "engine/base/LittleEndian.h"
 #include "engine/res/PakFormat.h"
 #include "platform/FileWrite.h"
 
 namespace Nimb {
 
-namespace {
-
-void PutU32(std::string* out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out->push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-void PutU64(std::string* out, uint64_t v) {
-  PutU32(out, static_cast<uint32_t>(v));
-  PutU32(out, static_cast<uint32_t>(v >> 32));
-}
-
-}  // namespace
-
 bool BuildPakImage(const std::vector<PakWriterEntry>& entries, std::string* image) {
   std::string out;
-  PutU32(&out, kPakSignature);
-  PutU32(&out, kPakVersion);
+  ByteWriter<std::string> put(out);
+  put.U32(kPakSignature).U32(kPakVersion);
   uint64_t total = 0;
   for (const PakWriterEntry& e : entries) {
     if (e.mName.empty() || e.mName.size() > 255) return false;
     std::string name = e.mName;
     for (char& c : name)
       if (c == '/') c = '\\';
-    out.push_back(0);
-    out.push_back(static_cast<char>(name.size()));
-    out += name;
-    PutU32(&out, static_cast<uint32_t>(e.mData.size()));
-    PutU64(&out, e.mFileTime);
+    put.U8(0).U8(static_cast<uint32_t>(name.size())).Append(name.data(), name.size());
+    put.U32(static_cast<uint32_t>(e.mData.size())).U64(e.mFileTime);
     total += e.mData.size();
   }
   out.push_back(static_cast<char>(kPakEndOfDirectory));

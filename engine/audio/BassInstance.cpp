@@ -1,16 +1,10 @@
 #include "engine/audio/BassInstance.h"
 
-#include <mutex>
-
 #include "engine/audio/AudioLibraries.h"
-#include "platform/AudioOutput.h"
 
 namespace Nimb {
 
 namespace {
-
-std::mutex gInstanceMutex;
-std::weak_ptr<BASS_INSTANCE> gInstance;
 
 // Required after the configuration functions, in the order they are looked up (the first
 // missing one is the one reported).
@@ -25,45 +19,18 @@ const char* const kRequiredNames[] = {
     "BASS_MusicGetOrderPosition", "BASS_SampleLoad", "BASS_SampleFree", "BASS_SampleSetInfo",
     "BASS_SampleGetInfo", "BASS_SampleGetChannel", "BASS_SampleStop", "BASS_ErrorGetCode"};
 
-struct Lookup {
-  platform::SharedLibrary& library;
-  AudioHost& host;
-  bool ok = true;
-
-  template <typename F>
-  void Required(const char* name, F& slot) {
-    if (!ok) return;
-    slot = library.Function<F>(name);
-    if (!slot) Missing(name);
-  }
-  void Required(const char* name) {
-    if (ok && !library.Symbol(name)) Missing(name);
-  }
-  void Missing(const char* name) {
-    host.LogProblem(std::string(name) + " function not found in " + kModuleMusicLibraryFile);
-    ok = false;
-  }
-};
-
 }  // namespace
 
-BASS_INSTANCE::~BASS_INSTANCE() {
-  // The library's mix function must be out of the output before the library is unloaded.
-  if (detach_) detach_();
+std::shared_ptr<BASS_INSTANCE> BASS_INSTANCE::Acquire(AudioHost& host) {
+  return Shared<BASS_INSTANCE>([&host] { return Load(host); });
 }
 
-std::shared_ptr<BASS_INSTANCE> BASS_INSTANCE::Acquire(AudioHost& host) {
-  std::lock_guard<std::mutex> lock(gInstanceMutex);
-  if (std::shared_ptr<BASS_INSTANCE> existing = gInstance.lock()) return existing;
-
+std::shared_ptr<BASS_INSTANCE> BASS_INSTANCE::Load(AudioHost& host) {
   auto instance = std::make_shared<BASS_INSTANCE>();
   BASS_INSTANCE& b = *instance;
   platform::SharedLibrary& lib = instance->library_;
-  if (!lib.Open(AudioLibraryFolder() + "/" + kModuleMusicLibraryFile)) {
-    host.LogProblem(std::string("Can't find ") + kModuleMusicLibraryFile + " (" + lib.Error() + ")");
-    return nullptr;
-  }
-  Lookup look{lib, host};
+  if (!instance->Open(host, kModuleMusicLibraryFile, " ")) return nullptr;
+  FunctionLookup look(lib, host, kModuleMusicLibraryFile, false);
   b.newer = lib.Symbol("BASS_SetConfig") != nullptr;
   if (b.newer) {
     look.Required("BASS_Init", b.BASS_Init);
@@ -73,7 +40,7 @@ std::shared_ptr<BASS_INSTANCE> BASS_INSTANCE::Acquire(AudioHost& host) {
   look.Required("BASS_Free", b.BASS_Free);
   look.Required("BASS_Stop", b.BASS_Stop);
   look.Required("BASS_Start", b.BASS_Start);
-  if (!look.ok) return nullptr;
+  if (!look.ok()) return nullptr;
   b.BASS_SetGlobalVolumes = lib.Function<GvSetGlobalVolumesFunction>("BASS_SetGlobalVolumes");
   if (!b.BASS_SetGlobalVolumes && !lib.Symbol("BASS_SetVolume")) {
     host.LogProblem(std::string("Neither BASS_SetGlobalVolumes or BASS_SetVolume found in ") +
@@ -83,7 +50,7 @@ std::shared_ptr<BASS_INSTANCE> BASS_INSTANCE::Acquire(AudioHost& host) {
   b.BASS_SetConfig = lib.Function<GvSetConfigFunction>("BASS_SetConfig");
   b.BASS_GetConfig = lib.Function<GvGetConfigFunction>("BASS_GetConfig");
   for (const char* name : kRequiredNames) look.Required(name);
-  if (!look.ok) return nullptr;
+  if (!look.ok()) return nullptr;
   b.BASS_ChannelStop = lib.Function<GvHandleFunction>("BASS_ChannelStop");
   b.BASS_ChannelPlay = lib.Function<GvChannelPlayFunction>("BASS_ChannelPlay");
   b.BASS_ChannelPause = lib.Function<GvHandleFunction>("BASS_ChannelPause");
@@ -101,12 +68,7 @@ std::shared_ptr<BASS_INSTANCE> BASS_INSTANCE::Acquire(AudioHost& host) {
   b.BASS_StreamCreateFile = lib.Function<GvStreamCreateFileFunction>("BASS_StreamCreateFile");
   b.BASS_StreamFree = lib.Function<GvHandleFunction>("BASS_StreamFree");
 
-  // Without an output (or the connection functions) the library still works, silently.
-  auto attach = lib.Function<GvAudioAttachFunction>(GV_AUDIO_ATTACH_NAME);
-  auto detach = lib.Function<GvAudioDetachFunction>(GV_AUDIO_DETACH_NAME);
-  instance->output_ = platform::AudioOutput::Acquire();
-  if (instance->output_ && attach && detach && attach(instance->output_->Host())) instance->detach_ = detach;
-  gInstance = instance;
+  instance->AttachOutput();
   return instance;
 }
 

@@ -5,16 +5,11 @@
 
 #include "audio-libs/ModuleMusicApi.h"
 #include "engine/audio/AudioHost.h"
-#include "platform/AudioHostAbi.h"
-#include "platform/SharedLibrary.h"
-
-namespace platform {
-class AudioOutput;
-}
+#include "engine/audio/MusicLibrary.h"
 
 namespace Nimb {
 
-struct BASS_INSTANCE {
+struct BASS_INSTANCE : MusicLibrary {
   // The newer interface (recognised by its configuration function) takes longer argument
   // lists for initialising and for loading modules; exactly one of each pair is set.
   bool newer = false;
@@ -47,14 +42,9 @@ struct BASS_INSTANCE {
 
   // An instance whose functions the caller fills in (tests).
   BASS_INSTANCE() = default;
-  ~BASS_INSTANCE();
-  BASS_INSTANCE(const BASS_INSTANCE&) = delete;
-  BASS_INSTANCE& operator=(const BASS_INSTANCE&) = delete;
 
  private:
-  platform::SharedLibrary library_;
-  GvAudioDetachFunction detach_ = nullptr;
-  std::shared_ptr<platform::AudioOutput> output_;
+  static std::shared_ptr<BASS_INSTANCE> Load(AudioHost& host);
 };
 
 }  // namespace Nimb

@@ -241,15 +241,7 @@ void BassMusicInterface::Update() {
   for (auto& song : songs_) {
     BassMusicInfo& info = song.second;
     if (info.volumeStep == 0.0) continue;
-    info.volume += info.volumeStep;
-    if (info.maxVolume < info.volume) {
-      info.volume = info.maxVolume;
-      info.volumeStep = 0.0;
-    } else if (info.volume < 0.0) {
-      info.volume = 0.0;
-      info.volumeStep = 0.0;
-      if (info.stopAtFadeEnd) bass_->BASS_ChannelStop(info.GetHandle());
-    }
+    if (StepFade(info)) bass_->BASS_ChannelStop(info.GetHandle());
     ApplyVolume(info);
   }
 }

@@ -5,16 +5,11 @@
 
 #include "audio-libs/SampleMusicApi.h"
 #include "engine/audio/AudioHost.h"
-#include "platform/AudioHostAbi.h"
-#include "platform/SharedLibrary.h"
-
-namespace platform {
-class AudioOutput;
-}
+#include "engine/audio/MusicLibrary.h"
 
 namespace Nimb {
 
-struct FMOD_INSTANCE {
+struct FMOD_INSTANCE : MusicLibrary {
   // The library's functions, in the order they are looked up; every one is required.
   GvSetIntFunction FSOUND_SetBufferSize = nullptr;
   GvSetWindowFunction FSOUND_SetHWND = nullptr;
@@ -54,14 +49,9 @@ struct FMOD_INSTANCE {
 
   // An instance whose functions the caller fills in (tests).
   FMOD_INSTANCE() = default;
-  ~FMOD_INSTANCE();
-  FMOD_INSTANCE(const FMOD_INSTANCE&) = delete;
-  FMOD_INSTANCE& operator=(const FMOD_INSTANCE&) = delete;
 
  private:
-  platform::SharedLibrary library_;
-  GvAudioDetachFunction detach_ = nullptr;
-  std::shared_ptr<platform::AudioOutput> output_;
+  static std::shared_ptr<FMOD_INSTANCE> Load(AudioHost& host);
 };
 
 }  // namespace Nimb

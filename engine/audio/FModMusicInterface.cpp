@@ -177,19 +177,11 @@ void FModMusicInterface::Update() {
   for (auto& song : songs_) {
     FModSongInfo& info = song.second;
     if (info.volumeStep == 0.0) continue;
-    info.volume += info.volumeStep;
-    if (info.maxVolume < info.volume) {
-      info.volume = info.maxVolume;
-      info.volumeStep = 0.0;
-    } else if (info.volume < 0.0) {
-      info.volume = 0.0;
-      info.volumeStep = 0.0;
-      if (info.stopAtFadeEnd) {
-        if (info.module) {
-          fmod_->FMUSIC_StopSong(info.module);
-        } else {
-          fmod_->FSOUND_StopSound(song.first);
-        }
+    if (StepFade(info)) {
+      if (info.module) {
+        fmod_->FMUSIC_StopSong(info.module);
+      } else {
+        fmod_->FSOUND_StopSound(song.first);
       }
     }
     ApplyVolume(song.first, info);

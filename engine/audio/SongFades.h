@@ -1,6 +1,6 @@
 #pragma once
-// The fade-out bookkeeping both music interfaces keep per song: a negative volume step,
-// and whether the song stops when the fade reaches silence.
+// The fade bookkeeping both music interfaces keep per song: the volume step each update
+// adds (negative while fading out), and whether the song stops when the fade reaches silence.
 
 namespace Nimb {
 
@@ -14,6 +14,22 @@ void StartFadeOut(SongInfo* info, bool stopSong, double speed) {
 template <typename SongMap>
 void StartFadeOutAll(SongMap& songs, bool stopSong, double speed) {
   for (auto& song : songs) StartFadeOut(&song.second, stopSong, speed);
+}
+
+// One update's fade step: the volume moves by its step and the fade ends at the song's
+// maximum or at silence. True when a fade-out reached silence on a song that is to stop.
+template <typename SongInfo>
+bool StepFade(SongInfo& info) {
+  info.volume += info.volumeStep;
+  if (info.maxVolume < info.volume) {
+    info.volume = info.maxVolume;
+    info.volumeStep = 0.0;
+  } else if (info.volume < 0.0) {
+    info.volume = 0.0;
+    info.volumeStep = 0.0;
+    return info.stopAtFadeEnd;
+  }
+  return false;
 }
 
 }  // namespace Nimb

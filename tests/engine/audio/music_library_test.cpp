@@ -1,11 +1,14 @@
 // The two music libraries loaded from the build, mixed into the output on the dummy driver.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <typeinfo>
 
 #include "audio_test_support.h"
+#include "engine/audio/BassInstance.h"
 #include "engine/audio/BassMusicInterface.h"
 #include "engine/audio/DSoundManager.h"
+#include "engine/audio/FModInstance.h"
 #include "engine/audio/FModMusicInterface.h"
 #include "engine/audio/MusicInterfaceFactory.h"
 #include "engine/audio/PlainAudioHost.h"
@@ -128,6 +131,21 @@ TEST_F(MusicLibraryTest, AMissingLibraryGivesTheSilentInterface) {
   UseBuiltAudioLibraries();
   std::unique_ptr<MusicInterface> off = Nimb::CreateMusicInterface(kWindow, true, false, host_);
   EXPECT_EQ(typeid(*off), typeid(MusicInterface));
+}
+
+// Each library under the other's name: the loader reports the first function the table
+// needs and does not find, in each library's own wording, and gives no table.
+TEST_F(MusicLibraryTest, ALibraryWithoutTheTablesFunctionsIsRefused) {
+  const std::filesystem::path built = Nimb::AudioLibraryFolder();
+  std::filesystem::copy_file(built / Nimb::kSampleMusicLibraryFile, folder_ / Nimb::kModuleMusicLibraryFile);
+  std::filesystem::copy_file(built / Nimb::kModuleMusicLibraryFile, folder_ / Nimb::kSampleMusicLibraryFile);
+  Nimb::SetAudioLibraryFolder(folder_.Path());
+  EXPECT_EQ(Nimb::BASS_INSTANCE::Acquire(host_), nullptr);
+  EXPECT_EQ(Nimb::FMOD_INSTANCE::Acquire(host_), nullptr);
+  ASSERT_EQ(host_.Problems().size(), 2u);
+  EXPECT_EQ(host_.Problems()[0], std::string("BASS_Init function not found in ") + Nimb::kModuleMusicLibraryFile);
+  EXPECT_EQ(host_.Problems()[1],
+            std::string("\"FSOUND_SetBufferSize\" function not found in ") + Nimb::kSampleMusicLibraryFile);
 }
 
 TEST_F(MusicLibraryTest, SampleLibraryDecodesForTheSoundManagerButNotMp3) {

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/app/Matrix3.h"
+#include "engine/base/Matrix3.h"
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/TriVertex.h"

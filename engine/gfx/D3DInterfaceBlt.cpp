@@ -1,6 +1,6 @@
 // Textured drawing of image rectangles: the plain blit and the blit through a matrix, with the
 // mirrored, clipped, stretched and rotated blits built on it.
-#include "engine/app/Transform2D.h"
+#include "engine/base/Transform2D.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/Graphics.h"

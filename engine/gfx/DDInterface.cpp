@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/app/DebugOutput.h"
-#include "engine/app/NimbAppBase.h"
+#include "engine/base/DebugOutput.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/DisplaySurface.h"
+#include "engine/gfx/DisplayHost.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/swrender/DDImage.h"
 #include "platform/Window.h"
@@ -63,10 +63,10 @@ unsigned long U(int v) { return static_cast<unsigned long>(v); }
 
 }  // namespace
 
-DDInterface::DDInterface(NimbAppBase* theApp) : DDInterface(theApp, std::make_unique<D3DInterface>()) {}
+DDInterface::DDInterface(DisplayHost* theHost) : DDInterface(theHost, std::make_unique<D3DInterface>()) {}
 
-DDInterface::DDInterface(NimbAppBase* theApp, std::unique_ptr<D3DInterface> theD3D)
-    : mApp(theApp), mD3DInterface(std::move(theD3D)) {
+DDInterface::DDInterface(DisplayHost* theHost, std::unique_ptr<D3DInterface> theD3D)
+    : mHost(theHost), mApp(theHost->GetDisplayImageHost()), mD3DInterface(std::move(theD3D)) {
   SetD3DHost(this);
   SetDDImageHost(this);
 }
@@ -113,8 +113,9 @@ int DDInterface::Init(platform::WindowHandle theWindow, bool isWindowed) {
   mSoftwareFallbackPending = false;
 
   mWindow = theWindow;
-  mWidth = mApp->mWidth;
-  mHeight = mApp->mHeight;
+  const DisplayRequest request = mHost->GetDisplayRequest();
+  mWidth = request.width;
+  mHeight = request.height;
   mAspect.Set(mWidth, mHeight);
   const platform::ScreenRect desktop = platform::DesktopRect();
   mDesktopWidth = desktop.w;
@@ -126,16 +127,16 @@ int DDInterface::Init(platform::WindowHandle theWindow, bool isWindowed) {
   mPresentationX = mPresentationY = 0;
   mPresentationWidth = mWidth;
   mPresentationHeight = mHeight;
-  mFullscreenBits = mApp->mFullScreenBits;
+  mFullscreenBits = request.fullScreenBits;
   mIsWindowed = isWindowed;
   mCursorSaved = false;
 
   OutputDebug(L"Application requests %4lu x %4lu [%2d:%2d]\n", U(mWidth), U(mHeight), mAspect.mNumerator,
               mAspect.mDenominator);
   if (isWindowed) {
-    const Ratio& ratio = mApp->mAspect;
+    const Ratio& ratio = request.aspect;
     OutputDebug(L"Hack aspect is                   [%2d:%2d]\n", ratio.mNumerator, ratio.mDenominator);
-    if (mApp->mAspectCorrect && ratio.mDenominator > 0 && mAspect.mDenominator > 0 &&
+    if (request.aspectCorrect && ratio.mDenominator > 0 && mAspect.mDenominator > 0 &&
         (mAspect.mNumerator * ratio.mDenominator / mAspect.mDenominator < ratio.mNumerator ||
          mAspect.mNumerator < ratio.mNumerator * mAspect.mDenominator / ratio.mDenominator)) {
       mIsWidescreen = true;
@@ -150,7 +151,7 @@ int DDInterface::Init(platform::WindowHandle theWindow, bool isWindowed) {
         platform::SetClientSize(theWindow, mDisplayWidth, mDisplayHeight);
         platform::MoveAppWindow(theWindow, std::max(x, 0), std::max(y, 0));
       }
-      if (mApp->mStretchToAspect) {
+      if (request.stretchToAspect) {
         mWidth = mDisplayWidth;
         mHeight = mDisplayHeight;
         mAspect = mDisplayAspect;
@@ -188,10 +189,10 @@ int DDInterface::Init(platform::WindowHandle theWindow, bool isWindowed) {
   // The display's rate within what the frame pacing accepts; an unknown rate counts as 60.
   int rate = platform::DisplayRefreshRate(theWindow);
   if (rate < 60) {
-    mApp->mVSyncBroken = true;
+    mHost->SetVSyncBroken();
     rate = 60;
   } else if (rate > 100) {
-    mApp->mVSyncBroken = true;
+    mHost->SetVSyncBroken();
     rate = 100;
   }
   mRefreshRate = uint32_t(rate);
@@ -392,22 +393,22 @@ bool DDInterface::Redraw(const Rect* /*theClipRect*/) {
   return shown;
 }
 
-bool DDInterface::IsMinimized() { return mApp->mMinimized; }
+bool DDInterface::IsMinimized() { return mHost->IsDisplayMinimized(); }
 
-bool DDInterface::WaitForVSync() { return mApp->mWaitForVSync; }
+bool DDInterface::WaitForVSync() { return mHost->DisplayWaitsForVSync(); }
 
-bool DDInterface::IsWireframe() { return mApp->mWireframe; }
+bool DDInterface::IsWireframe() { return mHost->IsDisplayWireframe(); }
 
-void DDInterface::AddTriangles(int count) { mApp->mDrawStatTriangles += count; }
+void DDInterface::AddTriangles(int count) { mHost->AddDisplayTriangles(count); }
 
-void DDInterface::AddDrawCalls(int count) { mApp->mDrawStatCalls += count; }
+void DDInterface::AddDrawCalls(int count) { mHost->AddDisplayDrawCalls(count); }
 
-std::recursive_mutex& DDInterface::DisplayLock() { return mApp->mDisplayLock; }
+std::recursive_mutex& DDInterface::DisplayLock() { return mHost->GetDisplayLock(); }
 
 D3DInterface* DDInterface::CurrentD3DInterface() { return mD3DInterface.get(); }
 
 void DDInterface::RegistryWriteString(const std::string& valuePath, const std::string& value) {
-  mApp->RegistryWriteString(valuePath, value);
+  mHost->DisplayRegistryWrite(valuePath, value);
 }
 
 }  // namespace Nimb

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Ratio.h"
+#include "engine/base/Ratio.h"
 #include "engine/gfx/CursorDrawer.h"
 #include "engine/gfx/D3DHost.h"
 #include "engine/gfx/NativeDisplay.h"
@@ -26,7 +26,8 @@ class D3DInterface;
 class DDImage;
 class Image;
 class MemoryImage;
-class NimbAppBase;
+class DisplayHost;
+class ImageHost;
 
 class DDInterface : public NativeDisplay, public D3DHost, public DDImageHost {
  public:
@@ -42,8 +43,8 @@ class DDInterface : public NativeDisplay, public D3DHost, public DDImageHost {
   };
 
   // The 3-D path draws through the OpenGL device unless another is given.
-  explicit DDInterface(NimbAppBase* theApp);
-  DDInterface(NimbAppBase* theApp, std::unique_ptr<D3DInterface> theD3D);
+  explicit DDInterface(DisplayHost* theHost);
+  DDInterface(DisplayHost* theHost, std::unique_ptr<D3DInterface> theD3D);
   ~DDInterface() override;
   DDInterface(const DDInterface&) = delete;
   DDInterface& operator=(const DDInterface&) = delete;
@@ -100,7 +101,8 @@ class DDInterface : public NativeDisplay, public D3DHost, public DDImageHost {
   D3DInterface* CurrentD3DInterface() override;
   void RegistryWriteString(const std::string& valuePath, const std::string& value) override;
 
-  NimbAppBase* mApp;
+  DisplayHost* mHost;
+  ImageHost* mApp;  // the host the display's own images register with
   std::unique_ptr<D3DInterface> mD3DInterface;
   bool mIs3D = false;  // the application's wish until Init, then what the display runs
   std::atomic<bool> mInRedraw{false};

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/io/FileStream.h"
 #include "core/lumora/properties/PropertyHolder.h"
+#include "platform/CoreFiles.h"
 
 namespace zorel {
 namespace properties {
@@ -134,7 +135,8 @@ void PropertyManager::property_changed(Property& property) {
 }
 
 bool PropertyManager::load_stream_(const std::string& path) {
-  if (!file_exists(path.c_str())) return true;
+  // Nothing there, or a folder in the file's place: nothing to load and nothing to set aside.
+  if (!file_exists(path.c_str()) || platform::IsFolder(path)) return true;
   try {
     io::IFStream in(path.c_str(), open_mode::in, 0);
     // A file that cannot be opened is not a damaged one: nothing is loaded, it stays.

@@ -391,3 +391,20 @@ TEST(PropertyStoreFile, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(coretest::read_file(path), stream_file({{"fresh", {{"v", "1"}}}}));
   }
 }
+
+TEST(PropertyStoreFile, AFolderInThePlaceOfTheFileIsLeftAlone) {
+  coretest::TempFolder folder;
+  std::string path = folder / "store.dat";
+  coretest::fs::create_directories(path + "/inside");
+  PropertyManager manager;
+  manager.load_file(path);
+  EXPECT_FALSE(manager.load_failed());
+  EXPECT_TRUE(manager.records().empty());
+  EXPECT_TRUE(coretest::fs::is_directory(path + "/inside"));
+  EXPECT_FALSE(coretest::fs::exists(path + ".bad"));
+  PropertyHolder holder(&manager, "r");
+  holder.get_value("v", "1");
+  EXPECT_FALSE(manager.save(path));  // cannot be put in place; the folder stays
+  EXPECT_TRUE(coretest::fs::is_directory(path + "/inside"));
+  manager.set_read_only();
+}

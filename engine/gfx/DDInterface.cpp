@@ -9,6 +9,7 @@
 #include "engine/app/NimbAppBase.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/DisplaySurface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/swrender/DDImage.h"
 #include "platform/Window.h"
@@ -51,6 +52,7 @@ DDInterface::DDInterface(NimbAppBase* theApp) : DDInterface(theApp, std::make_un
 DDInterface::DDInterface(NimbAppBase* theApp, std::unique_ptr<D3DInterface> theD3D)
     : mApp(theApp), mD3DInterface(std::move(theD3D)) {
   SetD3DHost(this);
+  SetDDImageHost(this);
 }
 
 DDInterface::~DDInterface() {
@@ -58,6 +60,7 @@ DDInterface::~DDInterface() {
   mCursorDrawer.reset();
   mD3DInterface.reset();
   if (GetD3DHost() == this) SetD3DHost(nullptr);
+  if (GetDDImageHost() == this) SetDDImageHost(nullptr);
 }
 
 std::string DDInterface::ResultToString(int theResult) {
@@ -207,20 +210,44 @@ void DDInterface::SetVideoOnlyDraw(bool videoOnly) {
   mVideoOnlyDraw = videoOnly;
   mScreenImage.reset();
   auto screen = std::make_unique<DDImage>(this);
-  screen->Create(std::max(mWidth, 1), std::max(mHeight, 1));
   if (mIs3D) {
-    screen->mNoLock = true;
-    screen->mVideoMemory = true;
+    screen->Create(std::max(mWidth, 1), std::max(mHeight, 1));
+    screen->mLockForbidden = true;
+    screen->mUseVideoMemory = true;
     screen->mBits.reset();  // the device holds the picture
   } else {
-    screen->mSurfaceSet = true;
-    std::fill(screen->GetBits(), screen->GetBits() + size_t(screen->mWidth) * size_t(screen->mHeight), 0xFF000000u);
+    // The screen is a display surface (zero-filled: black), presented as it stands.
+    platform::SurfaceDesc desc;
+    desc.dwSize = 124;
+    desc.dwFlags = platform::kDescCaps | platform::kDescHeight | platform::kDescWidth;
+    desc.dwWidth = uint32_t(std::max(mWidth, 1));
+    desc.dwHeight = uint32_t(std::max(mHeight, 1));
+    desc.dwCaps = platform::kCapsVideoMemory;
+    platform::DDSurface* surface = nullptr;
+    if (CreateSurface(desc, &surface) == platform::kSurfaceOk) {
+      screen->SetSurface(surface);
+      surface->Release();  // the screen image holds its own reference
+    } else {
+      screen->Create(std::max(mWidth, 1), std::max(mHeight, 1));
+    }
   }
   screen->SetImageMode(false, false);
   mScreenImage = std::move(screen);
 }
 
 MemoryImage* DDInterface::GetScreenImage() { return mScreenImage.get(); }
+
+ImageHost* DDInterface::GetApplicationHost() { return mApp; }
+
+const int* DDInterface::GetAddTable(int channel) {
+  const std::vector<int>& table = channel == 0 ? mRedAddTable : (channel == 1 ? mGreenAddTable : mBlueAddTable);
+  return table.empty() ? nullptr : table.data();
+}
+
+int DDInterface::CreateSurface(const platform::SurfaceDesc& desc, platform::DDSurface** surface) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  return CreateDisplaySurface(*this, desc, surface);
+}
 
 void DDInterface::AddDDImage(DDImage* theImage) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
@@ -329,8 +356,16 @@ bool DDInterface::Redraw(const Rect* /*theClipRect*/) {
   mCursorDrawnX = mCursorX;
   mCursorDrawnY = mCursorY;
   DrawCursor(mScreenImage.get());
-  const bool shown = platform::PresentFrame(mWindow, mScreenImage->GetBits(), mScreenImage->mWidth,
-                                            mScreenImage->mHeight, mScreenImage->mWidth);
+  bool shown = false;
+  DDImage* screen = mScreenImage.get();
+  if (screen->mSurface && screen->LockSurface()) {
+    const platform::SurfaceDesc& desc = screen->mLockedDescription;
+    shown = platform::PresentSurfaceFrame(mWindow, desc.lpSurface, screen->mWidth, screen->mHeight, desc.lPitch,
+                                          screen->mSurface->Format());
+    screen->UnlockSurface();
+  } else if (const uint32_t* bits = screen->GetBits()) {
+    shown = platform::PresentFrame(mWindow, bits, screen->mWidth, screen->mHeight, screen->mWidth);
+  }
   if (mCursorSaved) {
     RestoreOldCursorArea(mScreenImage.get());
     mCursorSaved = true;

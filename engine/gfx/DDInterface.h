@@ -2,8 +2,8 @@
 // The engine's display interface. It sets the display up for the application's window, keeps
 // the display's pixel format for the software blitters, owns the screen image every frame is
 // drawn into, and presents each finished frame with the software cursor drawn in. In software
-// the screen image is 32-bit memory shown through the window's streaming texture; in 3-D mode
-// it hands its drawing to the 3-D path, whose device shows the frame.
+// the screen image sits on a 32-bit X888 display surface shown through the window's streaming
+// texture; in 3-D mode it hands its drawing to the 3-D path, whose device shows the frame.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -17,6 +17,7 @@
 #include "engine/gfx/D3DHost.h"
 #include "engine/gfx/NativeDisplay.h"
 #include "engine/gfx/Rect.h"
+#include "engine/swrender/DDImageHost.h"
 #include "platform/WinMessages.h"
 
 namespace Nimb {
@@ -27,7 +28,7 @@ class Image;
 class MemoryImage;
 class NimbAppBase;
 
-class DDInterface : public NativeDisplay, public D3DHost {
+class DDInterface : public NativeDisplay, public D3DHost, public DDImageHost {
  public:
   enum {
     RESULT_OK = 0,
@@ -69,9 +70,18 @@ class DDInterface : public NativeDisplay, public D3DHost {
   // The image every frame is drawn into (none before the first Init).
   virtual MemoryImage* GetScreenImage();
   DDImage* GetDDScreenImage() { return mScreenImage.get(); }
-  D3DInterface* GetD3DInterface() { return mD3DInterface.get(); }
-  void AddDDImage(DDImage* theImage);
-  void RemoveDDImage(DDImage* theImage);
+  D3DInterface* GetD3DInterface() override { return mD3DInterface.get(); }
+  void AddDDImage(DDImage* theImage) override;
+  void RemoveDDImage(DDImage* theImage) override;
+
+  // What the images over display surfaces ask of the display.
+  ImageHost* GetApplicationHost() override;
+  bool Is3DMode() override { return mIs3D; }
+  DDImage* GetScreenDDImage() override { return mScreenImage.get(); }
+  const NativeDisplay& GetDisplayFormat() override { return *this; }
+  const int* GetAddTable(int channel) override;
+  // A surface in the display's format, made under the display lock.
+  int CreateSurface(const platform::SurfaceDesc& desc, platform::DDSurface** surface) override;
 
   static std::string ResultToString(int theResult);
 
@@ -86,7 +96,7 @@ class DDInterface : public NativeDisplay, public D3DHost {
   bool IsWireframe() override;
   void AddTriangles(int count) override;
   void AddDrawCalls(int count) override;
-  std::recursive_mutex& DisplayLock() override;
+  std::recursive_mutex& DisplayLock() override;  // for the 3-D path and the images alike
   D3DInterface* CurrentD3DInterface() override;
   void RegistryWriteString(const std::string& valuePath, const std::string& value) override;
 

@@ -54,6 +54,8 @@ class DDImage : public MemoryImage {
   void StretchBltMirror(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
                         int drawMode, bool fastStretch) override;
   void Create(int width, int height) override;
+  // The palette form of the pixels; the surface goes, to be remade from them when next needed.
+  bool Palletize() override;
 
   // Memory image slots.
   void PurgeBits() override;
@@ -118,6 +120,12 @@ class DDImage : public MemoryImage {
   bool Relock();
   void StretchNearest(MemoryImage* source, const Rect& visible, const FRect& srcPart, const Color& color,
                       int drawMode, bool mirror);
+  // The locked surface as the triangle rasterizer's destination; false for a layout it has no
+  // fillers for.
+  bool LockedRasterTarget(SWSurface& dest) const;
+  // The coverage fill of the screen in 3-D mode: drawn into a memory image that is then blitted.
+  void CoverageThroughImage(const Span* spans, int count, const Color& color, int drawMode, const uint8_t* coverage,
+                            int coverX, int coverY, int coverPitch, int coverHeight);
 };
 
 }  // namespace Nimb

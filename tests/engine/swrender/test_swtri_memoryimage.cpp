@@ -8,6 +8,7 @@
 #include "engine/app/Matrix3.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/swrender/SWDrawTable.h"
+#include "engine/swrender/SWDrawTypes.h"
 
 namespace {
 
@@ -156,6 +157,35 @@ TEST_F(SWTriMemoryImage, LinkedTextureCoordinatesMapIntoTheSheet) {
   EXPECT_EQ(Pixel(*dest, 1, 0), Mark(5, 0));
   EXPECT_EQ(Pixel(*dest, 0, 1), Mark(4, 1));
   EXPECT_EQ(Pixel(*dest, 1, 1), Mark(5, 1));
+}
+
+// The helpers draw into any 32-bit destination given by its memory, as a display surface's.
+TEST_F(SWTriMemoryImage, HelpersDrawIntoAnExternalSurface) {
+  auto src = Filled(2, 2, 0x80FFFFFF);
+  std::vector<uint32_t> surface(6 * 4, 0x00000000);  // 4 x 4 pixels, rows of 6
+  Nimb::SWSurface dest;
+  dest.pixels = surface.data();
+  dest.pitch = 6 * 4;
+  dest.width = 4;
+  dest.height = 4;
+  dest.format = Nimb::kSWFormat888;
+  MemoryImage any;
+  any.BltMatrixHelper(src.get(), 2, 2, Nimb::Matrix3(), Rect(0, 0, 4, 4), kWhite, 0, Rect(0, 0, 2, 2), dest, false);
+  // The quad (0.5, 0.5)-(2.5, 2.5) covers pixels 1 and 2; alpha 128 white over black: 127.
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool drawn = x >= 1 && x <= 2 && y >= 1 && y <= 2;
+      EXPECT_EQ(surface[size_t(y) * 6 + x], drawn ? 0xFF7F7F7Fu : 0u) << x << "," << y;
+    }
+  TriVertex tri[1][3];
+  tri[0][0].x = 0, tri[0][0].y = 0, tri[0][1].x = 3, tri[0][1].y = 0, tri[0][2].x = 0, tri[0][2].y = 1;
+  for (auto& v : tri[0]) v.color = 0xFFFF0000;
+  // Untextured with vertex colours; the clip reaching past the surface is narrowed to it.
+  any.BltTrianglesTexHelper(nullptr, tri, 1, Rect(0, 0, 9, 9), kWhite, 0, dest, 0, 0, false, 0, 0, 1, 1);
+  EXPECT_EQ(surface[0], 0xFFFF0000u);
+  EXPECT_EQ(surface[2], 0xFFFF0000u);
+  EXPECT_EQ(surface[3], 0u);
+  EXPECT_EQ(surface[6], 0u);
 }
 
 TEST_F(SWTriMemoryImage, SourceThatIsNotAMemoryImageDrawsNothing) {

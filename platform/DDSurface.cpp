@@ -1,6 +1,7 @@
 #include "platform/DDSurface.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -87,8 +88,10 @@ DDSurface::DDSurface(int width, int height, SurfaceFormat format, uint32_t caps,
     : mWidth(width), mHeight(height), mFormat(format), mCaps(caps), mBytesPerPixel(BytesOf(format)) {
   // Rows are aligned to 8 bytes, as display memory rows are usually wider than their pixels.
   mPitch = (width * mBytesPerPixel + 7) / 8 * 8 + pitchPadding;
-  mPixels.reset(new uint8_t[size_t(mPitch) * size_t(height) + 1]());
+  mPixels.reset(static_cast<uint8_t*>(std::calloc(size_t(mPitch) * size_t(height) + 8, 1)));
 }
+
+void DDSurface::FreeDeleter::operator()(uint8_t* p) const { std::free(p); }
 
 uint32_t DDSurface::AddRef() { return ++mReferences; }
 

@@ -100,7 +100,11 @@ class DDSurface {
   uint32_t mCaps;
   int mBytesPerPixel;
   int mPitch;
-  std::unique_ptr<uint8_t[]> mPixels;
+  struct FreeDeleter {
+    void operator()(uint8_t* p) const;
+  };
+  // Raw zeroed storage, so that the rows can be read as 16-bit or 32-bit pixels alike.
+  std::unique_ptr<uint8_t, FreeDeleter> mPixels;
   std::atomic<uint32_t> mReferences{1};
   int mLockCount = 0;
   int mTimesLocked = 0;

@@ -18,9 +18,25 @@ namespace Nimb {
 
 namespace {
 
-// Copies a rectangle between two 32-bit memory images; the rectangles lie inside both.
+// Copies a rectangle between two 32-bit memory images; the rectangles lie inside both. An image
+// whose picture is only on its display surface is read or written there, for just the rectangle.
 void CopyPixels(MemoryImage* from, int fx, int fy, MemoryImage* to, int tx, int ty, int width, int height) {
   if (width <= 0 || height <= 0) return;
+  auto onSurface = [](MemoryImage* image) {
+    DDImage* dd = dynamic_cast<DDImage*>(image);
+    return dd && dd->mSurface && !dd->mBits ? dd : nullptr;
+  };
+  if (DDImage* dd = onSurface(from)) {
+    if (uint32_t* dst = to->GetBits())
+      dd->ReadPixels(Rect(fx, fy, width, height), dst + size_t(ty) * size_t(to->mWidth) + size_t(tx), to->mWidth);
+    return;
+  }
+  if (DDImage* dd = onSurface(to)) {
+    if (const uint32_t* src = from->GetBits())
+      dd->WritePixels(Rect(tx, ty, width, height), src + size_t(fy) * size_t(from->mWidth) + size_t(fx),
+                      from->mWidth);
+    return;
+  }
   const uint32_t* src = from->GetBits();
   uint32_t* dst = to->GetBits();
   for (int row = 0; row < height; ++row)

@@ -222,27 +222,51 @@ uint32_t* DDImage::GetBits() {
   if (mBits) return mBits.get();
   if (!mSurface) return MemoryImage::GetBits();
   if (mLockForbidden) return nullptr;
-  if (!LockSurface()) return nullptr;
-  const sw::SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
   const size_t n = size_t(mWidth) * size_t(mHeight);
-  mBits.reset(new uint32_t[n + 1]);
-  mBits[n] = kGuardWord;
+  std::unique_ptr<uint32_t[]> bits(new uint32_t[n + 1]);
+  bits[n] = kGuardWord;
+  if (!ReadPixels(Rect(0, 0, mWidth, mHeight), bits.get(), mWidth)) return nullptr;
+  mBits = std::move(bits);
+  return mBits.get();
+}
+
+bool DDImage::ReadPixels(const Rect& area, uint32_t* out, int outStride) {
+  const Rect r = area.Intersection(Rect(0, 0, mWidth, mHeight));
+  if (mLockForbidden || !LockSurface()) return false;
+  const sw::SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
   const bool keyed = mSurface->HasColorKey();
   const uint32_t key = mSurface->ColorKey();
   const uint32_t rgbMask = view.ch[0].mask | view.ch[1].mask | view.ch[2].mask;
-  for (int y = 0; y < mHeight; ++y) {
-    const uint8_t* row = view.Row(y);
-    uint32_t* out = mBits.get() + size_t(y) * size_t(mWidth);
-    for (int x = 0; x < mWidth; ++x) {
+  for (int y = 0; y < r.height && view.pixels; ++y) {
+    const uint8_t* row = view.Row(r.y + y);
+    uint32_t* dest = out + size_t(r.y - area.y + y) * size_t(outStride) + size_t(r.x - area.x);
+    for (int x = 0; x < r.width; ++x) {
       uint32_t p = 0;
-      if (view.bitCount == 16) p = sw::Load16(row + x * 2);
-      else if (view.bitCount == 32) p = sw::Load32(row + x * 4);
+      if (view.bitCount == 16) p = sw::Load16(row + (r.x + x) * 2);
+      else if (view.bitCount == 32) p = sw::Load32(row + (r.x + x) * 4);
       // The key stands for a transparent pixel: it comes back transparent, not as its colour.
-      out[x] = keyed && (p & rgbMask) == key ? 0u : sw::ToARGB(p, view);
+      dest[x] = keyed && (p & rgbMask) == key ? 0u : sw::ToARGB(p, view);
     }
   }
   UnlockSurface();
-  return mBits.get();
+  return true;
+}
+
+bool DDImage::WritePixels(const Rect& area, const uint32_t* in, int inStride) {
+  const Rect r = area.Intersection(Rect(0, 0, mWidth, mHeight));
+  if (mLockForbidden || !LockSurface()) return false;
+  const sw::SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
+  const uint32_t keptAlpha = view.bitCount == 32 ? view.alphaMask : 0;
+  for (int y = 0; y < r.height && view.pixels; ++y) {
+    uint8_t* row = view.Row(r.y + y);
+    const uint32_t* src = in + size_t(r.y - area.y + y) * size_t(inStride) + size_t(r.x - area.x);
+    if (view.bitCount == 16)
+      for (int x = 0; x < r.width; ++x) sw::Store16(row + (r.x + x) * 2, sw::FromARGB(src[x], view));
+    else if (view.bitCount == 32)
+      for (int x = 0; x < r.width; ++x) sw::Store32(row + (r.x + x) * 4, sw::FromARGB(src[x], view) | (src[x] & keptAlpha));
+  }
+  UnlockSurface();
+  return true;
 }
 
 void DDImage::CommitBits() {
@@ -254,18 +278,7 @@ void DDImage::BitsChanged() {
   if (!mSurface) return;
   if (mSurfaceAdopted) {
     // An adopted surface (the screen) cannot be remade from the pixels: they go onto it instead.
-    if (!mBits || mLockForbidden || !LockSurface()) return;
-    const sw::SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
-    const uint32_t keptAlpha = view.alphaMask;
-    for (int y = 0; y < mHeight && (view.bitCount == 16 || view.bitCount == 32); ++y) {
-      uint8_t* row = view.Row(y);
-      const uint32_t* src = mBits.get() + size_t(y) * size_t(mWidth);
-      if (view.bitCount == 16)
-        for (int x = 0; x < mWidth; ++x) sw::Store16(row + x * 2, sw::FromARGB(src[x], view));
-      else
-        for (int x = 0; x < mWidth; ++x) sw::Store32(row + x * 4, sw::FromARGB(src[x], view) | (src[x] & keptAlpha));
-    }
-    UnlockSurface();
+    if (mBits) WritePixels(Rect(0, 0, mWidth, mHeight), mBits.get(), mWidth);
     return;
   }
   mSurface->Release();

@@ -80,6 +80,10 @@ class DDImage : public MemoryImage {
   // Frees the memory pixels and caches: after software drawing the surface holds the only
   // current copy.
   void DropMemoryCopies();
+  // Converts a rectangle of the surface to 0xAARRGGBB rows (key pixels transparent), or rows into
+  // the surface; false when the surface cannot be locked.
+  bool ReadPixels(const Rect& area, uint32_t* out, int outStride);
+  bool WritePixels(const Rect& area, const uint32_t* in, int inStride);
   // Copies between two surfaces; used by the blit dispatch and the opaque-copy route.
   void SurfaceBlt(DDImage* src, const platform::SurfaceRect& destArea, const platform::SurfaceRect& srcArea);
 

@@ -4,7 +4,9 @@
 // and only translucent pixels blended. Each surface layout and form is its own loop.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
+#include "engine/gfx/PixelOps.h"
 #include "engine/swrender/BlitJob.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
@@ -32,6 +34,28 @@ struct Placement {
   int width = 0, height = 0;
   size_t first = 0;  // source index of the rectangle's top-left pixel
 };
+
+// Row forms of the commonest 32-bit runs, written so that the compiler vectorises them.
+GV_VECTOR_CLONES
+void BlendRow32(uint32_t* __restrict d, const uint32_t* __restrict p, int n) {
+  for (int k = 0; k < n; ++k) {
+    const uint32_t v = d[k], s = p[k], inv = 256 - (s >> 24);
+    d[k] = ((((v & 0x00FF00FF) * inv) >> 8) & 0x00FF00FF) + s + ((((v & 0x0000FF00) * inv) >> 8) & 0x0000FF00);
+  }
+}
+
+// Byte-wise saturating adds (the same as the 8-bit channels' saturation tables), then the top
+// byte cleared: loops the compiler turns into packed saturating adds.
+GV_VECTOR_CLONES
+void AddRow32(uint32_t* __restrict d, const uint32_t* __restrict p, int n) {
+  uint8_t* db = reinterpret_cast<uint8_t*>(d);
+  const uint8_t* pb = reinterpret_cast<const uint8_t*>(p);
+  for (int k = 0; k < n * 4; ++k) {
+    const uint8_t sum = uint8_t(db[k] + pb[k]);
+    db[k] = sum < db[k] ? uint8_t(255) : sum;
+  }
+  for (int k = 0; k < n; ++k) d[k] &= 0x00FFFFFF;
+}
 
 template <int Bytes>
 inline uint32_t Ld(const uint8_t* p) {
@@ -64,7 +88,11 @@ void WalkRuns(const Placement& j, const Source& s, Px px, Classify classify) {
           for (int k = 0; k < n; ++k) px.Copy(d + k * step, at(i + size_t(k)));
         }
       } else if (c == 2) {
-        for (int k = 0; k < n; ++k) px.Blend(d + k * step, at(i + size_t(k)));
+        if constexpr (Bytes == 4 && !Mirror && !Palette && Px::kRowBlend) {
+          Px::BlendRow(reinterpret_cast<uint32_t*>(d), s.native + i, n);
+        } else {
+          for (int k = 0; k < n; ++k) px.Blend(d + k * step, at(i + size_t(k)));
+        }
       }
       i += size_t(n);
       d += n * step;
@@ -78,6 +106,8 @@ void WalkRuns(const Placement& j, const Source& s, Px px, Classify classify) {
 template <uint32_t K>
 struct NormalPacked {
   static constexpr bool kPlainCopy = false;
+  static constexpr bool kRowBlend = false;
+  static void BlendRow(uint32_t*, const uint32_t*, int) {}
   void Copy(uint8_t* d, uint32_t p) const { sw::Store16(d, p); }
   void Blend(uint8_t* d, uint32_t p) const {
     const uint32_t inv = 256 - (p >> 24);
@@ -87,6 +117,8 @@ struct NormalPacked {
 
 struct NormalMasked16 {
   static constexpr bool kPlainCopy = false;
+  static constexpr bool kRowBlend = false;
+  static void BlendRow(uint32_t*, const uint32_t*, int) {}
   uint32_t m[3];
   void Copy(uint8_t* d, uint32_t p) const { sw::Store16(d, p); }
   void Blend(uint8_t* d, uint32_t p) const {
@@ -99,6 +131,8 @@ struct NormalMasked16 {
 
 struct Normal32 {
   static constexpr bool kPlainCopy = true;
+  static constexpr bool kRowBlend = true;
+  static void BlendRow(uint32_t* d, const uint32_t* p, int n) { BlendRow32(d, p, n); }
   void Copy(uint8_t* d, uint32_t p) const { sw::Store32(d, p); }
   void Blend(uint8_t* d, uint32_t p) const {
     const uint32_t inv = 256 - (p >> 24), v = sw::Load32(d);
@@ -111,6 +145,8 @@ struct Normal32 {
 template <uint32_t K>
 struct TintPacked {
   static constexpr bool kPlainCopy = false;
+  static constexpr bool kRowBlend = false;
+  static void BlendRow(uint32_t*, const uint32_t*, int) {}
   uint32_t k5, A;
   void Copy(uint8_t* d, uint32_t p) const {
     sw::Store16(d, sw::Unpack(((sw::Pack(p & 0xFFFF, K) * k5) >> 5) & K));
@@ -124,6 +160,8 @@ struct TintPacked {
 
 struct TintPaired32 {
   static constexpr bool kPlainCopy = false;
+  static constexpr bool kRowBlend = false;
+  static void BlendRow(uint32_t*, const uint32_t*, int) {}
   uint32_t k, A;
   void Copy(uint8_t* d, uint32_t p) const {
     sw::Store32(d, ((((p & 0x00FF00FF) * k) >> 8) & 0x00FF00FF) | ((((p & 0x0000FF00) * k) >> 8) & 0x0000FF00));
@@ -138,6 +176,8 @@ struct TintPaired32 {
 template <int Bytes>
 struct TintMasked {
   static constexpr bool kPlainCopy = false;
+  static constexpr bool kRowBlend = false;
+  static void BlendRow(uint32_t*, const uint32_t*, int) {}
   uint32_t m[3], k[3], A;
   void Copy(uint8_t* d, uint32_t p) const {
     uint32_t out = 0;
@@ -157,6 +197,8 @@ struct TintMasked {
 template <int Bytes, bool White>
 struct Additive {
   static constexpr bool kPlainCopy = false;
+  static constexpr bool kRowBlend = false;
+  static void BlendRow(uint32_t*, const uint32_t*, int) {}
   Channel ch[3];
   uint32_t k[3], lift[3];  // lift: not used here
   void Copy(uint8_t* d, uint32_t p) const { Blend(d, p); }
@@ -176,6 +218,8 @@ struct Additive {
 template <int Bytes, bool White>
 struct Multiply {
   static constexpr bool kPlainCopy = false;
+  static constexpr bool kRowBlend = false;
+  static void BlendRow(uint32_t*, const uint32_t*, int) {}
   Channel ch[3];
   uint32_t k[3], lift[3];
   void Copy(uint8_t* d, uint32_t p) const { Blend(d, p); }
@@ -190,6 +234,19 @@ struct Multiply {
       out |= ((((v & h.mask) >> h.shift) * s) >> h.bits) << h.shift;
     }
     St<Bytes>(d, out);
+  }
+};
+
+// White additive on the 8-bit 0xFF0000 / 0xFF00 / 0xFF layout.
+struct AddOrdered32 {
+  static constexpr bool kPlainCopy = false;
+  static constexpr bool kRowBlend = true;
+  static void BlendRow(uint32_t* d, const uint32_t* p, int n) { AddRow32(d, p, n); }
+  void Copy(uint8_t* d, uint32_t p) const { Blend(d, p); }
+  void Blend(uint8_t* d, uint32_t p) const {
+    uint32_t v = sw::Load32(d);
+    AddRow32(&v, &p, 1);
+    sw::Store32(d, v);
   }
 };
 
@@ -228,6 +285,13 @@ template <bool Mirror, template <int, bool> class Px, class Fill>
 void ColourRuns(const SurfaceView& view, const Placement& j, const Source& s, const Color& color, Fill fill) {
   auto lit = [](uint32_t p) { return (p & 0xFFFFFF) ? 2 : 0; };
   const bool white = sw::IsWhite(color);
+  if constexpr (std::is_same_v<Px<4, true>, Additive<4, true>>) {
+    if (white && view.bitCount == 32 && view.ch[0].mask == 0xFF0000 && view.ch[1].mask == 0xFF00 &&
+        view.ch[2].mask == 0xFF && view.ch[0].shift == 16 && view.ch[1].shift == 8 && view.ch[2].shift == 0) {
+      Walk<4, Mirror>(j, s, AddOrdered32{}, lit);
+      return;
+    }
+  }
   if (view.bitCount == 16) {
     if (white) { Px<2, true> px; fill(px); Walk<2, Mirror>(j, s, px, lit); }
     else { Px<2, false> px; fill(px); Walk<2, Mirror>(j, s, px, lit); }

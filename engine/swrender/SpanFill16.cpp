@@ -17,9 +17,7 @@ inline void GouraudPixel16(uint16_t* px, const SWPixel& p) {
     *px = uint16_t(Format16<kFormat>::PackFixed(p.r, p.g, p.b));
   } else if (p.a > 0x80000) {
     const uint32_t a = p.a >> 16;
-    const uint32_t rb = ((((p.r & 0xFF0000) | (p.b >> 16)) * a) >> 8) & 0xFF00FF;
-    const uint32_t g = (((p.g & 0xFF0000) * a) >> 16) & 0xFF00;
-    *px = BlendPixel16<kFormat>(rb | g, a, *px);
+    *px = BlendPixel16<kFormat>(PremultipliedVertexColor(p, a), a, *px);
   }
 }
 
@@ -40,19 +38,13 @@ void SWFillGouraudGlobal16(const SWVertex* v, uint8_t* dest, int32_t pitch, cons
 
 template <int kFormat, unsigned kBits>
 void SWFillTextured16(const SWVertex* v, uint8_t* dest, int32_t pitch, const SWTexture* t, const SWGlobalColor* c) {
-  using Shade = TexelShade<kBits>;
-  const Shade shade(t, c);
-  SWVertex own[3];
-  shade.Vertices(v, own);
-  SWWalkTriangle<uint16_t, Shade::kVertex, true>(own, dest, pitch, [&shade](uint16_t* px, const SWPixel& p) {
-    uint32_t color = 0, a = 0;
-    if (!shade(p, color, a)) return;
+  WalkTextured<uint16_t, kBits>(v, dest, pitch, t, c, [](uint16_t* px, uint32_t color, uint32_t a) {
     if (a >= 240) {
       *px = PackPixel16<kFormat>(color);
       return;
     }
     // A nearest colour is brought to carry the pixel alpha here; a bilinear one already does.
-    *px = BlendPixel16<kFormat>(Shade::kBilinear ? color : ScaleRGB(color, a), a, *px);
+    *px = BlendPixel16<kFormat>(TexelShade<kBits>::kBilinear ? color : ScaleRGB(color, a), a, *px);
   });
 }
 

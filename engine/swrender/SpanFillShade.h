@@ -62,5 +62,21 @@ struct TexelShade {
   SWGlobalColor global;
 };
 
+// Walks a textured triangle and hands every pixel the shade does not skip to
+// store(pixel address, colour, pixel alpha): the part every textured filler of a surface without
+// alpha shares. Pixel is uint32_t or uint16_t.
+template <typename Pixel, unsigned kBits, typename Store>
+inline void WalkTextured(const SWVertex* v, uint8_t* dest, int32_t pitch, const SWTexture* t, const SWGlobalColor* c,
+                         Store store) {
+  using Shade = TexelShade<kBits>;
+  const Shade shade(t, c);
+  SWVertex own[3];
+  shade.Vertices(v, own);
+  SWWalkTriangle<Pixel, Shade::kVertex, true>(own, dest, pitch, [&shade, &store](Pixel* px, const SWPixel& p) {
+    uint32_t color = 0, a = 0;
+    if (shade(p, color, a)) store(px, color, a);
+  });
+}
+
 }  // namespace spanfill
 }  // namespace Nimb

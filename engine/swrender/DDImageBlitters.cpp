@@ -44,6 +44,23 @@ void BlendRow32(uint32_t* __restrict d, const uint32_t* __restrict p, int n) {
   }
 }
 
+// The packed 16-bit blend of a translucent run: the destination scaled by (256 - a) >> 3
+// thirty-seconds in one multiplication, plus the native pixel.
+template <uint32_t K>
+GV_ROW_INLINE void PackedBlendRow(uint16_t* __restrict d, const uint32_t* __restrict p, int n) {
+  for (int k = 0; k < n; ++k) {
+    const uint32_t v = d[k], s = p[k], inv5 = (256 - (s >> 24)) >> 3;
+    const uint32_t q = ((((v | (v << 16)) & K) * inv5) >> 5) & K;
+    d[k] = uint16_t(((q >> 16) | q) + s);
+  }
+}
+GV_VECTOR_CLONES void PackedBlendRow565(uint16_t* d, const uint32_t* p, int n) {
+  PackedBlendRow<sw::kPacked565>(d, p, n);
+}
+GV_VECTOR_CLONES void PackedBlendRow555(uint16_t* d, const uint32_t* p, int n) {
+  PackedBlendRow<sw::kPacked555>(d, p, n);
+}
+
 // Byte-wise saturating adds (the same as the 8-bit channels' saturation tables), then the top
 // byte cleared: loops the compiler turns into packed saturating adds.
 GV_VECTOR_CLONES
@@ -90,6 +107,8 @@ void WalkRuns(const Placement& j, const Source& s, Px px, Classify classify) {
       } else if (c == 2) {
         if constexpr (Bytes == 4 && !Mirror && !Palette && Px::kRowBlend) {
           Px::BlendRow(reinterpret_cast<uint32_t*>(d), s.native + i, n);
+        } else if constexpr (Bytes == 2 && !Mirror && !Palette && Px::kRowBlend16) {
+          Px::BlendRow16(reinterpret_cast<uint16_t*>(d), s.native + i, n);
         } else {
           for (int k = 0; k < n; ++k) px.Blend(d + k * step, at(i + size_t(k)));
         }
@@ -107,7 +126,12 @@ template <uint32_t K>
 struct NormalPacked {
   static constexpr bool kPlainCopy = false;
   static constexpr bool kRowBlend = false;
+  static constexpr bool kRowBlend16 = true;
   static void BlendRow(uint32_t*, const uint32_t*, int) {}
+  static void BlendRow16(uint16_t* d, const uint32_t* p, int n) {
+    if (K == sw::kPacked565) PackedBlendRow565(d, p, n);
+    else PackedBlendRow555(d, p, n);
+  }
   void Copy(uint8_t* d, uint32_t p) const { sw::Store16(d, p); }
   void Blend(uint8_t* d, uint32_t p) const {
     const uint32_t inv = 256 - (p >> 24);
@@ -118,7 +142,9 @@ struct NormalPacked {
 struct NormalMasked16 {
   static constexpr bool kPlainCopy = false;
   static constexpr bool kRowBlend = false;
+  static constexpr bool kRowBlend16 = false;
   static void BlendRow(uint32_t*, const uint32_t*, int) {}
+  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
   uint32_t m[3];
   void Copy(uint8_t* d, uint32_t p) const { sw::Store16(d, p); }
   void Blend(uint8_t* d, uint32_t p) const {
@@ -132,7 +158,9 @@ struct NormalMasked16 {
 struct Normal32 {
   static constexpr bool kPlainCopy = true;
   static constexpr bool kRowBlend = true;
+  static constexpr bool kRowBlend16 = false;
   static void BlendRow(uint32_t* d, const uint32_t* p, int n) { BlendRow32(d, p, n); }
+  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
   void Copy(uint8_t* d, uint32_t p) const { sw::Store32(d, p); }
   void Blend(uint8_t* d, uint32_t p) const {
     const uint32_t inv = 256 - (p >> 24), v = sw::Load32(d);
@@ -146,7 +174,9 @@ template <uint32_t K>
 struct TintPacked {
   static constexpr bool kPlainCopy = false;
   static constexpr bool kRowBlend = false;
+  static constexpr bool kRowBlend16 = false;
   static void BlendRow(uint32_t*, const uint32_t*, int) {}
+  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
   uint32_t k5, A;
   void Copy(uint8_t* d, uint32_t p) const {
     sw::Store16(d, sw::Unpack(((sw::Pack(p & 0xFFFF, K) * k5) >> 5) & K));
@@ -161,7 +191,9 @@ struct TintPacked {
 struct TintPaired32 {
   static constexpr bool kPlainCopy = false;
   static constexpr bool kRowBlend = false;
+  static constexpr bool kRowBlend16 = false;
   static void BlendRow(uint32_t*, const uint32_t*, int) {}
+  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
   uint32_t k, A;
   void Copy(uint8_t* d, uint32_t p) const {
     sw::Store32(d, ((((p & 0x00FF00FF) * k) >> 8) & 0x00FF00FF) | ((((p & 0x0000FF00) * k) >> 8) & 0x0000FF00));
@@ -177,7 +209,9 @@ template <int Bytes>
 struct TintMasked {
   static constexpr bool kPlainCopy = false;
   static constexpr bool kRowBlend = false;
+  static constexpr bool kRowBlend16 = false;
   static void BlendRow(uint32_t*, const uint32_t*, int) {}
+  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
   uint32_t m[3], k[3], A;
   void Copy(uint8_t* d, uint32_t p) const {
     uint32_t out = 0;
@@ -198,7 +232,9 @@ template <int Bytes, bool White>
 struct Additive {
   static constexpr bool kPlainCopy = false;
   static constexpr bool kRowBlend = false;
+  static constexpr bool kRowBlend16 = false;
   static void BlendRow(uint32_t*, const uint32_t*, int) {}
+  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
   Channel ch[3];
   uint32_t k[3], lift[3];  // lift: not used here
   void Copy(uint8_t* d, uint32_t p) const { Blend(d, p); }
@@ -219,7 +255,9 @@ template <int Bytes, bool White>
 struct Multiply {
   static constexpr bool kPlainCopy = false;
   static constexpr bool kRowBlend = false;
+  static constexpr bool kRowBlend16 = false;
   static void BlendRow(uint32_t*, const uint32_t*, int) {}
+  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
   Channel ch[3];
   uint32_t k[3], lift[3];
   void Copy(uint8_t* d, uint32_t p) const { Blend(d, p); }
@@ -241,7 +279,9 @@ struct Multiply {
 struct AddOrdered32 {
   static constexpr bool kPlainCopy = false;
   static constexpr bool kRowBlend = true;
+  static constexpr bool kRowBlend16 = false;
   static void BlendRow(uint32_t* d, const uint32_t* p, int n) { AddRow32(d, p, n); }
+  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
   void Copy(uint8_t* d, uint32_t p) const { Blend(d, p); }
   void Blend(uint8_t* d, uint32_t p) const {
     uint32_t v = sw::Load32(d);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SurfaceTestDisplay.h"
+#include "engine/gfx/D3DInterface.h"
 
 using namespace Nimb;
 using swtest::SurfacePixel;
@@ -298,4 +299,26 @@ TEST(Blit, SurfaceBltKeepsTheCallersLock) {
   dest.UnlockSurface();
   dest.mSurface->SetLost(false);
   EXPECT_EQ(SurfacePixel(dest, 0, 0), 0x00FF00u);
+}
+
+TEST(Blit, TheScreenInThreeDModeCopiesSurfacesOnlyForPlainBlits) {
+  // Mode 0, white, no translucency, no transform pushed: the surface blit. Colour 254, or a
+  // transform pushed, goes to the 3-D device (which has none here, so nothing changes).
+  TestDisplay display(SurfaceFormat::XRGB8888);
+  D3DInterface d3d(nullptr);
+  display.mD3D = &d3d;
+  DDImage screen(&display), source(&display);
+  swtest::MakeSurfaceImage(screen, 2, 1, 0);
+  swtest::MakeSurfaceImage(source, 2, 1, 0x00ABCDEF);
+  display.mScreen = &screen;
+  display.mThreeD = true;
+  screen.Blt(&source, 0, 0, Rect(0, 0, 1, 1), Color(255, 255, 255, 254), 0);
+  EXPECT_EQ(SurfacePixel(screen, 0, 0), 0u);
+  d3d.transformStack.push_back(Matrix3());
+  screen.Blt(&source, 0, 0, Rect(0, 0, 1, 1), kWhite, 0);
+  EXPECT_EQ(SurfacePixel(screen, 0, 0), 0u);
+  d3d.transformStack.clear();
+  screen.Blt(&source, 0, 0, Rect(0, 0, 1, 1), kWhite, 0);
+  EXPECT_EQ(SurfacePixel(screen, 0, 0), 0x00ABCDEFu);
+  EXPECT_EQ(SurfacePixel(screen, 1, 0), 0u);
 }

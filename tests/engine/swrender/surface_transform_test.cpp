@@ -330,19 +330,58 @@ TEST(SurfaceCoverage, SpanBoundsAndLimits) {
   }
 }
 
-// The screen in 3-D mode draws coverage through a temporary picture; the caller's spans are left
-// as they were (the picture gets moved copies).
-TEST(SurfaceCoverage, ThreeDRouteLeavesTheSpans) {
+namespace {
+
+// A screen that records the blit its coverage fill ends with, and the picture it was handed.
+class RecordingScreen : public DDImage {
+ public:
+  using DDImage::DDImage;
+  void Blt(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override {
+    ++calls;
+    at = Rect(x, y, src->mWidth, src->mHeight);
+    part = srcRect;
+    white = color == Color(255, 255, 255, 255);
+    mode = drawMode;
+    const uint32_t* bits = static_cast<MemoryImage*>(src)->GetBits();
+    picture.assign(bits, bits + size_t(src->mWidth) * size_t(src->mHeight));
+  }
+  int calls = 0;
+  Rect at, part;
+  bool white = false;
+  int mode = -1;
+  std::vector<uint32_t> picture;
+};
+
+}  // namespace
+
+// The screen in 3-D mode draws coverage into a temporary picture the size of the spans' bounding
+// box and blits it there; the picture gets moved copies of the spans, and the caller's spans
+// are left as they were.
+TEST(SurfaceCoverage, ThreeDRouteDrawsThroughAPicture) {
   TestDisplay display(SurfaceFormat::XRGB8888);
-  DDImage image(&display);
-  image.Create(20, 20);
+  RecordingScreen screen(&display);
+  screen.Create(20, 20);
   display.mThreeD = true;
-  display.mScreen = &image;
+  display.mScreen = &screen;
   const Span spans[] = {{5, 10, 4}, {6, 8, 3}};
   const Span copy[2] = {spans[0], spans[1]};
-  std::vector<uint8_t> coverage(20 * 20, 200);
-  image.FillScanLinesWithCoverage(spans, 2, Color(255, 0, 0, 255), 0, coverage.data(), 0, 0, 20, 20);
+  std::vector<uint8_t> coverage(20 * 20, 255);
+  screen.FillScanLinesWithCoverage(spans, 2, Color(255, 0, 0, 255), 1, coverage.data(), 0, 0, 20, 20);
   EXPECT_EQ(0, std::memcmp(spans, copy, sizeof copy));
+  ASSERT_EQ(screen.calls, 1);
+  EXPECT_EQ(screen.at, Rect(8, 5, 6, 2));  // a 6 x 2 picture at (8, 5)
+  EXPECT_EQ(screen.part, Rect(0, 0, 6, 2));
+  EXPECT_TRUE(screen.white);
+  EXPECT_EQ(screen.mode, 1);
+  ASSERT_EQ(screen.picture.size(), 12u);
+  // Row 0 holds the first span at columns 2 to 5, row 1 the second at columns 0 to 2.
+  for (int x = 0; x < 6; ++x) {
+    EXPECT_EQ(screen.picture[size_t(x)] != 0, x >= 2) << x;
+    EXPECT_EQ(screen.picture[size_t(6 + x)] != 0, x <= 2) << x;
+  }
+  // No span: no picture.
+  screen.FillScanLinesWithCoverage(spans, 0, Color(255, 0, 0, 255), 0, coverage.data(), 0, 0, 20, 20);
+  EXPECT_EQ(screen.calls, 1);
   display.mScreen = nullptr;
 }
 

@@ -74,6 +74,23 @@ TEST_F(SurfaceTransform, MatrixBlitDrawsInEveryFormat) {
   }
 }
 
+// An image with translucent pixels has no surface to hold them: it draws into its memory pixels
+// (the 32-bit filler block that keeps alpha).
+TEST_F(SurfaceTransform, TranslucentImagesDrawInMemory) {
+  TestDisplay display(SurfaceFormat::RGB565);
+  DDImage image(&display);
+  const std::vector<uint32_t> translucent(64, 0x80000000);
+  image.SetBits(translucent.data(), 8, 8, true);
+  MemoryImage src;
+  SolidSource(src, 4, 4, 0xFFFF8040);
+  image.BltMatrix(&src, 4, 4, Matrix3(), Rect(0, 0, 8, 8), Color(255, 255, 255, 255), 0, Rect(0, 0, 4, 4), false);
+  EXPECT_EQ(image.mSurface, nullptr);
+  const uint32_t* bits = image.GetBits();
+  ASSERT_NE(bits, nullptr);
+  EXPECT_EQ(bits[3 * 8 + 3], 0xFFFF8040u);
+  EXPECT_EQ(bits[0], 0x80000000u);
+}
+
 // The software rasterizer draws the normal mode only: the surface is still locked and unlocked.
 TEST_F(SurfaceTransform, MatrixBlitInOtherModesChangesNothing) {
   TestDisplay display(SurfaceFormat::RGB565);

@@ -6,6 +6,7 @@
 // the result (transparent or translucent pixels, 3-D mode); else software drawing straight into
 // the locked surface, after which the memory copies are stale and dropped.
 #include <cstdint>
+#include <functional>
 
 #include "engine/gfx/MemoryImage.h"
 #include "platform/DDSurface.h"
@@ -127,6 +128,8 @@ class DDImage : public MemoryImage {
   // The locked surface as the triangle rasterizer's destination; false for a layout it has no
   // fillers for.
   bool LockedRasterTarget(SWSurface& dest) const;
+  // Locks the surface and, when the rasterizer can write it, runs draw on it.
+  void RasterizeOnSurface(const std::function<void(const SWSurface&)>& draw);
   // The coverage fill of the screen in 3-D mode: drawn into a memory image that is then blitted.
   void CoverageThroughImage(const Span* spans, int count, const Color& color, int drawMode, const uint8_t* coverage,
                             int coverX, int coverY, int coverPitch, int coverHeight);

@@ -1,5 +1,7 @@
 // Matrix-transformed blits and textured triangles on the surface: the surface is handed to the
 // software triangle rasterizer as its destination, in the rasterizer's format code.
+#include <functional>
+
 #include "engine/gfx/D3DForward.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/swrender/DDImage.h"
@@ -40,6 +42,16 @@ bool DDImage::LockedRasterTarget(SWSurface& dest) const {
   return true;
 }
 
+void DDImage::RasterizeOnSurface(const std::function<void(const SWSurface&)>& draw) {
+  if (!LockSurface()) return;
+  SWSurface dest;
+  const bool drawable = LockedRasterTarget(dest);
+  if (drawable) draw(dest);
+  UnlockSurface();
+  // The surface now holds the only current picture.
+  if (drawable) DropMemoryCopies();
+}
+
 void DDImage::BltMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
                         int drawMode, const Rect& srcRect, bool linearBlend) {
   int offsetX = 0, offsetY = 0;
@@ -57,12 +69,9 @@ void DDImage::BltMatrix(Image* src, float x, float y, const Matrix3& matrix, con
     MemoryImage::BltMatrix(src, x, y, matrix, clip, color, drawMode, srcRect, linearBlend);
     return;
   }
-  if (!LockSurface()) return;
-  SWSurface dest;
-  const bool drawable = LockedRasterTarget(dest);
-  if (drawable) BltMatrixHelper(source, x, y, matrix, clip, color, drawMode, moved, dest, linearBlend);
-  UnlockSurface();
-  if (drawable) DropMemoryCopies();
+  RasterizeOnSurface([&](const SWSurface& dest) {
+    BltMatrixHelper(source, x, y, matrix, clip, color, drawMode, moved, dest, linearBlend);
+  });
 }
 
 void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
@@ -86,14 +95,10 @@ void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], i
     MemoryImage::BltTrianglesTex(texture, triangles, count, clip, color, drawMode, tx, ty, linearBlend);
     return;
   }
-  if (!LockSurface()) return;
-  SWSurface dest;
-  const bool drawable = LockedRasterTarget(dest);
-  if (drawable)
+  RasterizeOnSurface([&](const SWSurface& dest) {
     BltTrianglesTexHelper(source, triangles, count, clip, color, drawMode, dest, tx, ty, linearBlend, f.offsetU,
                           f.offsetV, f.scaleU, f.scaleV);
-  UnlockSurface();
-  if (drawable) DropMemoryCopies();
+  });
 }
 
 // Triangles placed by the drawing context's 3-D matrices exist only for the 3-D device; in

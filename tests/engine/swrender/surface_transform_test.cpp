@@ -39,6 +39,13 @@ void SolidSource(MemoryImage& src, int w, int h, uint32_t argb) {
   src.SetBits(px.data(), w, h, true);
 }
 
+// Makes linked show the region of shared, as a picture packed into a shared texture does.
+void Link(MemoryImage& linked, Image* shared, const Rect& region) {
+  linked.mTextureLink = shared;
+  linked.mLinkRect = region;
+  linked.mWidth = region.width, linked.mHeight = region.height;
+}
+
 // The raw surface as bytes.
 std::vector<uint8_t> SurfaceBytes(const DDImage& image) {
   const platform::DDSurface* s = image.mSurface;
@@ -134,9 +141,7 @@ TEST(TextureLink, FactorsOfALinkedImage) {
   MemoryImage shared;
   shared.Create(256, 128);
   MemoryImage linked;
-  linked.mTextureLink = &shared;
-  linked.mLinkRect = Rect(64, 32, 32, 16);
-  linked.mWidth = 32, linked.mHeight = 16;
+  Link(linked, &shared, Rect(64, 32, 32, 16));
   TextureLinkFactors f;
   EXPECT_EQ(MapTextureLink(&linked, f), &shared);
   EXPECT_FLOAT_EQ(f.offsetU, 0.25f);
@@ -163,14 +168,10 @@ TEST_F(SurfaceTransform, TrianglesSampleTheLinkedRegion) {
     MemoryImage shared;
     shared.SetBits(texels.data(), 256, 128, true);
     MemoryImage linked;
-    linked.mTextureLink = &shared;
-    linked.mLinkRect = Rect(64, 32, 32, 16);
-    linked.mWidth = 32, linked.mHeight = 16;
+    Link(linked, &shared, Rect(64, 32, 32, 16));
     MemoryImage sharedMask, mask;
     sharedMask.Create(64, 64);
-    mask.mTextureLink = &sharedMask;
-    mask.mLinkRect = Rect(0, 0, 8, 8);
-    mask.mWidth = 8, mask.mHeight = 8;
+    Link(mask, &sharedMask, Rect(0, 0, 8, 8));
     Graphics g(&image);
     g.SetTexture1Image(&mask);
 
@@ -200,9 +201,7 @@ TEST_F(SurfaceTransform, ModelTrianglesDrawNothingInSoftware) {
   const std::vector<uint8_t> before = SurfaceBytes(image);
   MemoryImage sharedMask, mask;
   sharedMask.Create(16, 16);
-  mask.mTextureLink = &sharedMask;
-  mask.mLinkRect = Rect(0, 0, 4, 4);
-  mask.mWidth = 4, mask.mHeight = 4;
+  Link(mask, &sharedMask, Rect(0, 0, 4, 4));
   Graphics g(&image);
   g.SetTexture1Image(&mask);
   TriVertex tri[1][3];

@@ -1,6 +1,7 @@
 // The software triangle rasterizer beside pixman's triangle compositing, on the same 800 x 600
-// 32-bit surface without alpha and the same triangles: triangles per second for small, middle
-// and large textured triangles, and pixels per second for bilinear sampling with texture alpha.
+// surface without alpha (32-bit, and 16-bit 565) and the same triangles: triangles per second for
+// small, middle and large textured triangles, and pixels per second for bilinear sampling with
+// texture alpha.
 // After the run each engine result is printed as a ratio to its pixman counterpart.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -58,18 +59,19 @@ std::vector<uint32_t> TexturePixels(bool translucent) {
 
 // --- engine ----------------------------------------------------------------------------------
 
-void DrawEngine(benchmark::State& state, const std::vector<Tri>& tris, bool translucent, bool linear) {
+void DrawEngine(benchmark::State& state, const std::vector<Tri>& tris, bool translucent, bool linear, bool rgb565) {
   Nimb::InitSWDrawTable();
-  std::vector<uint32_t> surface(size_t(kW) * kH, 0xFF336699);
+  // A 565 surface of the same size lies in the first half of the words.
+  std::vector<uint32_t> surface(size_t(kW) * kH, rgb565 ? 0x334D334D : 0xFF336699);
   Nimb::MemoryImage texture;
   const std::vector<uint32_t> texels = TexturePixels(translucent);
   texture.SetBits(texels.data(), kTex, kTex, true);
   Nimb::SWSurface dest;
   dest.pixels = surface.data();
-  dest.pitch = kW * 4;
+  dest.pitch = kW * (rgb565 ? 2 : 4);
   dest.width = kW;
   dest.height = kH;
-  dest.format = Nimb::kSWFormat888;
+  dest.format = rgb565 ? Nimb::kSWFormat565 : Nimb::kSWFormat888;
   const Nimb::Color white(255, 255, 255, 255);
   for (auto _ : state) {
     for (const Tri& t : tris) {
@@ -85,15 +87,16 @@ void DrawEngine(benchmark::State& state, const std::vector<Tri>& tris, bool tran
 
 // pixman composites premultiplied colour through the triangles' coverage mask; the texture is
 // mapped onto each triangle by the same affine transform, sampled nearest or bilinearly.
-void DrawPixman(benchmark::State& state, const std::vector<Tri>& tris, bool translucent, bool linear) {
-  std::vector<uint32_t> surface(size_t(kW) * kH, 0xFF336699);
+void DrawPixman(benchmark::State& state, const std::vector<Tri>& tris, bool translucent, bool linear, bool rgb565) {
+  std::vector<uint32_t> surface(size_t(kW) * kH, rgb565 ? 0x334D334D : 0xFF336699);
   std::vector<uint32_t> texels = TexturePixels(translucent);
   for (uint32_t& p : texels) {
     const uint32_t a = p >> 24;
     auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
     p = a << 24 | m(p >> 16 & 0xFF) << 16 | m(p >> 8 & 0xFF) << 8 | m(p & 0xFF);
   }
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, surface.data(), kW * 4);
+  pixman_image_t* dst = rgb565 ? pixman_image_create_bits(PIXMAN_r5g6b5, kW, kH, surface.data(), kW * 2)
+                               : pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, surface.data(), kW * 4);
   pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTex, kTex, texels.data(), kTex * 4);
   pixman_image_set_filter(src, linear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
   // Per triangle: the transform from destination to texture space, and the triangle itself.
@@ -132,17 +135,19 @@ void DrawPixman(benchmark::State& state, const std::vector<Tri>& tris, bool tran
   pixman_image_unref(dst);
 }
 
-void Triangles(benchmark::State& state, void (*draw)(benchmark::State&, const std::vector<Tri>&, bool, bool)) {
+using DrawFn = void (*)(benchmark::State&, const std::vector<Tri>&, bool, bool, bool);
+
+void Triangles(benchmark::State& state, DrawFn draw, bool rgb565 = false) {
   const std::vector<Tri> tris = Triangles(int(state.range(0)));
-  draw(state, tris, false, false);
+  draw(state, tris, false, false, rgb565);
   state.SetItemsProcessed(int64_t(state.iterations()) * kBatch);
 }
 
 // Large triangles (legs of 400 pixels), bilinear, translucent texture: pixels per second.
-void BilinearAlpha(benchmark::State& state, void (*draw)(benchmark::State&, const std::vector<Tri>&, bool, bool)) {
+void BilinearAlpha(benchmark::State& state, DrawFn draw, bool rgb565 = false) {
   const std::vector<Tri> all = Triangles(400);
   const std::vector<Tri> tris(all.begin(), all.begin() + 8);
-  draw(state, tris, true, true);
+  draw(state, tris, true, true, rgb565);
   state.counters["pixels"] = benchmark::Counter(double(state.iterations()) * 8 * 400 * 400 / 2,
                                                 benchmark::Counter::kIsRate);
 }
@@ -151,6 +156,10 @@ void SWTri_Textured(benchmark::State& state) { Triangles(state, DrawEngine); }
 void Pixman_Textured(benchmark::State& state) { Triangles(state, DrawPixman); }
 void SWTri_BilinearAlpha(benchmark::State& state) { BilinearAlpha(state, DrawEngine); }
 void Pixman_BilinearAlpha(benchmark::State& state) { BilinearAlpha(state, DrawPixman); }
+void SWTri_Textured565(benchmark::State& state) { Triangles(state, DrawEngine, true); }
+void Pixman_Textured565(benchmark::State& state) { Triangles(state, DrawPixman, true); }
+void SWTri_BilinearAlpha565(benchmark::State& state) { BilinearAlpha(state, DrawEngine, true); }
+void Pixman_BilinearAlpha565(benchmark::State& state) { BilinearAlpha(state, DrawPixman, true); }
 
 // Prints the console report and remembers each result's time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -168,6 +177,10 @@ BENCHMARK(SWTri_Textured)->Arg(8)->Arg(32)->Arg(128);
 BENCHMARK(Pixman_Textured)->Arg(8)->Arg(32)->Arg(128);
 BENCHMARK(SWTri_BilinearAlpha);
 BENCHMARK(Pixman_BilinearAlpha);
+BENCHMARK(SWTri_Textured565)->Arg(8)->Arg(32)->Arg(128);
+BENCHMARK(Pixman_Textured565)->Arg(8)->Arg(32)->Arg(128);
+BENCHMARK(SWTri_BilinearAlpha565);
+BENCHMARK(Pixman_BilinearAlpha565);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

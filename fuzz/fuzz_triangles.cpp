@@ -1,6 +1,7 @@
 // Random triangle strips, clips, textures, colours and destinations thrown at the software
-// triangle rasterizer. No byte outside the clip (narrowed to the destination) may change, and
-// nothing outside the destination's own rows and columns either.
+// triangle rasterizer, on 32-bit and 16-bit destinations. No byte outside the clip (narrowed to
+// the destination) may change, nothing outside the destination's own rows and columns either,
+// and a 555 pixel is never written with bit 15 set.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -110,9 +111,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int x = col - kMargin, y = row - kMargin;
       const bool writable = area.width > 0 && area.height > 0 && x >= area.x && x < area.x + area.width &&
                             y >= area.y && y < area.y + area.height;
-      if (writable) continue;
       const size_t at = size_t(row) * pitch + size_t(col) * pixelBytes;
-      Check(std::memcmp(bytes + at, before.data() + at, size_t(pixelBytes)) == 0);
+      const bool changed = std::memcmp(bytes + at, before.data() + at, size_t(pixelBytes)) != 0;
+      // A 555 pixel is written with bit 15 clear: the packing never sets it, the blend drops it
+      // and no field carries into it.
+      if (writable && changed && format == Nimb::kSWFormat555) {
+        uint16_t pixel;
+        std::memcpy(&pixel, bytes + at, sizeof pixel);
+        Check((pixel & 0x8000) == 0);
+      }
+      if (writable) continue;
+      Check(!changed);
     }
   }
   return 0;

@@ -10,17 +10,9 @@ namespace {
 
 // A linked image's place in its shared texture as a scale and an offset of coordinates 0..1.
 Image* MapLink(Image* image, float& offsetU, float& offsetV, float& scaleU, float& scaleV) {
-  offsetU = offsetV = 0;
-  scaleU = scaleV = 1;
-  if (!image || !image->mTextureLink) return image;
-  Image* shared = image->mTextureLink;
-  const float sw = float(shared->GetWidth()), sh = float(shared->GetHeight());
-  if (sw > 0 && sh > 0) {
-    scaleU = float(image->GetWidth()) / sw;
-    scaleV = float(image->GetHeight()) / sh;
-    offsetU = float(image->mLinkRect.x) / sw;
-    offsetV = float(image->mLinkRect.y) / sh;
-  }
+  TextureLinkFactors f;
+  Image* shared = MapTextureLink(image, f);
+  offsetU = f.offsetU, offsetV = f.offsetV, scaleU = f.scaleU, scaleV = f.scaleV;
   return shared;
 }
 

@@ -149,4 +149,18 @@ Image* GetTextureImage(Image* image, int& offsetX, int& offsetY) {
   return image;
 }
 
+Image* MapTextureLink(Image* image, TextureLinkFactors& factors) {
+  factors = TextureLinkFactors();
+  if (!image || !image->mTextureLink) return image;
+  Image* shared = image->mTextureLink;
+  const float sw = float(shared->GetWidth()), sh = float(shared->GetHeight());
+  if (sw > 0 && sh > 0) {
+    factors.offsetU = float(image->mLinkRect.x) / sw;
+    factors.offsetV = float(image->mLinkRect.y) / sh;
+    factors.scaleU = float(image->GetWidth()) / sw;
+    factors.scaleV = float(image->GetHeight()) / sh;
+  }
+  return shared;
+}
+
 }  // namespace Nimb

@@ -127,4 +127,14 @@ class Image::Lock {
 // without a link is its own texture at (0, 0).
 Image* GetTextureImage(Image* image, int& offsetX, int& offsetY);
 
+// Texture-coordinate factors of a linked image: where its region starts in the shared image and
+// how much of it the region covers, each a fraction (offset u, offset v, scale u, scale v). An
+// image without a link gives (0, 0, 1, 1).
+struct TextureLinkFactors {
+  float offsetU = 0, offsetV = 0, scaleU = 1, scaleV = 1;
+};
+
+// The image to sample for image (its shared image when linked, else itself) and its factors.
+Image* MapTextureLink(Image* image, TextureLinkFactors& factors);
+
 }  // namespace Nimb

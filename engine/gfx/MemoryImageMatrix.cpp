@@ -52,27 +52,16 @@ void MemoryImage::BltMatrixHelper(Image* src, float x, float y, const Matrix3& m
 
 void MemoryImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
                                   const Color& color, int drawMode, float tx, float ty, bool linearBlend) {
-  float uOffset = 0, vOffset = 0, uScale = 1, vScale = 1;
-  Image* source = texture;
-  if (texture && texture->mTextureLink) {
-    Image* parent = texture->mTextureLink;
-    if (parent->mWidth > 0 && parent->mHeight > 0) {
-      const float pw = float(parent->mWidth), ph = float(parent->mHeight);
-      uScale = float(texture->mWidth) / pw;
-      vScale = float(texture->mHeight) / ph;
-      uOffset = float(texture->mLinkRect.x) / pw;
-      vOffset = float(texture->mLinkRect.y) / ph;
-    }
-    source = parent;
-  }
+  TextureLinkFactors f;
+  Image* source = MapTextureLink(texture, f);
   SWSurface dest;
   dest.pixels = GetBits();
   dest.pitch = mWidth * 4;
   dest.width = mWidth;
   dest.height = mHeight;
   dest.format = SWFormatCode();
-  BltTrianglesTexHelper(source, triangles, count, clip, color, drawMode, dest, tx, ty, linearBlend, uOffset, vOffset,
-                        uScale, vScale);
+  BltTrianglesTexHelper(source, triangles, count, clip, color, drawMode, dest, tx, ty, linearBlend, f.offsetU,
+                        f.offsetV, f.scaleU, f.scaleV);
   BitsChanged();
 }
 

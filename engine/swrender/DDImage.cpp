@@ -347,47 +347,4 @@ bool DDImage::PolyFill3D(const Point* points, int count, const Rect* clip, const
   return true;
 }
 
-void DDImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
-                                        const uint8_t* coverage, int coverX, int coverY, int coverPitch,
-                                        int coverHeight) {
-  if (Check3D() || (mLockForbidden && mSurface)) return;
-  MemoryImage::FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY, coverPitch,
-                                         coverHeight);
-}
-
-void DDImage::BltMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
-                        int drawMode, const Rect& srcRect, bool linearBlend) {
-  if (Check3D()) {
-    if (D3DInterface* d3d = mDisplayInterface->GetD3DInterface())
-      d3dforward::BltMatrix(d3d, GetDrawGraphics(), src, x, y, matrix, clip, color, drawMode, srcRect, linearBlend);
-    return;
-  }
-  if (mLockForbidden && mSurface) return;
-  MemoryImage::BltMatrix(src, x, y, matrix, clip, color, drawMode, srcRect, linearBlend);
-}
-
-void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
-                              const Color& color, int drawMode, float tx, float ty, bool linearBlend) {
-  if (Check3D()) {
-    if (D3DInterface* d3d = mDisplayInterface->GetD3DInterface())
-      d3dforward::BltTrianglesTex(d3d, GetDrawGraphics(), texture, triangles, count, color, drawMode, tx, ty,
-                                  linearBlend, false);
-    return;
-  }
-  if (mLockForbidden && mSurface) return;
-  MemoryImage::BltTrianglesTex(texture, triangles, count, clip, color, drawMode, tx, ty, linearBlend);
-}
-
-void DDImage::BltTrianglesTex3D(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
-                                const Color& color, int drawMode, float tx, float ty, bool linearBlend) {
-  if (Check3D()) {
-    if (D3DInterface* d3d = mDisplayInterface->GetD3DInterface())
-      d3dforward::BltTrianglesTex(d3d, GetDrawGraphics(), texture, triangles, count, color, drawMode, tx, ty,
-                                  linearBlend, true);
-    return;
-  }
-  if (mLockForbidden && mSurface) return;
-  MemoryImage::BltTrianglesTex3D(texture, triangles, count, clip, color, drawMode, tx, ty, linearBlend);
-}
-
 }  // namespace Nimb

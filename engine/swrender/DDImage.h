@@ -6,6 +6,7 @@
 // the result (transparent or translucent pixels, 3-D mode); else software drawing straight into
 // the locked surface, after which the memory copies are stale and dropped.
 #include <cstdint>
+#include <functional>
 
 #include "engine/gfx/MemoryImage.h"
 #include "platform/DDSurface.h"
@@ -54,6 +55,8 @@ class DDImage : public MemoryImage {
   void StretchBltMirror(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
                         int drawMode, bool fastStretch) override;
   void Create(int width, int height) override;
+  // The palette form of the pixels; the surface goes, to be remade from them when next needed.
+  bool Palletize() override;
 
   // Memory image slots.
   void PurgeBits() override;
@@ -122,6 +125,14 @@ class DDImage : public MemoryImage {
   bool Relock();
   void StretchNearest(MemoryImage* source, const Rect& visible, const FRect& srcPart, const Color& color,
                       int drawMode, bool mirror);
+  // The locked surface as the triangle rasterizer's destination; false for a layout it has no
+  // fillers for.
+  bool LockedRasterTarget(SWSurface& dest) const;
+  // Locks the surface and, when the rasterizer can write it, runs draw on it.
+  void RasterizeOnSurface(const std::function<void(const SWSurface&)>& draw);
+  // The coverage fill of the screen in 3-D mode: drawn into a memory image that is then blitted.
+  void CoverageThroughImage(const Span* spans, int count, const Color& color, int drawMode, const uint8_t* coverage,
+                            int coverX, int coverY, int coverPitch, int coverHeight);
 };
 
 }  // namespace Nimb

@@ -20,6 +20,11 @@ void FillTextured(int block, std::integer_sequence<unsigned, kBits...>, bool alp
    ...);
 }
 
+template <int kFormat, unsigned... kBits>
+void FillTextured16(int block, std::integer_sequence<unsigned, kBits...>) {
+  ((SWDrawTable[block + 0x10 + int(kBits)] = &SWFillTextured16<kFormat, kBits>), ...);
+}
+
 // The untextured half of a block: flat without vertex colours, Gouraud with them; texture
 // alpha and bilinear sampling select nothing there.
 void FillUntextured(int block, SWDrawFunc flat, SWDrawFunc gouraud, SWDrawFunc gouraudGlobal) {
@@ -41,9 +46,11 @@ void InitSWDrawTable() {
     SWDrawTable[block + 0x11] = SWFillTexturedLinear32;
     FillTextured(block, Modulated(), alphaKept);
   }
-  // The 16-bit fillers are not part of this rasterizer yet: both 16-bit blocks hold the flat
-  // 16-bit filler, which writes nothing, so a 16-bit surface is never written 32 bits at a time.
-  for (int i = kBlock565; i < kSWDrawTableSize; ++i) SWDrawTable[i] = SWFillFlat16;
+  using AllTextured = std::make_integer_sequence<unsigned, 16>;
+  FillUntextured(kBlock565, SWFillFlat16, SWFillGouraud16<kSWFormat565>, SWFillGouraudGlobal16<kSWFormat565>);
+  FillTextured16<kSWFormat565>(kBlock565, AllTextured());
+  FillUntextured(kBlock555, SWFillFlat16, SWFillGouraud16<kSWFormat555>, SWFillGouraudGlobal16<kSWFormat555>);
+  FillTextured16<kSWFormat555>(kBlock555, AllTextured());
 }
 
 int SWDrawIndex(bool textured, bool textureAlpha, bool vertexColor, bool globalColor, int format, bool linearBlend) {

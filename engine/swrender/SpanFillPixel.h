@@ -64,6 +64,14 @@ inline uint32_t ScaleRGB(uint32_t c, uint32_t a) {
   return ((((c & 0xFF00FF) * a) >> 8) & 0xFF00FF) | ((((c & 0xFF00) * a) >> 8) & 0xFF00);
 }
 
+// An interpolated vertex colour multiplied by its alpha a (at most 255): red and blue in one
+// multiply, green in another, each channel (c * a) >> 8.
+inline uint32_t PremultipliedVertexColor(const SWPixel& p, uint32_t a) {
+  const uint32_t rb = ((((p.r & 0xFF0000) | (p.b >> 16)) * a) >> 8) & 0xFF00FF;
+  const uint32_t g = (((p.g & 0xFF0000) * a) >> 16) & 0xFF00;
+  return rb | g;
+}
+
 // The modulating factors of a pixel.
 struct Modulation {
   uint32_t a, r, g, b;

@@ -1,5 +1,5 @@
 #pragma once
-// The triangle fillers of the 32-bit blocks of the filler table, and the flat 16-bit filler.
+// The triangle fillers of the filler table.
 // Each has the SWDrawFunc signature and draws one whole triangle. The textured families are
 // templates over the low four bits of their table index: 8 texture alpha, 4 vertex colours,
 // 2 global colour, 1 bilinear sampling.
@@ -43,5 +43,16 @@ constexpr SWDrawFunc SWFillTexturedVertexGlobalLinear888 = &SWFillTextured888<7>
 
 // Both 16-bit blocks. Untextured without vertex colours: walks the triangle and writes nothing.
 void SWFillFlat16(const SWVertex* v, uint8_t* dest, int32_t pitch, const SWTexture* t, const SWGlobalColor* c);
+
+// 16-bit surfaces, one instance per format (kSWFormat565, kSWFormat555): vertex colours, with or
+// without the global colour.
+template <int kFormat>
+void SWFillGouraud16(const SWVertex* v, uint8_t* dest, int32_t pitch, const SWTexture* t, const SWGlobalColor* c);
+template <int kFormat>
+void SWFillGouraudGlobal16(const SWVertex* v, uint8_t* dest, int32_t pitch, const SWTexture* t,
+                           const SWGlobalColor* c);
+// 16-bit textured members for table offsets 0x10 to 0x1F.
+template <int kFormat, unsigned kBits>
+void SWFillTextured16(const SWVertex* v, uint8_t* dest, int32_t pitch, const SWTexture* t, const SWGlobalColor* c);
 
 }  // namespace Nimb

@@ -8,7 +8,7 @@
 
 #include "engine/swrender/SWDrawTable.h"
 #include "engine/swrender/SpanFillers.h"
-#include "tests/engine/swrender/SWTriTestUtil.h"
+#include "tests/engine/swrender/SWTri16TestUtil.h"
 
 namespace {
 
@@ -53,6 +53,19 @@ TEST(SWDrawTable, EveryEntryIsFilledAndSharedAsTheLayoutSays) {
   for (int i : {64, 65, 66, 67, 72, 73, 74, 75, 96, 97, 98, 99, 104, 105, 106, 107})
     EXPECT_EQ(SWDrawTable[i], SWDrawTable[64]) << i;
   EXPECT_NE(SWDrawTable[64], SWDrawTable[0]);
+  EXPECT_EQ(SWDrawTable[64], &Nimb::SWFillFlat16);
+  // Gouraud and Gouraud with global colour, one per format; a textured filler per entry.
+  for (int block : {64, 96}) {
+    for (int low : {5, 12, 13}) EXPECT_EQ(SWDrawTable[block + low], SWDrawTable[block + 4]) << block + low;
+    for (int low : {7, 14, 15}) EXPECT_EQ(SWDrawTable[block + low], SWDrawTable[block + 6]) << block + low;
+    std::set<Nimb::SWDrawFunc> textured(SWDrawTable + block + 16, SWDrawTable + block + 32);
+    EXPECT_EQ(textured.size(), 16u) << block;
+  }
+  EXPECT_EQ(SWDrawTable[68], &Nimb::SWFillGouraud16<Nimb::kSWFormat565>);
+  EXPECT_EQ(SWDrawTable[102], &Nimb::SWFillGouraudGlobal16<Nimb::kSWFormat555>);
+  EXPECT_EQ(SWDrawTable[95], (&Nimb::SWFillTextured16<Nimb::kSWFormat565, 15>));
+  std::set<Nimb::SWDrawFunc> distinct16(SWDrawTable + 64, SWDrawTable + 128);
+  EXPECT_EQ(distinct16.size(), 37u);
   // Filling again stores the same values.
   Nimb::SWDrawFunc before[Nimb::kSWDrawTableSize];
   std::copy(SWDrawTable, SWDrawTable + Nimb::kSWDrawTableSize, before);
@@ -109,7 +122,7 @@ TEST(SWDrawTable, DispatchDrawsThroughTheSelectedEntry) {
 }
 
 // Every filler leaves the three records it is handed as they were, and writes only inside its
-// triangle (the 16-bit blocks write nothing yet).
+// triangle.
 TEST(SWDrawTable, EveryFillerLeavesItsRecordsAndTheOutsideAlone) {
   Nimb::InitSWDrawTable();
   Texture tex(4, 4, 0x80FF8040);
@@ -121,12 +134,15 @@ TEST(SWDrawTable, EveryFillerLeavesItsRecordsAndTheOutsideAlone) {
   for (int i = 0; i < Nimb::kSWDrawTableSize; ++i) {
     Nimb::SWVertex copy[3] = {v[0], v[1], v[2]};
     Picture p(10, 10, 0x5A5A5A5A);
-    SWDrawTable[i](copy, p.bytes(), p.pitch(), &tex.record, &g);
+    Picture16 p16(10, 10, 0x5A5A);
+    const bool is16 = i >= 64;
+    SWDrawTable[i](copy, is16 ? p16.bytes() : p.bytes(), is16 ? p16.pitch() : p.pitch(), &tex.record, &g);
     EXPECT_EQ(0, std::memcmp(copy, v, sizeof v)) << i;
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x) {
         if (x < 1 || x > 7 || y < 2 || y > 7) {
           EXPECT_EQ(p.at(x, y), 0x5A5A5A5Au) << i << " " << x << "," << y;
+          EXPECT_EQ(p16.at(x, y), 0x5A5A) << i << " " << x << "," << y;
         }
       }
   }

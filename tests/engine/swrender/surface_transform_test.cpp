@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SurfaceTestDisplay.h"
-#include "engine/app/Matrix3.h"
+#include "engine/base/Matrix3.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/TriVertex.h"
 #include "engine/swrender/CoverageSpans.h"

@@ -2,7 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/Profiler.h"
-#include "core/lumora/app/Paths.h"
+#include "core/lumora/app/PathManager.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/PakInterfaceBase.h"
 #include "engine/res/ResourceHost.h"

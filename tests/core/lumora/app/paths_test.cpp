@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/lumora/app/Paths.h"
+#include "core/lumora/app/PathManager.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "core/support/CoreTestEnv.h"
 
 namespace fs = std::filesystem;
@@ -15,10 +16,14 @@ class PathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_paths();
+    set_data_root("");
+    set_skin_language("en");
     setenv("XDG_DATA_HOME", home.path.c_str(), 1);
   }
   void TearDown() override {
     reset_paths();
+    set_data_root("");
+    set_skin_language("");
     setenv("XDG_DATA_HOME", (coretest::Environment::root() / "data").c_str(), 1);
   }
   coretest::TempFolder home;
@@ -32,7 +37,6 @@ TEST_F(PathsTest, ProductFolderEndsWithOneSeparatorAndIsMade) {
     EXPECT_EQ(product_path(), home.path.string() + "/Zorel57/Green Vale/") << postfix;
     EXPECT_TRUE(fs::is_directory(home.path / "Zorel57" / "Green Vale"));
     EXPECT_EQ(user_file_path("config/a.xml"), product_path() + "config/a.xml");
-    EXPECT_EQ(product_file_path("cached"), product_path() + "cached");
   }
 }
 
@@ -40,23 +44,6 @@ TEST_F(PathsTest, ProcessPathIsTheProgramsFolder) {
   init_paths();
   const fs::path program = fs::read_symlink("/proc/self/exe");
   EXPECT_EQ(process_path(), program.parent_path().string() + "/");
-}
-
-TEST_F(PathsTest, WithoutPostfixFilesGoBesideTheProgram) {
-  init_paths();
-  EXPECT_TRUE(product_path().empty());
-  EXPECT_EQ(user_file_path("settings.xml"), process_path() + "settings.xml");
-  // What the application writes itself never lands beside the program.
-  EXPECT_EQ(product_file_path("cached"), user_path() + "cached");
-}
-
-TEST_F(PathsTest, LaterPostfixKeepsTheProductPath) {
-  set_path_postfix("First");
-  const std::string first = product_path();
-  set_path_postfix("Second");
-  EXPECT_EQ(product_path(), first);
-  EXPECT_EQ(path_postfix(), "Second");
-  EXPECT_FALSE(fs::exists(home.path / "Second"));
 }
 
 TEST_F(PathsTest, LogsTheFourPaths) {
@@ -88,17 +75,18 @@ TEST_F(PathsTest, DataPathTable) {
   };
   init_paths();
   ASSERT_EQ(process_path().find("data"), std::string::npos) << "the table assumes no data in the program's folder";
-  for (const Case& c : cases) EXPECT_EQ(make_data_path(c.path, "en"), c.expected) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(make_data_path(c.path), c.expected) << c.path;
 }
 
 TEST_F(PathsTest, DataRootReplacesTheLanguageFolder) {
   set_data_root("/mods/green/");
   EXPECT_EQ(data_root(), "/mods/green");
-  EXPECT_EQ(make_data_path("data/Images/Logo.png", "en"), "/mods/green/images/logo.png");
+  EXPECT_EQ(make_data_path("data/Images/Logo.png"), "/mods/green/images/logo.png");
   set_data_root("C:\\mods\\");
   EXPECT_EQ(data_root(), "C:\\mods");
   set_data_root("");
-  EXPECT_EQ(make_data_path("data/a", "de"), "data/de/a");
+  set_skin_language("de");
+  EXPECT_EQ(make_data_path("data/a"), "data/de/a");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/Exception.h"
 #include "core/lumora/app/ResourceManager.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "core/support/CoreTestEnv.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/SharedImage.h"
@@ -57,8 +58,12 @@ class ResourceLoading : public ::testing::Test {
   void SetUp() override {
     previous_ = fs::current_path();
     fs::current_path(folder_.path);
+    zorel::lumora::set_skin_language("en");
   }
-  void TearDown() override { fs::current_path(previous_); }
+  void TearDown() override {
+    zorel::lumora::set_skin_language("");
+    fs::current_path(previous_);
+  }
 
   void file(const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());

@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
-#include "core/lumora/app/ListXmlPaths.h"
+#include "core/lumora/gui/LoadSkinValues.h"
 #include "engine/app/XMLParser.h"
 
-using zorel::lumora::list_xml_paths;
-using zorel::lumora::SkinDocument;
+using zorel::lumora::load_skin_values;
+using SkinDocument = std::map<std::string, std::wstring>;
 
 namespace {
 
 SkinDocument listed(const std::string& xml, SkinDocument document = SkinDocument()) {
   Nimb::XMLParser parser;
   EXPECT_TRUE(parser.OpenMemory(xml.data(), xml.size(), "skin.xml"));
-  list_xml_paths(document, parser);
+  load_skin_values(document, parser);
   return document;
 }
 
@@ -23,12 +24,12 @@ struct ListCase {
   SkinDocument expected;
 };
 
-class ListXmlPathsTest : public ::testing::TestWithParam<ListCase> {};
+class SkinValuesTest : public ::testing::TestWithParam<ListCase> {};
 
-TEST_P(ListXmlPathsTest, Entries) { EXPECT_EQ(listed(GetParam().xml), GetParam().expected) << GetParam().what; }
+TEST_P(SkinValuesTest, Entries) { EXPECT_EQ(listed(GetParam().xml), GetParam().expected) << GetParam().what; }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ListXmlPathsTest,
+    Table, SkinValuesTest,
     ::testing::Values(
         ListCase{"attributes of a child", "<root><app title=\"T\" w=\"5\"/></root>",
                  {{"root/app/@title", L"T"}, {"root/app/@w", L"5"}}},
@@ -42,22 +43,22 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"a parse error keeps what came before", "<root><a v=\"1\"/><b v=\"2\"></c><d v=\"3\"/></root>",
                  {{"root/a/@v", L"1"}, {"root/b/@v", L"2"}}}));
 
-TEST(ListXmlPaths, WideValuesStayWideAndKeysAreNarrowed) {
+TEST(SkinValues, WideValuesStayWideAndKeysAreNarrowed) {
   SkinDocument doc = listed("\xEF\xBB\xBF<root><app title=\"\xD0\x96\xC3\xA9\"/></root>");
   ASSERT_EQ(doc.count("root/app/@title"), 1u);
   EXPECT_EQ(doc["root/app/@title"], std::wstring(L"\u0416\u00E9"));
 }
 
-TEST(ListXmlPaths, AddsToTheDocumentWithoutClearingIt) {
+TEST(SkinValues, AddsToTheDocumentWithoutClearingIt) {
   SkinDocument doc = listed("<root><app w=\"7\"/></root>", SkinDocument{{"kept", L"k"}, {"root/app/@w", L"old"}});
   EXPECT_EQ(doc, (SkinDocument{{"kept", L"k"}, {"root/app/@w", L"7"}}));
 }
 
-TEST(ListXmlPaths, UnopenedParserListsNothing) {
+TEST(SkinValues, UnopenedParserListsNothing) {
   Nimb::XMLParser parser;
   EXPECT_FALSE(parser.OpenFile("/nonexistent/skin.xml"));
   SkinDocument doc;
-  list_xml_paths(doc, parser);
+  load_skin_values(doc, parser);
   EXPECT_TRUE(doc.empty());
 }
 

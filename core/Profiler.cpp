@@ -1,12 +1,15 @@
 #include "core/Profiler.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <list>
 #include <mutex>
+#include <new>
 
 #include "core/Clock.h"
+#include "engine/base/ProfileScope.h"
 
 namespace zorel {
 
@@ -78,7 +81,22 @@ void write_node(std::ostream& out, const std::string& indent, const std::string&
   for (const auto& entry : node.children) write_node(out, indent + "  ", entry.second.label, entry.second, threshold);
 }
 
+// The engine's named scopes (the main loop, the 3-D flush, render targets) open scopes of this
+// profiler, so its report shows the engine's time in the same tree.
+static_assert(sizeof(ProfileScope) <= Nimb::ProfilerHooks::kScopeStorage, "engine scope storage too small");
+static_assert(alignof(ProfileScope) <= alignof(std::max_align_t), "engine scope storage misaligned");
+
+void open_engine_scope(void* storage, const char* name) { new (storage) ProfileScope(name); }
+void close_engine_scope(void* storage) { static_cast<ProfileScope*>(storage)->~ProfileScope(); }
+
+const Nimb::ProfilerHooks engine_hooks{&open_engine_scope, &close_engine_scope};
+
+// Installed whenever the profiler is part of the program.
+[[maybe_unused]] const bool engine_hooks_installed = (Nimb::SetProfilerHooks(&engine_hooks), true);
+
 }  // namespace
+
+void install_engine_profile_hooks() { Nimb::SetProfilerHooks(&engine_hooks); }
 
 ProfileNode& ProfileNode::child(const char* child_name) {
   auto it = children.find(child_name);

@@ -62,6 +62,10 @@ class ProfileScope {
 void write_profile_report(float threshold);
 void write_profile_report(std::ostream& out, float threshold);
 
+// Lets the engine's named scopes open scopes of this profiler. Done when the program starts;
+// again after a test took the hooks away.
+void install_engine_profile_hooks();
+
 // Forgets every thread's tree and the measured scope cost. Only while no scope runs
 // (tests).
 void reset_profiler();

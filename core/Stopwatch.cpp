@@ -1,27 +1,55 @@
 #include "core/Stopwatch.h"
 
+#include <atomic>
+
 #include "platform/Time.h"
 
 namespace zorel {
 
+namespace {
+
+int64_t platform_ticks() { return static_cast<int64_t>(platform::NanoCounter()); }
+
+std::atomic<Stopwatch::TickSource> tick_source{&platform_ticks};
+
+}  // namespace
+
 Stopwatch::Stopwatch() : start_(now()) {}
 
-uint64_t Stopwatch::frequency() {
-  static const uint64_t f = platform::kNanoCounterFrequency;
+Stopwatch::Stopwatch(int64_t offset_ticks) : start_(now() - offset_ticks) {}
+
+int64_t Stopwatch::frequency() {
+  static const int64_t f = static_cast<int64_t>(platform::kNanoCounterFrequency);
   return f;
 }
 
-uint64_t Stopwatch::now() { return platform::NanoCounter(); }
+int64_t Stopwatch::now() { return tick_source.load()(); }
 
-uint64_t Stopwatch::elapsed_ms() const {
+void Stopwatch::set_tick_source(TickSource source) { tick_source = source ? source : &platform_ticks; }
+
+int64_t Stopwatch::elapsed_ticks() const { return stopped_ ? frozen_ : now() - start_; }
+
+int64_t Stopwatch::elapsed_ms() const {
   // ticks * 1000 / frequency, split so that the product cannot overflow.
-  uint64_t ticks = now() - start_, f = frequency();
+  int64_t ticks = elapsed_ticks(), f = frequency();
   return ticks / f * 1000 + ticks % f * 1000 / f;
 }
 
-void Stopwatch::set_elapsed(uint64_t ticks) {
-  uint64_t current = now();
-  start_ = current > ticks ? current - ticks : 0;
+void Stopwatch::stop() {
+  if (stopped_) return;
+  frozen_ = now() - start_;
+  stopped_ = true;
+}
+
+void Stopwatch::start() {
+  if (!stopped_) return;
+  start_ = now() - frozen_;
+  stopped_ = false;
+}
+
+void Stopwatch::reset() {
+  start_ = now();
+  frozen_ = 0;
 }
 
 }  // namespace zorel

@@ -8,6 +8,7 @@
 
 #include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Graphics.h"
+#include "engine/swrender/SWDrawTable.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   GreenValeShell app;
   app.SetCommandLine(JoinCommandLine(argc, argv));
+  // Software drawing of transformed images and triangles picks its fillers from this table,
+  // filled once before anything is drawn.
+  Nimb::InitSWDrawTable();
   app.Init();
   app.Start();
   return 0;

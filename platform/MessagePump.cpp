@@ -10,6 +10,7 @@
 #include "platform/EventTranslator.h"
 #include "platform/SingleInstance.h"
 #include "platform/Time.h"
+#include "platform/Window.h"
 
 namespace platform {
 
@@ -170,6 +171,12 @@ intptr_t DefWindowProc(const MessageRecord& message) {
     PostMessage(message.window, WM_CLOSE, 0, 0);
   }
   return 0;
+}
+
+intptr_t DispatchMessage(const MessageRecord& message) {
+  WindowProc proc = GetWindowProc(message.window);
+  if (!proc) return DefWindowProc(message);
+  return proc(message.window, message.message, message.wParam, message.lParam);
 }
 
 void SetPrimaryWindow(WindowHandle window) { State().primary = window; }

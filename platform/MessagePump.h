@@ -36,6 +36,10 @@ void TrackMouseEvent(WindowHandle window, uint32_t flags, uint32_t hoverTime);
 // the window; everything else is accepted and ignored.
 intptr_t DefWindowProc(const MessageRecord& message);
 
+// Hands the message to its window's procedure (see SetWindowProc in Window.h) and answers
+// its result; a window without one gets DefWindowProc.
+intptr_t DispatchMessage(const MessageRecord& message);
+
 // The window that messages not aimed at a particular window (a display change, an outside
 // close request, another instance's notice) are given to.
 void SetPrimaryWindow(WindowHandle window);

@@ -26,6 +26,11 @@ std::map<WindowHandle, WindowState>& Windows() {
   return windows;
 }
 
+std::map<WindowHandle, WindowProc>& WindowProcs() {
+  static std::map<WindowHandle, WindowProc> procs;
+  return procs;
+}
+
 SDL_Window* Find(WindowHandle window) {
   if (window == kNoWindow || !SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
   return SDL_GetWindowFromID(window);
@@ -57,6 +62,7 @@ bool InitVideo() {
 void QuitVideo() {
   for (auto& entry : Windows()) ReleaseState(entry.second);
   Windows().clear();
+  WindowProcs().clear();
   ForgetCursors();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -152,6 +158,7 @@ WindowHandle CreateAppWindow(const std::string& titleUtf8, int x, int y, int wid
 }
 
 void DestroyAppWindow(WindowHandle window) {
+  WindowProcs().erase(window);
   auto it = Windows().find(window);
   if (it != Windows().end()) {
     ReleaseState(it->second);
@@ -242,6 +249,19 @@ void SetWindowTitle(WindowHandle window, const std::string& titleUtf8) {
 
 void SetClientSize(WindowHandle window, int width, int height) {
   if (SDL_Window* w = Find(window)) SDL_SetWindowSize(w, width, height);
+}
+
+WindowProc SetWindowProc(WindowHandle window, WindowProc proc) {
+  if (!Find(window)) return nullptr;
+  WindowProc& slot = WindowProcs()[window];
+  WindowProc previous = slot;
+  slot = proc;
+  return previous;
+}
+
+WindowProc GetWindowProc(WindowHandle window) {
+  auto it = WindowProcs().find(window);
+  return it == WindowProcs().end() ? nullptr : it->second;
 }
 
 void SetWindowUserData(WindowHandle window, void* data) {

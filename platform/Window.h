@@ -68,6 +68,15 @@ void SetWindowTitle(WindowHandle window, const std::string& titleUtf8);
 // Gives the client area a new size, keeping the window where it is.
 void SetClientSize(WindowHandle window, int width, int height);
 
+// A window procedure: the window, the message and its two parameters; answers the result.
+using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Gives the window the procedure that DispatchMessage hands its messages to, and answers the
+// one it had, so that a replacing procedure can chain to it. Null (and nothing set) for a
+// window that does not exist.
+WindowProc SetWindowProc(WindowHandle window, WindowProc proc);
+// The window's procedure; null for none.
+WindowProc GetWindowProc(WindowHandle window);
+
 // The engine keeps one pointer of its own with each window.
 void SetWindowUserData(WindowHandle window, void* data);
 void* GetWindowUserData(WindowHandle window);

@@ -101,6 +101,17 @@ int64_t IStream::bytes_left() {
   return end_position_ > position ? end_position_ - position : 0;
 }
 
+void IStream::give_back(const void* bytes, int n) {
+  if (n <= 0 || failed() || !buffer_) return;
+  const char* data = static_cast<const char*>(bytes);
+  int given = 0;
+  while (given < n && buffer_->sputbackc(data[n - 1 - given]) != std::char_traits<char>::eof()) ++given;
+  if (given == n) return;
+  // The rest by seeking back from where the putback stopped.
+  int64_t back = n - given;
+  if (buffer_->pubseekoff(-back, std::ios_base::cur, std::ios_base::in) < 0) fail_damaged_("Cannot give bytes back to the stream.");
+}
+
 IStream& read_int32(IStream& in, int32_t& value) {
   unsigned char b[4];
   if (in.check_input_() && in.read(b, 4) == 4) value = static_cast<int32_t>(le32(b));
@@ -141,6 +152,13 @@ IStream& operator>>(IStream& in, uint8_t& value) {
 IStream& IStream::read_int16(int16_t& value) {
   unsigned char b[2];
   if (check_input_() && read(b, 2) == 2) value = static_cast<int16_t>(b[0] | (b[1] << 8));
+  return *this;
+}
+
+IStream& IStream::read_uint16(uint16_t& value) {
+  int16_t v = 0;
+  if (read_int16(v).failed()) return *this;
+  value = static_cast<uint16_t>(v);
   return *this;
 }
 

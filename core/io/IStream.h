@@ -34,8 +34,13 @@ class IStream : public virtual Stream {
   int64_t seekg(int64_t position);
   // The bytes between the position and the end of the data; -1 when the buffer cannot tell.
   int64_t bytes_left();
+  // Gives the n bytes just read back to the stream, so that the next read returns them
+  // again (records whose first word turned out to be data). The bytes are those read; a
+  // buffer that can take them back neither by putback nor by seeking fails the stream.
+  void give_back(const void* bytes, int n);
 
   IStream& read_int16(int16_t& value);
+  IStream& read_uint16(uint16_t& value);
   IStream& read_pod8(void* value);
   IStream& read_pod16(void* value);
   IStream& read_string(std::string& value);

@@ -139,6 +139,13 @@ OStream& write_bool(OStream& out, bool value) {
   return out;
 }
 
+OStream& write_uint8(OStream& out, uint8_t value) {
+  if (out.check_output_()) out.write(&value, 1);
+  return out;
+}
+
+OStream& write_uint16(OStream& out, uint16_t value) { return out.write_int16(static_cast<int16_t>(value)); }
+
 OStream& write_int64(OStream& out, int64_t value) {
   unsigned char b[8];
   put_le32(b, static_cast<uint32_t>(value));

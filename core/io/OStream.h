@@ -52,6 +52,8 @@ OStream& write_int32(OStream& out, int32_t value);
 OStream& write_int32(OStream& out, uint32_t value);
 OStream& write_int32(OStream& out, float value);
 OStream& write_bool(OStream& out, bool value);
+OStream& write_uint8(OStream& out, uint8_t value);
+OStream& write_uint16(OStream& out, uint16_t value);
 OStream& write_int64(OStream& out, int64_t value);
 OStream& write_int64(OStream& out, double value);
 OStream& write_string(OStream& out, const std::string& value);

@@ -15,6 +15,8 @@ bool gApplicationPresent = false;
 
 void SetAppDataFolderName(const std::string& name) { gAppDataFolderName = name; }
 
+void SetAppDataFolder(const std::string& name) { SetAppDataFolderName(name); }
+
 void SetAppDataApplicationPresent(bool present) { gApplicationPresent = present; }
 
 std::string GetAppDataPath() {

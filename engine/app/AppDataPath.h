@@ -8,8 +8,11 @@
 namespace Nimb {
 
 // The sub-folder below the user's data folder, appended unchanged apart from the
-// separators (so it should begin and end with one).
+// separators (so it should begin and end with one). The game names it with
+// SetAppDataFolder("\\Company\\Product\\"); both names set the same thing. (The shell's
+// folder of demos and screenshots is a full path set apart, SetCommonAppDataFolder.)
 void SetAppDataFolderName(const std::string& name);
+void SetAppDataFolder(const std::string& name);
 
 // The full path, cached once both parts are known. Empty (and nothing cached, so a later
 // call tries again) while no application object exists, the sub-folder is not named or

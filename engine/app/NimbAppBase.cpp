@@ -20,12 +20,12 @@
 
 namespace Nimb {
 
-NimbAppBase* gNimbApp = nullptr;
+NimbAppBase* gApplication = nullptr;
 NimbAppBase* gNimbAppForCrash = nullptr;
 const char* const kHKeyCurrentUser = "HKEY_CURRENT_USER";
 
 NimbAppBase::NimbAppBase() {
-  gNimbApp = this;
+  gApplication = this;
   SetAppDataApplicationPresent(true);
 
   // The original loaded its display and sound libraries here; ours are linked in, so the
@@ -67,6 +67,8 @@ NimbAppBase::NimbAppBase() {
 }
 
 NimbAppBase::~NimbAppBase() {
+  // A player's dialog still up goes while the widget tree stands.
+  if (mPlayerDialog) ClosePlayerDialog();
   for (auto& cursor : mCursorImages) cursor.reset();
   Shutdown();
 
@@ -117,7 +119,7 @@ NimbAppBase::~NimbAppBase() {
   platform::DestroyCursor(mDraggingCursor);
   mHandCursor = mDraggingCursor = nullptr;
 
-  gNimbApp = nullptr;
+  gApplication = nullptr;
   if (gNimbAppForCrash == this) gNimbAppForCrash = nullptr;
   if (GetImageHost() == this) SetImageHost(nullptr);
   SetAppDataApplicationPresent(false);

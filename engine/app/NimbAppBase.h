@@ -8,7 +8,9 @@
 //
 // Its work is spread over several source files, one per concern: NimbAppBase.cpp (the object
 // itself), NimbAppBaseLoop.cpp (main loop), NimbAppBaseStartup.cpp (start-up and shut-down),
-// NimbAppBaseWindow.cpp (window and messages), NimbAppBaseCommandLine.cpp, NimbAppBaseDemo.cpp,
+// NimbAppBaseWindow.cpp (window, display, cursor), NimbAppBaseMessages.cpp (window procedure
+// and queued input), NimbAppBaseCommandLine.cpp, NimbAppBaseDemo.cpp (demo files and player),
+// NimbAppBaseDemoCommands.cpp (the demo's command stream), NimbAppBaseDemoDialogs.cpp,
 // NimbAppBaseMedia.cpp, NimbAppBaseDialogs.cpp, NimbAppBaseRegistry.cpp and
 // NimbAppBaseServices.cpp (URL, version, loading progress).
 #include <atomic>
@@ -57,8 +59,12 @@ class Widget;
 class WidgetManager;
 
 class NimbAppBase;
+struct DemoPlayerDialog;
+struct DemoPlayerDialogDeleter {
+  void operator()(DemoPlayerDialog* theDialog) const;
+};
 // Set at the very start of construction, cleared by the destructor.
-extern NimbAppBase* gNimbApp;
+extern NimbAppBase* gApplication;
 // Set at the end of construction; the crash handler reaches the application through it.
 extern NimbAppBase* gNimbAppForCrash;
 
@@ -92,6 +98,10 @@ constexpr int kNumCursors = 13;
 
 // The window procedure notes each monitor power command (the screen-saver filter reads it).
 void NoteMonitorPowerCommand(uint32_t theTick);
+
+// The press or release of a mouse button message, with the widgets' button number (1 left,
+// -1 right, 2 and -2 their double clicks, 3 middle); false for other messages.
+bool MouseButtonOfMessage(uint32_t theMsg, bool& down, int& button);
 
 // The root under which the engine's registry paths live.
 extern const char* const kHKeyCurrentUser;
@@ -248,11 +258,15 @@ class NimbAppBase : public ButtonListener,
   void StartLoadingThread();
   void WaitForLoadingThread();
 
-  // --- Window and messages (NimbAppBaseWindow.cpp). ---
-  // The window procedure of the main window; answers the message's result.
-  intptr_t WndProc(platform::WindowHandle theWindow, uint32_t theMsg, uintptr_t wParam, intptr_t lParam);
+  // --- Messages (NimbAppBaseMessages.cpp). ---
+  // The window procedure MakeWindow gives the main window (platform::SetWindowProc): it finds
+  // the application in the window's user data. A layer above may replace the window's
+  // procedure with its own and chain to this one. Answers the message's result.
+  static intptr_t WndProc(platform::WindowHandle theWindow, uint32_t theMsg, uintptr_t wParam, intptr_t lParam);
   // Handles queued messages, all of them or only one; answers whether any remain.
   bool ProcessDeferredMessages(bool singleMessage);
+
+  // --- Window (NimbAppBaseWindow.cpp). ---
   void ApplyFocusChange();
   void ClearKeyState();
   void Set3DAcceleration(bool is3D, bool reinit = true);
@@ -292,9 +306,18 @@ class NimbAppBase : public ButtonListener,
   std::list<std::pair<std::wstring, int>> MarkerListLines();
   // Moves playback on to the update of a marker still ahead.
   void JumpToMarker(int theUpdateCount);
+  // The player's dialogs (keys 'J' and 'L'), drawn with the widgets
+  // (NimbAppBaseDemoDialogs.cpp). While one is shown the recording stands still and live
+  // input works the dialog.
+  void ShowJumpToTimeDialog();
+  void ShowMarkerListDialog();
+  bool PlayerDialogShown() const;
   // Reads the header of the next command and checks that it is of the kind its reader
   // expects; a mismatch means the recording and this run have parted, which stops playback.
   bool ReadDemoCommandOfKind(int theKind);
+  // The start of an owner's recorded answer: its command, then the bit saying whether the
+  // answer succeeded (or holds data). False when playback cannot go on (it has stopped).
+  bool ReadDemoAnswer(int theKind, bool& theFlag);
   // The playback cannot go on (a damaged or foreign recording): it stops, with a message.
   void DemoPlaybackFailed(const std::string& theReason);
   // The recording's bytes from the read position on.
@@ -541,9 +564,60 @@ class NimbAppBase : public ButtonListener,
  protected:
   // Queues a message unless the queue's rules drop it; answers whether it was queued.
   bool QueueDeferredMessage(platform::WindowHandle theWindow, uint32_t theMsg, uintptr_t wParam, intptr_t lParam);
-  void RecordDeferredMessage(const platform::MessageRecord& theMsg);
+  // The application's part of the window procedure, one function per message kind.
+  intptr_t WindowMessage(const platform::MessageRecord& theMsg);
+  intptr_t OnSizeMessage(const platform::MessageRecord& theMsg);
+  intptr_t OnActivateAppMessage(const platform::MessageRecord& theMsg);
+  intptr_t OnPaintMessage(const platform::MessageRecord& theMsg);
+  intptr_t OnSysCommandMessage(const platform::MessageRecord& theMsg);
+  // Input is queued for the update cycle's fixed point (unless input is ignored).
+  intptr_t QueueInputMessage(const platform::MessageRecord& theMsg);
+  // What is left to the system, after the notice of another instance.
+  intptr_t DefaultWindowMessage(const platform::MessageRecord& theMsg);
+  // The main window, or the invisible one when it exists.
+  bool IsAppWindow(platform::WindowHandle theWindow) const;
+
+  // A queued message (mouse positions in drawing-area coordinates) or one played back from a
+  // demo, one handler per kind.
   void HandleDeferredMessage(const platform::MessageRecord& theMsg);
+  void HandleKeyUp(const platform::MessageRecord& theMsg);
+  void HandleChar(const platform::MessageRecord& theMsg);
+  void HandleKeyDown(const platform::MessageRecord& theMsg);
+  // Alt+Enter, Ctrl+Alt+Enter, Ctrl+Alt+D and the developer keys; true when the key was used.
+  bool HandleShortcutKey(int theKey, bool isSystemKey);
+  void HandleTimer(const platform::MessageRecord& theMsg);
+  void HandleMouseWheel(const platform::MessageRecord& theMsg);
+  void HandleMove(const platform::MessageRecord& theMsg);
+  void HandleSize(const platform::MessageRecord& theMsg);
+  void HandleColorChange(const platform::MessageRecord& theMsg);
+  void HandleActivateApp(const platform::MessageRecord& theMsg);
+  void HandleClose(const platform::MessageRecord& theMsg);
+  void HandleMouse(const platform::MessageRecord& theMsg);
+  // The pointer came into or left the drawing area (found by the timer, or played back).
+  void MouseEnteredWindow();
+  void MouseLeftWindow(int x, int y);
+
+  // The demo's command stream (NimbAppBaseDemoCommands.cpp).
+  void RecordDeferredMessage(const platform::MessageRecord& theMsg);
+  // The update delta, form bit and kind that begin every command.
+  void WriteDemoCommandHeader(bool shortForm, int theKind);
+  // A long command without payload.
+  void RecordDemoCommand(int theKind);
+  void RecordVideoData();
   void ProcessDemoCommand();
+  // The player's dialogs: the dialog with its field above the buttons; the close after an
+  // answer, at a fixed point; a button of one (true when it was one of theirs).
+  Dialog* OpenPlayerDialog(int theDialogId, const std::wstring& theTitle, int theButtonMode,
+                           const std::wstring& theFooter, int theFieldHeight);
+  void ClosePlayerDialogWhenAnswered();
+  void ClosePlayerDialog();
+  bool PlayerDialogButton(int theDialogId, int theButtonId);
+  // Where the player's own settings ("DemoJumpTime") live, read and written unrecorded.
+  std::string DemoSettingsKey() const;
+  // Reads a command's payload; true when it was input, made into the message it came from.
+  bool DecodeDemoCommand(bool shortForm, int theKind, platform::MessageRecord& theMsg);
+  // A mouse message at the demo mouse position, taking the button command that follows it.
+  bool DecodeMouseMessage(platform::MessageRecord& theMsg);
   void DemoPlayerKey(wchar_t theChar);
   bool ReadDemoBytes(Buffer& theTarget, int64_t theCount);
   // Mouse position in the main window's client area, remapped to the drawing area.
@@ -557,6 +631,7 @@ class NimbAppBase : public ButtonListener,
   uint32_t mLastFastForwardDrawTick = 0;
   bool mHaveFastForwardDrawTick = false;
   uint32_t mLastIdleCheckTick = 0;
+  std::unique_ptr<DemoPlayerDialog, DemoPlayerDialogDeleter> mPlayerDialog;
 };
 
 }  // namespace Nimb

@@ -6,7 +6,9 @@
 // File layout (little-endian): signature, version, seed, 16-bit length + product version,
 // (version > 1) 32-bit length + marker block, end update, then the command stream: per
 // command a 4-bit update delta, a form bit (1 short), a 1- or 5-bit kind and its payload,
-// packed least significant bit first.
+// packed least significant bit first. This file keeps the file, the player's keys and jumps;
+// the command stream is written and read in NimbAppBaseDemoCommands.cpp, the player's dialogs
+// are NimbAppBaseDemoDialogs.cpp.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,7 +19,6 @@
 
 #include "engine/app/SystemInfo.h"
 #include "engine/app/NimbAppBase.h"
-#include "engine/widget/WidgetManager.h"
 #include "platform/Folders.h"
 #include "platform/RegistryStore.h"
 #include "platform/Text.h"
@@ -28,32 +29,6 @@ namespace {
 
 // A recording bigger than this is not one of ours.
 constexpr long kMaxDemoFileBytes = 512L * 1024 * 1024;
-
-// Bits each fixed payload needs, by form and kind; -1 for kinds whose owners read them.
-int PayloadBits(bool shortForm, int kind) {
-  if (shortForm) return kind == DEMO_MOUSE_SMALL_MOVE ? 12 : 4;
-  switch (kind) {
-    case DEMO_MOUSE_POSITION: return 24;
-    case DEMO_ACTIVATE_APP: return 1;
-    case DEMO_SIZE: return 8;
-    case DEMO_KEY_DOWN:
-    case DEMO_KEY_UP: return 8;
-    case DEMO_KEY_CHAR: return 9;  // at least the width bit and 8 bits
-    case DEMO_CLOSE:
-    case DEMO_MOUSE_ENTER:
-    case DEMO_MOUSE_EXIT:
-    case DEMO_LOADING_COMPLETE:
-    case DEMO_IDLE: return 0;
-    case DEMO_MOUSE_WHEEL: return 8;
-    case DEMO_VIDEO_DATA: return 16;
-    default: return -1;
-  }
-}
-
-bool IsOwnerKind(int kind) {
-  return kind == DEMO_REGISTRY_READ || kind == DEMO_REGISTRY_WRITE || kind == DEMO_FILE_READ ||
-         kind == DEMO_HTTP_RESULT || kind == DEMO_SYNC;
-}
 
 void PutLong(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -77,11 +52,6 @@ struct ByteReader {
 };
 
 }  // namespace
-
-int64_t NimbAppBase::DemoBytesLeft() const {
-  int64_t bits = mDemoBuffer.GetDataLen() * 8 - mDemoBuffer.GetReadPos();
-  return bits > 0 ? bits / 8 : 0;
-}
 
 bool NimbAppBase::ReadDemoBuffer(std::string& theError) {
   FILE* f = std::fopen(mDemoFileName.c_str(), "rb");
@@ -229,56 +199,6 @@ void NimbAppBase::WriteDemoBuffer() {
   }
 }
 
-void NimbAppBase::WriteDemoTimingBlock() {
-  while (mUpdateCount - mLastDemoUpdateCnt > 15) {
-    mDemoBuffer.WriteNumBits(15, 4);
-    mLastDemoUpdateCnt += 15;
-    mDemoBuffer.WriteNumBits(0, 1);
-    mDemoBuffer.WriteNumBits(DEMO_IDLE, 5);
-  }
-  mDemoBuffer.WriteNumBits(mUpdateCount - mLastDemoUpdateCnt, 4);
-  mLastDemoUpdateCnt = mUpdateCount;
-}
-
-bool NimbAppBase::ReadDemoTimingBlock() {
-  if (mDemoNeedsCommand) {
-    if (mDemoEnded) return false;
-    int64_t bitsLeft = mDemoBuffer.GetDataLen() * 8 - mDemoBuffer.GetReadPos();
-    // The zero bits that fill the recording's last byte are not a command.
-    if (bitsLeft < 6) {
-      mDemoEnded = true;
-      return false;
-    }
-    int64_t headerStart = mDemoBuffer.GetReadPos();
-    int delta = mDemoBuffer.ReadNumBits(4, false);
-    bool shortForm = mDemoBuffer.ReadNumBits(1, false) == 1;
-    int kindBits = shortForm ? 1 : 5;
-    if (bitsLeft < 5 + kindBits) {
-      mDemoBuffer.SetReadPos(headerStart);
-      mDemoEnded = true;
-      return false;
-    }
-    mLastDemoUpdateCnt += delta;
-    mDemoIsShortCmd = shortForm;
-    mDemoCmdNum = mDemoBuffer.ReadNumBits(kindBits, false);
-    mDemoNeedsCommand = false;
-  }
-  return mUpdateCount == mLastDemoUpdateCnt;
-}
-
-bool NimbAppBase::ReadDemoCommandOfKind(int theKind) {
-  bool due = ReadDemoTimingBlock();
-  if (mDemoEnded) {
-    DemoPlaybackFailed("the recording ends where this run reads more of it");
-    return false;
-  }
-  if (!due || mDemoIsShortCmd || mDemoCmdNum != theKind) {
-    DemoPlaybackFailed("the recording and this run have parted at update " + std::to_string(mUpdateCount));
-    return false;
-  }
-  return true;
-}
-
 void NimbAppBase::DemoPlaybackFailed(const std::string& theReason) {
   if (!mPlayingDemoBuffer) return;
   std::fprintf(stderr, "[demo] error: playback stopped: %s\n", theReason.c_str());
@@ -295,196 +215,8 @@ void NimbAppBase::DemoPlaybackFailed(const std::string& theReason) {
   Shutdown();
 }
 
-bool NimbAppBase::ReadDemoBytes(Buffer& theTarget, int64_t theCount) {
-  if (theCount < 0 || theCount > DemoBytesLeft()) return false;
-  theTarget.Clear();
-  std::vector<uint8_t> bytes(static_cast<size_t>(theCount));
-  if (theCount > 0) mDemoBuffer.ReadBytes(bytes.data(), bytes.size());
-  theTarget.WriteBytes(bytes.data(), bytes.size());
-  return true;
-}
-
-void NimbAppBase::ProcessDemo() {
-  while (mPlayingDemoBuffer && !mShutdown) {
-    if (mUpdateCount != mLastDemoUpdateCnt) break;
-    if (mDemoEnded) break;
-    if (!ReadDemoTimingBlock()) break;
-    mDemoNeedsCommand = true;
-    ProcessDemoCommand();
-  }
-}
-
-void NimbAppBase::ProcessDemoCommand() {
-  const bool shortForm = mDemoIsShortCmd;
-  const int kind = mDemoCmdNum;
-  if (!shortForm && IsOwnerKind(kind)) {
-    // Its owner reads such a command during the update it belongs to; reaching it here
-    // means the run no longer asks what the recording answered.
-    DemoPlaybackFailed("the recording and this run have parted at update " + std::to_string(mUpdateCount));
-    return;
-  }
-  int need = PayloadBits(shortForm, kind);
-  if (need < 0) {
-    DemoPlaybackFailed("unknown command " + std::to_string(kind) + " at update " + std::to_string(mUpdateCount));
-    return;
-  }
-  int64_t bitsLeft = mDemoBuffer.GetDataLen() * 8 - mDemoBuffer.GetReadPos();
-  if (bitsLeft < need) {
-    DemoPlaybackFailed("the recording is cut short");
-    return;
-  }
-  Buffer& b = mDemoBuffer;
-  WidgetManager* wm = mWidgetManager;
-  if (shortForm) {
-    if (kind == DEMO_MOUSE_SMALL_MOVE) {
-      mLastDemoMouseX += b.ReadNumBits(6, true);
-      mLastDemoMouseY += b.ReadNumBits(6, true);
-      wm->MouseMove(mLastDemoMouseX, mLastDemoMouseY);
-    } else {
-      bool down = b.ReadNumBits(1, false) != 0;
-      int button = b.ReadNumBits(3, true);
-      if (down) wm->MouseDown(mLastDemoMouseX, mLastDemoMouseY, button);
-      else wm->MouseUp(mLastDemoMouseX, mLastDemoMouseY, button);
-    }
-    return;
-  }
-  switch (kind) {
-    case DEMO_MOUSE_POSITION:
-      // Read back with their sign: a captured pointer outside the window has negative
-      // coordinates, written as 12-bit two's complement.
-      mLastDemoMouseX = b.ReadNumBits(12, true);
-      mLastDemoMouseY = b.ReadNumBits(12, true);
-      wm->MouseMove(mLastDemoMouseX, mLastDemoMouseY);
-      break;
-    case DEMO_ACTIVATE_APP:
-      mActive = b.ReadNumBits(1, false) != 0;
-      ApplyFocusChange();
-      if (mActive && !mIsWindowed) wm->MarkAllDirty();
-      if (mIsOpeningURL && !mActive) URLOpenSucceeded(mOpeningURL);
-      break;
-    case DEMO_SIZE: {
-      bool minimized = b.ReadBoolean();
-      if (!mShutdown && minimized != mMinimized) {
-        mMinimized = minimized;
-        if (minimized) {
-          Mute(true);
-        } else {
-          Unmute(true);
-          wm->MarkAllDirty();
-        }
-      }
-      ApplyFocusChange();
-      break;
-    }
-    case DEMO_KEY_DOWN:
-      wm->KeyDown(b.ReadNumBits(8, false));
-      break;
-    case DEMO_KEY_UP:
-      wm->KeyUp(b.ReadNumBits(8, false));
-      break;
-    case DEMO_KEY_CHAR: {
-      int bits = (b.ReadNumBits(1, false) + 1) * 8;
-      if (mDemoBuffer.GetDataLen() * 8 - mDemoBuffer.GetReadPos() < bits) {
-        DemoPlaybackFailed("the recording is cut short");
-        return;
-      }
-      wm->KeyChar(static_cast<wchar_t>(static_cast<uint16_t>(b.ReadNumBits(bits, false))));
-      break;
-    }
-    case DEMO_CLOSE:
-      Shutdown();
-      break;
-    case DEMO_MOUSE_ENTER:
-      mMouseIn = true;
-      EnforceCursor();
-      break;
-    case DEMO_MOUSE_EXIT:
-      wm->MouseExit(mLastDemoMouseX, mLastDemoMouseY);
-      mMouseIn = false;
-      EnforceCursor();
-      break;
-    case DEMO_LOADING_COMPLETE:
-      mDemoLoadingComplete = true;
-      break;
-    case DEMO_MOUSE_WHEEL:
-      wm->MouseWheel(b.ReadNumBits(8, true));
-      break;
-    case DEMO_VIDEO_DATA:
-      mIsWindowed = b.ReadBoolean();
-      mSyncRefreshRate = b.ReadByte();
-      break;
-    default:  // the filler
-      break;
-  }
-}
-
-void NimbAppBase::DemoSyncBuffer(Buffer* theBuffer) {
-  if (mPlayingDemoBuffer) {
-    if (mManualShutdown) return;
-    if (!ReadDemoCommandOfKind(DEMO_SYNC)) return;
-    mDemoNeedsCommand = true;
-    if (DemoBytesLeft() < 4) {
-      DemoPlaybackFailed("the recording is cut short");
-      return;
-    }
-    int64_t length = static_cast<uint32_t>(mDemoBuffer.ReadLong());
-    if (!ReadDemoBytes(*theBuffer, length)) DemoPlaybackFailed("a data block is longer than the recording");
-  } else if (mRecordingDemoBuffer) {
-    WriteDemoTimingBlock();
-    mDemoBuffer.WriteNumBits(0, 1);
-    mDemoBuffer.WriteNumBits(DEMO_SYNC, 5);
-    mDemoBuffer.WriteLong(static_cast<uint32_t>(theBuffer->GetDataLen()));
-    if (theBuffer->GetDataLen() > 0) mDemoBuffer.WriteBytes(theBuffer->GetDataPtr(), static_cast<size_t>(theBuffer->GetDataLen()));
-  }
-}
-
-void NimbAppBase::DemoSyncString(std::string* theString) {
-  Buffer block;
-  block.WriteString(*theString);
-  DemoSyncBuffer(&block);
-  block.SeekFront();
-  *theString = block.ReadString();
-}
-
 bool NimbAppBase::ReadFileToBuffer(const std::string& thePath, Buffer& theBuffer, bool noDemo) {
   return ::Nimb::ReadFileToBuffer(thePath, theBuffer, noDemo ? nullptr : this);
-}
-
-bool NimbAppBase::ReplayFileRead(const std::string& /*thePath*/, bool& ok, std::vector<uint8_t>& theData) {
-  if (!mPlayingDemoBuffer) return false;
-  ok = false;
-  if (mManualShutdown) return true;
-  if (!ReadDemoCommandOfKind(DEMO_FILE_READ)) return true;
-  mDemoNeedsCommand = true;
-  if (mDemoBuffer.GetDataLen() * 8 - mDemoBuffer.GetReadPos() < 1) {
-    DemoPlaybackFailed("the recording is cut short");
-    return true;
-  }
-  if (mDemoBuffer.ReadNumBits(1, false) == 0) return true;
-  if (DemoBytesLeft() < 4) {
-    DemoPlaybackFailed("the recording is cut short");
-    return true;
-  }
-  int64_t length = static_cast<uint32_t>(mDemoBuffer.ReadLong());
-  if (length > DemoBytesLeft()) {
-    DemoPlaybackFailed("a recorded file is longer than the recording");
-    return true;
-  }
-  theData.resize(static_cast<size_t>(length));
-  if (length > 0) mDemoBuffer.ReadBytes(theData.data(), theData.size());
-  ok = true;
-  return true;
-}
-
-void NimbAppBase::RecordFileRead(const std::string& /*thePath*/, bool ok, const std::vector<uint8_t>& theData) {
-  if (!mRecordingDemoBuffer) return;
-  WriteDemoTimingBlock();
-  mDemoBuffer.WriteNumBits(0, 1);
-  mDemoBuffer.WriteNumBits(DEMO_FILE_READ, 5);
-  mDemoBuffer.WriteNumBits(ok ? 1 : 0, 1);
-  if (!ok) return;
-  mDemoBuffer.WriteLong(static_cast<uint32_t>(theData.size()));
-  if (!theData.empty()) mDemoBuffer.WriteBytes(theData.data(), theData.size());
 }
 
 void NimbAppBase::TogglePlaybackVolume() {
@@ -523,12 +255,9 @@ void NimbAppBase::DemoPlayerKey(wchar_t theChar) {
       mFastForwardToUpdateNum = mDemoLength - kBeforeEnd[theChar - L'4'] / mFrameTime;
       break;
     case L'J':
-    case L'j':
+    case L'j': ShowJumpToTimeDialog(); break;
     case L'L':
-    case L'l':
-      // The time and marker dialogs need the widget set's edit and list widgets.
-      std::fprintf(stderr, "[demo] the jump dialogs are not available in this build\n");
-      break;
+    case L'l': ShowMarkerListDialog(); break;
     case L'M':
     case L'm': mFastForwardToMarker = true; break;
     case L'N':
@@ -550,10 +279,7 @@ void NimbAppBase::DemoPlayerKey(wchar_t theChar) {
 
 void NimbAppBase::JumpToTime(const std::string& theTime) {
   if (mRegistryStore && !mRegKey.empty()) {
-    std::string key = mRegKey;
-    while (!key.empty() && key.back() == '\\') key.pop_back();
-    mRegistryStore->SetValue(std::string(kHKeyCurrentUser) + "\\SOFTWARE\\" + key, "DemoJumpTime", platform::REG_SZ,
-                             theTime + std::string(1, '\0'));
+    mRegistryStore->SetValue(DemoSettingsKey(), "DemoJumpTime", platform::REG_SZ, theTime + std::string(1, '\0'));
   }
   int64_t total = 0;
   size_t pos = 0;

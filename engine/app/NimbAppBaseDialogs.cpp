@@ -80,11 +80,13 @@ bool NimbAppBase::KillDialog(Dialog* theDialog) { return KillDialog(theDialog->d
 int NimbAppBase::GetDialogCount() { return static_cast<int>(mDialogMap.size()); }
 
 void NimbAppBase::DialogButtonPress(int theDialogId, int theButtonId) {
+  if (mPlayerDialog) return;  // the player's own dialogs answer on release
   if (theButtonId == Dialog::ID_YES) ButtonPress(theDialogId + 2000);
   else if (theButtonId == Dialog::ID_NO) ButtonPress(theDialogId + 3000);
 }
 
 void NimbAppBase::DialogButtonDepress(int theDialogId, int theButtonId) {
+  if (PlayerDialogButton(theDialogId, theButtonId)) return;
   if (theButtonId == Dialog::ID_YES) ButtonDepress(theDialogId + 2000);
   else if (theButtonId == Dialog::ID_NO) ButtonDepress(theDialogId + 3000);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/app/MTRand.h"
 #include "engine/app/NimbAppBase.h"
+#include "engine/base/ProfileScope.h"
 #include "engine/gfx/DDInterface.h"
 #include "engine/res/SoundManager.h"
 #include "engine/res/MusicInterface.h"
@@ -47,24 +48,29 @@ bool NimbAppBase::UpdateApp() {
 }
 
 bool NimbAppBase::UpdateAppStep(bool* updated) {
+  ProfileScope scope("NimbAppBase::UpdateAppStep");
   if (updated) *updated = false;
   if (mExitToTop) return false;
   if (mUpdateAppState == UPDATESTATE_PROCESS_DONE) mUpdateAppState = UPDATESTATE_MESSAGES;
   mUpdateAppDepth++;
 
   if (mUpdateAppState == UPDATESTATE_MESSAGES) {
+    ProfileScope messages("NimbAppBase::UpdateAppStep.UPDATESTATE_MESSAGES");
     platform::MessageRecord msg;
-    while (!mShutdown && platform::PeekMessage(msg)) WndProc(msg.window, msg.message, msg.wParam, msg.lParam);
+    while (!mShutdown && platform::PeekMessage(msg)) platform::DispatchMessage(msg);
     ProcessDemo();
     if (!ProcessDeferredMessages(false)) mUpdateAppState = UPDATESTATE_PROCESS_1;
   } else if (mStepMode == 0) {
+    ProfileScope process("NimbAppBase::UpdateAppStep.Process");
     int before = mUpdateCount;
     Process(mAllowSleep);
     if (updated) *updated = mUpdateCount != before;
   } else if (mStepMode == 2) {
+    ProfileScope sleep("NimbAppBase::UpdateAppStep.Sleep");
     Sleep(static_cast<uint32_t>(mFrameTime));
     mUpdateAppState = UPDATESTATE_PROCESS_DONE;
   } else {
+    ProfileScope step("NimbAppBase::UpdateAppStep.DoUpdateFrames");
     mStepMode = 2;
     DoUpdateFrames();
     UpdateFramesFraction(1.0f);
@@ -86,6 +92,7 @@ void NimbAppBase::UpdateTimeAccumulator() {
 }
 
 bool NimbAppBase::Process(bool allowSleep) {
+  ProfileScope scope("NimbAppBase::Process");
   if (mVariableTimeStep) {
     ProcessUnfixed();
     return true;
@@ -94,7 +101,8 @@ bool NimbAppBase::Process(bool allowSleep) {
 
   const bool vsync = !mPlayingDemoBuffer && mVSyncUpdates && !mVSyncHold && !mVSyncBroken &&
                      (!mIsPhysWindowed || (mWaitForVSync && !mSoftVSyncWait));
-  const bool running = !mPaused && mUpdateMultiplier > 0;
+  // A player's dialog holds the run where it is, as a pause does, but keeps it drawn.
+  const bool running = !mPaused && mUpdateMultiplier > 0 && !mPlayerDialog;
   // The period only means something while the clock runs (the multiplier divides it).
   const double period = !running ? 0.0
                         : mVSyncUpdates ? 1000.0 / mSyncRefreshRate / mUpdateMultiplier
@@ -102,7 +110,7 @@ bool NimbAppBase::Process(bool allowSleep) {
   const float perFrame = mVSyncUpdates ? static_cast<float>(1000.0 / (mFrameTime * mSyncRefreshRate)) : 1.0f;
   mUpdateAppStepTime = mFrameTime;
 
-  if (mPlayingDemoBuffer && (mUpdateCount < mFastForwardToUpdateNum || mFastForwardToMarker)) {
+  if (mPlayingDemoBuffer && !mPlayerDialog && (mUpdateCount < mFastForwardToUpdateNum || mFastForwardToMarker)) {
     if (!mDemoMute && !mFastForwardStep) {
       mDemoMute = true;
       Mute(true);
@@ -151,6 +159,7 @@ bool NimbAppBase::Process(bool allowSleep) {
     // Nothing is updated or drawn, but the cycle ends so that messages (the key that
     // resumes) keep being taken.
     if (mUpdateAppState == UPDATESTATE_PROCESS_1) mUpdateAppState = UPDATESTATE_PROCESS_DONE;
+    if (mPlayerDialog) DrawDirtyStuff();
     ProcessSafeDeleteList();
     return true;
   }
@@ -161,6 +170,7 @@ bool NimbAppBase::Process(bool allowSleep) {
   bool did = false;
 
   if (mUpdateAppState == UPDATESTATE_PROCESS_1) {
+    ProfileScope first("NimbAppBase::Process.UPDATESTATE_PROCESS_1");
     ++mNonDrawCount;
     if (mNonDrawCount < static_cast<int>(std::ceil(10 * mUpdateMultiplier)) || !mLoaded) {
       bool due = vsync ? (!mHasPendingDraw || static_cast<double>(static_cast<int>(period * 0.75)) <= mUpdateFTimeAcc)
@@ -187,6 +197,7 @@ bool NimbAppBase::Process(bool allowSleep) {
       }
     }
   } else if (mUpdateAppState == UPDATESTATE_PROCESS_2) {
+    ProfileScope rest("NimbAppBase::Process.UPDATESTATE_PROCESS_2");
     mUpdateAppState = UPDATESTATE_PROCESS_DONE;
     mPendingUpdatesAcc += perFrame;
     mPendingUpdatesAcc -= 1.0;
@@ -218,6 +229,7 @@ bool NimbAppBase::Process(bool allowSleep) {
       if (wait > 0) {
         if (!allowSleep) return false;
         mSleepCount++;
+        ProfileScope sleep("NimbAppBase::Process.Sleep");
         Sleep(static_cast<uint32_t>(wait));
         slept += wait;
       }
@@ -230,6 +242,7 @@ bool NimbAppBase::Process(bool allowSleep) {
     int s = std::min(2 * busy - slept, 250);
     if (s >= 0) {
       if (!allowSleep) return false;
+      ProfileScope sleep("NimbAppBase::Process.Sleep");
       Sleep(static_cast<uint32_t>(s));
     }
   }
@@ -239,6 +252,7 @@ bool NimbAppBase::Process(bool allowSleep) {
 }
 
 bool NimbAppBase::ProcessUnfixed() {
+  ProfileScope scope("NimbAppBase::ProcessUnfixed");
   if (mShutdownRequested) Shutdown();
   UpdateTimeAccumulator();
   mUpdateAppStepTime = static_cast<int>(mUpdateFTimeAcc);
@@ -268,17 +282,14 @@ bool NimbAppBase::DoUpdateFrames() {
     mLoaded = true;
     mLoadingThreadRunning = false;
     LoadingCompletedHook();
-    if (mRecordingDemoBuffer) {
-      WriteDemoTimingBlock();
-      mDemoBuffer.WriteNumBits(0, 1);
-      mDemoBuffer.WriteNumBits(DEMO_LOADING_COMPLETE, 5);
-    }
+    if (mRecordingDemoBuffer) RecordDemoCommand(DEMO_LOADING_COMPLETE);
   }
   UpdateFrames();
   return true;
 }
 
 void NimbAppBase::UpdateFrames() {
+  ProfileScope scope("UpdateFrames()");
   mUpdateCount++;
   if (!mMinimized) mWidgetManager->UpdateFrame();
   if (mMusicInterface) mMusicInterface->Update();
@@ -291,6 +302,7 @@ void NimbAppBase::UpdateFramesFraction(float theFrac) {
 }
 
 bool NimbAppBase::DrawDirtyStuff() {
+  ProfileScope scope("NimbAppBase::DrawDirtyStuff");
   NoRandomScope noRandom;
   uint32_t now = TimeGetTime();
   if (now - mLastIdleCheckTick > 1000) {
@@ -356,6 +368,7 @@ bool NimbAppBase::DrawDirtyStuff() {
 }
 
 void NimbAppBase::Redraw() {
+  ProfileScope scope("NimbAppBase::Redraw");
   if (mIsDrawing || mShutdown || gScreenSaverDue || !mDDInterface) return;
   if (mDDInterface->Redraw() || !mDDInterface->mSoftwareFallbackPending) return;
   // A 3-D device failure stopped the 3-D display: go on in software, once, without taking it
@@ -370,6 +383,7 @@ void NimbAppBase::Redraw() {
 void NimbAppBase::SafeDeleteWidget(Widget* theWidget) { mSafeDeleteList.insert({mUpdateAppDepth, theWidget}); }
 
 void NimbAppBase::ProcessSafeDeleteList() {
+  ProfileScope scope("NimbAppBase::ProcessSafeDeleteList");
   NoRandomScope noRandom;
   for (auto it = mSafeDeleteList.begin(); it != mSafeDeleteList.end();) {
     if (mUpdateAppDepth > it->first) {

@@ -40,13 +40,8 @@ bool NimbAppBase::RegistryWrite(const std::string& theValueName, uint32_t theTyp
   if (mRegKey.empty()) return false;
   if (mPlayingDemoBuffer) {
     if (mManualShutdown) return true;
-    if (!ReadDemoCommandOfKind(DEMO_REGISTRY_WRITE)) return false;
-    mDemoNeedsCommand = true;
-    if (mDemoBuffer.GetDataLen() * 8 - mDemoBuffer.GetReadPos() < 1) {
-      DemoPlaybackFailed("the recording is cut short");
-      return false;
-    }
-    return mDemoBuffer.ReadNumBits(1, false) != 0;
+    bool ok = false;
+    return ReadDemoAnswer(DEMO_REGISTRY_WRITE, ok) && ok;
   }
 
   std::string keyPath, name;
@@ -56,9 +51,7 @@ bool NimbAppBase::RegistryWrite(const std::string& theValueName, uint32_t theTyp
   // failed write, and is recorded as one.
   bool ok = mRegistryStore && mRegistryStore->SetValue(keyPath, name, theType, data);
   if (mRecordingDemoBuffer) {
-    WriteDemoTimingBlock();
-    mDemoBuffer.WriteNumBits(0, 1);
-    mDemoBuffer.WriteNumBits(DEMO_REGISTRY_WRITE, 5);
+    WriteDemoCommandHeader(false, DEMO_REGISTRY_WRITE);
     mDemoBuffer.WriteNumBits(ok ? 1 : 0, 1);
   }
   return ok;
@@ -69,13 +62,8 @@ bool NimbAppBase::RegistryRead(const std::string& theValueName, uint32_t* theTyp
   if (mRegKey.empty()) return false;
   if (mPlayingDemoBuffer) {
     if (mManualShutdown) return false;
-    if (!ReadDemoCommandOfKind(DEMO_REGISTRY_READ)) return false;
-    mDemoNeedsCommand = true;
-    if (mDemoBuffer.GetDataLen() * 8 - mDemoBuffer.GetReadPos() < 1) {
-      DemoPlaybackFailed("the recording is cut short");
-      return false;
-    }
-    if (mDemoBuffer.ReadNumBits(1, false) == 0) return false;
+    bool found = false;
+    if (!ReadDemoAnswer(DEMO_REGISTRY_READ, found) || !found) return false;
     if (DemoBytesLeft() < 8) {
       DemoPlaybackFailed("the recording is cut short");
       return false;
@@ -107,9 +95,7 @@ bool NimbAppBase::RegistryRead(const std::string& theValueName, uint32_t* theTyp
     std::copy(data.begin(), data.end(), theValue);
   }
   if (mRecordingDemoBuffer) {
-    WriteDemoTimingBlock();
-    mDemoBuffer.WriteNumBits(0, 1);
-    mDemoBuffer.WriteNumBits(DEMO_REGISTRY_READ, 5);
+    WriteDemoCommandHeader(false, DEMO_REGISTRY_READ);
     mDemoBuffer.WriteNumBits(ok ? 1 : 0, 1);
     if (ok) {
       mDemoBuffer.WriteLong(type);

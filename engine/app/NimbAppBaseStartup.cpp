@@ -58,7 +58,7 @@ void NimbAppBase::Init() {
     mAppDataFolder += mProductName + "/";
     platform::MakeFolders(mAppDataFolder.substr(0, mAppDataFolder.size() - 1));
   }
-  ::Nimb::SetAppDataFolder(mAppDataFolder);
+  SetCommonAppDataFolder(mAppDataFolder);
   mDemoFileName = MakeDemoPathAbsolute(mDemoFileName);
 
   if (!mCmdLineParsed) ParseCmdLine();

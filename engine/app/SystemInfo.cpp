@@ -14,7 +14,7 @@ bool IsWindowsVistaOrLater() { return true; }
 
 std::string GetAppDataFolder() { return gAppDataFolder; }
 
-void SetAppDataFolder(const std::string& path) {
+void SetCommonAppDataFolder(const std::string& path) {
   if (!IsWindowsVistaOrLater()) return;
   std::string folder = path;
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder.push_back('\\');

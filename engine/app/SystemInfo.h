@@ -12,11 +12,13 @@ bool CheckOSVersion();
 // always here, so the application-data folder is always honoured.
 bool IsWindowsVistaOrLater();
 
-// The folder set by SetAppDataFolder (empty until set). Set during start-up only.
+// The shell's data folder of demos, screenshots and decoded sounds, set by
+// SetCommonAppDataFolder (empty until set). Set during start-up only.
 std::string GetAppDataFolder();
-// Stores the folder, with '\\' appended when it is not empty and ends in no separator
-// (the file layer accepts either separator).
-void SetAppDataFolder(const std::string& path);
+// Stores that folder as a full path, with '\\' appended when it is not empty and ends in no
+// separator (the file layer accepts either separator). The game's own folder is another one:
+// its sub-folder is named with SetAppDataFolder (AppDataPath.h).
+void SetCommonAppDataFolder(const std::string& path);
 
 // Reseeds the engine's process-wide Mersenne-Twister generator; 0 gives its default seed.
 void SeedRandom(uint32_t seed);

@@ -11,7 +11,9 @@ class Image;
 class BaseCursorDrawer {
  public:
   virtual ~BaseCursorDrawer() = default;
-  virtual void Reserved(int /*unused*/) {}
+  // Advances an animated cursor picture by the application's step, in seconds; a still
+  // picture has nothing to do.
+  virtual void Update(float /*seconds*/) {}
   // Draws the cursor picture with its hot spot at (x, y).
   virtual void Draw(Graphics* g, int x, int y) = 0;
 };

@@ -1,9 +1,9 @@
 // Untextured drawing (rectangles, lines, polygons), the scene bracket, the end of a frame and
 // the pool of dynamic vertex buffers.
+#include "engine/base/ProfileScope.h"
 #include "engine/gfx/ClipPolygon.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DInterface.h"
-#include "engine/gfx/GfxProfileScope.h"
 #include "engine/gfx/VertexBuffer.h"
 
 namespace Nimb {
@@ -80,7 +80,7 @@ void D3DInterface::EndScene() {
 }
 
 bool D3DInterface::Flush() {
-  GfxProfileScope scope("D3DInterface::Flush()");
+  ProfileScope scope("D3DInterface::Flush()");
   if (mSceneBegun) {
     EndScene();
     mSceneBegun = false;

@@ -1,6 +1,6 @@
 #include "engine/gfx/Image.h"
 
-#include "engine/gfx/GfxProfileScope.h"
+#include "engine/base/ProfileScope.h"
 #include "engine/gfx/ImageHost.h"
 
 namespace Nimb {
@@ -34,7 +34,7 @@ void Image::do_lock(Lock&, const Rect&, int) {}
 void Image::do_unlock(Lock&) {}
 
 Color Image::do_get_pixel(int x, int y) {
-  GfxProfileScope scope("Image:do_get_pixel");
+  ProfileScope scope("Image:do_get_pixel");
   Lock lock(this, Rect(x, y, 1, 1), kLockRead);
   if (!lock.mPixels) return Color(0, 0, 0, 0);
   return Color(static_cast<int>(lock.mPixels[0]));
@@ -96,7 +96,7 @@ void Image::end_draw() {}
 void* Image::GetRenderTexture() { return nullptr; }
 
 Color Image::get_pixel(int x, int y) {
-  GfxProfileScope scope("Image:get_pixel");
+  ProfileScope scope("Image:get_pixel");
   if (mTextureLink) return mTextureLink->get_pixel(x + mLinkRect.x, y + mLinkRect.y);
   return do_get_pixel(x, y);
 }

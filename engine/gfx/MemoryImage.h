@@ -13,6 +13,7 @@ namespace Nimb {
 
 class ImageHost;
 class NativeDisplay;
+struct SWSurface;
 struct TextureData;
 
 class MemoryImage : public Image {
@@ -69,6 +70,10 @@ class MemoryImage : public Image {
   void StretchBltMirror(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                         const Color& color, int drawMode, bool fastStretch) override;
   void Create(int width, int height) override;
+  void BltMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                 int drawMode, const Rect& srcRect, bool linearBlend) override;
+  void BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
+                       const Color& color, int drawMode, float tx, float ty, bool linearBlend) override;
 
   // Slots added here.
   virtual uint32_t* GetNativeAlphaData(const NativeDisplay& display);
@@ -105,6 +110,17 @@ class MemoryImage : public Image {
                         const Color& color, int drawMode);
   void StretchBltFast(Image* src, const Rect& clippedDest, const FRect& srcPart, const Color& color,
                       int drawMode);
+
+  // Matrix and triangle drawing through the software triangle rasterizer into any 32-bit
+  // destination (this image's pixels or a display surface's memory).
+  void BltMatrixHelper(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                       int drawMode, const Rect& srcRect, const SWSurface& dest, bool linearBlend);
+  void BltTrianglesTexHelper(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
+                             const Color& color, int drawMode, const SWSurface& dest, float tx, float ty,
+                             bool linearBlend, float uOffset, float vOffset, float uScale, float vScale);
+  // The rasterizer's format code for this image's pixels: 0x888 when the image was declared
+  // opaque (SetImageMode with both flags off), else 0x8888.
+  int SWFormatCode() const;
 
   bool HasPaletteForm() const { return mColorTable != nullptr && mColorIndices != nullptr; }
 

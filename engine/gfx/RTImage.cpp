@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/ProfileScope.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DHost.h"
 #include "engine/gfx/D3DInterface.h"
-#include "engine/gfx/GfxProfileScope.h"
 #include "engine/gfx/ImageHost.h"
 #include "engine/gfx/TextureData.h"
 
@@ -44,7 +44,7 @@ void RTImage::ReleaseSurfaces() {
 }
 
 void RTImage::Create(int width, int height) {
-  GfxProfileScope scope("RTImage:Create");
+  ProfileScope scope("RTImage:Create");
   platform::Device3D* device = Device();
   if (!device) return;
   // A second Create gives up the old target (and the texture record made from it) first.
@@ -79,7 +79,7 @@ void RTImage::SetViewport(int x, int y, int width, int height, float minZ, float
 }
 
 void RTImage::begin_draw() {
-  GfxProfileScope scope("RTImage:begin_draw");
+  ProfileScope scope("RTImage:begin_draw");
   if (!Device()) return;
   if (!mRenderTexture) Create(mWidth, mHeight);
   platform::Device3D* device = Device();
@@ -102,7 +102,7 @@ void RTImage::begin_draw() {
 }
 
 void RTImage::end_draw() {
-  GfxProfileScope scope("RTImage:end_draw");
+  ProfileScope scope("RTImage:end_draw");
   platform::Device3D* device = Device();
   if (!device) return;
   device->SetRenderState(platform::kRsSeparateAlphaBlendEnable, mSavedSeparateAlphaBlend);
@@ -129,7 +129,7 @@ bool RTImage::MakeReadBack() {
 }
 
 void RTImage::do_lock(Lock& lock, const Rect& rect, int /*mode*/) {
-  GfxProfileScope scope("RTImage:do_lock");
+  ProfileScope scope("RTImage:do_lock");
   platform::Device3D* device = Device();
   if (!device || !mRenderTexture || mReadBackLocked) return;
   if (rect.x < 0 || rect.y < 0 || rect.width < 0 || rect.height < 0 || int64_t(rect.x) + rect.width > mWidth ||
@@ -140,13 +140,13 @@ void RTImage::do_lock(Lock& lock, const Rect& rect, int /*mode*/) {
     return;
   }
   {
-    GfxProfileScope copy("RTImage:do_lock:CopyRects");
+    ProfileScope copy("RTImage:do_lock:CopyRects");
     device->GetRenderTargetData(mTargetSurface.get(), mReadBackSurface.get());
   }
   platform::LockedRect3D locked;
   platform::Result3D r;
   {
-    GfxProfileScope lockScope("RTImage:do_lock:LockRect");
+    ProfileScope lockScope("RTImage:do_lock:LockRect");
     const platform::Rect3D area{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
     r = mReadBackSurface->LockRect(&locked, &area, platform::kLockReadOnly);
   }
@@ -170,7 +170,7 @@ void RTImage::do_unlock(Lock&) {
 Color RTImage::do_get_pixel(int x, int y) { return Image::do_get_pixel(x, y); }
 
 uint32_t* RTImage::GetBits() {
-  GfxProfileScope scope("RTImage:GetBits");
+  ProfileScope scope("RTImage:GetBits");
   platform::Device3D* device = Device();
   if (!device || !mRenderTexture || mReadBackLocked) return MemoryImage::GetBits();
   uint32_t* bits = MemoryImage::GetBits();
@@ -194,7 +194,7 @@ uint32_t* RTImage::GetBits() {
 }
 
 void RTImage::cleanup() {
-  GfxProfileScope scope("RTImage:cleanup");
+  ProfileScope scope("RTImage:cleanup");
   if (mReadBackLocked && mReadBackSurface) D3DCheckError(mReadBackSurface->UnlockRect());
   mReadBackLocked = false;
   ReleaseSurfaces();

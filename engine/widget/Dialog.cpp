@@ -36,7 +36,7 @@ Dialog::Dialog(Image* theComponentImage, Image* theButtonComponentImage, int the
                bool isModal, const std::wstring& theDialogHeader,
                const std::wstring& theDialogLines, const std::wstring& theDialogFooter,
                int theButtonMode)
-    : dialogListener(gNimbApp),
+    : dialogListener(gApplication),
       componentImage(theComponentImage),
       dialogHeader(theDialogHeader),
       dialogFooter(theDialogFooter),
@@ -79,9 +79,9 @@ Dialog::~Dialog() {
 
 void Dialog::EnsureFonts() {
   if (headerFont == nullptr)
-    headerFont = new SysFont(gNimbApp, "Arial Unicode MS", 14, 0, false, false, false);
+    headerFont = new SysFont(gApplication, "Arial Unicode MS", 14, 0, false, false, false);
   if (linesFont == nullptr)
-    linesFont = new SysFont(gNimbApp, "Arial Unicode MS", 12, 0, false, false, false);
+    linesFont = new SysFont(gApplication, "Arial Unicode MS", 12, 0, false, false, false);
 }
 
 void Dialog::SetButtonFont(Font* theFont) {
@@ -132,7 +132,7 @@ int Dialog::GetPreferredHeight(int theWidth) {
 bool Dialog::IsModal() { return isModal; }
 
 int Dialog::WaitForResult(bool autoKill) {
-  NimbAppBase* app = widgetManager != nullptr ? widgetManager->app : gNimbApp;
+  NimbAppBase* app = widgetManager != nullptr ? widgetManager->app : gApplication;
   if (app == nullptr) return result;
   while (app->UpdateAppStep() && widgetManager != nullptr && result == INT_MAX) {
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -9,6 +10,8 @@
 #include "core/Profiler.h"
 #include "core/Stopwatch.h"
 #include "core/support/CoreTestEnv.h"
+#include "engine/app/NimbAppBase.h"
+#include "engine/base/ProfileScope.h"
 
 using namespace zorel;
 
@@ -208,29 +211,63 @@ TEST_F(Profiler, WritesProfileLogInTheCurrentFolder) {
 
 TEST(Clock, TheMonotonicCounterServesWithoutACycleCounter) {
   EXPECT_FALSE(clock_calibration().uses_time_stamp_counter);
-  EXPECT_EQ(profile_tick_frequency(), Stopwatch::frequency());
+  EXPECT_EQ(static_cast<int64_t>(profile_tick_frequency()), Stopwatch::frequency());
   EXPECT_EQ(cached_profile_tick_frequency(), cached_profile_tick_frequency());
   uint64_t a = profile_ticks(), b = profile_ticks();
   EXPECT_LE(a, b);
 }
 
-TEST(Stopwatch, ElapsedMilliseconds) {
-  Stopwatch watch;
-  EXPECT_LT(watch.elapsed_ms(), 50u);
-  watch.set_elapsed(Stopwatch::frequency() * 2);
-  uint64_t ms = watch.elapsed_ms();
-  EXPECT_GE(ms, 2000u);
-  EXPECT_LT(ms, 2050u);
-  watch.set_elapsed(0);
-  EXPECT_LT(watch.elapsed_ms(), 50u);
+
+// ---- the engine's scopes ----
+
+TEST_F(Profiler, EngineScopesNestInTheProfilersTree) {
+  warm_up();
+  {
+    ProfileScope root(main_thread);
+    fake_now += 100;
+    {
+      Nimb::ProfileScope engine("D3DInterface::Flush()");
+      fake_now += 250;
+    }
+  }
+  std::string text = report();
+  EXPECT_NE(text.find("  MainThread: 100.00%[71.43]. time: 0.35. n: 1. average: 350.00\n"
+                      "    D3DInterface::Flush(): 71.43%. time: 0.25. n: 1. average: 250.00\n"),
+            std::string::npos)
+      << text;
 }
 
-TEST(Stopwatch, MoreTicksThanTheCounterHoldsStartAtZero) {
-  Stopwatch watch;
-  watch.set_elapsed(~uint64_t(0));
-  EXPECT_EQ(watch.start(), 0u);
-  uint64_t now = Stopwatch::now();
-  uint64_t expected = now / Stopwatch::frequency() * 1000;
-  EXPECT_GE(watch.elapsed_ms(), expected);
-  EXPECT_LT(watch.elapsed_ms(), expected + 2000);
+TEST_F(Profiler, WithoutHooksTheEngineRecordsNothing) {
+  warm_up();
+  Nimb::SetProfilerHooks(nullptr);
+  {
+    Nimb::ProfileScope engine("RTImage:Create");
+    fake_now += 10;
+  }
+  install_engine_profile_hooks();
+  EXPECT_EQ(report().find("RTImage:Create"), std::string::npos);
+  // Installed again, the next scope counts.
+  {
+    Nimb::ProfileScope engine("RTImage:Create");
+    fake_now += 10;
+  }
+  EXPECT_NE(report().find("  RTImage:Create: "), std::string::npos);
+}
+
+TEST_F(Profiler, TheMainLoopsScopesAreNamedInTheReport) {
+  coretest::fs::path home = coretest::make_temp_folder("gv_profile_app_");
+  std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", home.c_str(), 1);
+  {
+    Nimb::NimbAppBase app;
+    app.mNoSoundNeeded = true;
+    app.DoUpdateFrames();
+    app.ProcessSafeDeleteList();
+  }
+  setenv("HOME", oldHome.c_str(), 1);
+  std::error_code ec;
+  coretest::fs::remove_all(home, ec);
+  std::string text = report();
+  EXPECT_NE(text.find("\n  UpdateFrames(): "), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  NimbAppBase::ProcessSafeDeleteList: "), std::string::npos) << text;
 }

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/Clipboard.h"
@@ -26,7 +27,55 @@ class DummyVideo : public ::testing::Test {
   }
 };
 
+// Two procedures that write down what reaches them; the second chains to the first as a
+// replacing procedure does.
+std::vector<std::string> procLog;
+WindowProc chainedTo = nullptr;
+
+intptr_t FirstProc(WindowHandle, uint32_t message, uintptr_t wParam, intptr_t) {
+  procLog.push_back("first " + std::to_string(message) + " " + std::to_string(wParam));
+  return 7;
+}
+
+intptr_t SecondProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  procLog.push_back("second " + std::to_string(message));
+  if (message == WM_CLOSE && wParam == 0) return 0;  // refused here, never chained
+  return chainedTo(window, message, wParam, lParam) + 1;
+}
+
 }  // namespace
+
+TEST_F(DummyVideo, ReplacedProceduresChainToThePreviousOne) {
+  procLog.clear();
+  WindowHandle w = CreateAppWindow("Procs", 0, 0, 64, 64, WindowOptions());
+  ASSERT_NE(w, kNoWindow);
+  // Without a procedure the default one answers (Alt+F4 asks to close).
+  EXPECT_EQ(GetWindowProc(w), nullptr);
+  EXPECT_EQ(DispatchMessage(MessageRecord{w, WM_SYSKEYDOWN, static_cast<uintptr_t>(VK_F4), 0}), 0);
+  MessageRecord posted;
+  ASSERT_TRUE(PeekMessage(posted));
+  EXPECT_EQ(posted.message, WM_CLOSE);
+
+  EXPECT_EQ(SetWindowProc(w, &FirstProc), nullptr);
+  chainedTo = SetWindowProc(w, &SecondProc);
+  EXPECT_EQ(chainedTo, &FirstProc);
+  EXPECT_EQ(GetWindowProc(w), &SecondProc);
+  EXPECT_EQ(DispatchMessage(MessageRecord{w, WM_KEYDOWN, 'A', 0}), 8);
+  EXPECT_EQ(DispatchMessage(MessageRecord{w, WM_CLOSE, 0, 0}), 0);
+  EXPECT_EQ(procLog, (std::vector<std::string>{"second 256", "first 256 65", "second 16"}));
+
+  // Given back, the first procedure alone takes the messages again.
+  EXPECT_EQ(SetWindowProc(w, chainedTo), &SecondProc);
+  procLog.clear();
+  DispatchMessage(MessageRecord{w, WM_CLOSE, 1, 0});
+  EXPECT_EQ(procLog, (std::vector<std::string>{"first 16 1"}));
+
+  // A destroyed window keeps no procedure; a missing one takes none.
+  DestroyAppWindow(w);
+  EXPECT_EQ(GetWindowProc(w), nullptr);
+  EXPECT_EQ(SetWindowProc(w, &FirstProc), nullptr);
+  EXPECT_EQ(GetWindowProc(w), nullptr);
+}
 
 TEST_F(DummyVideo, WindowLifecycle) {
   EXPECT_EQ(VideoDriverName(), "dummy");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -278,4 +279,95 @@ TEST(StreamFailure, MessageNamesTheBufferClass) {
     EXPECT_EQ(text.rfind("i/o error ('", 0), 0u) << text;
     EXPECT_NE(text.find("basic_stringbuf"), std::string::npos) << text;
   }
+}
+
+namespace {
+
+// Hands out one byte per underflow and keeps no byte behind the read position, so that a
+// putback can only be served by seeking (when seeking is allowed).
+class TrickleBuf : public std::streambuf {
+ public:
+  TrickleBuf(std::string data, bool seekable) : data_(std::move(data)), seekable_(seekable) {}
+
+ protected:
+  int_type underflow() override {
+    if (at_ >= data_.size()) return traits_type::eof();
+    current_ = data_[at_];
+    setg(&current_, &current_, &current_ + 1);
+    return traits_type::to_int_type(current_);
+  }
+  int_type uflow() override {
+    int_type c = underflow();
+    if (c != traits_type::eof()) ++at_;
+    setg(nullptr, nullptr, nullptr);
+    return c;
+  }
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+    if (!seekable_) return pos_type(-1);
+    off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? static_cast<off_type>(at_) : static_cast<off_type>(data_.size());
+    off_type target = base + off;
+    if (target < 0 || target > static_cast<off_type>(data_.size())) return pos_type(-1);
+    at_ = static_cast<size_t>(target);
+    setg(nullptr, nullptr, nullptr);
+    return pos_type(target);
+  }
+  pos_type seekpos(pos_type pos, std::ios_base::openmode which) override { return seekoff(pos, std::ios_base::beg, which); }
+
+ private:
+  std::string data_;
+  bool seekable_;
+  size_t at_ = 0;
+  char current_ = 0;
+};
+
+}  // namespace
+
+TEST(StreamGiveBack, TheNextReadReturnsTheBytesAgain) {
+  std::string bytes = Bytes().word(5).word(0x01020304).data;
+  struct Case {
+    const char* what;
+    std::unique_ptr<std::streambuf> buffer;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"string buffer", std::make_unique<std::stringbuf>(bytes)});
+  auto pipe = std::make_unique<UnseekableBuf>();
+  pipe->str(bytes);
+  cases.push_back({"unseekable buffer with its bytes in memory", std::move(pipe)});
+  cases.push_back({"seek-only buffer", std::make_unique<TrickleBuf>(bytes, true)});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IStream in(c.buffer.get());
+    uint32_t word = 0;
+    read_int32(in, word);
+    ASSERT_EQ(word, 5u);
+    unsigned char raw[4] = {5, 0, 0, 0};
+    in.give_back(raw, 4);
+    ASSERT_TRUE(in.good());
+    uint32_t again = 0, next = 0;
+    read_int32(in, again);
+    read_int32(in, next);
+    EXPECT_EQ(again, 5u);
+    EXPECT_EQ(next, 0x01020304u);
+    EXPECT_TRUE(in.good());
+  }
+}
+
+TEST(StreamGiveBack, ABufferThatCanTakeNothingBackFailsTheStream) {
+  TrickleBuf buffer(Bytes().word(7).data, false);
+  IStream in(&buffer);
+  uint16_t half = 0;
+  in.read_uint16(half);
+  EXPECT_EQ(half, 7u);
+  unsigned char raw[2] = {7, 0};
+  in.give_back(raw, 2);
+  EXPECT_TRUE(in.failed());
+  EXPECT_THROW(
+      {
+        TrickleBuf again(Bytes().word(7).data, false);
+        IStream masked(&again);
+        masked.set_state_and_mask(0, failbit);
+        masked.read_uint16(half);
+        masked.give_back(raw, 2);
+      },
+      Failure);
 }

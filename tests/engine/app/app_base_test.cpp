@@ -31,7 +31,7 @@ struct Base : ::testing::Test {
 }  // namespace
 
 TEST_F(Base, FreshObject) {
-  EXPECT_EQ(Nimb::gNimbApp, app.get());
+  EXPECT_EQ(Nimb::gApplication, app.get());
   EXPECT_EQ(Nimb::gNimbAppForCrash, app.get());
   EXPECT_FALSE(app->IsScreenSaver());
   EXPECT_FALSE(app->IsMuted());
@@ -50,7 +50,7 @@ TEST_F(Base, FreshObject) {
   EXPECT_EQ(app->mSaturationTable[511], 255);
   EXPECT_EQ(app->mProductVersion, GV_PRODUCT_VERSION);
   app.reset();
-  EXPECT_EQ(Nimb::gNimbApp, nullptr);
+  EXPECT_EQ(Nimb::gApplication, nullptr);
   EXPECT_EQ(Nimb::gNimbAppForCrash, nullptr);
 }
 

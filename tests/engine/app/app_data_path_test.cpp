@@ -8,6 +8,7 @@
 
 #include "engine/app/AppDataPath.h"
 #include "engine/app/Ratio.h"
+#include "engine/app/SystemInfo.h"
 
 namespace {
 
@@ -70,10 +71,15 @@ TEST_F(AppDataPathTest, BuiltOnceBothPartsAreKnown) {
   EXPECT_EQ(Nimb::GetAppDataPath(), "");
   EXPECT_TRUE(fs::is_directory(dataHome_));
 
+  // The game names its sub-folder as its start-up does; the shell storing its own full
+  // folder (as Init does) leaves the game's alone.
+  Nimb::SetAppDataFolder("\\Zorel57\\GreenValeGrand\\");
+  Nimb::SetCommonAppDataFolder("/var/shell/Company/Product/");
+  EXPECT_EQ(Nimb::GetAppDataFolder(), "/var/shell/Company/Product/");
   // The user's folder followed directly by the game's sub-folder, backslashes as "/".
-  Nimb::SetAppDataFolderName("\\Zorel57\\GreenValeGrand\\");
   const std::string expected = dataHome_ + "/Zorel57/GreenValeGrand/";
   EXPECT_EQ(Nimb::GetAppDataPath(), expected);
+  Nimb::SetCommonAppDataFolder("");
 
   // Cached: neither a new name nor a new data folder changes it.
   Nimb::SetAppDataFolderName("/Other/");

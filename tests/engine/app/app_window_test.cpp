@@ -1,5 +1,7 @@
 // The main window and its window procedure on SDL's dummy video driver: what is queued, what
 // the queued messages do at the fixed point of the loop, placement and mode switches.
+#include <algorithm>
+
 #include "app_fixture.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
@@ -251,4 +253,121 @@ TEST_F(Window, ScreenSaverModeDoesNotCheckForASecondCopy) {
   second.SetCommandLine("greenvale -screensaver");
   second.Init();  // does not leave
   EXPECT_TRUE(second.mInitialized);
+}
+
+namespace {
+
+// A layer above the engine replaces the main window's procedure with its own, as the maker's
+// application does after each MakeWindow, and chains to the engine's.
+std::vector<uint32_t> subclassSeen;
+WindowProc engineProc = nullptr;
+bool refuseClose = false;
+
+intptr_t SubclassProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  subclassSeen.push_back(message);
+  if (message == WM_CLOSE && wParam == 0 && refuseClose) return 0;
+  return engineProc(window, message, wParam, lParam);
+}
+
+struct SubclassingApp : TestApp {
+  using TestApp::TestApp;
+  int subclassed = 0;
+  void MakeWindow() override {
+    TestApp::MakeWindow();
+    WindowProc previous = SetWindowProc(mHWnd, &SubclassProc);
+    // A new window comes with the engine's procedure; never chain to ourselves.
+    if (previous != &SubclassProc) engineProc = previous;
+    ++subclassed;
+  }
+};
+
+}  // namespace
+
+TEST_F(Window, TheWindowProcedureCanBeReplacedAndChainsToTheEngines) {
+  subclassSeen.clear();
+  refuseClose = false;
+  auto sub = std::make_unique<SubclassingApp>(env.root.path + "/registry2");
+  sub->SetCommandLine("greenvale");
+  sub->Init();
+  ASSERT_EQ(sub->subclassed, 1);
+  EXPECT_EQ(engineProc, &Nimb::NimbAppBase::WndProc);
+  EXPECT_EQ(GetWindowProc(sub->mHWnd), &SubclassProc);
+  sub->AddLogWidget();
+  sub->log.clear();
+
+  // Pumped messages pass the replacing procedure first, then reach the engine's queue.
+  ResetMessageQueue();
+  PostMessage(sub->mHWnd, WM_KEYDOWN, 'K', 0);
+  sub->mUpdateAppState = 0;
+  sub->UpdateAppStep();
+  EXPECT_EQ(subclassSeen, std::vector<uint32_t>{WM_KEYDOWN});
+  EXPECT_EQ(sub->log, std::vector<std::string>{"0 down 75"});
+
+  // A close refused above never reaches the engine; one let through shuts down.
+  refuseClose = true;
+  PostMessage(sub->mHWnd, WM_CLOSE, 0, 0);
+  sub->mUpdateAppState = 0;
+  sub->UpdateAppStep();
+  EXPECT_FALSE(sub->mShutdown);
+  EXPECT_TRUE(sub->mDeferredMessages.empty());
+
+  // A screen-mode switch makes a new window: subclassed again, chained to the engine once.
+  sub->SwitchScreenMode(false);
+  ASSERT_EQ(sub->subclassed, 2);
+  EXPECT_EQ(engineProc, &Nimb::NimbAppBase::WndProc);
+  subclassSeen.clear();
+  sub->log.clear();
+  ResetMessageQueue();
+  PostMessage(sub->mHWnd, WM_CHAR, 'k', 0);
+  sub->mUpdateAppState = 0;
+  sub->UpdateAppStep();
+  // (The new window also reports its size.) The character passed the chain once.
+  EXPECT_EQ(std::count(subclassSeen.begin(), subclassSeen.end(), WM_CHAR), 1);
+  EXPECT_EQ(sub->log, std::vector<std::string>{"0 char 107"});
+
+  refuseClose = false;
+  PostMessage(sub->mHWnd, WM_CLOSE, 0, 0);
+  sub->mUpdateAppState = 0;
+  sub->UpdateAppStep();
+  EXPECT_TRUE(sub->mShutdown);
+}
+
+TEST_F(Window, PlaybackInputTakesTheLiveHandlersPath) {
+  Start();
+  app->AddLogWidget();
+  app->log.clear();
+  // A recording: the application turns inactive, a key is pressed, a button message (a move
+  // then its button) arrives and a button number no message makes.
+  Nimb::Buffer stream;
+  auto header = [&stream](bool isShort, int kind) {
+    stream.WriteNumBits(0, 4);
+    stream.WriteNumBits(isShort ? 1 : 0, 1);
+    stream.WriteNumBits(kind, isShort ? 1 : 5);
+  };
+  header(false, Nimb::DEMO_ACTIVATE_APP);
+  stream.WriteNumBits(0, 1);
+  header(false, Nimb::DEMO_KEY_DOWN);
+  stream.WriteNumBits('Z', 8);
+  header(false, Nimb::DEMO_MOUSE_POSITION);
+  stream.WriteNumBits(40, 12), stream.WriteNumBits(50, 12);
+  header(true, Nimb::DEMO_MOUSE_BUTTON);
+  stream.WriteNumBits(1, 1), stream.WriteNumBits(-1, 3);
+  header(true, Nimb::DEMO_MOUSE_BUTTON);
+  stream.WriteNumBits(0, 1), stream.WriteNumBits(2, 3);  // a double click is never released
+  app->mPlayingDemoBuffer = true;
+  app->mDemoBuffer.WriteBytes(stream.GetDataPtr(), static_cast<size_t>(stream.GetDataLen()));
+  app->mDemoBuffer.SeekFront();
+  app->mLastTimerTime = 4242;
+  app->mActive = true;
+  app->ApplyFocusChange();
+  ASSERT_TRUE(app->mHasFocus);
+  app->ProcessDemo();
+  // The activation went through the focus handling, the key and the press through the input
+  // handlers (which note the input's time) in one move-and-press, as live.
+  EXPECT_FALSE(app->mActive);
+  EXPECT_FALSE(app->mHasFocus);
+  EXPECT_EQ(app->mLastInputTick, 4242u);
+  EXPECT_EQ(app->log, (std::vector<std::string>{"0 down 90", "0 move 40,50", "0 press 40,50 -1"}));
+  EXPECT_TRUE(app->mMouseIn);
+  app->mPlayingDemoBuffer = false;
 }

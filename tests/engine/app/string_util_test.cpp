@@ -126,13 +126,13 @@ TEST(StringUtil, FormatsTextsOfAnyLength) {
 TEST(SystemInfo, AppDataFolder) {
   EXPECT_FALSE(CheckOSVersion());
   EXPECT_TRUE(IsWindowsVistaOrLater());
-  SetAppDataFolder("/home/u/.local/share/greenvale");
+  SetCommonAppDataFolder("/home/u/.local/share/greenvale");
   EXPECT_EQ(GetAppDataFolder(), "/home/u/.local/share/greenvale\\");
-  SetAppDataFolder("/data/");
+  SetCommonAppDataFolder("/data/");
   EXPECT_EQ(GetAppDataFolder(), "/data/");
-  SetAppDataFolder("C:\\data\\");
+  SetCommonAppDataFolder("C:\\data\\");
   EXPECT_EQ(GetAppDataFolder(), "C:\\data\\");
-  SetAppDataFolder("");
+  SetCommonAppDataFolder("");
   EXPECT_EQ(GetAppDataFolder(), "");
 }
 

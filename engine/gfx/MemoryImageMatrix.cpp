@@ -1,0 +1,102 @@
+// Matrix-transformed and textured-triangle blits of the memory image. Neither rasterizes by
+// itself: both turn their input into screen-space vertices with texture coordinates and hand
+// them to the software triangle rasterizer.
+#include "engine/app/Matrix3.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/swrender/SWDrawShape.h"
+
+namespace Nimb {
+
+int MemoryImage::SWFormatCode() const {
+  return mModeForced && !mHasTrans && !mHasAlpha ? kSWFormat888 : kSWFormat8888;
+}
+
+void MemoryImage::BltMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip,
+                            const Color& color, int drawMode, const Rect& srcRect, bool linearBlend) {
+  int offsetX = 0, offsetY = 0;
+  Image* texture = GetTextureImage(src, offsetX, offsetY);
+  const Rect moved(srcRect.x + offsetX, srcRect.y + offsetY, srcRect.width, srcRect.height);
+  SWSurface dest;
+  dest.pixels = GetBits();
+  dest.pitch = mWidth * 4;
+  dest.width = mWidth;
+  dest.height = mHeight;
+  dest.format = SWFormatCode();
+  BltMatrixHelper(texture, x, y, matrix, clip, color, drawMode, moved, dest, linearBlend);
+  BitsChanged();
+}
+
+void MemoryImage::BltMatrixHelper(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip,
+                                  const Color& color, int drawMode, const Rect& srcRect, const SWSurface& dest,
+                                  bool linearBlend) {
+  MemoryImage* source = dynamic_cast<MemoryImage*>(src);
+  if (!source || source->mWidth <= 0 || source->mHeight <= 0) return;
+  const float sw = float(source->mWidth), sh = float(source->mHeight);
+  const float uL = float(srcRect.x) / sw, uR = float(srcRect.x + srcRect.width) / sw;
+  const float vT = float(srcRect.y) / sh, vB = float(srcRect.y + srcRect.height) / sh;
+  const float hw = float(srcRect.width) / 2, hh = float(srcRect.height) / 2;
+  // Top left, top right, bottom left, bottom right: a strip of two triangles. The rasterizer
+  // samples pixel (i, j) at (i, j), so the pixel centres of the picture move back by half a pixel.
+  const float corners[4][4] = {{-hw, -hh, uL, vT}, {hw, -hh, uR, vT}, {-hw, hh, uL, vB}, {hw, hh, uR, vB}};
+  SWShapeVertex quad[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vector3F p = matrix.TransformVector3(corners[i][0], corners[i][1], 1.0f);
+    quad[i].x = p.x + x - 0.5f;
+    quad[i].y = p.y + y - 0.5f;
+    quad[i].u = corners[i][2];
+    quad[i].v = corners[i][3];
+    quad[i].color = 0xFFFFFFFF;
+  }
+  SWDrawShape(quad, 4, source, color, drawMode, clip, dest, linearBlend, false);
+}
+
+void MemoryImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
+                                  const Color& color, int drawMode, float tx, float ty, bool linearBlend) {
+  float uOffset = 0, vOffset = 0, uScale = 1, vScale = 1;
+  Image* source = texture;
+  if (texture && texture->mTextureLink) {
+    Image* parent = texture->mTextureLink;
+    if (parent->mWidth > 0 && parent->mHeight > 0) {
+      const float pw = float(parent->mWidth), ph = float(parent->mHeight);
+      uScale = float(texture->mWidth) / pw;
+      vScale = float(texture->mHeight) / ph;
+      uOffset = float(texture->mLinkRect.x) / pw;
+      vOffset = float(texture->mLinkRect.y) / ph;
+    }
+    source = parent;
+  }
+  SWSurface dest;
+  dest.pixels = GetBits();
+  dest.pitch = mWidth * 4;
+  dest.width = mWidth;
+  dest.height = mHeight;
+  dest.format = SWFormatCode();
+  BltTrianglesTexHelper(source, triangles, count, clip, color, drawMode, dest, tx, ty, linearBlend, uOffset, vOffset,
+                        uScale, vScale);
+  BitsChanged();
+}
+
+void MemoryImage::BltTrianglesTexHelper(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
+                                        const Color& color, int drawMode, const SWSurface& dest, float tx, float ty,
+                                        bool linearBlend, float uOffset, float vOffset, float uScale,
+                                        float vScale) {
+  if (!triangles) return;
+  // A texture that is not a memory image is drawn as none: untextured triangles.
+  MemoryImage* source = dynamic_cast<MemoryImage*>(texture);
+  for (int i = 0; i < count; ++i) {
+    SWShapeVertex corners[3];
+    bool vertexColors = false;
+    for (int k = 0; k < 3; ++k) {
+      const TriVertex& in = triangles[i][k];
+      corners[k].x = in.x + tx;
+      corners[k].y = in.y + ty;
+      corners[k].u = in.tu * uScale + uOffset;
+      corners[k].v = in.tv * vScale + vOffset;
+      corners[k].color = in.color;
+      vertexColors = vertexColors || in.color != 0;
+    }
+    SWDrawShape(corners, 3, source, color, drawMode, clip, dest, linearBlend, vertexColors);
+  }
+}
+
+}  // namespace Nimb

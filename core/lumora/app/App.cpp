@@ -12,6 +12,7 @@
 #include "core/lumora/config/Config.h"
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
+#include "engine/gfx/DDInterface.h"
 #include "engine/res/DSoundManager.h"
 #include "engine/widget/WidgetManager.h"
 
@@ -30,6 +31,10 @@ App_Impl_::App_Impl_(App* owner) : app(owner) {
   // The main thread is not pinned to one processor here: the monotonic clock does not need it.
   frame_rate.restart();
   set_property_managers(&managers);
+  stepper.set_cursor_step([this](float seconds) {
+    Nimb::DDInterface* display = app->mDDInterface;
+    if (display != nullptr && display->mCursorDrawer) display->mCursorDrawer->Update(seconds);
+  });
 }
 
 App_Impl_::~App_Impl_() {

@@ -31,7 +31,6 @@ class App : public Nimb::NimbAppBase {
   bool DoUpdateFrames() override;
   void DoMainLoop() override;
   bool UpdateApp() override;
-  bool UpdateAppStep(bool* updated = nullptr) override;
 
   // True when nothing is left to run; the update step then shuts the program down.
   virtual bool is_ready() = 0;

@@ -8,6 +8,7 @@
 #include "core/lumora/app/AppStepper.h"
 #include "core/lumora/app/FrameRateCounter.h"
 #include "core/lumora/properties/PropertyManagers.h"
+#include "platform/Window.h"
 
 namespace zorel {
 namespace lumora {
@@ -53,7 +54,8 @@ struct App_Impl_ {
   FrameRateCounter frame_rate;
 
   bool configuration_loaded = false;
-  bool window_proc_installed = false;
+  // The engine's procedure, which ours chains to; null until the window is made.
+  platform::WindowProc previous_window_proc = nullptr;
   std::string config_name = "config";
   std::string common_properties_path = "xml/properties.xml";
   std::string language_properties_path;

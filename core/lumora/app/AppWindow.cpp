@@ -27,27 +27,18 @@ App* app_of(platform::WindowHandle window) {
   return dynamic_cast<App*>(static_cast<Nimb::NimbAppBase*>(platform::GetWindowUserData(window)));
 }
 
-// The engine's own procedure, which ours chains to. The engine's window does not take a
-// replacement procedure yet: App::UpdateAppStep hands the pumped messages to window_proc,
-// and this is the one place that reaches the engine's.
-intptr_t engine_window_proc(App* app, platform::WindowHandle window, uint32_t message, uintptr_t wparam,
-                            intptr_t lparam) {
-  return app->WndProc(window, message, wparam, lparam);
-}
-
 }  // namespace
 
 void App_Impl_::install_window_proc() {
+  const platform::WindowProc previous = platform::SetWindowProc(app->mHWnd, &App::window_proc);
   // A second MakeWindow (a screen-mode switch) must not chain the procedure to itself.
-  window_proc_installed = true;
+  if (previous != &App::window_proc) previous_window_proc = previous;
 }
 
-void App_Impl_::restore_window_proc() { window_proc_installed = false; }
-
-bool App::UpdateAppStep(bool* updated) {
-  platform::MessageRecord msg;
-  while (!mShutdown && platform::PeekMessage(msg)) window_proc(msg.window, msg.message, msg.wParam, msg.lParam);
-  return NimbAppBase::UpdateAppStep(updated);
+void App_Impl_::restore_window_proc() {
+  if (previous_window_proc && platform::WindowExists(app->mHWnd))
+    platform::SetWindowProc(app->mHWnd, previous_window_proc);
+  previous_window_proc = nullptr;
 }
 
 void App_Impl_::track_mouse(uint32_t flags) {
@@ -57,12 +48,12 @@ void App_Impl_::track_mouse(uint32_t flags) {
 
 intptr_t App::window_proc(platform::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   App* app = app_of(window);
-  if (app == nullptr || !app->impl_->window_proc_installed)
+  if (app == nullptr || !app->impl_->previous_window_proc)
     return platform::DefWindowProc(platform::MessageRecord{window, message, wparam, lparam});
   App_Impl_& impl = *app->impl_;
   if (message == platform::WM_CLOSE && wparam == 0 && !app->can_close()) return 0;
 
-  const intptr_t result = engine_window_proc(app, window, message, wparam, lparam);
+  const intptr_t result = impl.previous_window_proc(window, message, wparam, lparam);
   ScreenSystem* screens = impl.stepper.screen_system();
   switch (message) {
     case platform::WM_MOUSEMOVE:

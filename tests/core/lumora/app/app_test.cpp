@@ -62,7 +62,7 @@ class TestApp : public gvtest::TestAppParts, public App {
   // Pumps the window's messages as the main loop does, without running updates.
   void pump() {
     platform::MessageRecord msg;
-    while (platform::PeekMessage(msg)) window_proc(msg.window, msg.message, msg.wParam, msg.lParam);
+    while (platform::PeekMessage(msg)) platform::DispatchMessage(msg);
   }
   void post(uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0) {
     platform::PostMessage(mHWnd, message, wparam, lparam);

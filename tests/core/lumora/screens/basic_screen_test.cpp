@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -19,7 +20,9 @@
 #include "core/lumora/screens/ScreenEffect.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
+#include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
+#include "engine/gfx/MemoryImage.h"
 #include "engine/widget/WidgetManager.h"
 
 namespace {
@@ -363,6 +366,40 @@ TEST_F(BasicScreenTest, BackgroundComesFromTheAnimationPathFirstThenTheImagePath
 
   TracedScreen bare(&system, "root/none", &trace);
   EXPECT_EQ(dynamic_cast<ScreenControl*>(bare.control())->background_image(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+bool near(uint32_t a, uint32_t b) {
+  for (int s = 0; s < 32; s += 8)
+    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 1) return false;
+  return true;
+}
+
+TEST_F(BasicScreenTest, BackgroundIsStretchedToTheControlUnlessTheSizesAgree) {
+  auto a = make("a");
+  auto* root = dynamic_cast<ScreenControl*>(a->control());
+  Nimb::MemoryImage background;
+  const uint32_t px[] = {0xFF102030, 0xFF102030, 0xFF102030, 0xFF102030};
+  background.SetBits(px, 2, 2, true);
+  root->set_background_image(&background);
+  const struct {
+    int w, h;
+    uint32_t at_3_3;
+  } cases[] = {{4, 4, 0xFF102030u}, {2, 2, 0u}};
+  for (const auto& c : cases) {
+    root->set_dimensions(Dimensions2I(c.w, c.h));
+    Nimb::MemoryImage target;
+    target.Create(4, 4);
+    Nimb::Graphics g(&target);
+    g.SetFastStretch(true);
+    root->on_draw(&g);
+    // Software blending may keep a 1/256 share of what lay below: one step a channel.
+    EXPECT_TRUE(near(target.GetBits()[0], 0xFF102030u)) << c.w;
+    EXPECT_TRUE(near(target.GetBits()[3 * 4 + 3], c.at_3_3)) << std::hex << target.GetBits()[15];
+  }
 }
 
 }  // namespace

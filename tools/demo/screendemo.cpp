@@ -1,14 +1,16 @@
-// Two screens of nested controls on the screen stack: a farm screen (a field of plots inside
-// a panel, a button, a status line) and a modal market screen pushed over it, which shades and
-// disables the farm but leaves it drawn. Window messages (real ones, and a short script posted
-// into the same queue) go to the engine's widgets and to the screen system, which turns them
-// into input events for the controls.
+// Two screens of nested controls on the screen stack: a farm screen (an image background, a
+// field of plots inside a panel, a button, a status line) and a modal market dialog pushed over
+// it, centred, with its shade. The market fades in and out (its show and hide effects), and
+// while it is up the farm below turns grey (its inactive drawer). Enter and Escape reach only
+// the top screen: Enter on the farm opens the market, Enter in the market sells, Escape closes
+// it. Window messages (real ones, and a short script posted into the same queue) go to the
+// engine's widgets and to the screen system, which turns them into input events.
 //
 //   screendemo [-shot=<file.png>]
 //
-// With -shot the screen image is written as PNG once the script has run (and the farm alone,
-// before the market opens, beside it with "_farm" added to the name), and the program ends;
-// without it the window stays open for a person to try.
+// With -shot the screen image is written as PNG once the script has run, with two more beside
+// it: the farm alone before the market opens ("_farm") and the market halfway through its fade
+// ("_fade"); the program then ends. Without it the window stays open for a person to try.
 #include <clocale>
 #include <functional>
 #include <memory>
@@ -18,13 +20,15 @@
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/ScreenControl.h"
-#include "core/lumora/gui/StaticFillRect.h"
 #include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/Property.h"
 #include "core/lumora/properties/PropertyManagers.h"
+#include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
-#include "core/lumora/screens/Screen.h"
+#include "core/lumora/screens/ScreenCapture.h"
+#include "core/lumora/screens/ScreenEffect.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
@@ -66,12 +70,16 @@ void soft_box(Nimb::Graphics* g, int w, int h, const Color& body) {
 }
 
 // Sets a value in a property record, as the property files would hold it.
-void layout(const std::string& path, const std::string& position, const std::string& dimensions) {
-  LumoraPropertyManager* manager = lang_property_manager();
+void set_property(LumoraPropertyManager* manager, const std::string& path, const std::string& name,
+                  const std::string& value) {
   zorel::properties::PropertiesPtr record = manager->find_properties(path);
   if (!record) record = manager->create_properties(path);
-  record->add_property(std::make_shared<zorel::properties::Property>("position", position));
-  record->add_property(std::make_shared<zorel::properties::Property>("dimensions", dimensions));
+  record->add_property(std::make_shared<zorel::properties::Property>(name, value));
+}
+
+void layout(const std::string& path, const std::string& position, const std::string& dimensions) {
+  set_property(lang_property_manager(), path, "position", position);
+  set_property(lang_property_manager(), path, "dimensions", dimensions);
 }
 
 class Status {
@@ -87,7 +95,7 @@ Status g_status;
 
 class StatusLine : public Control {
  public:
-  explicit StatusLine(Control* parent) : Control(parent, "root/farm_screen/status", lang_property_manager_id) {
+  StatusLine(Control* parent, const std::string& path) : Control(parent, path, lang_property_manager_id) {
     g_status.line = this;
   }
   void on_draw(Nimb::Graphics* g) override {
@@ -123,6 +131,7 @@ class Button : public Control {
       : Control(parent, path, lang_property_manager_id), label_(label), body_(body), clicked_(std::move(clicked)) {}
 
   EventAcceptResult accept_event(events::Event& e) override {
+    if (!Control::is_on_top_screen()) return false;
     return dynamic_cast<PositionEvent*>(&e) != nullptr || under_cursor(e);
   }
   EventProcessResult process_event(events::Event& e) override {
@@ -167,6 +176,7 @@ class Plot : public Control {
   Plot(Control* parent, const std::string& path, int number) : Control(parent, path, lang_property_manager_id), number_(number) {}
 
   EventAcceptResult accept_event(events::Event& e) override {
+    if (!Control::is_on_top_screen()) return false;
     if (dynamic_cast<PositionEvent*>(&e) != nullptr) return true;
     auto* cursor = dynamic_cast<CursorEvent*>(&e);
     return cursor != nullptr && contains_point(cursor->cursor_position());
@@ -226,7 +236,7 @@ class Panel : public Control {
       : Control(parent, path, lang_property_manager_id), title_(title), body_(body) {}
   EventAcceptResult accept_event(events::Event& e) override {
     auto* press = dynamic_cast<SelectPressEvent*>(&e);
-    return press != nullptr && contains_point(press->cursor_position());
+    return press != nullptr && Control::is_on_top_screen() && contains_point(press->cursor_position());
   }
   EventProcessResult process_event(events::Event& e) override {
     if (e.acceptor() != nullptr) return false;
@@ -243,65 +253,92 @@ class Panel : public Control {
   Color body_;
 };
 
-class FarmRoot : public ScreenControl {
- public:
-  explicit FarmRoot(zorel::screens::Screen* screen) : ScreenControl(screen, "root/farm_screen", lang_property_manager_id) {}
-  void on_draw(Nimb::Graphics* g) override {
-    const int w = dimensions().width(), h = dimensions().height();
-    for (int band = 0; band < 10; ++band) {
-      g->SetColor(Color(110 + band * 8, 175 + band * 5, 235));
-      g->FillRect(0, band * 10, w, 10);
-    }
-    g->SetColor(Color(108, 170, 80));
-    g->FillRect(0, 100, w, h - 100);
-    g->SetColor(Color(96, 156, 70));
-    for (int row = 0; row < 10; ++row) g->FillRect(0, 120 + row * 48, w, 8);
-    centered_text(g, g_title_font, L"Green Vale: screens and controls", w, 50, Color(255, 255, 255));
+// The farm's picture behind its controls: sky, meadow and furrows.
+std::unique_ptr<Nimb::MemoryImage> paint_farm_background(int w, int h) {
+  auto image = std::make_unique<Nimb::MemoryImage>();
+  image->Create(w, h);
+  Nimb::Graphics g(image.get());
+  for (int band = 0; band < 10; ++band) {
+    g.SetColor(Color(110 + band * 8, 175 + band * 5, 235));
+    g.FillRect(0, band * 10, w, 10);
   }
-};
+  g.SetColor(Color(108, 170, 80));
+  g.FillRect(0, 100, w, h - 100);
+  g.SetColor(Color(96, 156, 70));
+  for (int row = 0; row < 10; ++row) g.FillRect(0, 120 + row * 48, w, 8);
+  g.SetColor(Color(255, 214, 90));
+  g.FillRect(690, 22, 44, 44);
+  g.SetColor(Color(255, 236, 150));
+  g.FillRect(696, 28, 32, 32);
+  return image;
+}
 
-class MarketRoot : public ScreenControl {
+// A fade of the whole window: every frame a translucent black fill (the shade coming or
+// going) and the screen's picture blitted tinted with the rising or falling opacity.
+class FadeEffect : public ScreenEffect {
  public:
-  explicit MarketRoot(zorel::screens::Screen* screen)
-      : ScreenControl(screen, "root/market_screen", lang_property_manager_id) {}
-  // The whole screen is the modal's: presses outside the dialog stop here.
-  EventAcceptResult accept_event(events::Event& e) override { return dynamic_cast<SelectPressEvent*>(&e) != nullptr; }
-};
+  FadeEffect(BasicScreen* screen, bool showing) : ScreenEffect(screen), showing_(showing) {}
+  static constexpr float kSeconds = 0.35f;
 
-// A screen owning its control tree; the tree takes input only while the screen is enabled.
-class DemoScreen : public zorel::screens::Screen {
- public:
-  using Screen::Screen;
-  std::unique_ptr<ScreenControl> root;
-  std::vector<std::unique_ptr<Control>> controls;  // children, deleted before the root
-  ~DemoScreen() override {
-    controls.clear();
-    root.reset();
+  void start() override {
+    elapsed_ = 0;
+    picture_.reset(create_screen_image(screen()));
   }
-  void on_enable() override { root->set_enabled(true); }
-  void on_disable() override { root->set_enabled(false); }
-  template <typename T, typename... A>
-  T* make(A&&... args) {
-    controls.push_back(std::make_unique<T>(std::forward<A>(args)...));
-    return static_cast<T*>(controls.back().get());
+  void stop() override { picture_.reset(); }
+  bool is_running() override { return elapsed_ < kSeconds; }
+  void update(float dt) override { elapsed_ += dt; }
+  void draw(Nimb::Graphics* g) override {
+    float t = elapsed_ / kSeconds;
+    t = t > 1 ? 1 : t;
+    const float shown = showing_ ? t : 1 - t;
+    g->SetColor(Color(0, 0, 0, static_cast<int>(shown * 128)));
+    g->FillRect(0, 0, 800, 600);
+    const Point2I at = screen()->control()->position();
+    if (picture_) draw_image_alpha(g, picture_.get(), at, static_cast<int>(shown * 255));
   }
-};
-
-// Puts a pushed screen's tree into the engine's widgets and takes it out on pop.
-class DemoScreenSystem : public ScreenSystem {
- public:
-  using ScreenSystem::ScreenSystem;
-  void on_push_screen(zorel::screens::Screen* s) override { add(s); }
-  void on_push_modal_screen(zorel::screens::Screen* s) override { add(s); }
-  void on_pop_screen() override {
-    if (auto* s = dynamic_cast<DemoScreen*>(top_screen())) widget_manager()->RemoveWidget(s->root->widget());
-  }
+  float progress() const { return elapsed_ / kSeconds; }
 
  private:
-  void add(zorel::screens::Screen* s) {
-    if (auto* d = dynamic_cast<DemoScreen*>(s)) widget_manager()->AddWidget(d->root->widget());
+  bool showing_;
+  float elapsed_ = 0;
+  std::unique_ptr<Nimb::MemoryImage> picture_;
+};
+
+class FarmScreen : public BasicScreen {
+ public:
+  std::vector<std::unique_ptr<Control>> controls;  // children, deleted before the root
+  std::function<void()> on_enter;
+  FarmScreen(ScreenSystem* system, Nimb::Image* background) : BasicScreen(system, "root/farm_screen") {
+    dynamic_cast<ScreenControl*>(control())->set_background_image(background);
+  }
+  ~FarmScreen() override { controls.clear(); }
+  void draw(Nimb::Graphics* g) override {
+    centered_text(g, g_title_font, L"Green Vale: screens and controls", control()->dimensions().width(), 50,
+                  Color(255, 255, 255));
+  }
+  void on_accept() override {
+    if (on_enter) on_enter();
   }
 };
+
+class MarketScreen : public BasicScreen {
+ public:
+  std::vector<std::unique_ptr<Control>> controls;
+  FadeEffect show{this, true}, hide{this, false};
+  explicit MarketScreen(ScreenSystem* system) : BasicScreen(system, "root/market_screen") {}
+  ~MarketScreen() override { controls.clear(); }
+  ScreenEffect* create_show_effect() override { return &show; }
+  ScreenEffect* create_hide_effect() override { return &hide; }
+  void on_accept() override { g_status.set(L"Enter reached the market (the top screen): sold!"); }
+  void on_escape() override { close(false); }
+  void on_hide_effect_finished() override { g_status.set(L"Escape closed the market; it faded out."); }
+};
+
+template <typename S, typename T, typename... A>
+T* make(S* screen, A&&... args) {
+  screen->controls.push_back(std::make_unique<T>(std::forward<A>(args)...));
+  return static_cast<T*>(screen->controls.back().get());
+}
 
 class ScreenDemo : public Nimb::NimbAppBase {
  public:
@@ -321,6 +358,8 @@ class ScreenDemo : public Nimb::NimbAppBase {
     market_.reset();
     farm_.reset();
     screens_.reset();
+    farm_background_.reset();
+    release_common_skin();
     zorel::lumora::set_property_managers(nullptr);
   }
 
@@ -350,12 +389,19 @@ class ScreenDemo : public Nimb::NimbAppBase {
              "130; 120");
     layout("root/farm_screen/market_button", "560; 140", "190; 48");
     layout("root/farm_screen/status", "0; 572", "800; 28");
-    layout("root/market_screen", "0; 0", "800; 600");
-    layout("root/market_screen/dialog", "220; 150", "360; 250");
-    layout("root/market_screen/dialog/sell", "40; 90", "280; 48");
-    layout("root/market_screen/dialog/close", "110; 170", "140; 44");
+    layout("root/market_screen", "0; 0", "360; 280");
+    layout("root/market_screen/dialog", "0; 0", "360; 280");
+    layout("root/market_screen/dialog/sell", "40; 80", "280; 48");
+    layout("root/market_screen/dialog/close", "110; 150", "140; 44");
+    layout("root/market_screen/dialog/status", "10; 214", "340; 56");
+    // The farm asks for the grey drawer while a modal screen covers it, as its skin would.
+    set_property(common_property_manager(), "root/farm_screen/InactiveScreenDrawer/BlackAndWhite", "enabled", "true");
+    set_property(common_property_manager(), "root/farm_screen/InactiveScreenDrawer/BlackAndWhite", "alpha_inc_time",
+                 "0.6");
+    set_screen_dimensions(800, 600);
+    create_common_skin(nullptr);
 
-    screens_ = std::make_unique<DemoScreenSystem>(mWidgetManager);
+    screens_ = std::make_unique<ScreenSystem>(mWidgetManager);
     build_farm();
     build_market();
     screens_->push_screen(farm_.get());
@@ -381,35 +427,41 @@ class ScreenDemo : public Nimb::NimbAppBase {
  private:
   zorel::lumora::PropertyManagers managers_;
   std::unique_ptr<Nimb::Font> title_font_, text_font_;
-  std::unique_ptr<DemoScreenSystem> screens_;
-  std::unique_ptr<DemoScreen> farm_, market_;
+  std::unique_ptr<ScreenSystem> screens_;
+  std::unique_ptr<Nimb::MemoryImage> farm_background_;
+  std::unique_ptr<FarmScreen> farm_;
+  std::unique_ptr<MarketScreen> market_;
+
+  void open_market() {
+    screens_->push_modal_screen(market_.get());
+    g_status.set(L"The market is modal: centred, shaded, the farm greyed below.");
+  }
 
   void build_farm() {
-    farm_ = std::make_unique<DemoScreen>(screens_.get());
-    farm_->root = std::make_unique<FarmRoot>(farm_.get());
-    Control* root = farm_->root.get();
-    auto* field = farm_->make<Panel>(root, "root/farm_screen/field", L"Field", Color(92, 140, 60));
-    for (int i = 0; i < 6; ++i) farm_->make<Plot>(field, "root/farm_screen/field/plot." + std::to_string(i), i + 1);
-    farm_->make<Button>(root, "root/farm_screen/market_button", L"Open the market", Color(60, 120, 200), [this] {
-      screens_->push_modal_screen(market_.get());
-      g_status.set(L"The market is a modal screen: the farm below is shaded and disabled, but still drawn.");
-    });
-    farm_->make<StatusLine>(root);
+    farm_background_ = paint_farm_background(800, 600);
+    farm_ = std::make_unique<FarmScreen>(screens_.get(), farm_background_.get());
+    farm_->on_enter = [this] { open_market(); };
+    Control* root = farm_->control();
+    auto* field = make<FarmScreen, Panel>(farm_.get(), root, "root/farm_screen/field", L"Field", Color(92, 140, 60));
+    for (int i = 0; i < 6; ++i)
+      make<FarmScreen, Plot>(farm_.get(), field, "root/farm_screen/field/plot." + std::to_string(i), i + 1);
+    make<FarmScreen, Button>(farm_.get(), root, "root/farm_screen/market_button", L"Open the market",
+                             Color(60, 120, 200), [this] { open_market(); });
+    make<FarmScreen, StatusLine>(farm_.get(), root, "root/farm_screen/status");
   }
 
   void build_market() {
-    market_ = std::make_unique<DemoScreen>(screens_.get());
-    market_->root = std::make_unique<MarketRoot>(market_.get());
-    Control* root = market_->root.get();
-    auto* shade = market_->make<StaticFillRect>(root);
-    shade->set_color(Color(20, 30, 20, 110));
-    shade->set_rect(Nimb::Rect(0, 0, 800, 572));
-    auto* dialog = market_->make<Panel>(root, "root/market_screen/dialog", L"Market", Color(170, 120, 70));
-    auto* sell = market_->make<Button>(dialog, "root/market_screen/dialog/sell", L"Sell the harvest", Color(70, 150, 70),
-                                       [] { g_status.set(L"Sold! The button took the press before the dialog."); });
+    market_ = std::make_unique<MarketScreen>(screens_.get());
+    Control* root = market_->control();
+    auto* dialog =
+        make<MarketScreen, Panel>(market_.get(), root, "root/market_screen/dialog", L"Market", Color(170, 120, 70));
+    auto* sell = make<MarketScreen, Button>(market_.get(), dialog, "root/market_screen/dialog/sell",
+                                            L"Sell the harvest", Color(70, 150, 70),
+                                            [] { g_status.set(L"Sold! The button took the press first."); });
     sell->set_tooltip(std::make_shared<HintTooltip>(L"Sells every harvested plot for coins"));
-    market_->make<Button>(dialog, "root/market_screen/dialog/close", L"Close", Color(180, 70, 60),
-                          [this] { screens_->pop_screen(); });
+    make<MarketScreen, Button>(market_.get(), dialog, "root/market_screen/dialog/close", L"Close", Color(180, 70, 60),
+                               [this] { market_->close(false); });
+    make<MarketScreen, StatusLine>(market_.get(), dialog, "root/market_screen/dialog/status");
   }
 
   void post(uint32_t message, int x, int y, uintptr_t wparam = 0) {
@@ -432,22 +484,30 @@ class ScreenDemo : public Nimb::NimbAppBase {
       case 82: post(WM_LBUTTONDOWN, 120, 380); break;
       case 84: post(WM_LBUTTONUP, 120, 380); break;
       case 95:
-        if (!shot_path.empty()) write_shot(farm_shot_path());
+        if (!shot_path.empty()) write_shot(shot_path_with("_farm"));
         break;
       case 100: post(WM_MOUSEMOVE, 640, 164); break;  // the market button
       case 105: post(WM_LBUTTONDOWN, 640, 164); break;
       case 110: post(WM_LBUTTONUP, 640, 164); break;
-      case 130: post(WM_LBUTTONDOWN, 100, 200); break;  // the shaded farm takes nothing now
-      case 132: post(WM_LBUTTONUP, 100, 200); break;
-      case 140: post(WM_MOUSEMOVE, 400, 264); break;  // the sell button
-      case 150: post(WM_LBUTTONDOWN, 400, 264); break;
-      case 155: post(WM_LBUTTONUP, 400, 264); break;
-      case 165: post(WM_MOUSEMOVE, 300, 245); break;
-      case 170: post(WM_MOUSEHOVER, 300, 245); break;  // rest: its tooltip
-      case 220:
+      case 125:
+        if (!shot_path.empty()) write_shot(shot_path_with("_fade"));
+        break;
+      case 160: post(WM_KEYDOWN, 0, 0, 13); break;  // Enter: the market's, not the farm's
+      case 162: post(WM_KEYUP, 0, 0, 13); break;
+      case 170: post(WM_LBUTTONDOWN, 100, 200); break;  // the covered farm takes nothing now
+      case 172: post(WM_LBUTTONUP, 100, 200); break;
+      case 180: post(WM_MOUSEMOVE, 300, 262); break;  // rest on the sell button: its tooltip
+      case 185: post(WM_MOUSEHOVER, 300, 262); break;
+      case 230:
+        if (!shot_path.empty()) write_shot(shot_path);
+        break;
+      case 240: post(WM_MOUSEMOVE, 700, 500); break;
+      case 245: post(WM_KEYDOWN, 0, 0, 27); break;  // Escape closes the market with its fade
+      case 247: post(WM_KEYUP, 0, 0, 27); break;
+      case 320:
         if (!shot_path.empty() && !shot_taken) {
           shot_taken = true;
-          write_shot(shot_path);
+          write_shot(shot_path_with("_closed"));
           Shutdown();
         }
         break;
@@ -455,11 +515,11 @@ class ScreenDemo : public Nimb::NimbAppBase {
     }
   }
 
-  // The farm before the market opens, beside the final picture: "x.png" gives "x_farm.png".
-  std::string farm_shot_path() const {
+  // Pictures beside the main one: "x.png" with "_farm" gives "x_farm.png".
+  std::string shot_path_with(const std::string& suffix) const {
     std::string base = shot_path;
     if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) base.resize(base.size() - 4);
-    return base + "_farm.png";
+    return base + suffix + ".png";
   }
 
   void write_shot(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "core/lumora/properties/PropertyManagers.h"
 
+#include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 
 namespace zorel {
@@ -9,19 +10,49 @@ namespace {
 PropertyManagers* installed_managers = nullptr;
 }
 
+PropertyManagers::PropertyManagers() = default;
+
+PropertyManagers::~PropertyManagers() = default;
+
+void PropertyManagers::add(const std::string& id, const std::string& path) {
+  auto manager = std::make_shared<LumoraPropertyManager>();
+  manager->load_file(path);
+  add(id, std::move(manager));
+}
+
 void PropertyManagers::add(const std::string& id, std::shared_ptr<LumoraPropertyManager> manager) {
-  managers_[id] = std::move(manager);
+  if (read_only_ && manager) manager->set_read_only();
+  Entry& entry = entries_[id];
+  // Holders must not outlive the manager they read: those cached on the manager being
+  // replaced go first.
+  if (entry.manager != manager) entry.holders.clear();
+  entry.manager = std::move(manager);
+}
+
+void PropertyManagers::remove(const std::string& id) { entries_.erase(id); }
+
+void PropertyManagers::set_all_read_only() {
+  read_only_ = true;
+  for (auto& entry : entries_) {
+    if (entry.second.manager) entry.second.manager->set_read_only();
+  }
 }
 
 LumoraPropertyManager* PropertyManagers::find(const std::string& id) const {
-  auto it = managers_.find(id);
-  return it == managers_.end() ? nullptr : it->second.get();
+  auto it = entries_.find(id);
+  return it == entries_.end() ? nullptr : it->second.manager.get();
 }
 
-void PropertyManagers::set_read_only() {
-  for (auto& entry : managers_) {
-    if (entry.second) entry.second->set_read_only();
+PropertyManagers::HolderPtr& PropertyManagers::holder(const std::string& name, const std::string& id) {
+  static HolderPtr none;
+  auto it = entries_.find(id);
+  if (it == entries_.end()) {
+    none.reset();  // a caller may have filled it through the reference
+    return none;
   }
+  HolderPtr& slot = it->second.holders[name];
+  if (!slot) slot = std::make_shared<LumoraPropertyHolder>(name, id);
+  return slot;
 }
 
 void set_property_managers(PropertyManagers* managers) { installed_managers = managers; }

@@ -8,6 +8,7 @@
 namespace zorel {
 namespace lumora {
 
+class LumoraPropertyHolder;
 class LumoraPropertyManager;
 
 constexpr char common_property_manager_id[] = "common_property_manager_id";
@@ -15,15 +16,37 @@ constexpr char lang_property_manager_id[] = "lang_property_manager_id";
 
 class PropertyManagers {
  public:
+  using HolderPtr = std::shared_ptr<LumoraPropertyHolder>;
+
+  PropertyManagers();
+  ~PropertyManagers();
+  PropertyManagers(const PropertyManagers&) = delete;
+  PropertyManagers& operator=(const PropertyManagers&) = delete;
+
+  // Makes a manager, loads the file into it (the manager keeps the path for saving) and
+  // registers it under the id.
+  void add(const std::string& id, const std::string& path);
+  // Registers a manager made elsewhere. An id already present lets its former manager go,
+  // with the holders cached on it; once everything is read-only, so is a manager added later.
   void add(const std::string& id, std::shared_ptr<LumoraPropertyManager> manager);
+  // Forgets the id with its holders; an unknown id changes nothing.
+  void remove(const std::string& id);
+  // Makes every registered manager, and every one added later, read-only.
+  void set_all_read_only();
   // The manager for the id, or null.
   LumoraPropertyManager* find(const std::string& id) const;
-  // Makes every registered manager read-only.
-  void set_read_only();
-  const std::map<std::string, std::shared_ptr<LumoraPropertyManager>>& managers() const { return managers_; }
+  // The cached holder of that name on the id's manager, made on first use. For an id that
+  // is not registered: one shared empty pointer, and nothing is made.
+  HolderPtr& holder(const std::string& name, const std::string& id);
 
  private:
-  std::map<std::string, std::shared_ptr<LumoraPropertyManager>> managers_;
+  struct Entry {
+    std::shared_ptr<LumoraPropertyManager> manager;
+    // Declared after the manager so that the holders go first.
+    std::map<std::string, HolderPtr> holders;
+  };
+  std::map<std::string, Entry> entries_;
+  bool read_only_ = false;
 };
 
 // Installs the registry (not owned; null removes it) and returns it.

@@ -2,12 +2,14 @@
 
 #include <vector>
 
+#include "core/lumora/app/App.h"
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/ControlHandle.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/Input.h"
 #include "core/lumora/gui/ScreenControl.h"
 #include "core/lumora/gui/Tooltip.h"
+#include "core/lumora/screens/BasicScreen.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
@@ -29,12 +31,19 @@ bool is_key_message(uint32_t m) {
          m == platform::WM_SYSKEYUP;
 }
 
+constexpr int kWaitCursor = 11;
+
+Nimb::NimbAppBase* application() { return Nimb::gApplication; }
+
 }  // namespace
 
 struct ScreenSystem::Impl {
   ScreenSystem* owner = nullptr;
   Nimb::WidgetManager* widget_manager = nullptr;
+  ResourceManager* resource_manager = nullptr;
   Input input;
+  int saved_cursor = 0;
+  int modal_count = 0;
   std::vector<ControlHandle> collected;
   events::Event* dispatching = nullptr;
   std::shared_ptr<Tooltip> tooltip;
@@ -208,14 +217,100 @@ struct ScreenSystem::Impl {
   }
 };
 
-ScreenSystem::ScreenSystem(Nimb::WidgetManager* widget_manager) : impl_(new Impl) {
+ScreenSystem::ScreenSystem(Nimb::WidgetManager* widget_manager, ResourceManager* resource_manager)
+    : impl_(new Impl) {
   impl_->owner = this;
   impl_->widget_manager = widget_manager;
+  impl_->resource_manager = resource_manager;
 }
 
 ScreenSystem::~ScreenSystem() { release_owned_screens(); }
 
+void ScreenSystem::on_push_screen(screens::Screen* screen) {
+  auto* basic = dynamic_cast<BasicScreen*>(screen);
+  if (basic == nullptr) return;
+  basic->on_push_begin();
+  if (impl_->widget_manager != nullptr) impl_->widget_manager->AddWidget(basic->control()->widget());
+  basic->on_push_end();
+}
+
+void ScreenSystem::on_push_modal_screen(screens::Screen* screen) {
+  auto* basic = dynamic_cast<BasicScreen*>(screen);
+  if (basic == nullptr) return;
+  basic->on_push_begin();
+  if (impl_->widget_manager != nullptr) impl_->widget_manager->AddWidget(basic->control()->widget());
+  ++impl_->modal_count;
+  basic->on_push_end();
+}
+
+void ScreenSystem::on_pop_screen() {
+  auto* basic = dynamic_cast<BasicScreen*>(top_screen());
+  if (basic == nullptr) return;
+  if (impl_->widget_manager != nullptr) impl_->widget_manager->RemoveWidget(basic->control()->widget());
+  basic->on_pop_begin();
+  if (basic->is_modal()) --impl_->modal_count;
+  basic->on_pop_end();
+}
+
 Nimb::WidgetManager* ScreenSystem::widget_manager() const { return impl_->widget_manager; }
+ResourceManager* ScreenSystem::resource_manager() const { return impl_->resource_manager; }
+int ScreenSystem::modal_count() const { return impl_->modal_count; }
+
+float ScreenSystem::frame_time() const {
+  // Without the maker's application the step is the configuration's default, 32 ms.
+  auto* app = dynamic_cast<App*>(application());
+  return app != nullptr ? static_cast<float>(app->update_step_ms()) / 1000.0f : 0.032f;
+}
+
+void ScreenSystem::show_tooltip(std::shared_ptr<Tooltip> tooltip) {
+  impl_->tooltip = std::move(tooltip);
+  if (impl_->widget_manager != nullptr && impl_->tooltip) {
+    impl_->widget_manager->RemovePopupCommandWidget();
+    impl_->widget_manager->AddPopupCommandWidget(impl_->tooltip->widget());
+  }
+}
+
+void ScreenSystem::show_tooltip_at(std::shared_ptr<Tooltip> tooltip, int x, int y) {
+  if (!tooltip || impl_->widget_manager == nullptr) return;
+  impl_->show_tooltip_(std::move(tooltip), x, y);
+}
+
+int ScreenSystem::hide_tooltip() {
+  if (!impl_->tooltip) return -1;
+  impl_->drop_tooltip();
+  return 0;
+}
+
+bool ScreenSystem::is_windowed() const { return application() == nullptr || application()->mIsWindowed; }
+bool ScreenSystem::is_3d() const { return application() != nullptr && application()->Is3DAccelerated(); }
+
+void ScreenSystem::set_screen_mode(bool windowed, bool three_d) {
+  if (application() == nullptr || (windowed == is_windowed() && three_d == is_3d())) return;
+  application()->SwitchScreenMode(windowed, three_d, false);
+}
+
+int ScreenSystem::cursor() const { return application() != nullptr ? application()->GetCursor() : 0; }
+
+void ScreenSystem::set_cursor(int number) {
+  if (application() != nullptr && number != cursor()) application()->SetCursor(number);
+}
+
+void ScreenSystem::set_wait_cursor(bool done) {
+  if (done) {
+    set_cursor(impl_->saved_cursor);
+    return;
+  }
+  // A second call while waiting must not remember the wait cursor itself, or the "done"
+  // call would leave it on.
+  if (cursor() != kWaitCursor) impl_->saved_cursor = cursor();
+  set_cursor(kWaitCursor);
+}
+
+bool ScreenSystem::custom_cursors() const { return application() != nullptr && application()->mCustomCursorsEnabled; }
+
+void ScreenSystem::set_custom_cursors(bool enabled) {
+  if (application() != nullptr) application()->EnableCustomCursors(enabled);
+}
 Input& ScreenSystem::input() { return impl_->input; }
 std::shared_ptr<Tooltip> ScreenSystem::shown_tooltip() const { return impl_->tooltip; }
 

@@ -1,0 +1,85 @@
+#include "core/lumora/app/ResourceManager.h"
+
+#include "core/Exception.h"
+#include "core/Profiler.h"
+#include "core/lumora/app/PathManager.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/res/PakInterfaceBase.h"
+#include "engine/res/ResourceHost.h"
+#include "platform/DiskFind.h"
+
+namespace zorel {
+namespace lumora {
+
+ResourceManager::ResourceManager(Nimb::ResourceHost* app) : Nimb::ResourceManager(app) {}
+
+ResourceManager::~ResourceManager() = default;
+
+int ResourceManager::start_loading(const std::string& group) {
+  mError.clear();
+  mHasFailed = false;
+  StartLoadResources(group);
+  group_ = group;
+  loaded_ = 0;
+  total_ = GetNumResources(group);
+  return total_;
+}
+
+bool ResourceManager::load_next() {
+  ProfileScope scope("ResourceManager::load_next()");
+  if (LoadNextResource()) {
+    ++loaded_;
+    return true;
+  }
+  if (HadError()) {
+    const std::string message = "Can't load resources" + GetErrorText();
+    throw_runtime_error(ZOREL_HERE("zorel::lumora::ResourceManager::load_next"), message.c_str());
+  }
+  MarkGroupLoaded(group_);
+  return false;
+}
+
+Nimb::MemoryImage* ResourceManager::get_image(const std::string& path) {
+  if (Nimb::MemoryImage* image = mApp->GetImage(make_data_path(path), true)) return image;
+  return mApp->GetImage(path, true);
+}
+
+void ResourceManager::prefer_data_path_(BaseRes* res) {
+  const std::string candidate = make_data_path(res->mPath);
+  if (file_exists_any_extension(candidate) || file_can_be_opened(candidate)) res->mPath = candidate;
+}
+
+bool ResourceManager::DoLoadImage(ImageRes* res) {
+  prefer_data_path_(res);
+  return Nimb::ResourceManager::DoLoadImage(res);
+}
+
+bool ResourceManager::DoLoadFont(FontRes* res) {
+  prefer_data_path_(res);
+  return Nimb::ResourceManager::DoLoadFont(res);
+}
+
+bool ResourceManager::DoLoadSound(SoundRes* res) {
+  prefer_data_path_(res);
+  return Nimb::ResourceManager::DoLoadSound(res);
+}
+
+bool file_exists_any_extension(const std::string& path) {
+  const size_t separator = path.find_last_of("/\\");
+  const size_t dot = path.rfind('.');
+  const bool has_extension = dot != std::string::npos && (separator == std::string::npos || dot > separator);
+  for (const platform::DiskFindEntry& entry : platform::FindOnDisk(has_extension ? path : path + ".*")) {
+    if (!entry.folder) return true;
+  }
+  return false;
+}
+
+bool file_can_be_opened(const std::string& path) {
+  Nimb::PFILE* file = Nimb::p_fopen(path.c_str(), "r");
+  if (!file) return false;
+  Nimb::p_fclose(file);
+  return true;
+}
+
+}  // namespace lumora
+}  // namespace zorel

@@ -1,0 +1,60 @@
+#pragma once
+// The application's resource manager: the engine's manifest manager, loading a group one
+// resource per call with counts for a loading screen's progress, and taking each image,
+// font and sound from its localised data path (see make_data_path) when a file is there, so
+// that files in the language's data folder replace the ones the manifest names.
+//
+// load_next runs on a loading thread while the main thread reads the counts, so the counts
+// are atomic.
+#include <atomic>
+#include <string>
+
+#include "engine/res/ResourceManager.h"
+
+namespace Nimb {
+class MemoryImage;
+}
+
+namespace zorel {
+namespace lumora {
+
+class ResourceManager : public Nimb::ResourceManager {
+ public:
+  explicit ResourceManager(Nimb::ResourceHost* app);
+  ~ResourceManager() override;
+
+  // Starts the group: clears the error, and answers the group's number of resources.
+  int start_loading(const std::string& group);
+  // Loads one more resource of the group (true), or marks the group loaded when it is done
+  // (false). An engine error raises "Can't load resources" followed by the engine's text.
+  bool load_next();
+
+  int loaded_count() const { return loaded_.load(); }
+  int total_count() const { return total_.load(); }
+
+  // The image at the path's localised data path, else at the path itself; owned by the
+  // caller, null when neither loads.
+  Nimb::MemoryImage* get_image(const std::string& path);
+
+ protected:
+  bool DoLoadImage(ImageRes* res) override;
+  bool DoLoadFont(FontRes* res) override;
+  bool DoLoadSound(SoundRes* res) override;
+
+ private:
+  // Replaces the record's path by its localised data path when a file is there.
+  static void prefer_data_path_(BaseRes* res);
+
+  std::atomic<int> total_{0};
+  std::atomic<int> loaded_{0};
+  std::string group_;
+};
+
+// With an extension (a "." after the last separator) the path itself, else path + ".*":
+// true when a file (not a folder) on disk matches.
+bool file_exists_any_extension(const std::string& path);
+// True when the file opens for reading through the archive layer (or from disk without one).
+bool file_can_be_opened(const std::string& path);
+
+}  // namespace lumora
+}  // namespace zorel

@@ -1,0 +1,64 @@
+#pragma once
+// Show and hide effects of screens. A screen makes its effect, its effect control hosts it
+// (calculates and draws it, on top of the screen's controls and taking all input), and the
+// screen asks the effect every calculation whether it still runs.
+#include "core/lumora/gui/Control.h"
+
+namespace zorel {
+namespace lumora {
+
+class BasicScreen;
+
+class ScreenEffect {
+ public:
+  explicit ScreenEffect(BasicScreen* screen) : screen_(screen) {}
+  virtual ~ScreenEffect() = default;
+  ScreenEffect(const ScreenEffect&) = delete;
+  ScreenEffect& operator=(const ScreenEffect&) = delete;
+
+  virtual void stop() {}
+  virtual void start() {}
+  virtual bool is_running() { return false; }
+  virtual void update(float) {}
+  virtual void draw(Nimb::Graphics*) {}
+
+  BasicScreen* screen() const { return screen_; }
+  Control* control() const { return control_; }
+  void set_control(Control* control) { control_ = control; }
+  // True from the moment the screen starts the effect until it stops it.
+  void set_active(bool active) { active_ = active; }
+  bool is_active() const { return active_; }
+
+ private:
+  BasicScreen* screen_;
+  Control* control_ = nullptr;
+  bool active_ = false;
+};
+
+// The effect of a screen being pushed.
+class PushScreenEffect : public ScreenEffect {
+ public:
+  using ScreenEffect::ScreenEffect;
+};
+
+class ScreenEffectControl : public Control {
+ public:
+  explicit ScreenEffectControl(ScreenEffect* effect = nullptr) : effect_(effect) {}
+  void set_effect(ScreenEffect* effect) { effect_ = effect; }
+  ScreenEffect* effect() const { return effect_; }
+
+  EventAcceptResult accept_event(events::Event&) override { return true; }
+  EventProcessResult process_event(events::Event&) override { return true; }
+  void on_calculate(float dt) override {
+    if (effect_ != nullptr) effect_->update(dt);
+  }
+  void on_draw(Nimb::Graphics* g) override {
+    if (effect_ != nullptr) effect_->draw(g);
+  }
+
+ private:
+  ScreenEffect* effect_;
+};
+
+}  // namespace lumora
+}  // namespace zorel

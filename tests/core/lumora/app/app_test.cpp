@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/lumora/app/App.h"
+#include "core/lumora/app/PathManager.h"
+#include "core/lumora/config/Config.h"
+#include "core/lumora/properties/LumoraPropertyManager.h"
+#include "core/lumora/properties/PropertyManagers.h"
+#include "core/lumora/screens/LumoraScreenSystem.h"
+#include "core/support/CoreTestEnv.h"
+#include "engine/app/app_fixture.h"
+#include "platform/MessagePump.h"
+#include "platform/WinMessages.h"
+
+namespace fs = std::filesystem;
+using namespace zorel::lumora;
+
+namespace {
+
+class RecordingScreens : public ScreenSystem {
+ public:
+  RecordingScreens() : ScreenSystem(nullptr) {}
+  void on_message(uint32_t message, uint32_t, int32_t) override { log.push_back("msg " + std::to_string(message)); }
+  void on_frame() override { log.push_back("frame"); }
+  std::vector<std::string> log;
+};
+
+// The name of this test's configuration files; the application's file lies beside the
+// test program and is removed afterwards.
+constexpr char config_name[] = "lumora_app_test";
+
+fs::path app_config_file() {
+  return fs::read_symlink("/proc/self/exe").parent_path() / "config" / (std::string(config_name) + ".cfg.xml");
+}
+
+class TestApp : public gvtest::TestAppParts, public App {
+ public:
+  explicit TestApp(const std::string& store_path) : gvtest::TestAppParts(store_path) {
+    SetClock(&clock);
+    SetRegistryStore(&store);
+    mRegKey = "Tests\\Lumora";
+    mProductName = "LumoraAppTest";
+    mWidth = 800;
+    mHeight = 600;
+    mNoSoundNeeded = true;
+    // The working folder stays the test's temporary one.
+    mChangeDirTo.clear();
+    set_config_name(config_name);
+    set_update_clock([this] { return update_ms; });
+  }
+  bool is_ready() override {
+    ++ready_asks;
+    return ready;
+  }
+  ScreenSystem* get_screen_system() override { return &screens; }
+  bool can_close() override { return closable; }
+
+  // Pumps the window's messages as the main loop does, without running updates.
+  void pump() {
+    platform::MessageRecord msg;
+    while (platform::PeekMessage(msg)) platform::DispatchMessage(msg);
+  }
+  void post(uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0) {
+    platform::PostMessage(mHWnd, message, wparam, lparam);
+  }
+
+  RecordingScreens screens;
+  int64_t update_ms = 0;
+  int ready_asks = 0;
+  bool ready = false;
+  bool closable = true;
+};
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_paths();
+    set_path_postfix("Zorel57/Lumora Test");
+  }
+  void TearDown() override {
+    app.reset();
+    std::error_code ec;
+    fs::remove(app_config_file(), ec);
+    fs::remove(app_config_file().parent_path(), ec);  // only when nothing else is there
+    reset_paths();
+  }
+  TestApp& start(const std::string& app_config = std::string()) {
+    if (!app_config.empty()) {
+      fs::create_directories(app_config_file().parent_path());
+      coretest::write_file(app_config_file().string(), app_config);
+    }
+    app = std::make_unique<TestApp>(env.root.path + "/registry");
+    app->SetCommandLine("greenvale");
+    app->Init();
+    return *app;
+  }
+
+  gvtest::TestEnvironment env;
+  std::unique_ptr<TestApp> app;
+};
+
+TEST_F(AppTest, ConfigurationFilesLandInTheProductFolder) {
+  TestApp& a = start();
+  const std::string user_file = product_path() + "config/" + config_name + "_user.cfg.xml";
+  EXPECT_EQ(a.user_config_path(), user_file);
+  EXPECT_TRUE(fs::exists(user_file));
+  // Nothing in the shared application-data root.
+  EXPECT_FALSE(fs::exists(user_path() + "config"));
+  // The application file got its missing keys with their defaults.
+  EXPECT_TRUE(fs::exists(app_config_file()));
+  EXPECT_NE(coretest::read_file(app_config_file()).find("dt_fixed=\"true\""), std::string::npos);
+  EXPECT_EQ(a.update_step_ms(), 32);
+  EXPECT_EQ(a.screen_system(), &a.screens);
+  EXPECT_NE(property_manager(common_property_manager_id), nullptr);
+  EXPECT_NE(property_manager(lang_property_manager_id), nullptr);
+  // The user file is written again when the application ends.
+  fs::remove(user_file);
+  app.reset();
+  EXPECT_TRUE(fs::exists(user_file));
+  EXPECT_EQ(property_managers(), nullptr);
+}
+
+TEST_F(AppTest, StepLengthComesFromTheConfiguration) {
+  TestApp& a = start("<root><app dt=\"0.0334\" dt_fixed=\"false\"/></root>");
+  EXPECT_EQ(a.update_step_ms(), 33);
+  a.update_ms = 20;
+  a.tick();
+  EXPECT_TRUE(a.screens.log.empty());
+  a.update_ms = 45;
+  a.tick();  // one variable step of all the time gathered
+  EXPECT_EQ(a.screens.log, (std::vector<std::string>{"frame"}));
+  EXPECT_EQ(a.update_step_ms(), 45);
+  EXPECT_FLOAT_EQ(a.frame_time_s(), 0.045f);
+}
+
+TEST_F(AppTest, ReadyIsAskedOncePerTickAfterTheSteps) {
+  TestApp& a = start();
+  a.update_ms = 90;
+  a.tick();
+  EXPECT_EQ(a.screens.log, (std::vector<std::string>{"frame", "frame"}));
+  EXPECT_EQ(a.ready_asks, 1);
+  EXPECT_FALSE(a.mShutdown);
+  a.ready = true;
+  a.update_ms = 100;
+  a.tick();
+  EXPECT_EQ(a.ready_asks, 2);
+  EXPECT_TRUE(a.mShutdown);
+}
+
+TEST_F(AppTest, InputWaitsForTheNextStepAndHoverIsHandledAtOnce) {
+  TestApp& a = start();
+  a.post(platform::WM_LBUTTONDOWN, 1, platform::MakeLParam(10, 20));
+  a.post(platform::WM_MOUSEHOVER, 0, platform::MakeLParam(10, 20));
+  a.post(platform::WM_LBUTTONUP, 0, platform::MakeLParam(10, 20));
+  a.pump();
+  EXPECT_EQ(a.screens.log, (std::vector<std::string>{"msg 673"}));
+  a.update_ms = 32;
+  a.tick();
+  EXPECT_EQ(a.screens.log, (std::vector<std::string>{"msg 673", "msg 513", "msg 514", "frame"}));
+}
+
+TEST_F(AppTest, CloseIsRefusedWhileTheApplicationSaysSo) {
+  TestApp& a = start();
+  a.closable = false;
+  EXPECT_EQ(App::window_proc(a.mHWnd, platform::WM_CLOSE, 0, 0), 0);
+  a.ProcessDeferredMessages(false);
+  EXPECT_FALSE(a.mShutdown);
+  // A close with a non-zero wparam always reaches the engine.
+  App::window_proc(a.mHWnd, platform::WM_CLOSE, 1, 0);
+  a.ProcessDeferredMessages(false);
+  EXPECT_TRUE(a.mShutdown);
+}
+
+TEST_F(AppTest, SecondMakeWindowDoesNotChainTwice) {
+  TestApp& a = start();
+  a.MakeWindow();
+  a.post(platform::WM_KEYDOWN, 'A', 0);
+  a.pump();
+  a.update_ms = 32;
+  a.tick();
+  EXPECT_EQ(a.screens.log, (std::vector<std::string>{"msg 256", "frame"}));
+}
+
+// F9 saves edited property files only under the developer setting.
+class PropertyWindowKey : public AppTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PropertyWindowKey, SavesEditedRulesOnlyForDevelopers) {
+  const bool developer = GetParam();
+  TestApp& a = start(std::string("<root><app use_visual_property_holders=\"") + (developer ? "true" : "false") +
+                     "\"/></root>");
+  LumoraPropertyManager* rules = property_manager(common_property_manager_id);
+  ASSERT_NE(rules, nullptr);
+  rules->create_properties("root/farm");
+  rules->set_modified();
+  const std::string saved = env.root.path + "/xml/properties.xml";
+  fs::create_directories(env.root.path + "/xml");
+  a.post(platform::WM_KEYDOWN, 0x78, 0);  // shows the (absent) property window
+  a.pump();
+  EXPECT_FALSE(fs::exists(saved));
+  a.post(platform::WM_KEYDOWN, 0x78, 0);  // hides it: edited files are saved
+  a.pump();
+  EXPECT_EQ(fs::exists(saved), developer);
+  EXPECT_EQ(rules->is_modified(), !developer);
+  rules->set_read_only();  // nothing more is written when the application ends
+}
+
+INSTANTIATE_TEST_SUITE_P(Developer, PropertyWindowKey, ::testing::Bool());
+
+}  // namespace

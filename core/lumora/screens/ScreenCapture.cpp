@@ -8,7 +8,7 @@
 #include "core/lumora/gui/ScreenControl.h"
 #include "core/lumora/screens/BasicScreen.h"
 #include "engine/app/NimbAppBase.h"
-#include "engine/app/Random15.h"
+#include "engine/base/Random15.h"
 #include "engine/gfx/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"

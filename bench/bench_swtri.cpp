@@ -16,6 +16,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/swrender/SWDrawShape.h"
 #include "engine/swrender/SWDrawTable.h"
+#include "bench/RatioReporter.h"
 
 namespace {
 
@@ -152,16 +153,6 @@ void Pixman_Textured(benchmark::State& state) { Triangles(state, DrawPixman); }
 void SWTri_BilinearAlpha(benchmark::State& state) { BilinearAlpha(state, DrawEngine); }
 void Pixman_BilinearAlpha(benchmark::State& state) { BilinearAlpha(state, DrawPixman); }
 
-// Prints the console report and remembers each result's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 BENCHMARK(SWTri_Textured)->Arg(8)->Arg(32)->Arg(128);
@@ -171,7 +162,7 @@ BENCHMARK(Pixman_BilinearAlpha);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nengine speed / pixman speed (above 1: the engine is faster)\n");
   for (const auto& [name, time] : reporter.seconds) {

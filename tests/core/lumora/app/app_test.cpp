@@ -124,6 +124,14 @@ TEST_F(AppTest, ConfigurationFilesLandInTheProductFolder) {
   EXPECT_EQ(property_managers(), nullptr);
 }
 
+TEST_F(AppTest, AnApplicationThatNeverStartedLeavesTheUserFileAlone) {
+  const std::string user_file = product_path() + "config/" + config_name + "_user.cfg.xml";
+  fs::create_directories(product_path() + "config");
+  coretest::write_file(user_file, "<root><options music_volume=\"7\"/></root>");
+  { TestApp never_started(env.root.path + "/registry"); }
+  EXPECT_EQ(coretest::read_file(user_file), "<root><options music_volume=\"7\"/></root>");
+}
+
 TEST_F(AppTest, StepLengthComesFromTheConfiguration) {
   TestApp& a = start("<root><app dt=\"0.0334\" dt_fixed=\"false\"/></root>");
   EXPECT_EQ(a.update_step_ms(), 33);

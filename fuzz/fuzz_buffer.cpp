@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Buffer.h"
+#include "engine/base/Buffer.h"
 
 namespace {
 

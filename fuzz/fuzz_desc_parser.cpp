@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/DescParserW.h"
-#include "engine/app/StringUtil.h"
+#include "engine/base/DescParserW.h"
+#include "engine/base/StringUtil.h"
 
 namespace {
 

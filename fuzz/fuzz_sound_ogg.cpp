@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/res/SoundFileFormats.h"
+#include "engine/audio/SoundFileFormats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Nimb::MemoryByteReader in(data, size);

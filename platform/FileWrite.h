@@ -1,16 +1,29 @@
 #pragma once
 // Writing a file so that a failure never leaves a partial file under the real name: write
-// to a temporary file in the same folder, flush it to the disk, then rename it over.
+// to a temporary file in the same folder, flush it to the disk, then rename it over. Every
+// file the program writes goes this way.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
 namespace platform {
 
-// Opens "<path>.tmp" for binary writing (path resolved as by ResolvePath); null on failure.
-// *tempPath receives the temporary file's path.
-FILE* OpenTempForWrite(const std::string& path, std::string* tempPath);
-// Flushes and closes the file, then renames the temporary file over path when ok is true;
-// otherwise removes it. True when the file now holds the new contents.
+enum class FileWriteMode {
+  // Readable as the user's permission mask allows; the temporary file is "<path>.tmp".
+  Shared,
+  // Readable by the owner only (settings); the temporary name carries the process id, so
+  // two processes saving at once never write into each other's temporary file.
+  Private,
+};
+
+// Opens the temporary file for binary writing (path resolved as by ResolvePath); null on
+// failure. *tempPath receives the temporary file's path.
+FILE* OpenTempForWrite(const std::string& path, std::string* tempPath, FileWriteMode mode = FileWriteMode::Shared);
+// Flushes the file to the disk and closes it, then renames the temporary file over path
+// when ok is true; otherwise removes it. True when the file now holds the new contents.
 bool FinishTempWrite(FILE* file, const std::string& tempPath, const std::string& path, bool ok);
+// The whole of data as path's new contents, by the two steps above.
+bool WriteFileReplacing(const std::string& path, const void* data, size_t size,
+                        FileWriteMode mode = FileWriteMode::Shared);
 
 }  // namespace platform

@@ -1,14 +1,11 @@
 #include "platform/RegistryStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/FileWrite.h"
 #include "platform/Folders.h"
 #include "platform/WinMessages.h"
 
@@ -266,24 +263,8 @@ bool RegistryStore::Save() {
   size_t slash = path_.rfind('/');
   if (slash != std::string::npos && slash > 0 && !MakeFolders(path_.substr(0, slash))) return false;
   std::string text = Serialize(keys_);
-  std::string temp = path_ + ".tmp" + std::to_string(static_cast<long>(getpid()));
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), path_.c_str()) != 0) ok = false;
-  if (!ok) {
-    unlink(temp.c_str());
-    std::fprintf(stderr, "[settings] error: cannot write %s: %s\n", path_.c_str(), std::strerror(errno));
-  }
+  const bool ok = WriteFileReplacing(path_, text.data(), text.size(), FileWriteMode::Private);
+  if (!ok) std::fprintf(stderr, "[settings] error: cannot write %s: %s\n", path_.c_str(), std::strerror(errno));
   return ok;
 }
 

@@ -18,6 +18,7 @@ struct WindowState {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int textureW = 0, textureH = 0;
+  Uint32 textureFormat = 0;
   bool rendererFailed = false;
 };
 
@@ -290,6 +291,19 @@ void CaptureMouse(bool capture) {
 }
 
 bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int height, int pitch) {
+  return PresentSurfaceFrame(window, pixels, width, height, pitch * 4, SurfaceFormat::ARGB8888);
+}
+
+bool PresentSurfaceFrame(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
+                         SurfaceFormat format) {
+  Uint32 sdlFormat = SDL_PIXELFORMAT_ARGB8888;
+  switch (format) {
+    case SurfaceFormat::RGB565: sdlFormat = SDL_PIXELFORMAT_RGB565; break;
+    case SurfaceFormat::RGB555: sdlFormat = SDL_PIXELFORMAT_RGB555; break;
+    case SurfaceFormat::XRGB8888: sdlFormat = SDL_PIXELFORMAT_RGB888; break;
+    case SurfaceFormat::ARGB8888: sdlFormat = SDL_PIXELFORMAT_ARGB8888; break;
+    case SurfaceFormat::RGB888: sdlFormat = SDL_PIXELFORMAT_RGB24; break;
+  }
   SDL_Window* w = Find(window);
   if (!w || !pixels || width <= 0 || height <= 0) return false;
   WindowState& s = Windows()[window];
@@ -302,13 +316,13 @@ bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int he
     }
   }
   if (!s.renderer) return false;
-  if (!s.texture || s.textureW != width || s.textureH != height) {
+  if (!s.texture || s.textureW != width || s.textureH != height || s.textureFormat != sdlFormat) {
     if (s.texture) SDL_DestroyTexture(s.texture);
-    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    s.textureW = width, s.textureH = height;
+    s.texture = SDL_CreateTexture(s.renderer, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    s.textureW = width, s.textureH = height, s.textureFormat = sdlFormat;
     if (!s.texture) return false;
   }
-  if (SDL_UpdateTexture(s.texture, nullptr, pixels, pitch * 4) != 0) return false;
+  if (SDL_UpdateTexture(s.texture, nullptr, pixels, pitchBytes) != 0) return false;
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
   SDL_Rect dest{0, 0, outW, outH};

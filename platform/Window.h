@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/DDSurface.h"
+
 #include "platform/WinMessages.h"
 
 namespace platform {
@@ -89,5 +91,9 @@ void CaptureMouse(bool capture);
 // Shows a frame of 32-bit 0xAARRGGBB pixels (pitch in pixels) in the window, scaled to fit
 // the client area with its aspect kept. False when nothing could be shown.
 bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int height, int pitch);
+// The same for a display surface's rows in its own format (pitch in bytes), shown through a
+// streaming texture of that format.
+bool PresentSurfaceFrame(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
+                         SurfaceFormat format);
 
 }  // namespace platform

@@ -49,8 +49,8 @@ public:
     g->FillRect(0, 300, width, height - 300);
     g->SetColor(Color(70, 130, 50));
     for (int row = 0; row < 6; ++row) g->FillRect(0, 320 + row * 50, width, 6);
-    if (!titleFont) titleFont.reset(new SysFont(widgetManager->app, "Arial Unicode MS", 20, 0, true, false, false));
-    if (!textFont) textFont.reset(new SysFont(widgetManager->app, "Arial Unicode MS", 12, 0, false, false, false));
+    if (!titleFont) titleFont.reset(new SysFont(GetImageHost(), "Arial Unicode MS", 20, 0, true, false, false));
+    if (!textFont) textFont.reset(new SysFont(GetImageHost(), "Arial Unicode MS", 12, 0, false, false, false));
     g->SetFont(titleFont.get());
     WriteCenteredLine(g, 44, L"Green Vale widgets", Color(255, 255, 255), Color(40, 60, 90), Point(2, 2));
     g->SetFont(textFont.get());

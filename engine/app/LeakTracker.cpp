@@ -7,9 +7,9 @@
 #include <mutex>
 #include <string>
 
-#include "engine/app/CritSect.h"
-#include "engine/app/DebugOutput.h"
-#include "engine/app/StringUtil.h"
+#include "engine/base/CritSect.h"
+#include "engine/base/DebugOutput.h"
+#include "engine/base/StringUtil.h"
 
 namespace Nimb {
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "engine/app/AppDataPath.h"
+#include "engine/audio/MusicInterface.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/gfx/DDInterface.h"
 #include "engine/gfx/MemoryImage.h"
-#include "engine/res/SoundManager.h"
-#include "engine/res/MusicInterface.h"
 #include "engine/res/ResourceManager.h"
 #include "engine/widget/Dialog.h"
 #include "engine/widget/WidgetManager.h"
@@ -26,6 +26,7 @@ const char* const kHKeyCurrentUser = "HKEY_CURRENT_USER";
 
 NimbAppBase::NimbAppBase() {
   gApplication = this;
+  SetWidgetHost(this);
   SetAppDataApplicationPresent(true);
 
   // The original loaded its display and sound libraries here; ours are linked in, so the
@@ -120,6 +121,7 @@ NimbAppBase::~NimbAppBase() {
   mHandCursor = mDraggingCursor = nullptr;
 
   gApplication = nullptr;
+  if (GetWidgetHost() == this) SetWidgetHost(nullptr);
   if (gNimbAppForCrash == this) gNimbAppForCrash = nullptr;
   if (GetImageHost() == this) SetImageHost(nullptr);
   SetAppDataApplicationPresent(false);

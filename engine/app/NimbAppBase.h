@@ -27,17 +27,19 @@
 #include <vector>
 
 #include "engine/app/AppClock.h"
-#include "engine/app/Buffer.h"
-#include "engine/app/FileAccess.h"
-#include "engine/app/Ratio.h"
+#include "engine/audio/AudioHost.h"
+#include "engine/base/Buffer.h"
+#include "engine/base/FileAccess.h"
+#include "engine/base/Ratio.h"
+#include "engine/gfx/DisplayHost.h"
 #include "engine/gfx/ImageHost.h"
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/SharedImage.h"
 #include "engine/gfx/SharedImageRef.h"
-#include "engine/res/AudioHost.h"
 #include "engine/res/ResourceHost.h"
 #include "engine/widget/ButtonListener.h"
 #include "engine/widget/DialogListener.h"
+#include "engine/widget/WidgetHost.h"
 #include "platform/Cursor.h"
 #include "platform/WinMessages.h"
 
@@ -110,6 +112,8 @@ class NimbAppBase : public ButtonListener,
                     public DialogListener,
                     public AudioHost,
                     public ImageHost,
+                    public DisplayHost,
+                    public WidgetHost,
                     public ResourceHost,
                     public FileReadRecorder {
  public:
@@ -195,7 +199,7 @@ class NimbAppBase : public ButtonListener,
   virtual void AddDialog(int theDialogId, Dialog* theDialog);
   virtual void AddDialog(Dialog* theDialog);
   virtual bool KillDialog(int theDialogId, bool removeWidget, bool deleteWidget);
-  virtual bool KillDialog(int theDialogId);
+  bool KillDialog(int theDialogId) override;
   virtual bool KillDialog(Dialog* theDialog);
   virtual int GetDialogCount();
   virtual void ModalOpen() {}
@@ -213,7 +217,7 @@ class NimbAppBase : public ButtonListener,
   virtual void Redraw();
   virtual void PreInitHook() {}
   virtual void DoMainLoop();
-  virtual bool UpdateAppStep(bool* updated = nullptr);
+  bool UpdateAppStep(bool* updated = nullptr) override;
   virtual bool UpdateApp();
   virtual bool CanRestoreWindow() { return !mForbidRestore; }
 
@@ -228,6 +232,19 @@ class NimbAppBase : public ButtonListener,
   void RemoveMemoryImage(MemoryImage* theImage) override;
   void RemoveImageFromDisplay(MemoryImage* theImage) override;
   bool Is3DAccelerated() override;
+
+  // --- What the display and the widgets ask of the application (NimbAppBaseHosts.cpp). ---
+  DisplayRequest GetDisplayRequest() override;
+  bool IsDisplayMinimized() override;
+  bool DisplayWaitsForVSync() override;
+  bool IsDisplayWireframe() override;
+  void SetVSyncBroken() override;
+  void AddDisplayTriangles(int count) override;
+  void AddDisplayDrawCalls(int count) override;
+  std::recursive_mutex& GetDisplayLock() override;
+  void DisplayRegistryWrite(const std::string& valuePath, const std::string& value) override;
+  ImageHost* GetDisplayImageHost() override;
+  DialogListener* GetDefaultDialogListener() override;
   bool CopyTextureToBits(MemoryImage* theImage) override;
   const NativeDisplay& GetNativeDisplay() override;
   void SetSharedImagesNeedCleanup() override { mCleanSharedImages = true; }
@@ -272,7 +289,7 @@ class NimbAppBase : public ButtonListener,
   void Set3DAcceleration(bool is3D, bool reinit = true);
   int InitDDInterface();
   void SyncRefreshRate();
-  void SetCursor(int theCursorNum);
+  void SetCursor(int theCursorNum) override;
   int GetCursor() const { return mCursorNum; }
   void EnableCustomCursors(bool enabled);
   const std::pair<int, int>& GetScreenOffset() const { return mScreenOffset; }
@@ -338,8 +355,8 @@ class NimbAppBase : public ButtonListener,
   // A new image holding the rectangle of the source (CopyImage: all of it).
   MemoryImage* CopyImageRegion(Image* theImage, const Rect& theRect);
   MemoryImage* CopyImage(Image* theImage) override;
-  void SetClipboard(const std::string& theString);
-  std::string GetClipboard();
+  void SetClipboard(const std::string& theString) override;
+  std::string GetClipboard() override;
   int GetMemoryUsageMB();
   int GetPeakMemoryUsageMB();
   int GetAvailablePhysicalMemoryMB();

@@ -1,14 +1,13 @@
 // The command line switches and the screen-saver mode's message filter.
-#include <dirent.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "engine/app/NimbAppBase.h"
+#include "platform/CoreFiles.h"
 #include "platform/MessagePump.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
@@ -144,21 +143,20 @@ void NimbAppBase::HandleCmdLineParam(const std::string& theParamName, const std:
 int NimbAppBase::NumberedDemoFiles(const std::string& thePrefix, int theKeepCount, bool deleteOldest) {
   // Numbered recordings live where -recnum writes them: the application-data folder.
   std::string folder = mAppDataFolder.empty() ? std::string("./") : mAppDataFolder;
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return 0;
+  std::vector<platform::FolderEntry> entries;
+  if (!platform::ListFolder(folder, &entries)) return 0;
   std::set<int> numbers;
   std::string pattern = EscapePercent(thePrefix) + "%d.dmo";
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
+  for (const platform::FolderEntry& entry : entries) {
+    const std::string& name = entry.name;
     if (name.compare(0, thePrefix.size(), thePrefix) != 0 || !EndsWithDmo(name)) continue;
     int number = 0;
     if (std::sscanf(name.c_str(), pattern.c_str(), &number) == 1) numbers.insert(number);
   }
-  closedir(dir);
   if (numbers.empty()) return 0;
   if (deleteOldest && static_cast<int>(numbers.size()) >= theKeepCount) {
     std::string oldest = folder + thePrefix + std::to_string(*numbers.begin()) + ".dmo";
-    unlink(oldest.c_str());
+    platform::DeleteFile(oldest);
   }
   return *numbers.rbegin();
 }

@@ -9,9 +9,7 @@
 // packed least significant bit first. This file keeps the file, the player's keys and jumps;
 // the command stream is written and read in NimbAppBaseDemoCommands.cpp, the player's dialogs
 // are NimbAppBaseDemoDialogs.cpp.
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,9 @@
 
 #include "engine/app/SystemInfo.h"
 #include "engine/app/NimbAppBase.h"
+#include "engine/base/LittleEndian.h"
+#include "engine/widget/WidgetManager.h"
+#include "platform/FileWrite.h"
 #include "platform/Folders.h"
 #include "platform/RegistryStore.h"
 #include "platform/Text.h"
@@ -30,26 +31,6 @@ namespace {
 // A recording bigger than this is not one of ours.
 constexpr long kMaxDemoFileBytes = 512L * 1024 * 1024;
 
-void PutLong(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-struct ByteReader {
-  const std::string& data;
-  size_t pos = 0;
-  bool Has(size_t n) const { return data.size() - pos >= n; }
-  uint32_t Long() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(data[pos + static_cast<size_t>(i)])) << (8 * i);
-    pos += 4;
-    return v;
-  }
-  uint16_t Short() {
-    uint16_t v = static_cast<uint16_t>(static_cast<unsigned char>(data[pos]) | (static_cast<unsigned char>(data[pos + 1]) << 8));
-    pos += 2;
-    return v;
-  }
-};
 
 }  // namespace
 
@@ -77,52 +58,47 @@ bool NimbAppBase::ReadDemoBuffer(std::string& theError) {
 
 bool NimbAppBase::ParseDemoFile(const std::string& data, std::string& theError) {
   const std::string kInvalid = "Invalid demo file.";
-  ByteReader in{data};
-  if (!in.Has(4) || in.Long() != kDemoSignature) {
+  ByteReader in(data);
+  uint32_t signature = 0, version = 0, seed = 0;
+  if (!in.U32(signature) || signature != kDemoSignature || !in.U32(version) || !in.U32(seed)) {
     theError = kInvalid;
     return false;
   }
-  if (!in.Has(8)) {
-    theError = kInvalid;
-    return false;
-  }
-  uint32_t version = in.Long();
-  mRandSeed = in.Long();
+  mRandSeed = seed;
   SeedRandom(mRandSeed);
 
-  if (!in.Has(2)) {
+  uint16_t storedLength = 0;
+  if (!in.U16(storedLength)) {
     theError = kInvalid;
     return false;
   }
-  size_t length = in.Short();
-  if (length > 255) length = 255;
-  if (!in.Has(length)) {
+  const size_t length = std::min<size_t>(storedLength, 255);
+  std::string fileVersion(length, '\0');
+  if (!in.Bytes(fileVersion.data(), length)) {
     theError = kInvalid;
     return false;
   }
-  std::string fileVersion = data.substr(in.pos, length);
-  in.pos += length;
   if (fileVersion != mProductVersion) {
     theError = "This demo file appears to be for '" + fileVersion + "'";
     return false;
   }
 
-  int64_t remaining = static_cast<int64_t>(data.size() - in.pos);
+  int64_t remaining = static_cast<int64_t>(in.Left());
   mDemoMarkerList.clear();
   if (version > 1) {
-    if (!in.Has(4)) {
+    uint32_t markerBytes = 0;
+    if (!in.U32(markerBytes)) {
       theError = kInvalid;
       return false;
     }
-    uint32_t markerBytes = in.Long();
     remaining -= 4;
     if (static_cast<int64_t>(markerBytes) >= remaining) {
       theError = kInvalid;
       return false;
     }
     Buffer markers;
-    markers.WriteBytes(data.data() + in.pos, markerBytes);
-    in.pos += markerBytes;
+    markers.WriteBytes(in.Here(), markerBytes);
+    in.Skip(markerBytes);
     int32_t count = markers.ReadLong();
     int32_t read = 0;
     while (read < count && !markers.AtEnd()) {
@@ -138,18 +114,19 @@ bool NimbAppBase::ParseDemoFile(const std::string& data, std::string& theError) 
     remaining -= markerBytes;
   }
 
-  if (!in.Has(4)) {
+  uint32_t demoLength = 0;
+  if (!in.U32(demoLength)) {
     theError = kInvalid;
     return false;
   }
-  mDemoLength = static_cast<int32_t>(in.Long());
+  mDemoLength = static_cast<int32_t>(demoLength);
   remaining -= 4;
   if (remaining < 1) {
     theError = kInvalid;
     return false;
   }
   mDemoBuffer.Clear();
-  mDemoBuffer.WriteBytes(data.data() + in.pos, data.size() - in.pos);
+  mDemoBuffer.WriteBytes(in.Here(), in.Left());
   mDemoBuffer.SeekFront();
   mDemoNeedsCommand = true;
   mDemoEnded = false;
@@ -160,43 +137,26 @@ bool NimbAppBase::ParseDemoFile(const std::string& data, std::string& theError) 
 void NimbAppBase::WriteDemoBuffer() {
   if (!mRecordingDemoBuffer) return;
   std::string out;
-  PutLong(out, kDemoSignature);
-  PutLong(out, kDemoVersion);
-  PutLong(out, mRandSeed);
+  ByteWriter<std::string> put(out);
+  put.U32(kDemoSignature).U32(kDemoVersion).U32(mRandSeed);
   std::string version = mProductVersion.substr(0, 0xFFFF);
-  out += static_cast<char>(version.size() & 0xFF);
-  out += static_cast<char>((version.size() >> 8) & 0xFF);
-  out += version;
+  put.U16(static_cast<uint32_t>(version.size())).Append(version.data(), version.size());
   Buffer markers;
   markers.WriteLong(static_cast<uint32_t>(mDemoMarkerList.size()));
   for (const auto& marker : mDemoMarkerList) {
     markers.WriteString(marker.first);
     markers.WriteLong(static_cast<uint32_t>(marker.second));
   }
-  PutLong(out, static_cast<uint32_t>(markers.GetDataLen()));
-  if (markers.GetDataLen() > 0) out.append(reinterpret_cast<const char*>(markers.GetDataPtr()), static_cast<size_t>(markers.GetDataLen()));
-  PutLong(out, static_cast<uint32_t>(mUpdateCount));
-  if (mDemoBuffer.GetDataLen() > 0) {
-    out.append(reinterpret_cast<const char*>(mDemoBuffer.GetDataPtr()), static_cast<size_t>(mDemoBuffer.GetDataLen()));
-  }
+  put.U32(static_cast<uint32_t>(markers.GetDataLen()));
+  put.Append(markers.GetDataPtr(), static_cast<size_t>(markers.GetDataLen()));
+  put.U32(static_cast<uint32_t>(mUpdateCount));
+  put.Append(mDemoBuffer.GetDataPtr(), static_cast<size_t>(mDemoBuffer.GetDataLen()));
 
   // Written beside the old file and renamed over it, so a failed write loses nothing.
   size_t slash = mDemoFileName.rfind('/');
   if (slash != std::string::npos && slash > 0) platform::MakeFolders(mDemoFileName.substr(0, slash));
-  std::string temp = mDemoFileName + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
+  if (!platform::WriteFileReplacing(mDemoFileName, out.data(), out.size()))
     std::fprintf(stderr, "[demo] error: cannot write %s\n", mDemoFileName.c_str());
-    return;
-  }
-  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), mDemoFileName.c_str()) != 0) {
-    std::remove(temp.c_str());
-    std::fprintf(stderr, "[demo] error: cannot write %s\n", mDemoFileName.c_str());
-  }
 }
 
 void NimbAppBase::DemoPlaybackFailed(const std::string& theReason) {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/MTRand.h"
 #include "engine/app/NimbAppBase.h"
+#include "engine/audio/MusicInterface.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/base/MTRand.h"
 #include "engine/base/ProfileScope.h"
 #include "engine/gfx/DDInterface.h"
-#include "engine/res/SoundManager.h"
-#include "engine/res/MusicInterface.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/MessagePump.h"

@@ -4,14 +4,14 @@
 #include <memory>
 
 #include "engine/app/NimbAppBase.h"
+#include "engine/audio/MusicInterface.h"
+#include "engine/audio/SoundInstance.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/gfx/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
 #include "engine/res/ImageLinkCache.h"
-#include "engine/gfx/DDInterface.h"
-#include "engine/res/SoundInstance.h"
-#include "engine/res/SoundManager.h"
-#include "engine/res/MusicInterface.h"
 #include "platform/Clipboard.h"
 #include "platform/MemoryStatus.h"
 #include "platform/Text.h"

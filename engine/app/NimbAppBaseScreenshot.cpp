@@ -1,21 +1,19 @@
 // Screenshots and the image dump: the screen saved as the next numbered PNG, and every image
 // the application holds written out with a thumbnail and a page of their memory use.
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
 #include "engine/app/NimbAppBase.h"
-#include "engine/app/PathUtil.h"
-#include "engine/app/StringUtil.h"
+#include "engine/base/PathUtil.h"
+#include "engine/base/StringUtil.h"
 #include "engine/gfx/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
 #include "engine/widget/WidgetManager.h"
+#include "platform/CoreFiles.h"
 #include "platform/Text.h"
 
 namespace Nimb {
@@ -67,15 +65,15 @@ std::string FlagCell(const char* word, bool set) { return std::string("<TD>") + 
 
 std::string NimbAppBase::NextScreenshotPath(const std::string& theFolder) {
   int largest = 0;
-  if (DIR* dir = opendir(theFolder.empty() ? "." : theFolder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
+  std::vector<platform::FolderEntry> entries;
+  if (platform::ListFolder(theFolder.empty() ? "." : theFolder, &entries)) {
+    for (const platform::FolderEntry& entry : entries) {
+      const std::string& name = entry.name;
       if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
       // A runtime scan, so "image12abc.png" counts as 12.
       int number = 0;
       if (std::sscanf(name.c_str(), "image%d.png", &number) == 1 && number > largest) largest = number;
     }
-    closedir(dir);
   }
   return theFolder + "image" + std::to_string(largest + 1) + ".png";
 }
@@ -119,7 +117,7 @@ void NimbAppBase::TakeScreenshot() {
 void NimbAppBase::DumpImages() {
   std::string folder = mAppDataFolder + "_dump";
   DeleteFolderTree(folder);
-  while (mkdir(folder.c_str(), 0755) == 0) Sleep(100);
+  platform::MakeFolder(folder);
   std::string dir = folder + "/";
 
   FILE* page = std::fopen((dir + "imagelist.html").c_str(), "w");

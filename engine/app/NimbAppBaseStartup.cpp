@@ -1,19 +1,18 @@
 // Start-up and shut-down: Init (everything before the main loop), Start (the loop and what
 // surrounds it), Shutdown, the single-instance check and the loading thread.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
-#include "engine/app/MTRand.h"
 #include "engine/app/NimbAppBase.h"
-#include "engine/app/Random15.h"
 #include "engine/app/SystemInfo.h"
+#include "engine/audio/DSoundManager.h"
+#include "engine/audio/MusicInterface.h"
+#include "engine/audio/MusicInterfaceFactory.h"
+#include "engine/base/MTRand.h"
+#include "engine/base/Random15.h"
 #include "engine/gfx/DDInterface.h"
-#include "engine/res/DSoundManager.h"
-#include "engine/res/MusicInterface.h"
-#include "engine/res/MusicInterfaceFactory.h"
 #include "engine/res/PakInterface.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/Folders.h"
@@ -65,7 +64,9 @@ void NimbAppBase::Init() {
   if (mIsScreenSaver) mOnlyAllowOneCopyToRun = false;
 
   if (!ChangeDirHook(mChangeDirTo) && !mChangeDirTo.empty()) {
-    if (chdir(mChangeDirTo.c_str()) != 0) {
+    std::error_code error;
+    std::filesystem::current_path(mChangeDirTo, error);
+    if (error) {
       std::fprintf(stderr, "[app] warning: cannot make %s the working folder\n", mChangeDirTo.c_str());
     }
   }

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "engine/app/NimbAppBase.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/gfx/DDInterface.h"
-#include "engine/res/SoundManager.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/Cursor.h"
 #include "platform/MessagePump.h"

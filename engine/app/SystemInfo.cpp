@@ -1,6 +1,6 @@
 #include "engine/app/SystemInfo.h"
 
-#include "engine/app/MTRand.h"
+#include "engine/base/MTRand.h"
 
 namespace Nimb {
 

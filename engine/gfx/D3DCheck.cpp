@@ -1,6 +1,6 @@
 #include "engine/gfx/D3DCheck.h"
 
-#include "engine/app/DebugOutput.h"
+#include "engine/base/DebugOutput.h"
 #include "engine/gfx/D3DHost.h"
 
 namespace Nimb {

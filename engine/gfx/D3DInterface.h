@@ -6,8 +6,9 @@
 #include <list>
 #include <memory>
 #include <set>
+#include <vector>
 
-#include "engine/app/Matrix3.h"
+#include "engine/base/Matrix3.h"
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/TriVertex.h"
@@ -112,6 +113,9 @@ class D3DInterface {
   const std::list<std::shared_ptr<VertexBuffer>>& GetVertexBufferPool() const { return mVertexBufferPool; }
   const platform::PresentParameters3D& GetPresentParameters() const { return mPresentParams; }
 
+  // 2-D transforms pushed by the application; while one is pushed, blits are drawn through the
+  // top one.
+  std::vector<Matrix3> transformStack;
   uint32_t mWindow = 0;
   int mWidth = 640;
   int mHeight = 480;

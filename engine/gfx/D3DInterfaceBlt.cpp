@@ -1,6 +1,6 @@
 // Textured drawing of image rectangles: the plain blit and the blit through a matrix, with the
 // mirrored, clipped, stretched and rotated blits built on it.
-#include "engine/app/Transform2D.h"
+#include "engine/base/Transform2D.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/Graphics.h"
@@ -54,6 +54,13 @@ void D3DInterface::SetTextureFilter(platform::Device3D* device, bool linear) {
 void D3DInterface::Blt(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
                        Graphics* g, bool linear) {
   if (!mD3DDevice) return;
+  if (!transformStack.empty()) {
+    // Through the pushed transform: a placed quad, not a screen-aligned copy.
+    Transform2D t;
+    t.Translate(x, y);
+    BltTransformed(src, nullptr, color, drawMode, srcRect, t, true, g, 0, 0, false);
+    return;
+  }
   if (!PreDraw(g)) return;
   MemoryImage* image = dynamic_cast<MemoryImage*>(src);
   if (!image || !CreateImageTexture(image)) return;
@@ -75,7 +82,8 @@ void D3DInterface::BltTransformed(Image* src, const Rect* clip, const Color& col
   mD3DDevice->SetSamplerState(0, platform::kSampAddressV, platform::kAddressClamp);
   image->mTextureData->mPremultipliedAlpha = image->IsPremultipliedAlpha();
   SetTextureFilter(mD3DDevice.get(), linear);
-  image->mTextureData->BltTransformed(mD3DDevice.get(), matrix, srcRect, color, clip, x, y, center);
+  const Matrix3 placed = transformStack.empty() ? matrix : transformStack.back().Multiply(matrix);
+  image->mTextureData->BltTransformed(mD3DDevice.get(), placed, srcRect, color, clip, x, y, center);
 }
 
 void D3DInterface::BltMirror(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode,

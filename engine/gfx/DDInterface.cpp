@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/app/DebugOutput.h"
-#include "engine/app/NimbAppBase.h"
+#include "engine/base/DebugOutput.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/DisplaySurface.h"
+#include "engine/gfx/DisplayHost.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/swrender/DDImage.h"
 #include "platform/Window.h"
@@ -17,9 +18,25 @@ namespace Nimb {
 
 namespace {
 
-// Copies a rectangle between two 32-bit memory images; the rectangles lie inside both.
+// Copies a rectangle between two 32-bit memory images; the rectangles lie inside both. An image
+// whose picture is only on its display surface is read or written there, for just the rectangle.
 void CopyPixels(MemoryImage* from, int fx, int fy, MemoryImage* to, int tx, int ty, int width, int height) {
   if (width <= 0 || height <= 0) return;
+  auto onSurface = [](MemoryImage* image) {
+    DDImage* dd = dynamic_cast<DDImage*>(image);
+    return dd && dd->mSurface && !dd->mBits ? dd : nullptr;
+  };
+  if (DDImage* dd = onSurface(from)) {
+    if (uint32_t* dst = to->GetBits())
+      dd->ReadPixels(Rect(fx, fy, width, height), dst + size_t(ty) * size_t(to->mWidth) + size_t(tx), to->mWidth);
+    return;
+  }
+  if (DDImage* dd = onSurface(to)) {
+    if (const uint32_t* src = from->GetBits())
+      dd->WritePixels(Rect(tx, ty, width, height), src + size_t(fy) * size_t(from->mWidth) + size_t(fx),
+                      from->mWidth);
+    return;
+  }
   const uint32_t* src = from->GetBits();
   uint32_t* dst = to->GetBits();
   for (int row = 0; row < height; ++row)
@@ -46,11 +63,12 @@ unsigned long U(int v) { return static_cast<unsigned long>(v); }
 
 }  // namespace
 
-DDInterface::DDInterface(NimbAppBase* theApp) : DDInterface(theApp, std::make_unique<D3DInterface>()) {}
+DDInterface::DDInterface(DisplayHost* theHost) : DDInterface(theHost, std::make_unique<D3DInterface>()) {}
 
-DDInterface::DDInterface(NimbAppBase* theApp, std::unique_ptr<D3DInterface> theD3D)
-    : mApp(theApp), mD3DInterface(std::move(theD3D)) {
+DDInterface::DDInterface(DisplayHost* theHost, std::unique_ptr<D3DInterface> theD3D)
+    : mHost(theHost), mApp(theHost->GetDisplayImageHost()), mD3DInterface(std::move(theD3D)) {
   SetD3DHost(this);
+  SetDDImageHost(this);
 }
 
 DDInterface::~DDInterface() {
@@ -58,6 +76,7 @@ DDInterface::~DDInterface() {
   mCursorDrawer.reset();
   mD3DInterface.reset();
   if (GetD3DHost() == this) SetD3DHost(nullptr);
+  if (GetDDImageHost() == this) SetDDImageHost(nullptr);
 }
 
 std::string DDInterface::ResultToString(int theResult) {
@@ -94,8 +113,9 @@ int DDInterface::Init(platform::WindowHandle theWindow, bool isWindowed) {
   mSoftwareFallbackPending = false;
 
   mWindow = theWindow;
-  mWidth = mApp->mWidth;
-  mHeight = mApp->mHeight;
+  const DisplayRequest request = mHost->GetDisplayRequest();
+  mWidth = request.width;
+  mHeight = request.height;
   mAspect.Set(mWidth, mHeight);
   const platform::ScreenRect desktop = platform::DesktopRect();
   mDesktopWidth = desktop.w;
@@ -107,16 +127,16 @@ int DDInterface::Init(platform::WindowHandle theWindow, bool isWindowed) {
   mPresentationX = mPresentationY = 0;
   mPresentationWidth = mWidth;
   mPresentationHeight = mHeight;
-  mFullscreenBits = mApp->mFullScreenBits;
+  mFullscreenBits = request.fullScreenBits;
   mIsWindowed = isWindowed;
   mCursorSaved = false;
 
   OutputDebug(L"Application requests %4lu x %4lu [%2d:%2d]\n", U(mWidth), U(mHeight), mAspect.mNumerator,
               mAspect.mDenominator);
   if (isWindowed) {
-    const Ratio& ratio = mApp->mAspect;
+    const Ratio& ratio = request.aspect;
     OutputDebug(L"Hack aspect is                   [%2d:%2d]\n", ratio.mNumerator, ratio.mDenominator);
-    if (mApp->mAspectCorrect && ratio.mDenominator > 0 && mAspect.mDenominator > 0 &&
+    if (request.aspectCorrect && ratio.mDenominator > 0 && mAspect.mDenominator > 0 &&
         (mAspect.mNumerator * ratio.mDenominator / mAspect.mDenominator < ratio.mNumerator ||
          mAspect.mNumerator < ratio.mNumerator * mAspect.mDenominator / ratio.mDenominator)) {
       mIsWidescreen = true;
@@ -131,7 +151,7 @@ int DDInterface::Init(platform::WindowHandle theWindow, bool isWindowed) {
         platform::SetClientSize(theWindow, mDisplayWidth, mDisplayHeight);
         platform::MoveAppWindow(theWindow, std::max(x, 0), std::max(y, 0));
       }
-      if (mApp->mStretchToAspect) {
+      if (request.stretchToAspect) {
         mWidth = mDisplayWidth;
         mHeight = mDisplayHeight;
         mAspect = mDisplayAspect;
@@ -169,10 +189,10 @@ int DDInterface::Init(platform::WindowHandle theWindow, bool isWindowed) {
   // The display's rate within what the frame pacing accepts; an unknown rate counts as 60.
   int rate = platform::DisplayRefreshRate(theWindow);
   if (rate < 60) {
-    mApp->mVSyncBroken = true;
+    mHost->SetVSyncBroken();
     rate = 60;
   } else if (rate > 100) {
-    mApp->mVSyncBroken = true;
+    mHost->SetVSyncBroken();
     rate = 100;
   }
   mRefreshRate = uint32_t(rate);
@@ -207,20 +227,44 @@ void DDInterface::SetVideoOnlyDraw(bool videoOnly) {
   mVideoOnlyDraw = videoOnly;
   mScreenImage.reset();
   auto screen = std::make_unique<DDImage>(this);
-  screen->Create(std::max(mWidth, 1), std::max(mHeight, 1));
   if (mIs3D) {
-    screen->mNoLock = true;
-    screen->mVideoMemory = true;
+    screen->Create(std::max(mWidth, 1), std::max(mHeight, 1));
+    screen->mLockForbidden = true;
+    screen->mUseVideoMemory = true;
     screen->mBits.reset();  // the device holds the picture
   } else {
-    screen->mSurfaceSet = true;
-    std::fill(screen->GetBits(), screen->GetBits() + size_t(screen->mWidth) * size_t(screen->mHeight), 0xFF000000u);
+    // The screen is a display surface (zero-filled: black), presented as it stands.
+    platform::SurfaceDesc desc;
+    desc.dwSize = 124;
+    desc.dwFlags = platform::kDescCaps | platform::kDescHeight | platform::kDescWidth;
+    desc.dwWidth = uint32_t(std::max(mWidth, 1));
+    desc.dwHeight = uint32_t(std::max(mHeight, 1));
+    desc.dwCaps = platform::kCapsVideoMemory;
+    platform::DDSurface* surface = nullptr;
+    if (CreateSurface(desc, &surface) == platform::kSurfaceOk) {
+      screen->SetSurface(surface);
+      surface->Release();  // the screen image holds its own reference
+    } else {
+      screen->Create(std::max(mWidth, 1), std::max(mHeight, 1));
+    }
   }
   screen->SetImageMode(false, false);
   mScreenImage = std::move(screen);
 }
 
 MemoryImage* DDInterface::GetScreenImage() { return mScreenImage.get(); }
+
+ImageHost* DDInterface::GetApplicationHost() { return mApp; }
+
+const int* DDInterface::GetAddTable(int channel) {
+  const std::vector<int>& table = channel == 0 ? mRedAddTable : (channel == 1 ? mGreenAddTable : mBlueAddTable);
+  return table.empty() ? nullptr : table.data();
+}
+
+int DDInterface::CreateSurface(const platform::SurfaceDesc& desc, platform::DDSurface** surface) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  return CreateDisplaySurface(*this, desc, surface);
+}
 
 void DDInterface::AddDDImage(DDImage* theImage) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
@@ -329,8 +373,16 @@ bool DDInterface::Redraw(const Rect* /*theClipRect*/) {
   mCursorDrawnX = mCursorX;
   mCursorDrawnY = mCursorY;
   DrawCursor(mScreenImage.get());
-  const bool shown = platform::PresentFrame(mWindow, mScreenImage->GetBits(), mScreenImage->mWidth,
-                                            mScreenImage->mHeight, mScreenImage->mWidth);
+  bool shown = false;
+  DDImage* screen = mScreenImage.get();
+  if (screen->mSurface && screen->LockSurface()) {
+    const platform::SurfaceDesc& desc = screen->mLockedDescription;
+    shown = platform::PresentSurfaceFrame(mWindow, desc.lpSurface, screen->mWidth, screen->mHeight, desc.lPitch,
+                                          screen->mSurface->Format());
+    screen->UnlockSurface();
+  } else if (const uint32_t* bits = screen->GetBits()) {
+    shown = platform::PresentFrame(mWindow, bits, screen->mWidth, screen->mHeight, screen->mWidth);
+  }
   if (mCursorSaved) {
     RestoreOldCursorArea(mScreenImage.get());
     mCursorSaved = true;
@@ -341,22 +393,22 @@ bool DDInterface::Redraw(const Rect* /*theClipRect*/) {
   return shown;
 }
 
-bool DDInterface::IsMinimized() { return mApp->mMinimized; }
+bool DDInterface::IsMinimized() { return mHost->IsDisplayMinimized(); }
 
-bool DDInterface::WaitForVSync() { return mApp->mWaitForVSync; }
+bool DDInterface::WaitForVSync() { return mHost->DisplayWaitsForVSync(); }
 
-bool DDInterface::IsWireframe() { return mApp->mWireframe; }
+bool DDInterface::IsWireframe() { return mHost->IsDisplayWireframe(); }
 
-void DDInterface::AddTriangles(int count) { mApp->mDrawStatTriangles += count; }
+void DDInterface::AddTriangles(int count) { mHost->AddDisplayTriangles(count); }
 
-void DDInterface::AddDrawCalls(int count) { mApp->mDrawStatCalls += count; }
+void DDInterface::AddDrawCalls(int count) { mHost->AddDisplayDrawCalls(count); }
 
-std::recursive_mutex& DDInterface::DisplayLock() { return mApp->mDisplayLock; }
+std::recursive_mutex& DDInterface::DisplayLock() { return mHost->GetDisplayLock(); }
 
 D3DInterface* DDInterface::CurrentD3DInterface() { return mD3DInterface.get(); }
 
 void DDInterface::RegistryWriteString(const std::string& valuePath, const std::string& value) {
-  mApp->RegistryWriteString(valuePath, value);
+  mHost->DisplayRegistryWrite(valuePath, value);
 }
 
 }  // namespace Nimb

@@ -2,8 +2,8 @@
 // The engine's display interface. It sets the display up for the application's window, keeps
 // the display's pixel format for the software blitters, owns the screen image every frame is
 // drawn into, and presents each finished frame with the software cursor drawn in. In software
-// the screen image is 32-bit memory shown through the window's streaming texture; in 3-D mode
-// it hands its drawing to the 3-D path, whose device shows the frame.
+// the screen image sits on a 32-bit X888 display surface shown through the window's streaming
+// texture; in 3-D mode it hands its drawing to the 3-D path, whose device shows the frame.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Ratio.h"
+#include "engine/base/Ratio.h"
 #include "engine/gfx/CursorDrawer.h"
 #include "engine/gfx/D3DHost.h"
 #include "engine/gfx/NativeDisplay.h"
 #include "engine/gfx/Rect.h"
+#include "engine/swrender/DDImageHost.h"
 #include "platform/WinMessages.h"
 
 namespace Nimb {
@@ -25,9 +26,10 @@ class D3DInterface;
 class DDImage;
 class Image;
 class MemoryImage;
-class NimbAppBase;
+class DisplayHost;
+class ImageHost;
 
-class DDInterface : public NativeDisplay, public D3DHost {
+class DDInterface : public NativeDisplay, public D3DHost, public DDImageHost {
  public:
   enum {
     RESULT_OK = 0,
@@ -41,8 +43,8 @@ class DDInterface : public NativeDisplay, public D3DHost {
   };
 
   // The 3-D path draws through the OpenGL device unless another is given.
-  explicit DDInterface(NimbAppBase* theApp);
-  DDInterface(NimbAppBase* theApp, std::unique_ptr<D3DInterface> theD3D);
+  explicit DDInterface(DisplayHost* theHost);
+  DDInterface(DisplayHost* theHost, std::unique_ptr<D3DInterface> theD3D);
   ~DDInterface() override;
   DDInterface(const DDInterface&) = delete;
   DDInterface& operator=(const DDInterface&) = delete;
@@ -69,9 +71,18 @@ class DDInterface : public NativeDisplay, public D3DHost {
   // The image every frame is drawn into (none before the first Init).
   virtual MemoryImage* GetScreenImage();
   DDImage* GetDDScreenImage() { return mScreenImage.get(); }
-  D3DInterface* GetD3DInterface() { return mD3DInterface.get(); }
-  void AddDDImage(DDImage* theImage);
-  void RemoveDDImage(DDImage* theImage);
+  D3DInterface* GetD3DInterface() override { return mD3DInterface.get(); }
+  void AddDDImage(DDImage* theImage) override;
+  void RemoveDDImage(DDImage* theImage) override;
+
+  // What the images over display surfaces ask of the display.
+  ImageHost* GetApplicationHost() override;
+  bool Is3DMode() override { return mIs3D; }
+  DDImage* GetScreenDDImage() override { return mScreenImage.get(); }
+  const NativeDisplay& GetDisplayFormat() override { return *this; }
+  const int* GetAddTable(int channel) override;
+  // A surface in the display's format, made under the display lock.
+  int CreateSurface(const platform::SurfaceDesc& desc, platform::DDSurface** surface) override;
 
   static std::string ResultToString(int theResult);
 
@@ -86,11 +97,12 @@ class DDInterface : public NativeDisplay, public D3DHost {
   bool IsWireframe() override;
   void AddTriangles(int count) override;
   void AddDrawCalls(int count) override;
-  std::recursive_mutex& DisplayLock() override;
+  std::recursive_mutex& DisplayLock() override;  // for the 3-D path and the images alike
   D3DInterface* CurrentD3DInterface() override;
   void RegistryWriteString(const std::string& valuePath, const std::string& value) override;
 
-  NimbAppBase* mApp;
+  DisplayHost* mHost;
+  ImageHost* mApp;  // the host the display's own images register with
   std::unique_ptr<D3DInterface> mD3DInterface;
   bool mIs3D = false;  // the application's wish until Init, then what the display runs
   std::atomic<bool> mInRedraw{false};

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "engine/app/PathUtil.h"
-#include "engine/app/StringUtil.h"
+#include "engine/base/PakInterfaceBase.h"
+#include "engine/base/PathUtil.h"
+#include "engine/base/StringUtil.h"
 #include "engine/gfx/FontHost.h"
 #include "engine/gfx/MemoryImage.h"
-#include "engine/res/PakInterfaceBase.h"
 #include "platform/Text.h"
 
 namespace Nimb {

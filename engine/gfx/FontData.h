@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/DescParserW.h"
+#include "engine/base/DescParserW.h"
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/SharedImageRef.h"

@@ -6,9 +6,9 @@
 #include <list>
 #include <string>
 
+#include "engine/base/Transform.h"
 #include "engine/gfx/GraphicsState.h"
 #include "engine/gfx/Image.h"
-#include "engine/app/Transform.h"
 
 namespace Nimb {
 

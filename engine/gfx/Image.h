@@ -36,6 +36,7 @@ class Image {
   std::unique_ptr<AnimInfo> mAnimInfo;
   Graphics* mDrawGraphics = nullptr;  // the context that drew on this image last (not owned)
   bool mPremultipliedAlpha = false;
+  bool mDrawn = false;  // some blit has drawn from this image
 
   Image() = default;
   // A copy of a linked image shows the same region and keeps the shared texture alive by taking

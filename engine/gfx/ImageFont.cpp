@@ -4,7 +4,7 @@
 #include <mutex>
 #include <set>
 
-#include "engine/app/StringUtil.h"
+#include "engine/base/StringUtil.h"
 #include "engine/gfx/FontData.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"

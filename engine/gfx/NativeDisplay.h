@@ -14,6 +14,7 @@ class NativeDisplay {
   uint32_t mRedMask = 0;
   uint32_t mGreenMask = 0;
   uint32_t mBlueMask = 0;
+  uint32_t mAlphaMask = 0;  // surfaces of a 32-bit display keep alpha only when this is set
   int mRedBits = 0;
   int mGreenBits = 0;
   int mBlueBits = 0;

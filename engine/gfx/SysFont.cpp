@@ -25,7 +25,7 @@ int EmPixels(int pointSize) {
 SysFont::SysFont(const std::string& faceName, int pointSize, bool bold, bool italic, bool underline)
     : SysFont(nullptr, faceName, pointSize, kRussianCharset, bold, italic, underline) {}
 
-SysFont::SysFont(NimbAppBase* app, const std::string& faceName, int pointSize, int charSet, bool bold,
+SysFont::SysFont(ImageHost* app, const std::string& faceName, int pointSize, int charSet, bool bold,
                  bool italic, bool underline)
     : mApp(app), mFaceName(faceName), mPointSize(pointSize), mCharSet(charSet), mBold(bold), mItalic(italic),
       mUnderline(underline) {

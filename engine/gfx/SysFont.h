@@ -16,8 +16,8 @@ class FontFace;
 
 namespace Nimb {
 
-class NimbAppBase;
 class ImageFont;
+class ImageHost;
 class MemoryImage;
 
 class SysFont : public Font {
@@ -28,7 +28,7 @@ class SysFont : public Font {
 
   SysFont(const std::string& faceName, int pointSize, bool bold = false, bool italic = false,
           bool underline = false);
-  SysFont(NimbAppBase* app, const std::string& faceName, int pointSize, int charSet, bool bold = false,
+  SysFont(ImageHost* app, const std::string& faceName, int pointSize, int charSet, bool bold = false,
           bool italic = false, bool underline = false);
   SysFont(const SysFont& other);
   SysFont& operator=(const SysFont&) = delete;
@@ -63,7 +63,7 @@ class SysFont : public Font {
   void BuildImageFont();
 
   std::unique_ptr<platform::FontFace> mFace;
-  NimbAppBase* mApp = nullptr;
+  ImageHost* mApp = nullptr;  // the application the font's images belong to
   std::unique_ptr<MemoryImage> mGlyphImage;  // the drawing font's image, which it only holds
   std::unique_ptr<ImageFont> mImageFont;
   std::string mFaceName;

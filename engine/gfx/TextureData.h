@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Matrix3.h"
+#include "engine/base/Matrix3.h"
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/TriVertex.h"

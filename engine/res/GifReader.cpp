@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ImageCodecs.h"
-#include "engine/res/PakInterfaceBase.h"
 
 namespace Nimb {
 namespace ImageLib {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <memory>
 
+#include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ImageCodecs.h"
-#include "engine/res/PakInterfaceBase.h"
 
 namespace Nimb {
 namespace ImageLib {

@@ -1,8 +1,8 @@
 #include "engine/res/ImageLinkCache.h"
 
+#include "engine/base/PakInterfaceBase.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
-#include "engine/res/PakInterfaceBase.h"
 
 namespace Nimb {
 

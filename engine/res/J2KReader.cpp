@@ -4,8 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ImageCodecs.h"
-#include "engine/res/PakInterfaceBase.h"
 #include "platform/SharedLibrary.h"
 #include "platform/j2k-codec/J2KCodec.h"
 

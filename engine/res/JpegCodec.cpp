@@ -6,8 +6,8 @@
 
 #include <csetjmp>
 
+#include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ImageCodecs.h"
-#include "engine/res/PakInterfaceBase.h"
 #include "platform/FileWrite.h"
 
 namespace Nimb {

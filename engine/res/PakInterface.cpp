@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/base/LittleEndian.h"
 #include "engine/res/PakFormat.h"
 #include "platform/DiskFind.h"
 #include "platform/MappedFile.h"
@@ -161,9 +162,11 @@ bool PakInterface::AddPakFile(const std::string& fileName) {
   PFILE* fp = FOpen(baseName.c_str(), "rb");
   if (!fp) return false;
 
+  uint8_t head[8];
   uint32_t signature = 0, version = 0;
-  if (FRead(&signature, 4, 1, fp) != 1 || signature != kPakSignature ||
-      FRead(&version, 4, 1, fp) != 1 || version != kPakVersion) {
+  ByteReader headReader(head, FRead(head, 1, sizeof head, fp));
+  if (!headReader.U32(signature) || signature != kPakSignature || !headReader.U32(version) ||
+      version != kPakVersion) {
     FClose(fp);
     return false;
   }
@@ -184,9 +187,11 @@ bool PakInterface::AddPakFile(const std::string& fileName) {
     if (FRead(&nameLength, 1, 1, fp) != 1) break;
     std::string name(nameLength, '\0');
     if (nameLength && FRead(&name[0], 1, nameLength, fp) != nameLength) break;
+    uint8_t sizeAndTime[12];
     uint32_t size = 0;
     uint64_t time = 0;
-    if (FRead(&size, 4, 1, fp) != 1 || FRead(&time, 8, 1, fp) != 1) break;
+    ByteReader tail(sizeAndTime, FRead(sizeAndTime, 1, sizeof sizeAndTime, fp));
+    if (!tail.U32(size) || !tail.U64(time)) break;
     entries.push_back({std::move(name), time, runningOffset, size});
     runningOffset += size;
   }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/res/PakInterfaceBase.h"
+#include "engine/base/PakInterfaceBase.h"
 
 namespace platform {
 class MappedFile;

@@ -1,42 +1,25 @@
 #include "engine/res/PakWriter.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
+#include "engine/base/LittleEndian.h"
 #include "engine/res/PakFormat.h"
+#include "platform/FileWrite.h"
 
 namespace Nimb {
 
-namespace {
-
-void PutU32(std::string* out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out->push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-void PutU64(std::string* out, uint64_t v) {
-  PutU32(out, static_cast<uint32_t>(v));
-  PutU32(out, static_cast<uint32_t>(v >> 32));
-}
-
-}  // namespace
-
 bool BuildPakImage(const std::vector<PakWriterEntry>& entries, std::string* image) {
   std::string out;
-  PutU32(&out, kPakSignature);
-  PutU32(&out, kPakVersion);
+  ByteWriter<std::string> put(out);
+  put.U32(kPakSignature).U32(kPakVersion);
   uint64_t total = 0;
   for (const PakWriterEntry& e : entries) {
     if (e.mName.empty() || e.mName.size() > 255) return false;
     std::string name = e.mName;
     for (char& c : name)
       if (c == '/') c = '\\';
-    out.push_back(0);
-    out.push_back(static_cast<char>(name.size()));
-    out += name;
-    PutU32(&out, static_cast<uint32_t>(e.mData.size()));
-    PutU64(&out, e.mFileTime);
+    put.U8(0).U8(static_cast<uint32_t>(name.size())).Append(name.data(), name.size());
+    put.U32(static_cast<uint32_t>(e.mData.size())).U64(e.mFileTime);
     total += e.mData.size();
   }
   out.push_back(static_cast<char>(kPakEndOfDirectory));
@@ -50,25 +33,7 @@ bool BuildPakImage(const std::vector<PakWriterEntry>& entries, std::string* imag
 bool WritePakFile(const std::string& path, const std::vector<PakWriterEntry>& entries) {
   std::string image;
   if (!BuildPakImage(entries, &image)) return false;
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(image.data(), static_cast<std::streamsize>(image.size()));
-    file.flush();
-    if (!file) {
-      file.close();
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return platform::WriteFileReplacing(path, image.data(), image.size());
 }
 
 }  // namespace Nimb

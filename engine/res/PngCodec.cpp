@@ -4,8 +4,8 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ImageCodecs.h"
-#include "engine/res/PakInterfaceBase.h"
 #include "platform/FileWrite.h"
 
 namespace Nimb {

@@ -5,15 +5,15 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/app/PathUtil.h"
-#include "engine/app/StringUtil.h"
-#include "engine/app/XMLParser.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/base/PathUtil.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/XMLParser.h"
 #include "engine/gfx/ImageFont.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/SysFont.h"
 #include "engine/res/ImageLib.h"
 #include "engine/res/ResourceHost.h"
-#include "engine/res/SoundManager.h"
 
 namespace Nimb {
 

@@ -2,32 +2,23 @@
 // red, alpha, bottom row first. Nothing else in the header is interpreted.
 #include <memory>
 
+#include "engine/base/LittleEndian.h"
+#include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ImageCodecs.h"
-#include "engine/res/PakInterfaceBase.h"
 
 namespace Nimb {
 namespace ImageLib {
 
 namespace {
 
-bool ReadU8(PFILE* f, uint8_t* v) { return p_fread(v, 1, 1, f) == 1; }
-
-bool ReadU16(PFILE* f, uint16_t* v) {
-  uint8_t b[2];
-  if (p_fread(b, 1, 2, f) != 2) return false;
-  *v = static_cast<uint16_t>(b[0] | (b[1] << 8));
-  return true;
-}
-
 Image* ReadTGA(PFILE* f) {
-  uint8_t idLength, colorMapType, imageType, colorMapDepth, pixelDepth, descriptor;
-  uint16_t colorMapOrigin, colorMapLength, xOrigin, yOrigin, width, height;
+  // The 18-byte header; only the size and the pixel depth are used.
+  uint8_t header[18];
+  ByteReader in(header, static_cast<size_t>(p_fread(header, 1, sizeof header, f)));
+  uint16_t width = 0, height = 0;
+  uint8_t pixelDepth = 0;
   // A header cut short is a bad file.
-  if (!ReadU8(f, &idLength) || !ReadU8(f, &colorMapType) || !ReadU8(f, &imageType) ||
-      !ReadU16(f, &colorMapOrigin) || !ReadU16(f, &colorMapLength) || !ReadU8(f, &colorMapDepth) ||
-      !ReadU16(f, &xOrigin) || !ReadU16(f, &yOrigin) || !ReadU16(f, &width) || !ReadU16(f, &height) ||
-      !ReadU8(f, &pixelDepth) || !ReadU8(f, &descriptor))
-    return nullptr;
+  if (!in.Skip(12) || !in.U16(width) || !in.U16(height) || !in.U8(pixelDepth) || !in.Skip(1)) return nullptr;
   if (pixelDepth != 32 || width == 0 || height == 0) return nullptr;
   size_t pixels = static_cast<size_t>(width) * height;
   // Pixels a short file never supplies would be garbage: such a file is rejected.
@@ -37,11 +28,8 @@ Image* ReadTGA(PFILE* f) {
     uint32_t* dst = image->mBits + static_cast<size_t>(height - 1 - row) * width;
     if (p_fread(dst, 4, width, f) != width) return nullptr;
     // Stored bytes B, G, R, A are the pixel 0xAARRGGBB read little-endian.
-    for (int x = 0; x < width; ++x) {
-      const uint8_t* b = reinterpret_cast<const uint8_t*>(dst + x);
-      dst[x] = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-               (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
-    }
+    ByteReader stored(dst, static_cast<size_t>(width) * 4);
+    for (int x = 0; x < width; ++x) stored.U32(dst[x]);
   }
   return image.release();
 }

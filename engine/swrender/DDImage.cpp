@@ -1,168 +1,393 @@
+// The image over a display surface: its surface's life, the counted lock, and the conversions
+// between the memory pixels and the surface.
 #include "engine/swrender/DDImage.h"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
-#include "engine/app/NimbAppBase.h"
 #include "engine/gfx/D3DForward.h"
-#include "engine/gfx/D3DInterface.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/gfx/ImageHost.h"
+#include "engine/swrender/DDImageHost.h"
+#include "engine/swrender/SurfacePixels.h"
 
 namespace Nimb {
 
-DDImage::DDImage(DDInterface* theInterface) : MemoryImage(theInterface ? theInterface->mApp : nullptr),
-                                               mDDInterface(theInterface) {
-  if (mDDInterface) mDDInterface->AddDDImage(this);
-}
+namespace {
 
-DDImage::~DDImage() {
-  if (mDDInterface) mDDInterface->RemoveDDImage(this);
-}
+DDImageHost* gDDImageHost = nullptr;
 
-bool DDImage::Check3D(Image* theImage) {
-  DDImage* image = dynamic_cast<DDImage*>(theImage);
-  return image && image->mDDInterface && image->mDDInterface->mIs3D &&
-         image->mDDInterface->GetScreenImage() == image;
-}
+ImageHost* ApplicationOf(DDImageHost* host) { return host ? host->GetApplicationHost() : nullptr; }
 
-D3DInterface* DDImage::Forward() {
-  if (!Check3D(this)) return nullptr;
-  D3DInterface* d3d = mDDInterface->GetD3DInterface();
-  return d3d && d3d->HasDevice() ? d3d : nullptr;
-}
-
-bool DDImage::PolyFill3D(const Point* points, int count, const Rect* clip, const Color& color, int drawMode, int tx,
-                         int ty) {
-  if (D3DInterface* d3d = Forward()) {
-    d3dforward::PolyFill3D(d3d, GetDrawGraphics(), points, count, clip, color, drawMode, tx, ty);
-    return true;
+// The lowest value below limit that no entry of used marks, or false when every one is taken.
+bool LowestUnused(const std::vector<bool>& used, uint32_t& value) {
+  for (uint32_t v = 0; v < used.size(); ++v) {
+    if (!used[v]) {
+      value = v;
+      return true;
+    }
   }
   return false;
 }
 
-void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
-  if (Check3D(this)) {
-    if (D3DInterface* d3d = Forward()) d3dforward::FillRect(d3d, GetDrawGraphics(), rect, color, drawMode);
-    return;
-  }
-  if (Lockable()) MemoryImage::FillRect(rect, color, drawMode);
+}  // namespace
+
+DDImageHost* GetDDImageHost() { return gDDImageHost; }
+
+void SetDDImageHost(DDImageHost* host) { gDDImageHost = host; }
+
+DDImage::DDImage() : DDImage(GetDDImageHost()) {}
+
+DDImage::DDImage(DDImageHost* theInterface)
+    : MemoryImage(ApplicationOf(theInterface)), mDisplayInterface(theInterface) {
+  Init();
 }
 
-void DDImage::ClearRect(const Rect& rect) {
-  if (!Check3D(this) && Lockable()) MemoryImage::ClearRect(rect);
+void DDImage::Init() {
+  mSurface = nullptr;
+  if (mDisplayInterface) mDisplayInterface->AddDDImage(this);
+  mSurfaceAdopted = mLockForbidden = mUseVideoMemory = mKeepOnSurface = false;
+  mLockDepth = 0;
 }
 
-void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
-  if (Check3D(this)) {
-    if (D3DInterface* d3d = Forward()) d3dforward::DrawLine(d3d, GetDrawGraphics(), x1, y1, x2, y2, color, drawMode);
-    return;
-  }
-  if (Lockable()) MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
+DDImage::~DDImage() {
+  if (mSurface) mSurface->Release();
+  if (mDisplayInterface) mDisplayInterface->RemoveDDImage(this);
 }
 
-void DDImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
-  if (Check3D(this)) {
-    if (D3DInterface* d3d = Forward()) d3dforward::DrawLine(d3d, GetDrawGraphics(), x1, y1, x2, y2, color, drawMode);
+bool DDImage::Check3D(Image* theImage) {
+  const DDImage* image = dynamic_cast<DDImage*>(theImage);
+  return image && image->Check3D();
+}
+
+bool DDImage::Check3D() const {
+  return mDisplayInterface && mDisplayInterface->Is3DMode() && mDisplayInterface->GetScreenDDImage() == this;
+}
+
+bool DDImage::NeedsMemoryRoute() const {
+  return mHasAlpha || mHasTrans || (mDisplayInterface && mDisplayInterface->Is3DMode());
+}
+
+platform::DDSurface* DDImage::GetSurface() {
+  if (!mSurface) GenerateDDSurface();
+  return mSurface;
+}
+
+void DDImage::ValidateSurface() { GenerateDDSurface(); }
+
+bool DDImage::GenerateDDSurface() {
+  if (mSurface) return true;
+  if (!mDisplayInterface) return false;
+  CommitBits();
+  if (mHasAlpha) return false;
+  mKeepOnSurface = true;
+  if (HasPaletteForm()) GetBits();
+
+  platform::SurfaceDesc desc;
+  desc.dwSize = 124;
+  desc.dwFlags = platform::kDescCaps | platform::kDescHeight | platform::kDescWidth;
+  desc.dwWidth = uint32_t(std::max(mWidth, 0));
+  desc.dwHeight = uint32_t(std::max(mHeight, 0));
+  desc.dwCaps = mUseVideoMemory ? platform::kCapsVideoMemory : platform::kCapsSystemMemory;
+
+  std::lock_guard<std::recursive_mutex> hold(mDisplayInterface->DisplayLock());
+  platform::DDSurface* made = nullptr;
+  if (mDisplayInterface->CreateSurface(desc, &made) < 0 || !made) return false;
+  mSurface = made;
+  if (!LockSurface()) {
+    // A surface that cannot be filled would show garbage: it goes, and the image stays in memory.
+    mSurface->Release();
+    mSurface = nullptr;
+    return false;
+  }
+  const sw::SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
+  const int w = mWidth, h = mHeight;
+  const uint32_t* bits = mBits.get();
+  bool filled = true;
+  uint32_t key = 0;
+  if (view.bitCount != 16 && view.bitCount != 32) {
+    filled = false;
+  } else if (bits) {
+    const size_t n = size_t(w) * size_t(h);
+    const bool is16 = view.bitCount == 16;
+    // A888 surfaces keep the alpha a read-back gives; the other formats drop it.
+    const uint32_t keptAlpha = (!is16 && view.alphaMask == 0xFF000000) ? 0xFF000000 : 0;
+    auto convert = [&](uint32_t p) { return sw::FromARGB(p, view) | (p & keptAlpha); };
+    if (mHasTrans) {
+      size_t first = 0;
+      while (first < n && (bits[first] >> 24) == 255) ++first;
+      key = first < n ? (is16 ? convert(bits[first]) & 0xFFFF : bits[first] & 0xFFFFFF) : 0;
+      bool collides = false;
+      for (size_t i = 0; i < n && !collides; ++i)
+        collides = (bits[i] >> 24) == 255 && (is16 ? (convert(bits[i]) & 0xFFFF) : (bits[i] & 0xFFFFFF)) == key;
+      if (collides) {
+        std::vector<bool> used(is16 ? 0x10000u : 0x1000000u, false);
+        for (size_t i = 0; i < n; ++i)
+          if ((bits[i] >> 24) != 0) used[is16 ? (convert(bits[i]) & 0xFFFF) : (bits[i] & 0xFFFFFF)] = true;
+        // Every value taken: no key can stand for the transparent pixels, so the image stays in
+        // memory.
+        if (!LowestUnused(used, key)) filled = false;
+      }
+    }
+    if (filled) {
+      for (int y = 0; y < h; ++y) {
+        uint8_t* row = view.Row(y);
+        const uint32_t* src = bits + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+          const uint32_t v = (!mHasTrans || (src[x] >> 24) == 255) ? (convert(src[x]) & (is16 ? 0xFFFF : ~0u)) : key;
+          if (is16) sw::Store16(row + x * 2, v);
+          else sw::Store32(row + x * 4, v);
+        }
+      }
+    }
+  }
+  if (filled && mHasTrans) mSurface->SetColorKey(platform::kColorKeySrcBlt, key, key);
+  UnlockSurface();
+  if (!filled) {
+    mSurface->Release();
+    mSurface = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void DDImage::DeleteDDSurface() {
+  if (!mSurface) return;
+  if (!mBits && !mColorTable && !mTextureData) GetBits();
+  mSurface->Release();
+  mSurface = nullptr;
+  mLockDepth = 0;
+}
+
+void DDImage::SetVideoMemory(bool wantVideoMemory) {
+  if (wantVideoMemory == mUseVideoMemory) return;
+  mUseVideoMemory = wantVideoMemory;
+  GetBits();
+  DeleteDDSurface();
+}
+
+void DDImage::SetSurface(platform::DDSurface* theSurface) {
+  if (!theSurface || mSurface) return;
+  mSurfaceAdopted = true;
+  mSurface = theSurface;
+  mSurface->AddRef();
+  platform::SurfaceDesc desc;
+  desc.dwSize = 124;
+  desc.dwFlags = platform::kDescHeight | platform::kDescWidth;
+  mSurface->GetSurfaceDesc(&desc);
+  mWidth = int(desc.dwWidth);
+  mHeight = int(desc.dwHeight);
+  mLockForbidden = false;
+}
+
+void DDImage::DropMemoryCopies() {
+  mBits.reset();
+  mNativeAlphaData.reset();
+  mRLAdditiveData.reset();
+  mRLAlphaData.reset();
+  mColorTable.reset();
+  mColorIndices.reset();
+  mColorCount = 0;
+}
+
+bool DDImage::LockSurface() {
+  if (Check3D()) return false;
+  if (mLockDepth == 0) {
+    mLockedDescription = platform::SurfaceDesc();
+    mLockedDescription.dwSize = 108;
+    platform::DDSurface* surface = GetSurface();
+    if (!surface || surface->Lock(&mLockedDescription, platform::kLockWait) != platform::kSurfaceOk) return false;
+  }
+  ++mLockDepth;
+  return true;
+}
+
+bool DDImage::UnlockSurface() {
+  if (Check3D()) return false;
+  if (mLockDepth <= 0) return false;
+  if (--mLockDepth == 0 && mSurface) mSurface->Unlock();
+  return true;
+}
+
+bool DDImage::Relock() {
+  mLockedDescription = platform::SurfaceDesc();
+  mLockedDescription.dwSize = 108;
+  if (mSurface && mSurface->Lock(&mLockedDescription, platform::kLockWait) == platform::kSurfaceOk) return true;
+  // The pixel pointer of the old lock is stale: the caller must not write through it.
+  mLockedDescription = platform::SurfaceDesc();
+  return false;
+}
+
+uint32_t* DDImage::GetBits() {
+  if (mBits) return mBits.get();
+  if (!mSurface) return MemoryImage::GetBits();
+  if (mLockForbidden) return nullptr;
+  const size_t n = size_t(mWidth) * size_t(mHeight);
+  std::unique_ptr<uint32_t[]> bits(new uint32_t[n + 1]);
+  bits[n] = kGuardWord;
+  if (!ReadPixels(Rect(0, 0, mWidth, mHeight), bits.get(), mWidth)) return nullptr;
+  mBits = std::move(bits);
+  return mBits.get();
+}
+
+bool DDImage::ReadPixels(const Rect& area, uint32_t* out, int outStride) {
+  const Rect r = area.Intersection(Rect(0, 0, mWidth, mHeight));
+  if (mLockForbidden || !LockSurface()) return false;
+  const sw::SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
+  const bool keyed = mSurface->HasColorKey();
+  const uint32_t key = mSurface->ColorKey();
+  const uint32_t rgbMask = view.ch[0].mask | view.ch[1].mask | view.ch[2].mask;
+  for (int y = 0; y < r.height && view.pixels; ++y) {
+    const uint8_t* row = view.Row(r.y + y);
+    uint32_t* dest = out + size_t(r.y - area.y + y) * size_t(outStride) + size_t(r.x - area.x);
+    for (int x = 0; x < r.width; ++x) {
+      uint32_t p = 0;
+      if (view.bitCount == 16) p = sw::Load16(row + (r.x + x) * 2);
+      else if (view.bitCount == 32) p = sw::Load32(row + (r.x + x) * 4);
+      // The key stands for a transparent pixel: it comes back transparent, not as its colour.
+      dest[x] = keyed && (p & rgbMask) == key ? 0u : sw::ToARGB(p, view);
+    }
+  }
+  UnlockSurface();
+  return true;
+}
+
+bool DDImage::WritePixels(const Rect& area, const uint32_t* in, int inStride) {
+  const Rect r = area.Intersection(Rect(0, 0, mWidth, mHeight));
+  if (mLockForbidden || !LockSurface()) return false;
+  const sw::SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
+  const uint32_t keptAlpha = view.bitCount == 32 ? view.alphaMask : 0;
+  for (int y = 0; y < r.height && view.pixels; ++y) {
+    uint8_t* row = view.Row(r.y + y);
+    const uint32_t* src = in + size_t(r.y - area.y + y) * size_t(inStride) + size_t(r.x - area.x);
+    if (view.bitCount == 16)
+      for (int x = 0; x < r.width; ++x) sw::Store16(row + (r.x + x) * 2, sw::FromARGB(src[x], view));
+    else if (view.bitCount == 32)
+      for (int x = 0; x < r.width; ++x) sw::Store32(row + (r.x + x) * 4, sw::FromARGB(src[x], view) | (src[x] & keptAlpha));
+  }
+  UnlockSurface();
+  return true;
+}
+
+void DDImage::CommitBits() {
+  if (!mSurface) MemoryImage::CommitBits();
+}
+
+void DDImage::BitsChanged() {
+  MemoryImage::BitsChanged();
+  if (!mSurface) return;
+  if (mSurfaceAdopted) {
+    // An adopted surface (the screen) cannot be remade from the pixels: they go onto it instead.
+    if (mBits) WritePixels(Rect(0, 0, mWidth, mHeight), mBits.get(), mWidth);
     return;
   }
-  if (Lockable()) MemoryImage::DrawLineAA(x1, y1, x2, y2, color, drawMode);
+  mSurface->Release();
+  mSurface = nullptr;
+  mLockDepth = 0;
+}
+
+void DDImage::Create(int width, int height) {
+  if (mSurfaceAdopted && mSurface) {
+    // A surface made elsewhere keeps its own size: the image leaves it rather than outgrow it.
+    mSurface->Release();
+    mSurface = nullptr;
+    mSurfaceAdopted = false;
+    mLockDepth = 0;
+  }
+  mBits.reset();
+  mWidth = width;
+  mHeight = height;
+  BitsChanged();
+}
+
+void DDImage::PurgeBits() {
+  if (mSurfaceAdopted) return;
+  mPurgeWanted = true;
+  CommitBits();
+  if (mApp->Is3DAccelerated()) {
+    if (mSurface) {
+      GetBits();
+      DeleteDDSurface();
+    }
+    MemoryImage::PurgeBits();
+    return;
+  }
+  if (mKeepOnSurface && GenerateDDSurface()) {
+    mBits.reset();
+    mColorIndices.reset();
+    mColorTable.reset();
+    mColorCount = 0;
+    return;
+  }
+  MemoryImage::PurgeBits();
+}
+
+void DDImage::DeleteNativeData() {
+  if (mSurfaceAdopted) return;
+  MemoryImage::DeleteNativeData();
+  DeleteDDSurface();
+}
+
+void DDImage::DeleteExtraBuffers() {
+  if (mSurfaceAdopted) return;
+  MemoryImage::DeleteExtraBuffers();
+  DeleteDDSurface();
+}
+
+void DDImage::ReInit() { MemoryImage::ReInit(); }
+
+// Drawing that has no software form here: the 3-D device for the screen in 3-D mode, else the
+// memory pixels (whose change drops the stale surface).
+
+bool DDImage::PolyFill3D(const Point* points, int count, const Rect* clip, const Color& color, int drawMode, int tx,
+                         int ty) {
+  if (!Check3D()) return false;
+  if (D3DInterface* d3d = mDisplayInterface->GetD3DInterface())
+    d3dforward::PolyFill3D(d3d, GetDrawGraphics(), points, count, clip, color, drawMode, tx, ty);
+  return true;
 }
 
 void DDImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
                                         const uint8_t* coverage, int coverX, int coverY, int coverPitch,
                                         int coverHeight) {
-  if (!Check3D(this) && Lockable())
-    MemoryImage::FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY, coverPitch,
-                                           coverHeight);
-}
-
-void DDImage::Blt(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
-  if (Check3D(this)) {
-    if (D3DInterface* d3d = Forward())
-      d3dforward::Blt(d3d, GetDrawGraphics(), mWidth, mHeight, src, x, y, srcRect, color, drawMode);
-    return;
-  }
-  if (Lockable()) MemoryImage::Blt(src, x, y, srcRect, color, drawMode);
-}
-
-void DDImage::BltF(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                   int drawMode) {
-  if (Check3D(this)) {
-    if (D3DInterface* d3d = Forward()) d3dforward::BltF(d3d, GetDrawGraphics(), src, x, y, srcRect, clip, color, drawMode);
-    return;
-  }
-  if (Lockable()) MemoryImage::BltF(src, x, y, srcRect, clip, color, drawMode);
-}
-
-void DDImage::BltRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                         int drawMode, double angle, float centerX, float centerY) {
-  if (Check3D(this)) {
-    if (D3DInterface* d3d = Forward())
-      d3dforward::BltRotated(d3d, GetDrawGraphics(), src, x, y, srcRect, clip, color, drawMode, angle, centerX,
-                             centerY);
-    return;
-  }
-  if (Lockable()) MemoryImage::BltRotated(src, x, y, srcRect, clip, color, drawMode, angle, centerX, centerY);
-}
-
-void DDImage::StretchBlt(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
-                         int drawMode, bool fastStretch) {
-  if (Check3D(this)) {
-    if (D3DInterface* d3d = Forward())
-      d3dforward::StretchBlt(d3d, GetDrawGraphics(), src, destRect, srcRect, clip, color, drawMode, fastStretch, false);
-    return;
-  }
-  if (Lockable()) MemoryImage::StretchBlt(src, destRect, srcRect, clip, color, drawMode, fastStretch);
-}
-
-void DDImage::StretchBltMirror(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                               const Color& color, int drawMode, bool fastStretch) {
-  if (Check3D(this)) {
-    if (D3DInterface* d3d = Forward())
-      d3dforward::StretchBlt(d3d, GetDrawGraphics(), src, destRect, srcRect, clip, color, drawMode, fastStretch, true);
-    return;
-  }
-  if (Lockable()) MemoryImage::StretchBltMirror(src, destRect, srcRect, clip, color, drawMode, fastStretch);
+  if (Check3D() || (mLockForbidden && mSurface)) return;
+  MemoryImage::FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY, coverPitch,
+                                         coverHeight);
 }
 
 void DDImage::BltMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
                         int drawMode, const Rect& srcRect, bool linearBlend) {
-  if (Check3D(this)) {
-    if (D3DInterface* d3d = Forward())
+  if (Check3D()) {
+    if (D3DInterface* d3d = mDisplayInterface->GetD3DInterface())
       d3dforward::BltMatrix(d3d, GetDrawGraphics(), src, x, y, matrix, clip, color, drawMode, srcRect, linearBlend);
     return;
   }
-  if (Lockable()) MemoryImage::BltMatrix(src, x, y, matrix, clip, color, drawMode, srcRect, linearBlend);
+  if (mLockForbidden && mSurface) return;
+  MemoryImage::BltMatrix(src, x, y, matrix, clip, color, drawMode, srcRect, linearBlend);
 }
 
 void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
                               const Color& color, int drawMode, float tx, float ty, bool linearBlend) {
-  if (Check3D(this)) {
-    if (D3DInterface* d3d = Forward())
+  if (Check3D()) {
+    if (D3DInterface* d3d = mDisplayInterface->GetD3DInterface())
       d3dforward::BltTrianglesTex(d3d, GetDrawGraphics(), texture, triangles, count, color, drawMode, tx, ty,
                                   linearBlend, false);
     return;
   }
-  if (Lockable()) MemoryImage::BltTrianglesTex(texture, triangles, count, clip, color, drawMode, tx, ty, linearBlend);
+  if (mLockForbidden && mSurface) return;
+  MemoryImage::BltTrianglesTex(texture, triangles, count, clip, color, drawMode, tx, ty, linearBlend);
 }
 
 void DDImage::BltTrianglesTex3D(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
                                 const Color& color, int drawMode, float tx, float ty, bool linearBlend) {
-  if (Check3D(this)) {
-    if (D3DInterface* d3d = Forward())
+  if (Check3D()) {
+    if (D3DInterface* d3d = mDisplayInterface->GetD3DInterface())
       d3dforward::BltTrianglesTex(d3d, GetDrawGraphics(), texture, triangles, count, color, drawMode, tx, ty,
                                   linearBlend, true);
     return;
   }
-  if (Lockable())
-    MemoryImage::BltTrianglesTex3D(texture, triangles, count, clip, color, drawMode, tx, ty, linearBlend);
-}
-
-void DDImage::BltMirror(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
-  if (Check3D(this)) {
-    if (D3DInterface* d3d = Forward()) d3dforward::BltMirror(d3d, GetDrawGraphics(), src, x, y, srcRect, color, drawMode);
-    return;
-  }
-  if (Lockable()) MemoryImage::BltMirror(src, x, y, srcRect, color, drawMode);
+  if (mLockForbidden && mSurface) return;
+  MemoryImage::BltTrianglesTex3D(texture, triangles, count, clip, color, drawMode, tx, ty, linearBlend);
 }
 
 }  // namespace Nimb

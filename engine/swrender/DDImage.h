@@ -1,27 +1,37 @@
 #pragma once
-// The image over a display surface; the screen image is one. Display surfaces here are 32-bit
-// memory, so in software the image's surface is its own pixels and it draws as a memory image.
-// When the display runs in 3-D mode the screen image keeps no pixels and hands its drawing to
-// the 3-D device.
+// The image whose pixels can live on a display surface. It keeps everything a memory image keeps
+// and at most one surface in the display's format, made from the pixels when first needed and
+// read back when the pixels are needed again. Every drawing call picks one route: the 3-D device
+// for the screen image in 3-D mode; the memory image's own drawing when a surface cannot hold
+// the result (transparent or translucent pixels, 3-D mode); else software drawing straight into
+// the locked surface, after which the memory copies are stale and dropped.
+#include <cstdint>
+
 #include "engine/gfx/MemoryImage.h"
+#include "platform/DDSurface.h"
 
 namespace Nimb {
 
 class D3DInterface;
-class DDInterface;
+class DDImageHost;
 
 class DDImage : public MemoryImage {
  public:
-  explicit DDImage(DDInterface* theInterface);
+  // Belongs to the published display.
+  DDImage();
+  explicit DDImage(DDImageHost* theInterface);
   ~DDImage() override;
+  DDImage(const DDImage&) = delete;
+  DDImage& operator=(const DDImage&) = delete;
 
-  // True for the screen image of a display in 3-D mode; false for every other image.
+  // False unless the image is a DDImage that is the screen of a display in 3-D mode.
   static bool Check3D(Image* theImage);
+  bool Check3D() const;
 
+  // Image slots.
   bool PolyFill3D(const Point* points, int count, const Rect* clip, const Color& color, int drawMode, int tx,
                   int ty) override;
   void FillRect(const Rect& rect, const Color& color, int drawMode) override;
-  void ClearRect(const Rect& rect) override;
   void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
   void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
   void FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
@@ -43,18 +53,75 @@ class DDImage : public MemoryImage {
   void BltMirror(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
   void StretchBltMirror(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
                         int drawMode, bool fastStretch) override;
+  void Create(int width, int height) override;
 
-  DDInterface* mDDInterface;
-  bool mSurfaceSet = false;
-  bool mNoLock = false;          // the surface is never locked: software drawing does nothing
-  bool mVideoMemory = false;     // a surface of its own would be made in video memory
-  bool mDrawToBltSurface = false;  // may keep its picture in a display surface
+  // Memory image slots.
+  void PurgeBits() override;
+  void DeleteExtraBuffers() override;
+  void ReInit() override;
+  void BitsChanged() override;
+  void CommitBits() override;
+  void DeleteNativeData() override;
+  uint32_t* GetBits() override;
+
+  // Slots of its own.
+  virtual void SetVideoMemory(bool wantVideoMemory);
+  virtual void ValidateSurface();
+  virtual bool LockSurface();
+  virtual bool UnlockSurface();
+  // Adopts a surface made elsewhere (one reference taken); the image takes its size.
+  virtual void SetSurface(platform::DDSurface* theSurface);
+
+  platform::DDSurface* GetSurface();
+  bool GenerateDDSurface();
+  void DeleteDDSurface();
+  // Frees the memory pixels and caches: after software drawing the surface holds the only
+  // current copy.
+  void DropMemoryCopies();
+  // Converts a rectangle of the surface to 0xAARRGGBB rows (key pixels transparent), or rows into
+  // the surface; false when the surface cannot be locked.
+  bool ReadPixels(const Rect& area, uint32_t* out, int outStride);
+  bool WritePixels(const Rect& area, const uint32_t* in, int inStride);
+  // Copies between two surfaces; used by the blit dispatch and the opaque-copy route.
+  void SurfaceBlt(DDImage* src, const platform::SurfaceRect& destArea, const platform::SurfaceRect& srcArea);
+
+  DDImageHost* mDisplayInterface;
+  platform::DDSurface* mSurface = nullptr;  // one reference owned
+  bool mSurfaceAdopted = false;
+  bool mLockForbidden = false;  // the screen of a video-only display: no software access
+  bool mUseVideoMemory = false;
+  bool mKeepOnSurface = false;  // purging frees the memory copies once the surface exists
+  int mLockDepth = 0;
+  platform::SurfaceDesc mLockedDescription;  // valid while mLockDepth > 0
+
+  // The software workers, writing the locked surface.
+  // The fill and line workers say whether they drew on the surface.
+  bool FillRectNormal(const Rect& rect, const Color& color);
+  bool FillRectAdditive(const Rect& rect, const Color& color);
+  bool DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
+  bool DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
+  bool DrawLineAANormal(double x1, double y1, double x2, double y2, const Color& color);
+  void BltNormal(Image* src, int x, int y, const Rect& srcRect, const Color& color);
+  void BltAdditive(Image* src, int x, int y, const Rect& srcRect, const Color& color);
+  void BltMultiply(Image* src, int x, int y, const Rect& srcRect, const Color& color);
+  void BltMirrorNormal(Image* src, int x, int y, const Rect& srcRect, const Color& color);
+  void BltMirrorAdditive(Image* src, int x, int y, const Rect& srcRect, const Color& color);
+  void BltMirrorMultiply(Image* src, int x, int y, const Rect& srcRect, const Color& color);
 
  private:
-  // The 3-D interface to hand drawing to, or null when this image draws in software.
-  D3DInterface* Forward();
-  // Software drawing is allowed (the surface can be locked).
-  bool Lockable() const { return !mNoLock; }
+  void Init();
+  // The run-walking workers share this: mode 0 normal, 1 additive, 2 multiply.
+  void BltRuns(Image* src, int x, int y, const Rect& srcRect, const Color& color, int mode, bool mirror);
+  // Whether a draw would have to go to the memory pixels: they hold transparency a surface
+  // cannot, or the display runs in 3-D mode.
+  bool NeedsMemoryRoute() const;
+  // The plain blits may draw on the surface: no transparency to keep, and a display in 3-D mode
+  // draws in software only into its cursor images.
+  bool SoftwareBlitAllowed() const;
+  // Relocks after a surface blit; false (and the lock given up) when the surface is lost.
+  bool Relock();
+  void StretchNearest(MemoryImage* source, const Rect& visible, const FRect& srcPart, const Color& color,
+                      int drawMode, bool mirror);
 };
 
 }  // namespace Nimb

@@ -1,8 +1,9 @@
 // The looks of ButtonWidget.
-#include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/ImageHost.h"
 #include "engine/gfx/SysFont.h"
 #include "engine/widget/ButtonWidget.h"
+#include "engine/widget/WidgetHost.h"
 #include "engine/widget/WidgetManager.h"
 
 namespace Nimb {
@@ -18,7 +19,7 @@ void ButtonWidget::DrawButtonImage(Graphics* g, Image* theImage, const Rect& the
 
 void ButtonWidget::PlaceLabel(Graphics* g, int& theLabelX, int& theLabelY) {
   if (font == nullptr && !label.empty() && widgetManager != nullptr)
-    font = new SysFont(widgetManager->app, "Arial Unicode MS", 10, 0, false, false, false);
+    font = new SysFont(GetImageHost(), "Arial Unicode MS", 10, 0, false, false, false);
   theLabelX = 0;
   theLabelY = 0;
   if (font != nullptr) {

@@ -1,11 +1,12 @@
 #include "engine/widget/Dialog.h"
 
-#include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
+#include "engine/gfx/ImageHost.h"
 #include "engine/gfx/SysFont.h"
 #include "engine/widget/DialogButton.h"
 #include "engine/widget/DialogListener.h"
+#include "engine/widget/WidgetHost.h"
 #include "engine/widget/WidgetManager.h"
 
 namespace Nimb {
@@ -36,7 +37,7 @@ Dialog::Dialog(Image* theComponentImage, Image* theButtonComponentImage, int the
                bool isModal, const std::wstring& theDialogHeader,
                const std::wstring& theDialogLines, const std::wstring& theDialogFooter,
                int theButtonMode)
-    : dialogListener(gApplication),
+    : dialogListener(GetWidgetHost() != nullptr ? GetWidgetHost()->GetDefaultDialogListener() : nullptr),
       componentImage(theComponentImage),
       dialogHeader(theDialogHeader),
       dialogFooter(theDialogFooter),
@@ -79,9 +80,9 @@ Dialog::~Dialog() {
 
 void Dialog::EnsureFonts() {
   if (headerFont == nullptr)
-    headerFont = new SysFont(gApplication, "Arial Unicode MS", 14, 0, false, false, false);
+    headerFont = new SysFont(GetImageHost(), "Arial Unicode MS", 14, 0, false, false, false);
   if (linesFont == nullptr)
-    linesFont = new SysFont(gApplication, "Arial Unicode MS", 12, 0, false, false, false);
+    linesFont = new SysFont(GetImageHost(), "Arial Unicode MS", 12, 0, false, false, false);
 }
 
 void Dialog::SetButtonFont(Font* theFont) {
@@ -132,7 +133,7 @@ int Dialog::GetPreferredHeight(int theWidth) {
 bool Dialog::IsModal() { return isModal; }
 
 int Dialog::WaitForResult(bool autoKill) {
-  NimbAppBase* app = widgetManager != nullptr ? widgetManager->app : gApplication;
+  WidgetHost* app = widgetManager != nullptr ? widgetManager->app : GetWidgetHost();
   if (app == nullptr) return result;
   while (app->UpdateAppStep() && widgetManager != nullptr && result == INT_MAX) {
   }

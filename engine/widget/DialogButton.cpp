@@ -1,8 +1,9 @@
 #include "engine/widget/DialogButton.h"
 
-#include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/ImageHost.h"
 #include "engine/gfx/SysFont.h"
+#include "engine/widget/WidgetHost.h"
 #include "engine/widget/WidgetManager.h"
 
 namespace Nimb {
@@ -22,7 +23,7 @@ void DialogButton::Draw(Graphics* g) {
     return;
   }
   if (font == nullptr && !label.empty() && widgetManager != nullptr)
-    font = new SysFont(widgetManager->app, "Arial Unicode MS", 12, 1, false, false, false);
+    font = new SysFont(GetImageHost(), "Arial Unicode MS", 12, 1, false, false, false);
 
   bool pressed = IsButtonDown();
   int w = width;

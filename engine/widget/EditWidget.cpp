@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/app/NimbAppBase.h"
+#include "engine/gfx/ImageHost.h"
 #include "engine/gfx/SysFont.h"
 #include "engine/widget/EditListener.h"
+#include "engine/widget/WidgetHost.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/Text.h"
 
@@ -29,7 +30,7 @@ void EditWidget::ClearWidthCheckList() {
 
 Font* EditWidget::GetFont() {
   if (font == nullptr && widgetManager != nullptr)
-    font = new SysFont(widgetManager->app, "Arial Unicode MS", 10, 0, false, false, false);
+    font = new SysFont(GetImageHost(), "Arial Unicode MS", 10, 0, false, false, false);
   return font;
 }
 
@@ -141,7 +142,7 @@ void EditWidget::ProcessKey(int theKey, wchar_t theChar) {
   bool hasSelection = hilitePos != -1 && hilitePos != cursorPos;
   int lo = std::clamp(std::min(cursorPos, hilitePos), 0, length);
   int hi = std::clamp(std::max(cursorPos, hilitePos), 0, length);
-  NimbAppBase* app = widgetManager != nullptr ? widgetManager->app : nullptr;
+  WidgetHost* app = widgetManager != nullptr ? widgetManager->app : nullptr;
 
   if (theChar == 3 || theChar == 24) {  // Ctrl+C, Ctrl+X
     if (hasSelection) {

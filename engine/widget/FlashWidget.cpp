@@ -1,9 +1,9 @@
 #include "engine/widget/FlashWidget.h"
 
-#include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/widget/FlashWidgetListener.h"
+#include "engine/widget/WidgetHost.h"
 #include "engine/widget/WidgetManager.h"
 
 namespace Nimb {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Font.h"
 #include "engine/widget/ListListener.h"
 #include "engine/widget/ScrollbarWidget.h"
+#include "engine/widget/WidgetHost.h"
 #include "engine/widget/WidgetManager.h"
 
 namespace Nimb {

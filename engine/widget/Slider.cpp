@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Image.h"
 #include "engine/widget/SliderListener.h"
+#include "engine/widget/WidgetHost.h"
 #include "engine/widget/WidgetManager.h"
 
 namespace Nimb {

@@ -1,6 +1,6 @@
 #include "engine/widget/Widget.h"
 
-#include "engine/app/NimbAppBase.h"
+#include "engine/widget/WidgetHost.h"
 #include "engine/widget/WidgetManager.h"
 
 namespace Nimb {

@@ -5,7 +5,7 @@
 
 namespace Nimb {
 
-WidgetManager::WidgetManager(NimbAppBase* theApp) : app(theApp) {
+WidgetManager::WidgetManager(WidgetHost* theApp) : app(theApp) {
   widgetManager = this;
   defaultBelowModalFlagsMod.removeFlags = WidgetFlags::AllowMouse | WidgetFlags::AllowFocus;
   widgetFlags = WidgetFlags::Update | WidgetFlags::Draw | WidgetFlags::Clip |

@@ -15,7 +15,7 @@ namespace Nimb {
 
 class Graphics;
 class MemoryImage;
-class NimbAppBase;
+class WidgetHost;
 class Widget;
 
 // What AddBaseModal saves and RemoveBaseModal restores.
@@ -30,7 +30,7 @@ class WidgetManager : public WidgetContainer {
 public:
   Widget* defaultTab = nullptr;
   Graphics* currentGraphics = nullptr;
-  NimbAppBase* app;
+  WidgetHost* app;
   MemoryImage* image = nullptr;
   Widget* popupCommandWidget = nullptr;
   std::vector<std::pair<Widget*, int>> deferredOverlays;
@@ -56,7 +56,7 @@ public:
   int lastDownButtonId = 0;
   int widgetFlags;
 
-  explicit WidgetManager(NimbAppBase* theApp);
+  explicit WidgetManager(WidgetHost* theApp);
   ~WidgetManager() override;
 
   void DisableWidget(WidgetContainer* theWidget) override;

@@ -1,11 +1,11 @@
 // The draw passes of the widget manager.
 #include <climits>
 
-#include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Check3D.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/widget/Widget.h"
+#include "engine/widget/WidgetHost.h"
 #include "engine/widget/WidgetManager.h"
 
 namespace Nimb {

@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/FileLookup.h"
+#include "platform/FileWrite.h"
 #include "platform/Folders.h"
 #include "platform/SharedLibrary.h"
 #include "platform/Time.h"
@@ -102,4 +105,64 @@ TEST(Time, TicksMoveForward) {
   SleepMs(20);
   EXPECT_GE(NanoCounter() - n0, 20000000u);
   EXPECT_GE(static_cast<uint32_t>(TickCountMs() - t0), 19u);
+}
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Names in the folder other than the one given (a temporary file left behind shows here).
+int OtherEntries(const std::string& folder, const std::string& keep) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    count += entry.path().filename() != keep ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+TEST(FileWrite, ReplacesTheWholeFileAndLeavesNoTemporary) {
+  TempFolder dir;
+  const std::string path = dir.path + "/out.bin";
+  Touch(path);
+  const std::string first("a\0b", 3);
+  ASSERT_TRUE(WriteFileReplacing(path, first.data(), first.size()));
+  EXPECT_EQ(ReadAll(path), first);
+  ASSERT_TRUE(WriteFileReplacing(path, "", 0));  // an empty file is a file too
+  EXPECT_EQ(ReadAll(path), "");
+  EXPECT_EQ(OtherEntries(dir.path, "out.bin"), 0);
+}
+
+TEST(FileWrite, PrivateFilesAreTheOwnersOnly) {
+  TempFolder dir;
+  const std::string path = dir.path + "/settings";
+  ASSERT_TRUE(WriteFileReplacing(path, "k=v\n", 4, FileWriteMode::Private));
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(ReadAll(path), "k=v\n");
+  EXPECT_EQ(OtherEntries(dir.path, "settings"), 0);
+}
+
+TEST(FileWrite, AFailedWriteKeepsTheOldFile) {
+  TempFolder dir;
+  const std::string path = dir.path + "/keep.txt";
+  Touch(path);
+  // Nothing written: the old contents stay and the temporary file goes.
+  std::string temp;
+  FILE* file = OpenTempForWrite(path, &temp);
+  ASSERT_NE(file, nullptr);
+  std::fputs("half", file);
+  EXPECT_FALSE(FinishTempWrite(file, temp, path, false));
+  EXPECT_EQ(ReadAll(path), "x");
+  EXPECT_EQ(OtherEntries(dir.path, "keep.txt"), 0);
+  // A folder that does not exist cannot take the file.
+  EXPECT_FALSE(WriteFileReplacing(dir.path + "/missing/file", "y", 1));
+  EXPECT_FALSE(FinishTempWrite(nullptr, dir.path + "/none.tmp", dir.path + "/none", true));
+  EXPECT_FALSE(PathExists(dir.path + "/none"));
 }

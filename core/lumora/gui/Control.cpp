@@ -35,10 +35,18 @@ Control_Impl_::Control_Impl_(Control* owner_control, const std::string& node_pat
 
 Control_Impl_::~Control_Impl_() = default;
 
+namespace {
+// The engine's update period of the application that owns the widget manager (0 without one).
+int update_step_ms_(const Nimb::WidgetManager* manager) {
+  const auto* app = manager != nullptr ? dynamic_cast<const Nimb::NimbAppBase*>(manager->app) : nullptr;
+  return app != nullptr ? app->mUpdateAppStepTime : 0;
+}
+}  // namespace
+
 void Control_Impl_::Update() {
   ProfileScope scope("Control_Impl_::Update()");
+  const int step_ms = update_step_ms_(widgetManager);
   if (effect && effect->is_running()) {
-    int step_ms = widgetManager != nullptr && widgetManager->app != nullptr ? widgetManager->app->mUpdateAppStepTime : 0;
     effect->update(static_cast<float>(step_ms) / 1000.0f);
     if (effect->is_finished()) {
       if (effect->is_hiding()) SetVisible(false);
@@ -48,7 +56,6 @@ void Control_Impl_::Update() {
   }
   Widget::Update();
   if (owner->is_enabled()) {
-    int step_ms = widgetManager != nullptr && widgetManager->app != nullptr ? widgetManager->app->mUpdateAppStepTime : 0;
     owner->on_calculate(static_cast<float>(step_ms) / 1000.0f);
   }
 }

@@ -114,7 +114,8 @@ struct ScreenSystem::Impl {
     widget_manager->RemovePopupCommandWidget();
     widget_manager->AddPopupCommandWidget(t->widget());
     const math::Dimensions2I d = t->dimensions();
-    const int screen_width = widget_manager->app != nullptr ? widget_manager->app->mWidth : 800;
+    const auto* app = dynamic_cast<const Nimb::NimbAppBase*>(widget_manager->app);
+    const int screen_width = app != nullptr ? app->mWidth : 800;
     int left = x - d.width() / 2;
     if (left < 0) left = 0;
     if (left + d.width() > screen_width) left = screen_width - d.width();

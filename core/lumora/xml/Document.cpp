@@ -9,7 +9,7 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/TextConvert.h"
-#include "engine/app/XMLParser.h"
+#include "engine/base/XMLParser.h"
 #include "platform/FileWrite.h"
 
 namespace zorel {

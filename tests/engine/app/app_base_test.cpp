@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "engine/audio/MusicInterface.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
-#include "engine/res/MusicInterface.h"
 #include "engine/widget/Dialog.h"
 #include "platform/Clipboard.h"
 #include "platform/Time.h"
@@ -52,6 +52,38 @@ TEST_F(Base, FreshObject) {
   app.reset();
   EXPECT_EQ(Nimb::gApplication, nullptr);
   EXPECT_EQ(Nimb::gNimbAppForCrash, nullptr);
+}
+
+// The folders below the shell see the application only through its hosts: the display's
+// request and counters are the application's own fields, and the widgets' host is
+// published for exactly the application's lifetime.
+TEST_F(Base, TheApplicationServesTheDisplayAndTheWidgets) {
+  EXPECT_EQ(Nimb::GetWidgetHost(), app.get());
+  EXPECT_EQ(app->GetDefaultDialogListener(), app.get());
+  app->mWidth = 800;
+  app->mHeight = 600;
+  app->mFullScreenBits = 16;
+  app->mAspect = Nimb::Ratio(16, 9);
+  app->mAspectCorrect = true;
+  Nimb::DisplayHost& display = *app;
+  const Nimb::DisplayRequest request = display.GetDisplayRequest();
+  EXPECT_EQ(request.width, 800);
+  EXPECT_EQ(request.height, 600);
+  EXPECT_EQ(request.fullScreenBits, 16);
+  EXPECT_EQ(request.aspect.mNumerator, 16);
+  EXPECT_EQ(request.aspect.mDenominator, 9);
+  EXPECT_TRUE(request.aspectCorrect);
+  EXPECT_FALSE(request.stretchToAspect);
+  const int triangles = app->mDrawStatTriangles;
+  display.AddDisplayTriangles(5);
+  EXPECT_EQ(app->mDrawStatTriangles, triangles + 5);
+  EXPECT_FALSE(app->mVSyncBroken);
+  display.SetVSyncBroken();
+  EXPECT_TRUE(app->mVSyncBroken);
+  EXPECT_EQ(&display.GetDisplayLock(), &app->mDisplayLock);
+  EXPECT_EQ(display.GetDisplayImageHost(), static_cast<Nimb::ImageHost*>(app.get()));
+  app.reset();
+  EXPECT_EQ(Nimb::GetWidgetHost(), nullptr);
 }
 
 TEST_F(Base, CrashInformation) {

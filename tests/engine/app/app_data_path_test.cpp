@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/app/AppDataPath.h"
-#include "engine/app/Ratio.h"
+#include "engine/base/Ratio.h"
 #include "engine/app/SystemInfo.h"
 
 namespace {

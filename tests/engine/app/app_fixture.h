@@ -14,7 +14,7 @@
 
 #include "engine/app/AppClock.h"
 #include "engine/app/NimbAppBase.h"
-#include "engine/app/Random15.h"
+#include "engine/base/Random15.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/MessageBox.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Matrix3.h"
 #include "engine/gfx/Image.h"
-#include "engine/app/Matrix3.h"
 
 namespace gfxtest {
 

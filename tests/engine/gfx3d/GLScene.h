@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../gfx/FakeDevice3D.h"
-#include "engine/app/Random15.h"
+#include "engine/base/Random15.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DImage.h"
 #include "engine/gfx/D3DInterface.h"

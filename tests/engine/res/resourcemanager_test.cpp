@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/SoundManager.h"
 #include "engine/gfx/Font.h"
 #include "engine/gfx/ImageFont.h"
 #include "engine/gfx/MemoryImage.h"
@@ -12,7 +13,6 @@
 #include "engine/res/ImageLib.h"
 #include "engine/res/ResourceHost.h"
 #include "engine/res/ResourceManager.h"
-#include "engine/res/SoundManager.h"
 #include "tests/engine/res/ResTestSupport.h"
 
 using namespace Nimb;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Matrix3.h"
+#include "engine/base/Matrix3.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/swrender/SWDrawTable.h"
 #include "engine/swrender/SWDrawTypes.h"

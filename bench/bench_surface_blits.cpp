@@ -1,0 +1,225 @@
+// The display-surface image's software blits on an 800 x 600 window, each timed in the same loop
+// as the matching pixman composite or SDL blit on the same pixels. The benchmark's time is the
+// engine's; the counter "ratio" is engine time over yardstick time (below 1: the engine is
+// faster). Run on one pinned core: taskset -c 2 build/bench/bench/bench_surface_blits
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/gfx/MemoryImage.h"
+#include "engine/swrender/DDImage.h"
+#include "engine/swrender/StandaloneDisplay.h"
+
+namespace {
+
+using platform::SurfaceFormat;
+
+constexpr int kW = 800;
+constexpr int kH = 600;
+
+// A sprite: opaque body, soft edge, transparent corners.
+uint32_t SpritePixel(int x, int y, int w, int h) {
+  const double dx = (x - w / 2) / double(w / 2), dy = (y - h / 2) / double(h / 2);
+  const double d = std::sqrt(dx * dx + dy * dy);
+  const uint32_t a = d < 0.6 ? 255 : (d > 1.0 ? 0 : uint32_t((1.0 - d) / 0.4 * 255));
+  return a << 24 | uint32_t((x * 7) & 0xFF) << 16 | uint32_t((y * 5) & 0xFF) << 8 | uint32_t((x + y) & 0xFF);
+}
+// Every pixel partly transparent.
+uint32_t TranslucentPixel(int x, int y, int, int) {
+  const uint32_t a = 1 + uint32_t((x + 3 * y) % 253);
+  return a << 24 | uint32_t((x * 3) & 0xFF) << 16 | uint32_t((y * 11) & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF);
+}
+uint32_t OpaquePixel(int x, int y, int, int) {
+  return 0xFF000000 | uint32_t((x + 2 * y) & 0xFF) << 16 | uint32_t((3 * x) & 0xFF) << 8 | uint32_t(y & 0xFF);
+}
+
+std::vector<uint32_t> Picture(uint32_t (*pixel)(int, int, int, int), int w = kW, int h = kH) {
+  std::vector<uint32_t> out(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out[size_t(y) * size_t(w) + size_t(x)] = pixel(x, y, w, h);
+  return out;
+}
+
+std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& in) {
+  std::vector<uint32_t> out(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const uint32_t p = in[i], a = p >> 24;
+    auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
+    out[i] = a << 24 | m((p >> 16) & 0xFF) << 16 | m((p >> 8) & 0xFF) << 8 | m(p & 0xFF);
+  }
+  return out;
+}
+
+// The engine's side: a display of the format, an 800 x 600 surface image on it, and a source.
+struct Scene {
+  Nimb::StandaloneDisplay display;
+  Nimb::DDImage dest{&display};
+  Nimb::MemoryImage source{&display};
+  Scene(SurfaceFormat format, const std::vector<uint32_t>& src, int sw, int sh) : display(format) {
+    const std::vector<uint32_t> background = Picture(OpaquePixel);
+    dest.SetBits(background.data(), kW, kH, true);
+    dest.ValidateSurface();
+    dest.DropMemoryCopies();
+    source.SetBits(src.data(), sw, sh, true);
+  }
+};
+
+struct PixmanPicture {
+  std::vector<uint32_t> pixels;
+  pixman_image_t* image;
+  PixmanPicture(std::vector<uint32_t> p, pixman_format_code_t format, int w = kW, int h = kH)
+      : pixels(std::move(p)), image(pixman_image_create_bits(format, w, h, pixels.data(), w * 4)) {}
+  ~PixmanPicture() { pixman_image_unref(image); }
+};
+
+// A 16-bit pixman destination.
+struct Pixman565 {
+  std::vector<uint16_t> pixels = std::vector<uint16_t>(size_t(kW) * kH, 0x4208);
+  pixman_image_t* image = pixman_image_create_bits(PIXMAN_r5g6b5, kW, kH, reinterpret_cast<uint32_t*>(pixels.data()),
+                                                   kW * 2);
+  ~Pixman565() { pixman_image_unref(image); }
+};
+
+struct SdlSurface {
+  std::vector<uint32_t> pixels;
+  SDL_Surface* surface;
+  SdlSurface(std::vector<uint32_t> p, uint32_t format, int w = kW, int h = kH)
+      : pixels(std::move(p)),
+        surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, format)) {}
+  ~SdlSurface() { SDL_FreeSurface(surface); }
+};
+
+// Times the engine and the yardstick one after the other in every iteration.
+template <class Engine, class Yardstick>
+void Paired(benchmark::State& state, Engine engine, Yardstick yardstick, int64_t pixels) {
+  using Clock = std::chrono::steady_clock;
+  double engineTotal = 0, yardstickTotal = 0;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    engine();
+    const auto b = Clock::now();
+    yardstick();
+    const auto c = Clock::now();
+    const double e = std::chrono::duration<double>(b - a).count();
+    engineTotal += e;
+    yardstickTotal += std::chrono::duration<double>(c - b).count();
+    state.SetIterationTime(e);
+  }
+  state.counters["yardstick_us"] = yardstickTotal / double(state.iterations()) * 1e6;
+  state.counters["ratio"] = engineTotal / yardstickTotal;
+  state.counters["Mpix/s"] = benchmark::Counter(double(pixels) * double(state.iterations()) / 1e6 / engineTotal);
+}
+
+const Nimb::Color kWhite(255, 255, 255, 255);
+const Nimb::Rect kWindow(0, 0, kW, kH);
+
+void PixmanOverFrom(benchmark::State& state, uint32_t (*pixel)(int, int, int, int), Scene& scene,
+                    pixman_op_t op = PIXMAN_OP_OVER, int mode = 0) {
+  PixmanPicture src(Premultiplied(Picture(pixel)), PIXMAN_a8r8g8b8), dest(Picture(OpaquePixel), PIXMAN_x8r8g8b8);
+  Paired(
+      state, [&] { scene.dest.Blt(&scene.source, 0, 0, kWindow, kWhite, mode); },
+      [&] { pixman_image_composite32(op, src.image, nullptr, dest.image, 0, 0, 0, 0, 0, 0, kW, kH); }, kW * kH);
+}
+
+void AlphaSprite_vs_PixmanOver(benchmark::State& state) {
+  Scene scene(SurfaceFormat::XRGB8888, Picture(SpritePixel), kW, kH);
+  PixmanOverFrom(state, SpritePixel, scene);
+}
+
+void AlphaTranslucent_vs_PixmanOver(benchmark::State& state) {
+  Scene scene(SurfaceFormat::XRGB8888, Picture(TranslucentPixel), kW, kH);
+  PixmanOverFrom(state, TranslucentPixel, scene);
+}
+
+void AlphaSprite_vs_SDLBlit(benchmark::State& state) {
+  Scene scene(SurfaceFormat::XRGB8888, Picture(SpritePixel), kW, kH);
+  SdlSurface src(Picture(SpritePixel), SDL_PIXELFORMAT_ARGB8888), dest(Picture(OpaquePixel), SDL_PIXELFORMAT_RGB888);
+  SDL_SetSurfaceBlendMode(src.surface, SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceRLE(src.surface, state.range(0));
+  Paired(
+      state, [&] { scene.dest.Blt(&scene.source, 0, 0, kWindow, kWhite, 0); },
+      [&] { SDL_BlitSurface(src.surface, nullptr, dest.surface, nullptr); }, kW * kH);
+}
+
+void AlphaSprite565_vs_PixmanOver(benchmark::State& state) {
+  Scene scene(SurfaceFormat::RGB565, Picture(SpritePixel), kW, kH);
+  PixmanPicture src(Premultiplied(Picture(SpritePixel)), PIXMAN_a8r8g8b8);
+  Pixman565 dest;
+  Paired(
+      state, [&] { scene.dest.Blt(&scene.source, 0, 0, kWindow, kWhite, 0); },
+      [&] { pixman_image_composite32(PIXMAN_OP_OVER, src.image, nullptr, dest.image, 0, 0, 0, 0, 0, 0, kW, kH); },
+      kW * kH);
+}
+
+void OpaqueCopy_vs_PixmanOver(benchmark::State& state) {
+  Scene scene(SurfaceFormat::XRGB8888, Picture(OpaquePixel), kW, kH);
+  PixmanPicture src(Picture(OpaquePixel), PIXMAN_x8r8g8b8), dest(Picture(OpaquePixel), PIXMAN_x8r8g8b8);
+  Paired(
+      state, [&] { scene.dest.Blt(&scene.source, 0, 0, kWindow, kWhite, 0); },
+      [&] { pixman_image_composite32(PIXMAN_OP_OVER, src.image, nullptr, dest.image, 0, 0, 0, 0, 0, 0, kW, kH); },
+      kW * kH);
+}
+
+void OpaqueCopy_vs_SDLBlit(benchmark::State& state) {
+  Scene scene(SurfaceFormat::XRGB8888, Picture(OpaquePixel), kW, kH);
+  SdlSurface src(Picture(OpaquePixel), SDL_PIXELFORMAT_RGB888), dest(Picture(OpaquePixel), SDL_PIXELFORMAT_RGB888);
+  SDL_SetSurfaceBlendMode(src.surface, SDL_BLENDMODE_NONE);
+  Paired(
+      state, [&] { scene.dest.Blt(&scene.source, 0, 0, kWindow, kWhite, 0); },
+      [&] { SDL_BlitSurface(src.surface, nullptr, dest.surface, nullptr); }, kW * kH);
+}
+
+void Additive_vs_PixmanAdd(benchmark::State& state) {
+  Scene scene(SurfaceFormat::XRGB8888, Picture(SpritePixel), kW, kH);
+  PixmanOverFrom(state, SpritePixel, scene, PIXMAN_OP_ADD, 1);
+}
+
+void StretchFiltered_vs_PixmanBilinear(benchmark::State& state) {
+  // A 400 x 300 opaque picture filtered to the whole window, as a fading logo is every frame.
+  const std::vector<uint32_t> small = Picture(OpaquePixel, kW / 2, kH / 2);
+  Scene scene(SurfaceFormat::XRGB8888, small, kW / 2, kH / 2);
+  PixmanPicture src(small, PIXMAN_x8r8g8b8, kW / 2, kH / 2), dest(Picture(OpaquePixel), PIXMAN_x8r8g8b8);
+  pixman_transform_t t;
+  pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
+  pixman_image_set_transform(src.image, &t);
+  pixman_image_set_filter(src.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  Paired(
+      state,
+      [&] { scene.dest.StretchBlt(&scene.source, kWindow, Nimb::Rect(0, 0, kW / 2, kH / 2), kWindow, kWhite, 0, false); },
+      [&] { pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dest.image, 0, 0, 0, 0, 0, 0, kW, kH); },
+      kW * kH);
+}
+
+void Rotated_vs_PixmanAffine(benchmark::State& state) {
+  // The sprite turned 0.3 radians about the window's centre, sampled bilinearly.
+  Scene scene(SurfaceFormat::XRGB8888, Picture(SpritePixel), kW, kH);
+  PixmanPicture src(Premultiplied(Picture(SpritePixel)), PIXMAN_a8r8g8b8), dest(Picture(OpaquePixel), PIXMAN_x8r8g8b8);
+  pixman_transform_t t;
+  pixman_transform_init_translate(&t, pixman_int_to_fixed(-kW / 2), pixman_int_to_fixed(-kH / 2));
+  pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(0.3)), pixman_double_to_fixed(std::sin(0.3)));
+  pixman_transform_translate(&t, nullptr, pixman_int_to_fixed(kW / 2), pixman_int_to_fixed(kH / 2));
+  pixman_image_set_transform(src.image, &t);
+  pixman_image_set_filter(src.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  Paired(
+      state,
+      [&] { scene.dest.BltRotated(&scene.source, 0, 0, kWindow, kWindow, kWhite, 0, 0.3, kW / 2, kH / 2); },
+      [&] { pixman_image_composite32(PIXMAN_OP_OVER, src.image, nullptr, dest.image, 0, 0, 0, 0, 0, 0, kW, kH); },
+      kW * kH);
+}
+
+}  // namespace
+
+BENCHMARK(AlphaSprite_vs_PixmanOver)->UseManualTime();
+BENCHMARK(AlphaSprite_vs_SDLBlit)->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK(AlphaTranslucent_vs_PixmanOver)->UseManualTime();
+BENCHMARK(AlphaSprite565_vs_PixmanOver)->UseManualTime();
+BENCHMARK(OpaqueCopy_vs_PixmanOver)->UseManualTime();
+BENCHMARK(OpaqueCopy_vs_SDLBlit)->UseManualTime();
+BENCHMARK(Additive_vs_PixmanAdd)->UseManualTime();
+BENCHMARK(StretchFiltered_vs_PixmanBilinear)->UseManualTime();
+BENCHMARK(Rotated_vs_PixmanAffine)->UseManualTime();

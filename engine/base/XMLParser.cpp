@@ -1,0 +1,371 @@
+#include "engine/base/XMLParser.h"
+
+#include <cstdio>
+#include <cwctype>
+
+#include "engine/base/StringUtil.h"
+
+namespace Nimb {
+
+namespace {
+
+bool IsWhiteSpace(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
+
+}  // namespace
+
+XMLParser::XMLParser() = default;
+
+XMLParser::~XMLParser() { Close(); }
+
+void XMLParser::Close() {
+  if (mFile) p_fclose(mFile);
+  mFile = nullptr;
+  mFromMemory = false;
+  mMemory.clear();
+  mMemoryPos = 0;
+}
+
+void XMLParser::SetError(const std::wstring& text) {
+  mHasFailed = true;
+  mErrorText = text;
+}
+
+void XMLParser::ResetForFile() {
+  mSection.clear();
+  mErrorText.clear();
+  mLineNum = 1;
+  mHasFailed = false;
+  mFirstChar = true;
+  mByteSwap = false;
+  mPushback.clear();
+}
+
+bool XMLParser::OpenFile(const std::string& path) {
+  Close();
+  PFILE* file = p_fopen(path.c_str(), "r");
+  if (!file) {
+    mLineNum = 0;
+    SetError(ToWideString("Unable to open file " + path));
+    return false;
+  }
+  mFile = file;
+
+  // The byte-order mark decides the reader; the bytes looked at are given back so that
+  // reading starts again at the first byte.
+  int size = -1;
+  if (p_fseek(file, 0, SEEK_END) == 0) size = p_ftell(file);
+  p_fseek(file, 0, SEEK_SET);
+  mGetChar = &XMLParser::ReadByteChar;
+  if (size > 1) {
+    int b0 = p_fgetc(file), b1 = p_fgetc(file);
+    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) mGetChar = &XMLParser::ReadUTF16Char;
+    p_ungetc(b1, file);
+    p_ungetc(b0, file);
+  }
+  if (mGetChar == &XMLParser::ReadByteChar && size > 2) {
+    int b0 = p_fgetc(file), b1 = p_fgetc(file), b2 = p_fgetc(file);
+    if (b0 == 0xEF && b1 == 0xBB && b2 == 0xBF) mGetChar = &XMLParser::ReadUTF8Char;
+    p_ungetc(b2, file);
+    p_ungetc(b1, file);
+    p_ungetc(b0, file);
+  }
+  mFileName = path;
+  ResetForFile();
+  return true;
+}
+
+bool XMLParser::OpenMemory(const void* data, size_t size, const std::string& name) {
+  Close();
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  mMemory.assign(bytes, bytes + size);
+  mFromMemory = true;
+  mGetChar = &XMLParser::ReadByteChar;
+  if (size > 1 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
+    mGetChar = &XMLParser::ReadUTF16Char;
+  else if (size > 2 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+    mGetChar = &XMLParser::ReadUTF8Char;
+  mFileName = name;
+  ResetForFile();
+  return true;
+}
+
+int XMLParser::ReadByte() {
+  if (mFromMemory) return mMemoryPos < mMemory.size() ? mMemory[mMemoryPos++] : -1;
+  if (!mFile) return -1;
+  uint8_t b;
+  return p_fread(&b, 1, 1, mFile) == 1 ? b : -1;
+}
+
+bool XMLParser::ReadByteChar(wchar_t& c, bool& /*illegal*/) {
+  int b = ReadByte();
+  if (b < 0) return false;
+  c = static_cast<wchar_t>(b);
+  return true;
+}
+
+bool XMLParser::ReadUTF8Char(wchar_t& c, bool& illegal) {
+  for (;;) {
+    int b = ReadByte();
+    if (b < 0) return false;
+    if (b < 0x80) {
+      c = static_cast<wchar_t>(b);
+      return true;
+    }
+    illegal = true;
+    if ((b & 0xC0) == 0x80) return false;
+
+    // The lead byte's high bits give the length: 110xxxxx two bytes ... 111110xx five.
+    static const int kMasks[] = {0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
+    int length = 0, mask = 0;
+    for (int i = 0; i < 5; ++i) {
+      int m = kMasks[i];
+      if ((b & m) == ((m << 1) & m)) {
+        length = i + 1;
+        mask = m;
+        break;
+      }
+    }
+    if (length < 2) return false;
+    uint32_t value = static_cast<uint32_t>(b & ~mask);
+    int second = 0;
+    for (int i = 1; i < length; ++i) {
+      int next = ReadByte();
+      if (next < 0 || (next & 0xC0) != 0x80) return false;
+      if (i == 1) second = next;
+      value = (value << 6) | static_cast<uint32_t>(next & 0x3F);
+    }
+    bool overlong = (length == 2 && (b & 0x3E) == 0) ||
+                    (length == 3 && (b & 0x1F) == 0 && (second & 0x20) == 0) ||
+                    (length == 4 && (b & 0x0F) == 0 && (second & 0x30) == 0) ||
+                    (length == 5 && (b & 0x07) == 0 && (second & 0x38) == 0);
+    if (overlong) return false;
+    if ((value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF) return false;
+    if (value == 0xFEFF && mFirstChar) {
+      mFirstChar = false;  // the byte-order mark is not part of the text
+      illegal = false;
+      continue;
+    }
+    illegal = false;
+    c = static_cast<wchar_t>(value & 0xFFFF);
+    return true;
+  }
+}
+
+bool XMLParser::ReadUTF16Unit(uint16_t& unit) {
+  int lo = ReadByte();
+  if (lo < 0) return false;
+  int hi = ReadByte();
+  if (hi < 0) return false;
+  unit = static_cast<uint16_t>(lo | (hi << 8));
+  if (mByteSwap) unit = static_cast<uint16_t>((unit >> 8) | (unit << 8));
+  return true;
+}
+
+bool XMLParser::ReadUTF16Char(wchar_t& c, bool& /*illegal*/) {
+  uint16_t unit;
+  if (!ReadUTF16Unit(unit)) return false;
+  if (mFirstChar) {
+    mFirstChar = false;
+    if (unit == 0xFEFF || unit == 0xFFFE) {
+      mByteSwap = unit == 0xFFFE;
+      if (!ReadUTF16Unit(unit)) return false;
+    }
+  }
+  if (unit >= 0xD800 && unit <= 0xDFFF) {
+    uint16_t second;
+    if (!ReadUTF16Unit(second) || second < 0xDC00 || second > 0xDFFF) return false;
+    // Only the low 16 bits of the code point fit a character.
+    c = static_cast<wchar_t>(((unit & 0x3F) << 10) | (second & 0x3FF));
+    return true;
+  }
+  c = static_cast<wchar_t>(unit);
+  return true;
+}
+
+void XMLParser::StoreAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value) {
+  if (name.empty()) return;  // "=" with no name before it
+  element->attributes[name] = value;
+}
+
+bool XMLParser::NextElement(XMLElement* e) {
+  for (;;) {
+    e->type = XMLElement::None;
+    e->section = mSection;
+    e->value.clear();
+    e->instruction.clear();
+    e->attributes.clear();
+
+    bool pendingSpace = false, inQuote = false, quoteClosed = false;
+    bool inAttributes = false, inAttributeValue = false;
+    std::wstring attributeName, attributeValue, lastStoredName;
+
+    auto storePending = [&]() {
+      StoreAttribute(e, DecodeXMLEntities(attributeName), DecodeXMLEntities(attributeValue));
+      attributeName.clear();
+      attributeValue.clear();
+    };
+
+    auto take = [&](wchar_t c) {
+      if (e->type == XMLElement::None) e->type = XMLElement::Text;
+      if (e->type == XMLElement::Start) {
+        if (pendingSpace) {
+          if (!inAttributes || (!inAttributeValue && c != L'=') ||
+              (inAttributeValue && (!attributeValue.empty() || quoteClosed))) {
+            if (inAttributes)
+              storePending();
+            else
+              inAttributes = true;
+            inAttributeValue = false;
+          }
+          pendingSpace = false;
+        }
+        if (!inAttributes) {
+          e->value.push_back(c);
+        } else if (c == L'=' && !inQuote) {
+          inAttributeValue = true;
+          quoteClosed = false;
+        } else if (inAttributeValue) {
+          attributeValue.push_back(c);
+        } else {
+          attributeName.push_back(c);
+        }
+      } else {
+        if (pendingSpace) {
+          e->value.push_back(L' ');
+          pendingSpace = false;
+        }
+        e->value.push_back(c);
+      }
+    };
+
+    bool finished = false;
+    while (!finished) {
+      wchar_t c = 0;
+      if (!mPushback.empty()) {
+        c = mPushback.back();
+        mPushback.pop_back();
+      } else {
+        bool got = false, illegal = false;
+        if (mFile || mFromMemory) got = (this->*mGetChar)(c, illegal);
+        if (!got) {
+          if (illegal) SetError(L"Illegal Character");
+          if (e->type != XMLElement::None) {
+            SetError(L"Unexpected End of File");
+          } else if (!illegal && !mSection.empty()) {
+            // Elements still open: the file was cut short, which must not pass as complete.
+            SetError(L"Unexpected End of File");
+          }
+          return false;
+        }
+      }
+      if (c == L'\n') ++mLineNum;
+
+      switch (e->type) {
+        case XMLElement::Comment: {
+          std::wstring& text = e->instruction;
+          text.push_back(c);
+          size_t n = text.size();
+          if (c == L'>' && n >= 3 && text[n - 2] == L'-' && text[n - 3] == L'-') {
+            text.resize(n - 3);
+            finished = true;
+          }
+          continue;
+        }
+        case XMLElement::Instruction: {
+          std::wstring& target = (!e->instruction.empty() || IsWhiteSpace(c)) ? e->instruction : e->value;
+          target.push_back(c);
+          size_t n = target.size();
+          if (c == L'>' && n >= 2 && target[n - 2] == L'?') {
+            target.resize(n - 2);
+            finished = true;
+          }
+          continue;
+        }
+        default:
+          break;
+      }
+
+      if (c == L'"') {
+        inQuote = !inQuote;
+        if (!inQuote) quoteClosed = true;
+        if (e->type == XMLElement::None || e->type == XMLElement::Text) take(c);
+      } else if (inQuote) {
+        take(c);
+      } else if (c == L'<') {
+        if (e->type == XMLElement::Text) {
+          mPushback.push_back(L'<');
+          finished = true;
+        } else if (e->type == XMLElement::Start || e->type == XMLElement::End) {
+          SetError(L"Unexpected '<'");
+          return false;
+        } else {
+          e->type = XMLElement::Start;
+        }
+      } else if (c == L'>') {
+        if (e->type == XMLElement::None || e->type == XMLElement::Text) {
+          SetError(L"Unexpected '>'");
+          return false;
+        }
+        if (e->type == XMLElement::Start) {
+          bool selfClosing = false;
+          if (attributeName == L"/") {
+            selfClosing = true;
+          } else {
+            if (!attributeName.empty()) {
+              lastStoredName = DecodeXMLEntities(attributeName);
+              StoreAttribute(e, lastStoredName, DecodeXMLEntities(attributeValue));
+              attributeName.clear();
+              attributeValue.clear();
+            }
+            auto last = lastStoredName.empty() ? e->attributes.end() : e->attributes.find(lastStoredName);
+            if (last != e->attributes.end() && !last->second.empty() && last->second.back() == L'/') {
+              last->second.pop_back();
+              selfClosing = true;
+            } else if (!e->value.empty() && e->value.back() == L'/') {
+              e->value.pop_back();
+              selfClosing = true;
+            }
+          }
+          if (selfClosing) {
+            // The matching end tag is read next, as if it had been written out.
+            std::wstring end = L"</" + e->value + L">";
+            for (auto it = end.rbegin(); it != end.rend(); ++it) mPushback.push_back(*it);
+            attributeName.clear();
+          }
+          if (!mSection.empty()) mSection.push_back(L'/');
+          mSection += e->value;
+        } else {  // End
+          size_t slash = mSection.rfind(L'/');
+          if (slash == std::wstring::npos && mSection.empty()) {
+            SetError(L"Unexpected End");
+            return false;
+          }
+          std::wstring open = slash == std::wstring::npos ? mSection : mSection.substr(slash + 1);
+          if (open != e->value) {
+            SetError(L"End '" + e->value + L"' Doesn't Match Start '" + open + L"'");
+            return false;
+          }
+          mSection.erase(slash == std::wstring::npos ? 0 : slash);
+        }
+        finished = true;
+      } else if (c == L'/' && e->type == XMLElement::Start && e->value.empty()) {
+        e->type = XMLElement::End;
+      } else if (c == L'?' && e->type == XMLElement::Start && e->value.empty()) {
+        e->type = XMLElement::Instruction;
+      } else if (IsWhiteSpace(c)) {
+        if (!e->value.empty()) pendingSpace = true;
+        if (e->type == XMLElement::Start && e->value == L"!--") e->type = XMLElement::Comment;
+      } else if (c < 0x21) {
+        SetError(L"Illegal Character");
+        return false;
+      } else {
+        take(c);
+      }
+    }
+
+    e->value = DecodeXMLEntities(e->value);
+    if (e->type != XMLElement::Comment) return true;
+  }
+}
+
+}  // namespace Nimb

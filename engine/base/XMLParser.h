@@ -1,0 +1,93 @@
+#pragma once
+// The engine's XML reader: a pull parser that delivers one node at a time, each labelled
+// with the slash-separated path of the elements around it. It reads 8-bit text (each byte
+// one character, no code page), UTF-8 with a byte-order mark and UTF-16 of either byte
+// order, and it reads through the file layer so archived and loose files read alike.
+//
+// The accepted syntax is deliberately loose in places (unquoted attribute values, white
+// space anywhere inside tags, attributes without values) and strict in others (end tags
+// must match, control characters outside quotes are refused); the game's data is written
+// to it, so it must not be "corrected" towards standard XML.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/PakInterfaceBase.h"
+
+namespace Nimb {
+
+class XMLElement {
+ public:
+  enum Type { None = 0, Start = 1, End = 2, Text = 3, Instruction = 4, Comment = 5 };
+
+  Type type = None;
+  // Start: the path of the parent; End: the path including the element; Text: the path
+  // of the element that holds it.
+  std::wstring section;
+  // Start and End: the element name; Text: the text; Instruction: the target name.
+  std::wstring value;
+  // Instruction: what follows the target name up to "?>", undecoded.
+  std::wstring instruction;
+  std::map<std::wstring, std::wstring> attributes;
+};
+
+class XMLParser {
+ public:
+  XMLParser();
+  virtual ~XMLParser();
+  XMLParser(const XMLParser&) = delete;
+  XMLParser& operator=(const XMLParser&) = delete;
+
+  bool OpenFile(const std::string& path);
+  // Reads from bytes in memory as if they were a file's contents (the bytes are copied);
+  // the name is what GetFileName reports.
+  bool OpenMemory(const void* data, size_t size, const std::string& name = std::string());
+
+  // The next node; false at the end of the input or on an error (see HasFailed).
+  bool NextElement(XMLElement* element);
+
+  bool HasFailed() const { return mHasFailed; }
+  std::wstring GetErrorText() const { return mErrorText; }
+  std::string GetFileName() const { return mFileName; }
+  int GetCurrentLine() const { return mLineNum; }
+  // Which character reader the input's byte-order mark chose: with neither, each byte is
+  // one character.
+  bool UsesUTF8Reader() const { return mGetChar == &XMLParser::ReadUTF8Char; }
+  bool UsesUTF16Reader() const { return mGetChar == &XMLParser::ReadUTF16Char; }
+
+ protected:
+  void SetError(const std::wstring& text);
+
+ private:
+  using CharReader = bool (XMLParser::*)(wchar_t& c, bool& illegal);
+
+  void Close();
+  void ResetForFile();
+  void ChooseReader(int64_t size, const uint8_t* start);
+  // One byte of input, -1 at the end.
+  int ReadByte();
+  bool ReadByteChar(wchar_t& c, bool& illegal);
+  bool ReadUTF8Char(wchar_t& c, bool& illegal);
+  bool ReadUTF16Char(wchar_t& c, bool& illegal);
+  bool ReadUTF16Unit(uint16_t& unit);
+  static void StoreAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
+
+  std::string mFileName;
+  std::wstring mErrorText;
+  int32_t mLineNum = 0;
+  PFILE* mFile = nullptr;
+  bool mHasFailed = false;
+  std::vector<wchar_t> mPushback;  // read again before the input, last pushed first
+  std::wstring mSection;
+  CharReader mGetChar = &XMLParser::ReadByteChar;
+  bool mFirstChar = false;
+  bool mByteSwap = false;
+
+  // Input held in memory instead of a file.
+  bool mFromMemory = false;
+  std::vector<uint8_t> mMemory;
+  size_t mMemoryPos = 0;
+};
+
+}  // namespace Nimb

@@ -1,0 +1,251 @@
+// The plain blits' routing (3-D device, surface-to-surface copy, software blitters, memory
+// pixels), the surface blit, and the upright normal blitter's two routes that need no runs: a
+// volatile source blended straight from its pixels, and an untinted opaque source copied.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/DisplaySurface.h"
+#include "engine/swrender/BlitJob.h"
+#include "engine/swrender/DDImage.h"
+#include "engine/swrender/DDImageHost.h"
+#include "engine/swrender/SurfacePixels.h"
+
+namespace Nimb {
+
+namespace {
+
+using sw::SurfaceView;
+
+// The volatile route's forms: the source's own 0xAARRGGBB pixels, each blended with its alpha.
+struct Volatile565 {
+  static void Px(uint8_t* d, uint32_t c) {
+    const uint32_t s = ((c & 0xFC00) << 11) | ((c >> 8) & 0xF800) | ((c >> 3) & 0x1F);
+    const uint32_t D = sw::Pack(sw::Load16(d), sw::kPacked565);
+    sw::Store16(d, sw::Unpack((D + (((s - D) * (c >> 27)) >> 5)) & sw::kPacked565));
+  }
+};
+struct Volatile555 {
+  static void Px(uint8_t* d, uint32_t c) {
+    const uint32_t s = ((c & 0xF800) << 10) | ((c >> 9) & 0x7C00) | ((c >> 3) & 0x1F);
+    const uint32_t D = sw::Pack(sw::Load16(d), sw::kPacked555);
+    sw::Store16(d, sw::Unpack((D + (((s - D) * (c >> 27)) >> 5)) & sw::kPacked555));
+  }
+};
+struct Volatile8888 {
+  static void Px(uint8_t* d, uint32_t c) {
+    const uint32_t v = sw::Load32(d), a = c >> 24;
+    const uint32_t rb = (((((c & 0x00FF00FF) - (v & 0x00FF00FF)) * a) >> 8) + (v & 0x00FF00FF)) & 0x00FF00FF;
+    const uint32_t g = (((((c & 0x0000FF00) - (v & 0x0000FF00)) * a) >> 8) + (v & 0x0000FF00)) & 0x0000FF00;
+    sw::Store32(d, rb | g);
+  }
+};
+
+template <class F, int Bytes>
+void VolatileRows(uint8_t* dest, int pitch, const uint32_t* bits, const uint32_t* table, const uint8_t* indices,
+                  size_t first, int stride, int width, int height) {
+  for (int v = 0; v < height; ++v) {
+    uint8_t* d = dest + int64_t(v) * pitch;
+    const size_t i = first + size_t(v) * size_t(stride);
+    if (table) {
+      for (int u = 0; u < width; ++u) F::Px(d + u * Bytes, table[indices[i + size_t(u)]]);
+    } else {
+      const uint32_t* s = bits + i;
+      for (int u = 0; u < width; ++u) F::Px(d + u * Bytes, s[u]);
+    }
+  }
+}
+
+// Other layouts, channel by channel; the 16-bit and 32-bit forms scale in different orders.
+void VolatileMasked(const SurfaceView& view, uint8_t* dest, const uint32_t* bits, const uint32_t* table,
+                    const uint8_t* indices, size_t first, int stride, int width, int height) {
+  const bool is16 = view.bitCount == 16;
+  for (int v = 0; v < height; ++v) {
+    uint8_t* d = dest + int64_t(v) * view.pitch;
+    const size_t i = first + size_t(v) * size_t(stride);
+    for (int u = 0; u < width; ++u) {
+      const uint32_t c = table ? table[indices[i + size_t(u)]] : bits[i + size_t(u)];
+      const uint32_t a = c >> 24;
+      uint8_t* p = d + u * (is16 ? 2 : 4);
+      const uint32_t old = is16 ? sw::Load16(p) : sw::Load32(p);
+      uint32_t out = 0;
+      for (int ch = 0; ch < 3; ++ch) {
+        const uint32_t m = view.ch[ch].mask, c8 = (c >> (16 - 8 * ch)) & 0xFF;
+        const uint32_t src = is16 ? (c8 * a * m) >> 8 : ((c8 * a) >> 8) * m;
+        out += ((src + (old & m) * (256 - a) + (m >> 1)) >> 8) & m;
+      }
+      if (is16) sw::Store16(p, out);
+      else sw::Store32(p, out);
+    }
+  }
+}
+
+}  // namespace
+
+void DDImage::SurfaceBlt(DDImage* src, const platform::SurfaceRect& destArea, const platform::SurfaceRect& srcArea) {
+  if (mLockDepth > 0 && mSurface) mSurface->Unlock();
+  platform::BltFx fx;
+  fx.dwSize = 100;
+  uint32_t flags = platform::kBltWait;
+  if (src->mHasTrans) flags |= platform::kBltKeySrc;
+  platform::DDSurface* dest = GetSurface();
+  platform::DDSurface* from = src->GetSurface();
+  if (dest && from) dest->Blt(&destArea, from, &srcArea, flags, &fx);
+  if (mLockDepth > 0) Relock();
+}
+
+void DDImage::BltNormal(Image* theSrc, int x, int y, const Rect& srcRect, const Color& color) {
+  Rect r = srcRect;
+  Image* resolved = sw::ResolveSource(theSrc, r);
+  if (!resolved) return;
+  resolved->mDrawn = true;
+  MemoryImage* src = dynamic_cast<MemoryImage*>(resolved);
+  if (!src) return;
+  src->CommitBits();
+  DDImage* ddSrc = dynamic_cast<DDImage*>(src);
+  const bool white = sw::IsWhite(color);
+  const bool volatileRoute = src->mIsVolatile && !(ddSrc && ddSrc->mSurface) && !mLockForbidden && white;
+  if (!volatileRoute && (src->mHasAlpha || !white)) {
+    BltRuns(resolved, x, y, r, color, 0, false);
+    return;
+  }
+  if (!sw::ClipBlit(src->mWidth, src->mHeight, mWidth, mHeight, r, x, y, false)) return;
+  if (!volatileRoute && ddSrc && ddSrc->GetSurface() && (mUseVideoMemory || !ddSrc->mUseVideoMemory)) {
+    // Untinted and without translucency: the surfaces copy it, the key skipping the transparent
+    // pixels.
+    SurfaceBlt(ddSrc, {x, y, x + r.width, y + r.height}, {r.x, r.y, r.x + r.width, r.y + r.height});
+    return;
+  }
+  if (mLockForbidden || !LockSurface()) return;
+  const SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
+  if ((view.bitCount == 16 || view.bitCount == 32) && view.pixels) {
+    const int bytes = view.bitCount / 8;
+    uint8_t* dest = view.Row(y) + int64_t(x) * bytes;
+    const size_t first = size_t(r.y) * size_t(src->mWidth) + size_t(r.x);
+    const int stride = src->mWidth;
+    if (volatileRoute) {
+      const bool palette = src->HasPaletteForm();
+      const uint32_t* table = palette ? src->mColorTable.get() : nullptr;
+      const uint8_t* indices = palette ? src->mColorIndices.get() : nullptr;
+      const uint32_t* bits = palette ? nullptr : src->GetBits();
+      if (!palette && !bits) {
+        UnlockSurface();
+        return;
+      }
+      if (view.Is565() && gRGBOrderedDisplay)
+        VolatileRows<Volatile565, 2>(dest, view.pitch, bits, table, indices, first, stride, r.width, r.height);
+      else if (view.Is555() && gRGBOrderedDisplay)
+        VolatileRows<Volatile555, 2>(dest, view.pitch, bits, table, indices, first, stride, r.width, r.height);
+      else if (view.bitCount == 32 && gRGBOrderedDisplay)
+        VolatileRows<Volatile8888, 4>(dest, view.pitch, bits, table, indices, first, stride, r.width, r.height);
+      else
+        VolatileMasked(view, dest, bits, table, indices, first, stride, r.width, r.height);
+    } else {
+      // Opaque copy of the native pixels; with transparent pixels those of alpha 0 are skipped.
+      const uint32_t* native = src->GetNativeAlphaData(mDisplayInterface->GetDisplayFormat());
+      const uint8_t* indices = src->HasPaletteForm() ? src->mColorIndices.get() : nullptr;
+      const bool keyed = src->mHasTrans;
+      for (int v = 0; v < r.height; ++v) {
+        uint8_t* d = dest + int64_t(v) * view.pitch;
+        const size_t i = first + size_t(v) * size_t(stride);
+        if (!indices && !keyed && bytes == 4) {
+          std::memcpy(d, native + i, size_t(r.width) * 4);
+          continue;
+        }
+        for (int u = 0; u < r.width; ++u) {
+          const uint32_t p = indices ? native[indices[i + size_t(u)]] : native[i + size_t(u)];
+          if (keyed && (p >> 24) == 0) continue;
+          if (bytes == 2) sw::Store16(d + u * 2, p);
+          else sw::Store32(d + u * 4, p);
+        }
+      }
+    }
+  }
+  UnlockSurface();
+}
+
+bool DDImage::SoftwareBlitAllowed() const {
+  return !mHasAlpha && !mHasTrans &&
+         (!mDisplayInterface || !mDisplayInterface->Is3DMode() || mDisplayInterface->IsCursorImage(this));
+}
+
+void DDImage::Blt(Image* theSrc, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+  Rect r = srcRect;
+  Image* src = sw::ResolveSource(theSrc, r);
+  if (!src) return;
+  const Rect area = Rect(x, y, r.width, r.height).Intersection(Rect(0, 0, mWidth, mHeight));
+  if (area.width <= 0 || area.height <= 0) return;
+  src->mDrawn = true;
+  r.x += area.x - x;
+  r.y += area.y - y;
+  r.width = area.width;
+  r.height = area.height;
+  x = area.x;
+  y = area.y;
+  CommitBits();
+  if (Check3D()) {
+    D3DInterface* d3d = mDisplayInterface->GetD3DInterface();
+    DDImage* ddSrc = dynamic_cast<DDImage*>(src);
+    if (ddSrc && ddSrc->mSurface && (!d3d || d3d->transformStack.empty()) && drawMode == 0 && sw::IsWhite(color) &&
+        !ddSrc->mHasAlpha) {
+      SurfaceBlt(ddSrc, {x, y, x + r.width, y + r.height}, {r.x, r.y, r.x + r.width, r.y + r.height});
+      return;
+    }
+    if (d3d) d3d->Blt(src, float(x), float(y), r, color, drawMode, GetDrawGraphics(), false);
+    return;
+  }
+  if (SoftwareBlitAllowed()) {
+    if (drawMode == 0) BltNormal(src, x, y, r, color);
+    else if (drawMode == 1) BltAdditive(src, x, y, r, color);
+    else if (drawMode == 2) BltMultiply(src, x, y, r, color);
+    // Without a surface nothing went onto one, so the memory pixels are still the picture.
+    if (mSurface) DropMemoryCopies();
+    return;
+  }
+  MemoryImage::Blt(src, x, y, r, color, drawMode);
+}
+
+void DDImage::BltMirror(Image* theSrc, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+  Rect r = srcRect;
+  Image* src = sw::ResolveSource(theSrc, r);
+  if (!src) return;
+  CommitBits();
+  if (Check3D()) {
+    if (D3DInterface* d3d = mDisplayInterface->GetD3DInterface())
+      d3d->BltMirror(src, float(x), float(y), r, color, drawMode, GetDrawGraphics(), false);
+    return;
+  }
+  // Cut to both images, so that a placement reaching outside writes nothing there.
+  if (!sw::ClipBlit(src->mWidth, src->mHeight, mWidth, mHeight, r, x, y, true)) return;
+  if (!SoftwareBlitAllowed()) {
+    // The memory pixels keep the transparency a surface cannot hold.
+    MemoryImage::BltMirror(src, x, y, r, color, drawMode);
+    return;
+  }
+  if (drawMode == 0) BltMirrorNormal(src, x, y, r, color);
+  else if (drawMode == 1) BltMirrorAdditive(src, x, y, r, color);
+  else if (drawMode == 2) BltMirrorMultiply(src, x, y, r, color);
+  if (mSurface) DropMemoryCopies();
+}
+
+void DDImage::BltF(Image* theSrc, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                   int drawMode) {
+  Rect r = srcRect;
+  Image* src = sw::ResolveSource(theSrc, r);
+  if (!src) return;
+  src->mDrawn = true;
+  if (Check3D()) {
+    D3DInterface* d3d = mDisplayInterface->GetD3DInterface();
+    if (!d3d) return;
+    const FRect area(x, y, r.width, r.height);
+    const FRect visible = area.Intersection(FRect(clip));
+    if (visible.width == area.width && visible.height == area.height)
+      d3d->Blt(src, x, y, r, color, drawMode, GetDrawGraphics(), true);
+    else if (visible.width != 0 && visible.height != 0)
+      d3d->BltClipF(src, x, y, r, clip, color, drawMode, GetDrawGraphics());
+    return;
+  }
+  BltRotated(src, x, y, r, clip, color, drawMode, 0.0, 0.0f, 0.0f);
+}
+
+}  // namespace Nimb

@@ -1,0 +1,299 @@
+// The rotated blit (and through it every fractional-position blit in software): routing, the
+// inverse mapping of destination rows into the source in 16.16 fixed point, the clipping of each
+// row to the source rectangle, and the bilinear sampling with the six blend variants.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/DisplaySurface.h"
+#include "engine/swrender/BlitJob.h"
+#include "engine/swrender/DDImage.h"
+#include "engine/swrender/DDImageHost.h"
+#include "engine/swrender/SurfacePixels.h"
+
+namespace Nimb {
+
+namespace {
+
+using sw::SurfaceView;
+
+// The source rectangle's texels: 32-bit pixels, or palette entries through index bytes.
+struct Bits {
+  const uint32_t* origin;  // the rectangle's top-left texel
+  int stride;
+  uint32_t At(int64_t i) const { return origin[i]; }
+};
+struct Palette {
+  const uint8_t* origin;
+  const uint32_t* table;
+  int stride;
+  uint32_t At(int64_t i) const { return table[origin[i]]; }
+};
+
+// The alpha-weighted bilinear sample of the 2 x 2 texels at (X >> 16, Y >> 16).
+struct Sample {
+  uint32_t w[4];
+  uint32_t t[4];
+  uint32_t a;  // sum of the weights, at most 254
+
+  template <class Src>
+  Sample(const Src& src, int64_t X, int64_t Y) {
+    const int64_t i = (Y >> 16) * src.stride + (X >> 16);
+    t[0] = src.At(i), t[1] = src.At(i + 1), t[2] = src.At(i + src.stride), t[3] = src.At(i + src.stride + 1);
+    const uint32_t fx = (uint32_t(X) & 0xFFFE) | 1, fy = (uint32_t(Y) & 0xFFFE) | 1;
+    const uint32_t b[4] = {((65536 - fx) * (65536 - fy)) >> 16, ((65536 - fy) * fx) >> 16,
+                           ((65536 - fx) * fy) >> 16, (fx * fy) >> 16};
+    a = 0;
+    for (int k = 0; k < 4; ++k) a += w[k] = ((t[k] >> 24) * b[k]) >> 16;
+  }
+  uint32_t Sum(uint32_t mask) const {
+    uint32_t s = 0;
+    for (int k = 0; k < 4; ++k) s += (t[k] & mask) * w[k];
+    return s;
+  }
+};
+
+template <uint32_t K>
+struct Fast16 {
+  static constexpr int kBytes = 2;
+  template <class Src>
+  void operator()(const Src& src, int64_t X, int64_t Y, uint8_t* d) const {
+    const Sample s(src, X, Y);
+    const uint32_t inv5 = (256 - s.a) >> 3;
+    const uint32_t c = ((s.Sum(0x00FF00FF) & 0xFF00FF00) | (s.Sum(0x0000FF00) & 0x00FF0000)) >> 8;
+    const uint32_t P = K == sw::kPacked565 ? ((c & 0xFC00) << 11) + ((c >> 8) & 0xF800) + ((c >> 3) & 0x1F)
+                                           : ((c & 0xF800) << 10) + ((c >> 9) & 0x7C00) + ((c >> 3) & 0x1F);
+    const uint32_t q = (((sw::Pack(sw::Load16(d), K) * inv5) >> 5) & K) + P;
+    sw::Store16(d, sw::Unpack(q));
+  }
+};
+
+struct Fast8888 {
+  static constexpr int kBytes = 4;
+  template <class Src>
+  void operator()(const Src& src, int64_t X, int64_t Y, uint8_t* d) const {
+    const Sample s(src, X, Y);
+    const uint32_t inv = 256 - s.a, v = sw::Load32(d);
+    sw::Store32(d, ((((v & 0x00FF00FF) * inv + (s.Sum(0x00FF00FF) & 0xFF00FF00)) >> 8) & 0x00FF00FF) |
+                       ((((v & 0x0000FF00) * inv + (s.Sum(0x0000FF00) & 0x00FF0000)) >> 8) & 0x0000FF00));
+  }
+};
+
+constexpr uint32_t kChannelMask[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+constexpr int kTop[3] = {32, 24, 16};  // where each channel's weighted sum ends
+
+template <int Bytes>
+struct Masked {
+  static constexpr int kBytes = Bytes;
+  const SurfaceView* v;
+  template <class Src>
+  void operator()(const Src& src, int64_t X, int64_t Y, uint8_t* d) const {
+    const Sample s(src, X, Y);
+    const uint32_t inv = 256 - s.a, old = Bytes == 2 ? sw::Load16(d) : sw::Load32(d);
+    uint32_t out = 0;
+    for (int c = 0; c < 3; ++c) {
+      const sw::Channel& h = v->ch[c];
+      out |= ((((old & h.mask) * inv) >> 8) & h.mask) + ((s.Sum(kChannelMask[c]) >> (kTop[c] - h.bits)) << h.shift);
+    }
+    if (Bytes == 2) sw::Store16(d, out);
+    else sw::Store32(d, out);
+  }
+};
+
+template <int Bytes>
+struct MaskedTinted {
+  static constexpr int kBytes = Bytes;
+  const SurfaceView* v;
+  uint32_t A;
+  uint32_t C[3];
+  template <class Src>
+  void operator()(const Src& src, int64_t X, int64_t Y, uint8_t* d) const {
+    Sample s(src, X, Y);
+    s.a = 0;
+    for (uint32_t& w : s.w) s.a += w = (w * A) >> 8;
+    const uint32_t inv = 256 - s.a, old = Bytes == 2 ? sw::Load16(d) : sw::Load32(d);
+    uint32_t out = 0;
+    for (int c = 0; c < 3; ++c) {
+      const sw::Channel& h = v->ch[c];
+      out |= ((((old & h.mask) * inv) >> 8) & h.mask) +
+             ((((s.Sum(kChannelMask[c]) >> 8) * (C[c] + 1)) >> (kTop[c] - h.bits)) << h.shift);
+    }
+    if (Bytes == 2) sw::Store16(d, out);
+    else sw::Store32(d, out);
+  }
+};
+
+template <int Bytes>
+struct AdditiveSample {
+  static constexpr int kBytes = Bytes;
+  const SurfaceView* v;
+  uint32_t k[3];
+  template <class Src>
+  void operator()(const Src& src, int64_t X, int64_t Y, uint8_t* d) const {
+    const Sample s(src, X, Y);
+    const uint32_t old = Bytes == 2 ? sw::Load16(d) : sw::Load32(d);
+    const sw::Channel* h = v->ch;
+    const uint32_t red = ((old & h[0].mask) >> h[0].shift) + (((s.Sum(0x00FF0000) >> (32 - h[0].bits)) * k[0]) >> 8);
+    const uint32_t green = ((old & h[1].mask) >> h[1].shift) + ((s.Sum(0x0000FF00) * k[1]) >> (32 - h[1].bits));
+    const uint32_t blue = ((old & h[2].mask) >> h[2].shift) + ((s.Sum(0x000000FF) * k[2]) >> (24 - h[2].bits));
+    const uint32_t out = (uint32_t(h[0].table[red]) << h[0].shift) | (uint32_t(h[1].table[green]) << h[1].shift) |
+                         (uint32_t(h[2].table[blue]) << h[2].shift);
+    if (Bytes == 2) sw::Store16(d, out);
+    else sw::Store32(d, out);
+  }
+};
+
+struct RowGeometry {
+  FRect dest;  // the destination rectangle
+  float x, y, cx, cy;
+  double cosA, sinA;
+  int32_t stepX, stepY;
+  int W, H;
+};
+
+// Columns [first, last] of a row whose samples keep their 2 x 2 texels inside the source;
+// false when none.
+bool ClipRow(const RowGeometry& g, int64_t X, int64_t Y, int64_t& first, int64_t& last) {
+  const int64_t W = g.W, H = g.H, sx = g.stepX, sy = g.stepY;
+  if (sx < 0) {
+    if (X < 0) return false;
+    first = std::max(first, (W * 65536 - 0x27FFF - X) / sx);
+    last = std::min(last, (0x7FFF - X) / sx);
+  } else if (sx > 0) {
+    if ((X >> 16) >= W - 1) return false;
+    first = std::max(first, (0x10000 - X) / sx);
+    last = std::min(last, (W * 65536 - 0x17FFF - X) / sx);
+  } else if (X < 0 || X >= (W - 1) * 65536) {
+    return false;
+  }
+  if (sy < 0) {
+    if (Y < 0) return false;
+    first = std::max(first, (H * 65536 - 0x27FFF - Y) / sy);
+    last = std::min(last, (0 - Y) / sy);
+  } else if (sy > 0) {
+    if ((Y >> 16) >= H - 1) return false;
+    first = std::max(first, (0x10000 - Y) / sy);
+    last = std::min(last, (H * 65536 - 0x17FFF - Y) / sy);
+  } else if (Y < 0 || Y >= (H - 1) * 65536) {
+    return false;
+  }
+  // The bounds hold for steps of at most one texel; the ends are checked so that no other step
+  // can read outside (the samples of a row lie on a line, so its two ends decide).
+  auto inside = [&](int64_t col) {
+    const int64_t px = (X + col * sx) >> 16, py = (Y + col * sy) >> 16;
+    return px >= 0 && py >= 0 && px < W - 1 && py < H - 1;
+  };
+  while (first <= last && !inside(first)) ++first;
+  while (first <= last && !inside(last)) --last;
+  return first <= last;
+}
+
+template <class Variant, class Src>
+void RotateRows(const SurfaceView& view, const RowGeometry& g, const Src& src, const Variant& px) {
+  constexpr int bytes = Variant::kBytes;
+  const int top = int(g.dest.y), left = int(g.dest.x);
+  uint8_t* rowBase = view.Row(top) + int64_t(left) * bytes;
+  for (int i = 0; double(i) < g.dest.height; ++i, rowBase += view.pitch) {
+    const float dx = float(left) - g.cx - g.x;
+    const float dy = float(top + i) - g.cy - g.y;
+    int64_t X = int64_t((double(dx) * g.cosA - double(dy) * g.sinA + g.cx) * 65536.0);
+    int64_t Y = int64_t((double(dx) * g.sinA + double(dy) * g.cosA + g.cy) * 65536.0);
+    int64_t first = 0, last = int64_t(g.dest.width - 1);
+    if (!ClipRow(g, X, Y, first, last)) continue;
+    X += first * g.stepX;
+    Y += first * g.stepY;
+    uint8_t* d = rowBase + first * bytes;
+    for (int64_t col = first; col <= last; ++col, X += g.stepX, Y += g.stepY, d += bytes) px(src, X, Y, d);
+  }
+}
+
+template <class Variant>
+void RotateWith(const SurfaceView& view, const RowGeometry& g, const Bits* bits, const Palette* palette,
+                const Variant& px) {
+  if (palette) RotateRows(view, g, *palette, px);
+  else RotateRows(view, g, *bits, px);
+}
+
+}  // namespace
+
+void DDImage::BltRotated(Image* theSrc, float x, float y, const Rect& srcRect, const Rect& clip, const Color& theColor,
+                         int drawMode, double angle, float centerX, float centerY) {
+  Rect r = srcRect;
+  Image* src = sw::ResolveSource(theSrc, r);
+  if (!src) return;
+  src->mDrawn = true;
+  CommitBits();
+  if (Check3D()) {
+    if (D3DInterface* d3d = mDisplayInterface->GetD3DInterface())
+      d3d->BltRotated(src, x, y, r, theColor, drawMode, angle, centerX, centerY, &clip, GetDrawGraphics());
+    return;
+  }
+  if (mLockForbidden) return;
+  if (NeedsMemoryRoute()) {
+    MemoryImage::BltRotated(src, x, y, r, clip, theColor, drawMode, angle, centerX, centerY);
+    return;
+  }
+  // The clip is cut to this image and a source rectangle reaching outside its image is refused:
+  // nothing outside either is read or written.
+  FRect dest;
+  if (!GetRotatedBltBounds(x, y, r, clip.Intersection(Rect(0, 0, mWidth, mHeight)), angle, dest, centerX, centerY))
+    return;
+  MemoryImage* source = dynamic_cast<MemoryImage*>(src);
+  if (!source || r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || int64_t(r.x) + r.width > source->mWidth ||
+      int64_t(r.y) + r.height > source->mHeight)
+    return;
+  source->CommitBits();
+  Bits bits{nullptr, source->mWidth};
+  Palette palette{nullptr, nullptr, source->mWidth};
+  const int64_t origin = int64_t(r.y) * source->mWidth + r.x;
+  const bool palettised = source->HasPaletteForm();
+  if (palettised) {
+    palette.origin = source->mColorIndices.get() + origin;
+    palette.table = source->mColorTable.get();
+  } else {
+    const uint32_t* pixels = source->GetBits();
+    if (!pixels) return;
+    bits.origin = pixels + origin;
+  }
+  RowGeometry g;
+  g.dest = dest;
+  g.x = x, g.y = y, g.cx = centerX, g.cy = centerY;
+  g.cosA = std::cos(angle);
+  g.sinA = std::sin(angle);
+  g.stepX = int32_t(g.cosA * 65536.0);
+  g.stepY = int32_t(g.sinA * 65536.0);
+  g.W = r.width;
+  g.H = r.height;
+  if (!LockSurface()) return;
+  const SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
+  if ((view.bitCount == 16 || view.bitCount == 32) && view.pixels && view.ch[0].table) {
+    const Color color = sw::Clamped(theColor);
+    const Bits* b = palettised ? nullptr : &bits;
+    const Palette* p = palettised ? &palette : nullptr;
+    const bool is16 = view.bitCount == 16;
+    if (drawMode != 0) {
+      const sw::Tint t(color);
+      if (is16) RotateWith(view, g, b, p, AdditiveSample<2>{&view, {t.k[0], t.k[1], t.k[2]}});
+      else RotateWith(view, g, b, p, AdditiveSample<4>{&view, {t.k[0], t.k[1], t.k[2]}});
+    } else if (!sw::IsWhite(color)) {
+      const uint32_t A = uint32_t(color.alpha), C[3] = {uint32_t(color.red), uint32_t(color.green),
+                                                        uint32_t(color.blue)};
+      if (is16) RotateWith(view, g, b, p, MaskedTinted<2>{&view, A, {C[0], C[1], C[2]}});
+      else RotateWith(view, g, b, p, MaskedTinted<4>{&view, A, {C[0], C[1], C[2]}});
+    } else if (gRGBOrderedDisplay && view.Is565()) {
+      RotateWith(view, g, b, p, Fast16<sw::kPacked565>{});
+    } else if (gRGBOrderedDisplay && view.Is555()) {
+      RotateWith(view, g, b, p, Fast16<sw::kPacked555>{});
+    } else if (gRGBOrderedDisplay && !is16) {
+      RotateWith(view, g, b, p, Fast8888{});
+    } else if (is16) {
+      RotateWith(view, g, b, p, Masked<2>{&view});
+    } else {
+      RotateWith(view, g, b, p, Masked<4>{&view});
+    }
+  }
+  UnlockSurface();
+  DropMemoryCopies();
+}
+
+}  // namespace Nimb

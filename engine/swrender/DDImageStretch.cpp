@@ -1,0 +1,179 @@
+// Stretched blits: routing, the filtered stretch through a temporary image, the surfaces' own
+// scaled copy, and the nearest-neighbour walk over the locked surface.
+#include <algorithm>
+
+#include "engine/gfx/D3DInterface.h"
+#include "engine/swrender/BlitJob.h"
+#include "engine/swrender/DDImage.h"
+#include "engine/swrender/DDImageHost.h"
+#include "engine/swrender/SurfacePixels.h"
+
+namespace Nimb {
+
+namespace {
+
+using sw::SurfaceView;
+
+// One destination pixel of the nearest walk; false modes draw nothing.
+template <int Bytes>
+struct StretchPixel {
+  const SurfaceView* v;
+  int mode;  // 0 normal, anything else additive
+  bool white;
+  uint32_t A;
+  uint32_t k[3];
+
+  void operator()(uint8_t* d, uint32_t p) const {
+    const uint32_t old = Bytes == 2 ? sw::Load16(d) : sw::Load32(d);
+    uint32_t out = 0;
+    if (mode == 0) {
+      const uint32_t a = p >> 24;
+      if (white) {
+        if (a == 0) return;
+        for (const sw::Channel& c : v->ch) out += (((old & c.mask) * (256 - a)) >> 8) & c.mask;
+        out += Bytes == 2 ? (p & 0xFFFF) : p;
+      } else {
+        const uint32_t a2 = a * A / 255;
+        if (a2 == 0) return;
+        for (int i = 0; i < 3; ++i) {
+          const uint32_t m = v->ch[i].mask;
+          out += ((((old & m) * (256 - a2)) + (p & m) * k[i]) >> 8) & m;
+        }
+      }
+    } else {
+      if (p == 0) return;
+      for (int i = 0; i < 3; ++i) {
+        const sw::Channel& c = v->ch[i];
+        const uint32_t index = white ? ((old & c.mask) + (p & c.mask)) >> c.shift
+                                     : ((old & c.mask) >> c.shift) + ((((p & c.mask) >> c.shift) * k[i]) >> 8);
+        out |= uint32_t(c.table[index]) << c.shift;
+      }
+    }
+    if (Bytes == 2) sw::Store16(d, out);
+    else sw::Store32(d, out);
+  }
+};
+
+template <int Bytes>
+void NearestWalk(const SurfaceView& view, const Rect& visible, const FRect& part, const uint32_t* native,
+                 const uint8_t* indices, int stride, const StretchPixel<Bytes>& px, bool mirror) {
+  int32_t sy = int32_t(part.y * 65536.0);
+  const int32_t stepX = int32_t(part.width * 65536.0 / visible.width);
+  const int32_t stepY = int32_t(part.height * 65536.0 / visible.height);
+  for (int row = 0; row < visible.height; ++row) {
+    int32_t sx = int32_t(part.x * 65536.0);
+    const size_t base = size_t(sy >> 16) * size_t(stride);
+    uint8_t* d = view.Row(visible.y + row) + int64_t(mirror ? visible.x + visible.width - 1 : visible.x) * Bytes;
+    for (int col = 0; col < visible.width; ++col) {
+      const size_t i = base + size_t(sx >> 16);
+      px(d, indices ? native[indices[i]] : native[i]);
+      d += mirror ? -Bytes : Bytes;
+      sx += stepX;
+    }
+    sy += stepY;
+  }
+}
+
+}  // namespace
+
+void DDImage::StretchNearest(MemoryImage* source, const Rect& visible, const FRect& srcPart, const Color& theColor,
+                             int drawMode, bool mirror) {
+  source->CommitBits();
+  const uint32_t* native = source->GetNativeAlphaData(mDisplayInterface->GetDisplayFormat());
+  const uint8_t* indices = source->HasPaletteForm() ? source->mColorIndices.get() : nullptr;
+  if (!LockSurface()) return;
+  const SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
+  if ((view.bitCount == 16 || view.bitCount == 32) && view.pixels && view.ch[0].table) {
+    const Color color = sw::Clamped(theColor);
+    const sw::Tint t(color);
+    if (view.bitCount == 16) {
+      const StretchPixel<2> px{&view, drawMode, sw::IsWhite(color), uint32_t(color.alpha), {t.k[0], t.k[1], t.k[2]}};
+      NearestWalk<2>(view, visible, srcPart, native, indices, source->mWidth, px, mirror);
+    } else {
+      const StretchPixel<4> px{&view, drawMode, sw::IsWhite(color), uint32_t(color.alpha), {t.k[0], t.k[1], t.k[2]}};
+      NearestWalk<4>(view, visible, srcPart, native, indices, source->mWidth, px, mirror);
+    }
+  }
+  UnlockSurface();
+  DropMemoryCopies();
+}
+
+void DDImage::StretchBlt(Image* theSrc, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                         const Color& color, int drawMode, bool fastStretch) {
+  Rect r = srcRect;
+  Image* src = sw::ResolveSource(theSrc, r);
+  if (!src) return;
+  src->mDrawn = true;
+  CommitBits();
+  if (Check3D()) {
+    if (D3DInterface* d3d = mDisplayInterface->GetD3DInterface())
+      d3d->StretchBlt(src, destRect, r, &clip, color, drawMode, fastStretch, GetDrawGraphics(), false);
+    return;
+  }
+  // Only pixels of both images are read and written, whatever the caller passes.
+  if (destRect.width <= 0 || destRect.height <= 0 || r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 ||
+      int64_t(r.x) + r.width > src->mWidth || int64_t(r.y) + r.height > src->mHeight)
+    return;
+  FRect part;
+  Rect visible;
+  if (!MapStretchRects(r, clip.Intersection(Rect(0, 0, mWidth, mHeight)), destRect, part, visible)) return;
+  if (visible.width <= 0 || visible.height <= 0) return;
+  MemoryImage* memSrc = dynamic_cast<MemoryImage*>(src);
+  if (!fastStretch) {
+    if (NeedsMemoryRoute()) {
+      MemoryImage::StretchBlt(src, destRect, r, clip, color, drawMode, fastStretch);
+      return;
+    }
+    if (!memSrc) return;
+    // Resampled once into an image of the visible size, then blitted with the colour and mode.
+    MemoryImage resampled(mApp);
+    resampled.Create(visible.width, visible.height);
+    resampled.StretchBltSmooth(src, Rect(0, 0, visible.width, visible.height), part, Color::White, 3);
+    Blt(&resampled, visible.x, visible.y, Rect(0, 0, visible.width, visible.height), color, drawMode);
+    if (mSurface) DropMemoryCopies();
+    return;
+  }
+  DDImage* ddSrc = dynamic_cast<DDImage*>(src);
+  if (ddSrc && sw::IsWhite(color) && drawMode == 0 && !ddSrc->mHasAlpha && ddSrc->GetSurface() && GetSurface()) {
+    platform::BltFx fx;
+    fx.dwSize = 100;
+    uint32_t flags = platform::kBltWait;
+    if (ddSrc->mHasTrans) flags |= platform::kBltKeySrc;
+    const platform::SurfaceRect destArea{visible.x, visible.y, visible.x + visible.width, visible.y + visible.height};
+    const platform::SurfaceRect srcArea{int(part.x), int(part.y), int(part.x + part.width),
+                                        int(part.y + part.height)};
+    const bool locked = mLockDepth > 0;
+    if (locked) mSurface->Unlock();
+    mSurface->Blt(&destArea, ddSrc->mSurface, &srcArea, flags, &fx);
+    // A lost surface ends the call here; the caller's lock then holds no pixel pointer.
+    if (locked && !Relock()) return;
+    DropMemoryCopies();
+    return;
+  }
+  if (memSrc) StretchNearest(memSrc, visible, part, color, drawMode, false);
+}
+
+void DDImage::StretchBltMirror(Image* theSrc, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                               const Color& color, int drawMode, bool fastStretch) {
+  Rect r = srcRect;
+  Image* src = sw::ResolveSource(theSrc, r);
+  if (!src) return;
+  src->mDrawn = true;
+  CommitBits();
+  if (Check3D()) {
+    if (D3DInterface* d3d = mDisplayInterface->GetD3DInterface())
+      d3d->StretchBlt(src, destRect, r, &clip, color, drawMode, fastStretch, GetDrawGraphics(), true);
+    return;
+  }
+  if (destRect.width <= 0 || destRect.height <= 0 || r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 ||
+      int64_t(r.x) + r.width > src->mWidth || int64_t(r.y) + r.height > src->mHeight)
+    return;
+  FRect part;
+  Rect visible;
+  if (!MapStretchRectsMirror(r, clip.Intersection(Rect(0, 0, mWidth, mHeight)), destRect, part, visible)) return;
+  if (visible.width <= 0 || visible.height <= 0) return;
+  if (drawMode != 0 && drawMode != 1) return;
+  if (MemoryImage* memSrc = dynamic_cast<MemoryImage*>(src)) StretchNearest(memSrc, visible, part, color, drawMode, true);
+}
+
+}  // namespace Nimb

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/res/PakInterfaceBase.h"
+#include "engine/base/PakInterfaceBase.h"
 
 namespace zorel {
 namespace lumora {

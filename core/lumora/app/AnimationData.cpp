@@ -6,7 +6,7 @@
 #include "core/animation/PakIFStream.h"
 #include "core/io/FileStream.h"
 #include "engine/gfx/Image.h"
-#include "engine/res/PakInterfaceBase.h"
+#include "engine/base/PakInterfaceBase.h"
 
 namespace zorel {
 namespace lumora {

@@ -13,7 +13,7 @@
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "engine/gfx/DDInterface.h"
-#include "engine/res/DSoundManager.h"
+#include "engine/audio/DSoundManager.h"
 #include "engine/widget/WidgetManager.h"
 
 namespace zorel {

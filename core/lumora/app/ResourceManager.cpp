@@ -4,7 +4,7 @@
 #include "core/Profiler.h"
 #include "core/lumora/app/PathManager.h"
 #include "engine/gfx/MemoryImage.h"
-#include "engine/res/PakInterfaceBase.h"
+#include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ResourceHost.h"
 #include "platform/DiskFind.h"
 

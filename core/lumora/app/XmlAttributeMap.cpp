@@ -2,7 +2,7 @@
 
 #include "core/TextConvert.h"
 #include "core/lumora/properties/PaddedString.h"
-#include "engine/app/XMLParser.h"
+#include "engine/base/XMLParser.h"
 
 namespace zorel {
 namespace lumora {

@@ -6,7 +6,7 @@
 #include "core/Log.h"
 #include "core/TextConvert.h"
 #include "core/lumora/config/ConfigValues.h"
-#include "engine/app/XMLParser.h"
+#include "engine/base/XMLParser.h"
 #include "platform/FileWrite.h"
 
 namespace zorel {

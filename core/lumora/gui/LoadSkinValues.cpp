@@ -1,7 +1,7 @@
 #include "core/lumora/gui/LoadSkinValues.h"
 
 #include "core/TextConvert.h"
-#include "engine/app/XMLParser.h"
+#include "engine/base/XMLParser.h"
 
 namespace zorel {
 namespace lumora {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/lumora/gui/LoadSkinValues.h"
-#include "engine/app/XMLParser.h"
+#include "engine/base/XMLParser.h"
 
 using zorel::lumora::load_skin_values;
 using SkinDocument = std::map<std::string, std::wstring>;

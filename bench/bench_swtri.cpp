@@ -17,6 +17,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/swrender/SWDrawShape.h"
 #include "engine/swrender/SWDrawTable.h"
+#include "bench/RatioReporter.h"
 
 namespace {
 
@@ -161,16 +162,6 @@ void Pixman_Textured565(benchmark::State& state) { Triangles(state, DrawPixman, 
 void SWTri_BilinearAlpha565(benchmark::State& state) { BilinearAlpha(state, DrawEngine, true); }
 void Pixman_BilinearAlpha565(benchmark::State& state) { BilinearAlpha(state, DrawPixman, true); }
 
-// Prints the console report and remembers each result's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 BENCHMARK(SWTri_Textured)->Arg(8)->Arg(32)->Arg(128);
@@ -184,7 +175,7 @@ BENCHMARK(Pixman_BilinearAlpha565);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nengine speed / pixman speed (above 1: the engine is faster)\n");
   for (const auto& [name, time] : reporter.seconds) {

@@ -80,7 +80,9 @@ App::~App() {
   if (impl_->property_window_shown && config_keys::save_window_pos.get()) impl_->save_window_position();
   impl_->restore_window_proc();
   if (mWidgetManager) mWidgetManager->RemoveAllWidgets(true, true);
-  save_user_config(config_file_paths(impl_->config_name_or_default()));
+  // A store that was never loaded holds nothing of the player's: writing it would wipe the
+  // user's file.
+  if (impl_->configuration_loaded) save_user_config(config_file_paths(impl_->config_name_or_default()));
   impl_.reset();
 }
 

@@ -29,12 +29,18 @@ class RecordingScreens : public ScreenSystem {
   std::vector<std::string> log;
 };
 
-// The name of this test's configuration files; the application's file lies beside the
-// test program and is removed afterwards.
-constexpr char config_name[] = "lumora_app_test";
+// The name of this test's configuration files, one per test (the tests may run at the same
+// time); the application's file lies beside the test program and is removed afterwards.
+std::string config_name() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string("lumora_app_test_") + test->test_suite_name() + "_" + test->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  return name;
+}
 
 fs::path app_config_file() {
-  return fs::read_symlink("/proc/self/exe").parent_path() / "config" / (std::string(config_name) + ".cfg.xml");
+  return fs::read_symlink("/proc/self/exe").parent_path() / "config" / (config_name() + ".cfg.xml");
 }
 
 class TestApp : public gvtest::TestAppParts, public App {
@@ -49,7 +55,7 @@ class TestApp : public gvtest::TestAppParts, public App {
     mNoSoundNeeded = true;
     // The working folder stays the test's temporary one.
     mChangeDirTo.clear();
-    set_config_name(config_name);
+    set_config_name(config_name());
     set_update_clock([this] { return update_ms; });
   }
   bool is_ready() override {
@@ -105,7 +111,7 @@ class AppTest : public ::testing::Test {
 
 TEST_F(AppTest, ConfigurationFilesLandInTheProductFolder) {
   TestApp& a = start();
-  const std::string user_file = product_path() + "config/" + config_name + "_user.cfg.xml";
+  const std::string user_file = product_path() + "config/" + config_name() + "_user.cfg.xml";
   EXPECT_EQ(a.user_config_path(), user_file);
   EXPECT_TRUE(fs::exists(user_file));
   // Nothing in the shared application-data root.
@@ -122,6 +128,14 @@ TEST_F(AppTest, ConfigurationFilesLandInTheProductFolder) {
   app.reset();
   EXPECT_TRUE(fs::exists(user_file));
   EXPECT_EQ(property_managers(), nullptr);
+}
+
+TEST_F(AppTest, AnApplicationThatNeverStartedLeavesTheUserFileAlone) {
+  const std::string user_file = product_path() + "config/" + config_name() + "_user.cfg.xml";
+  fs::create_directories(product_path() + "config");
+  coretest::write_file(user_file, "<root><options music_volume=\"7\"/></root>");
+  { TestApp never_started(env.root.path + "/registry"); }
+  EXPECT_EQ(coretest::read_file(user_file), "<root><options music_volume=\"7\"/></root>");
 }
 
 TEST_F(AppTest, StepLengthComesFromTheConfiguration) {

@@ -1,0 +1,74 @@
+#include "game/app/StartScreen.h"
+
+#include <chrono>
+
+#include "core/Log.h"
+#include "core/lumora/app/ResourceManager.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/widget/Widget.h"
+#include "engine/widget/WidgetManager.h"
+
+namespace zorel {
+namespace green_vale {
+
+// The field's colour, and the loading bar until the group is in.
+class StartBackdrop : public Nimb::Widget {
+ public:
+  explicit StartBackdrop(const StartScreen* screen) : screen_(screen) {}
+  // A 3-D frame is drawn whole, so the backdrop draws every frame.
+  void Update() override { MarkDirty(); }
+  void Draw(Nimb::Graphics* g) override {
+    g->SetColor(Nimb::Color(0x2F, 0x5F, 0x35));
+    g->FillRect(0, 0, width, height);
+    const float done = screen_->progress();
+    if (done > 0.9999f) return;
+    const int bar_w = width / 2, bar_h = 18, x = (width - bar_w) / 2, y = height * 3 / 4;
+    g->SetColor(Nimb::Color(0x1C, 0x3A, 0x20));
+    g->FillRect(x - 3, y - 3, bar_w + 6, bar_h + 6);
+    g->SetColor(screen_->failed() ? Nimb::Color(0xC0, 0x50, 0x40) : Nimb::Color(0xE8, 0xC5, 0x4A));
+    g->FillRect(x, y, static_cast<int>(bar_w * done), bar_h);
+  }
+
+ private:
+  const StartScreen* screen_;
+};
+
+StartScreen::StartScreen(screens::ScreenSystem* system, Nimb::WidgetManager* widgets,
+                         lumora::ResourceManager* resources, int width, int height)
+    : screens::Screen(system), widgets_(widgets), resources_(resources), backdrop_(new StartBackdrop(this)) {
+  backdrop_->Resize(0, 0, width, height);
+  backdrop_->mouseVisible = false;
+}
+
+StartScreen::~StartScreen() {
+  stop_ = true;
+  if (loader_.joinable()) loader_.join();
+  if (backdrop_->parent) widgets_->RemoveWidget(backdrop_.get());
+}
+
+void StartScreen::on_activate() {
+  if (!backdrop_->parent) widgets_->AddWidget(backdrop_.get());
+  if (!loader_.joinable()) loader_ = std::thread([this] { load_(); });
+}
+
+void StartScreen::on_deactivate() {
+  if (backdrop_->parent) widgets_->RemoveWidget(backdrop_.get());
+}
+
+void StartScreen::load_() {
+  try {
+    const int total = resources_->start_loading("Common");
+    while (!stop_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (!resources_->load_next()) break;
+      if (total > 0) progress_ = static_cast<float>(resources_->loaded_count()) / static_cast<float>(total);
+    }
+    progress_ = 1.0f;
+  } catch (const std::exception& e) {
+    log_write(default_error_log(), e.what()) << std::endl;
+    failed_ = true;
+  }
+}
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -156,6 +156,12 @@ class ResourceManager {
   std::string mError;
   bool mHasFailed = false;
   ResourceHost* mApp;
+
+ public:
+  // The application the manager loads through (images and fonts by file name).
+  ResourceHost* GetHost() const { return mApp; }
+
+ protected:
   std::string mCurResGroup;
   std::string mDefaultPath;
   std::string mDefaultIdPrefix;

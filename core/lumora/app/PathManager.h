@@ -1,0 +1,34 @@
+#pragma once
+// The folders the maker's application works with: the program's folder, the user's
+// application-data folder and the product folder below it where the program keeps the files
+// it writes; and the language-local variant of a data path, tried before the path itself.
+#include <string>
+
+namespace zorel {
+namespace lumora {
+
+// Stores the postfix (company and product sub-folder) and computes the paths; once they are
+// computed a later postfix changes only the stored text.
+void set_path_postfix(const std::string& postfix);
+// Computes the paths once and logs them.
+void init_paths();
+// The folders, each ending with "/" (the product path is empty without a postfix).
+const std::string& process_path();
+const std::string& user_path();
+const std::string& product_path();
+// The product path + name, or the program's folder + name without a product path.
+std::string user_file_path(const std::string& name);
+// Forgets the computed paths (tests).
+void reset_paths();
+
+// The override of the language-local data folder; one trailing separator is dropped.
+const std::string& data_root();
+void set_data_root(const std::string& path);
+
+// "data/" + skin language + the part of the path after its "data", lower-cased there
+// ("Data/Sounds/A.wav" -> "data/en/sounds/a.wav"); the path unchanged when it names no
+// "data" folder, as the search would otherwise run past its end.
+std::string make_data_path(const std::string& path);
+
+}  // namespace lumora
+}  // namespace zorel

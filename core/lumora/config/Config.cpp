@@ -1,0 +1,183 @@
+#include "core/lumora/config/Config.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/Log.h"
+#include "core/TextConvert.h"
+#include "core/lumora/config/ConfigValues.h"
+#include "engine/app/XMLParser.h"
+#include "platform/FileWrite.h"
+
+namespace zorel {
+namespace lumora {
+LogCategory& config_log() {
+  static LogCategory log("zorel.lumora.config", log_flag_warning);
+  return log;
+}
+
+namespace {
+
+// Values are escaped so a quote or '<' in a stored text cannot make the file unreadable
+// (the engine's parser decodes these entities back).
+std::string escape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void split_config_key(const std::string& key, std::string& element, std::string& attribute) {
+  size_t at = key.rfind('@');
+  if (at == std::string::npos) {
+    element = key;
+    attribute.clear();
+    return;
+  }
+  element = key.substr(0, at == 0 ? 0 : at - 1);
+  attribute = key.substr(at + 1);
+}
+
+Config& Config::app() {
+  static Config store;
+  return store;
+}
+
+Config& Config::user() {
+  static Config store;
+  return store;
+}
+
+bool Config::load(const std::string& path) {
+  elements_.clear();
+  file_path_ = path;
+  Nimb::XMLParser parser;
+  if (!parser.OpenFile(path)) return false;
+  if (!parse_node_(&parser)) {
+    log_write(config_log(), "'") << path << "' breaks off at line " << parser.GetCurrentLine()
+                                 << "; the keys read before stay and the file is set aside as '" << path << ".bad'"
+                                 << std::endl;
+    std::rename(path.c_str(), (path + ".bad").c_str());
+  }
+  return true;
+}
+
+bool Config::parse_node_(void* parser_pointer) {
+  auto& parser = *static_cast<Nimb::XMLParser*>(parser_pointer);
+  Nimb::XMLElement node;
+  while (parser.NextElement(&node)) {
+    if (node.type != Nimb::XMLElement::Start || node.attributes.empty()) continue;
+    std::string path = narrow(node.section) + "/" + narrow(node.value);
+    path.erase(0, path.find('/') + 1);
+    AttributeList& list = elements_[path];
+    for (const auto& attribute : node.attributes)
+      list.emplace_back(narrow(attribute.first), ConfigAttribute(narrow(attribute.second)));
+  }
+  return !parser.HasFailed();
+}
+
+bool Config::save(const std::string& path) const {
+  std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<root>\r\n";
+  for (const auto& element : elements_) {
+    text += "  <" + element.first + "\r\n";
+    for (size_t i = 0; i < element.second.size(); ++i) {
+      const auto& attribute = element.second[i];
+      text += "    " + attribute.first + "=\"" + escape(attribute.second.text()) + "\"";
+      text += i + 1 == element.second.size() ? "/>\r\n" : "\r\n";
+    }
+  }
+  text += "</root>\r\n";
+
+  std::string temp;
+  FILE* file = platform::OpenTempForWrite(path, &temp);
+  if (!file) {
+    log_write(config_log(), "cannot write '") << path << "'" << std::endl;
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (!platform::FinishTempWrite(file, temp, path, ok)) {
+    log_write(config_log(), "cannot write '") << path << "'" << std::endl;
+    return false;
+  }
+  return true;
+}
+
+void Config::register_value(BasicConfigValue* value) { values_.push_back(value); }
+
+void Config::unregister_value(BasicConfigValue* value) {
+  values_.erase(std::remove(values_.begin(), values_.end(), value), values_.end());
+}
+
+bool Config::sync_values() {
+  bool any = false;
+  // By index: a sync may not register more values, but the list is not iterated by
+  // iterator in case it does.
+  for (size_t i = 0; i < values_.size(); ++i)
+    if (values_[i]->sync()) any = true;
+  return any;
+}
+
+const ConfigAttribute* Config::find_(const char* key) const {
+  std::string element, attribute;
+  split_config_key(key ? key : "", element, attribute);
+  auto it = elements_.find(element);
+  if (it == elements_.end()) return nullptr;
+  for (const auto& pair : it->second)
+    if (pair.first == attribute) return &pair.second;
+  return nullptr;
+}
+
+ConfigAttribute* Config::find_(const char* key) {
+  return const_cast<ConfigAttribute*>(static_cast<const Config*>(this)->find_(key));
+}
+
+void Config::add_(const char* key, const ConfigAttribute& value) {
+  std::string element, attribute;
+  split_config_key(key ? key : "", element, attribute);
+  elements_[element].emplace_back(attribute, value);
+}
+
+bool Config::has(const char* key) const { return find_(key) != nullptr; }
+
+bool Config::get(const char* key, bool default_value) const {
+  const ConfigAttribute* found = find_(key);
+  return found ? static_cast<bool>(*found) : default_value;
+}
+
+int Config::get(const char* key, int default_value) const {
+  const ConfigAttribute* found = find_(key);
+  return found ? static_cast<int>(*found) : default_value;
+}
+
+float Config::get(const char* key, float default_value) const {
+  const ConfigAttribute* found = find_(key);
+  return found ? static_cast<float>(*found) : default_value;
+}
+
+template <typename T>
+void Config::set_(const char* key, T value) {
+  if (ConfigAttribute* found = find_(key)) {
+    *found = value;
+    return;
+  }
+  ConfigAttribute text;
+  text = value;
+  add_(key, text);
+}
+
+void Config::set(const char* key, bool value) { set_(key, value); }
+void Config::set(const char* key, int value) { set_(key, value); }
+void Config::set(const char* key, float value) { set_(key, value); }
+
+}  // namespace lumora
+}  // namespace zorel

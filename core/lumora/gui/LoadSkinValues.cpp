@@ -1,0 +1,23 @@
+#include "core/lumora/gui/LoadSkinValues.h"
+
+#include "core/TextConvert.h"
+#include "engine/app/XMLParser.h"
+
+namespace zorel {
+namespace lumora {
+
+void load_skin_values(std::map<std::string, std::wstring>& values, Nimb::XMLParser& parser) {
+  Nimb::XMLElement node;
+  while (parser.NextElement(&node)) {
+    if (node.type == Nimb::XMLElement::Start) {
+      if (node.attributes.empty()) continue;
+      const std::string element = narrow(node.section) + "/" + narrow(node.value) + "/@";
+      for (const auto& attribute : node.attributes) values[element + narrow(attribute.first)] = attribute.second;
+    } else if (node.type == Nimb::XMLElement::Text) {
+      values[narrow(node.section)] = node.value;
+    }
+  }
+}
+
+}  // namespace lumora
+}  // namespace zorel

@@ -25,8 +25,8 @@ render() {  # template output [KEY=value ...]
 
 # Light wood and leaf green, lit from the top left; disabled is grey and flat.
 render $src/button.svg.in $out/button_normal.png TOP='#8fd16a' BOTTOM='#4e9a3a' RIM='#2f5e22' LEAF='#2f7a2a'
-render $src/button.svg.in $out/button_active.png TOP='#b4ea8c' BOTTOM='#63b548' RIM='#2f5e22' LEAF='#3d8f33'
-render $src/button.svg.in $out/button_selected.png TOP='#4e9a3a' BOTTOM='#7cc25a' RIM='#22461a' LEAF='#2a6a25'
+render $src/button.svg.in $out/button_active.png TOP='#e4f7a0' BOTTOM='#8fcf4a' RIM='#c9a23a' LEAF='#4f9a34'
+render $src/button.svg.in $out/button_selected.png TOP='#3a7a2c' BOTTOM='#5fa545' RIM='#1c3a15' LEAF='#24561f'
 render $src/button.svg.in $out/button_disabled.png TOP='#d5d5cf' BOTTOM='#aeb0a8' RIM='#7a7a74' LEAF='#9a9c94'
 rsvg-convert $src/button_mask.svg -o $out/button_mask.png
 for checked in 0 1; do
@@ -48,7 +48,7 @@ sound() {  # name sox-synth-arguments...
   local name=$1
   shift
   sox -q -n -r 22050 -c 1 -b 16 "$tmp/$name.wav" "$@"
-  oggenc -Q -o "data/sounds/buttons/$name.ogg" "$tmp/$name.wav"
+  oggenc -Q --serial 1 -o "data/sounds/buttons/$name.ogg" "$tmp/$name.wav"
 }
 sound simple_button_activated synth 0.05 sine 1200 fade 0 0.05 0.04 vol 0.5
 sound simple_button_deactivated trim 0 0.02
@@ -64,7 +64,7 @@ for n in "${notes[@]}"; do
   parts+=("$tmp/note${#parts[@]}.wav")
 done
 sox -q "${parts[@]}" "$tmp/meadow.wav" gain -n -6
-oggenc -Q -o data/music/morning_meadow.ogg "$tmp/meadow.wav"
+oggenc -Q --serial 1 -o data/music/morning_meadow.ogg "$tmp/meadow.wav"
 printf 'data/music/greenvale_theme.mod\ndata/music/morning_meadow.ogg\n' > data/music/menu_list.txt
 printf 'data/music/morning_meadow.ogg\ndata/music/greenvale_theme.mod\n' > data/music/game_list.txt
 
@@ -85,6 +85,7 @@ printf 'data/music/morning_meadow.ogg\ndata/music/greenvale_theme.mod\n' > data/
   echo '    <Image id="root/menu/background" path="data/menu/background" />'
   echo '    <Font id="root/menu/font" path="data/menu/fonts/label.txt" />'
   echo '    <Font id="root/menu/text_font" path="data/menu/fonts/text.txt" />'
+  echo '    <Font id="root/menu/credits/font" path="data/menu/fonts/label.txt" />'
   echo '  </Resources>'
   echo '</ResourceManifest>'
 } > $out/resources.xml

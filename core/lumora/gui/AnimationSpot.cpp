@@ -214,16 +214,22 @@ void AnimationSpot::on_draw(Nimb::Graphics* g) {
     g->SetColor(color_);
   }
   if (!transform_is_identity_) {
-    g->DrawImageMatrix(image_, placement(), frame_rect_, 0.0f, 0.0f);
+    // The engine's matrix blit places the source about its centre.
+    g->DrawImageMatrix(image_,
+                       placement().Multiply(translation(static_cast<float>(frame_rect_.width) / 2.0f,
+                                                        static_cast<float>(frame_rect_.height) / 2.0f)),
+                       frame_rect_, 0.0f, 0.0f);
   } else if (rotation_ == 0.0f && scale_ == 1.0f && fraction_x_ == 0.0f && fraction_y_ == 0.0f) {
     const math::Point2I offset = frame_offset_(mirror_);
     g->DrawImageMirrorSrc(image_, position().x() + offset.x(), position().y() + offset.y(), frame_rect_, mirror_);
   } else {
     const Nimb::Vector2F c = placement().TransformPoint(static_cast<float>(frame_rect_.width) / 2.0f,
                                                         static_cast<float>(frame_rect_.height) / 2.0f);
+    // Only the parts that differ from the identity, so that the engine keeps its simple
+    // forms (a plain, mirrored, stretched or rotated blit) wherever one serves.
     Nimb::Transform t;
-    t.Scale(mirror_ ? -scale_ : scale_, scale_);
-    t.RotateRad(rotation_);
+    if (mirror_ || scale_ != 1.0f) t.Scale(mirror_ ? -scale_ : scale_, scale_);
+    if (rotation_ != 0.0f) t.RotateRad(rotation_);
     t.Translate(c.x, c.y);
     g->DrawImageTransformFSrc(image_, t, frame_rect_, 0.0f, 0.0f);
   }

@@ -153,6 +153,27 @@ TEST(AnimationSpotTest, PlayWantsAnImageAndDrawsTheCurrentFrameAtItsPosition) {
   EXPECT_TRUE(same_colour(canvas.at(20, 10), Sheet::colour(2)));
   EXPECT_TRUE(same_colour(canvas.at(29, 14), Sheet::colour(2)));
   EXPECT_EQ(canvas.at(30, 10), kClear);
+  // A sub-pixel position draws through the engine's transform, the same frame in place.
+  Canvas moved;
+  spot.set_float_position(20.0f, 5.5f);
+  spot.draw(&moved.g);
+  EXPECT_TRUE(same_colour(moved.at(25, 10), Sheet::colour(2)));
+  EXPECT_EQ(moved.at(35, 10), kClear);
+  // A half turn about the frame's centre, and the same through an extra transform.
+  Canvas turned;
+  spot.set_position(Point2I(20, 5));
+  spot.set_rotation(3.14159265f);
+  spot.draw(&turned.g);
+  EXPECT_TRUE(same_colour(turned.at(25, 10), Sheet::colour(2)));
+  EXPECT_EQ(turned.at(35, 10), kClear);
+  spot.set_rotation(0.0f);
+  // An extra transform applies after the spot's own placement.
+  Nimb::Matrix3 shift;
+  shift.m[2] = 10.0f;
+  spot.set_transform(shift);
+  EXPECT_DOUBLE_EQ(spot.bounds().x, 30.0);
+  EXPECT_DOUBLE_EQ(spot.bounds().y, 5.0);
+  spot.set_transform(Nimb::Matrix3());
   spot.pause();
   EXPECT_FALSE(spot.is_playing());
   EXPECT_FALSE(spot.calculate(1.0f));

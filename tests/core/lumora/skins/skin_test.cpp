@@ -203,3 +203,16 @@ TEST(Skin, SpriteFrameDataComesFromTheCompanionFileElseFromTheGrid) {
   EXPECT_EQ(frames->frame(5).rect.left(), 20);
   EXPECT_EQ(frames->frame(5).rect.top(), 20);
 }
+
+TEST(Skin, ImageFontsComeFromTheLocalVariantOrThePathWhenTheFileExists) {
+  SkinWorld world;
+  lumora::set_skin_language("en");
+  lumora::create_common_skin(&world.resources);
+  lumora::Skin* skin = lumora::common_skin();
+  EXPECT_FALSE(skin->load_image_font(""));
+  EXPECT_FALSE(skin->load_image_font(world.folder / "data/fonts/none.txt"));
+  // The descriptor names no image the fake application has, so the font holds no data;
+  // what counts here is which file it was built from.
+  world.write("data/fonts/f.txt", "");
+  EXPECT_TRUE(skin->load_image_font(world.folder / "data/fonts/f.txt"));
+}

@@ -1,0 +1,56 @@
+// The start-up sequence of the skins over the data the game ships.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinTestKit.h"
+
+namespace lumora = zorel::lumora;
+
+namespace {
+
+// Runs in the bundled data folder, as the program runs in its own folder.
+struct InDataFolder {
+  std::string old;
+  InDataFolder() {
+    char* here = getcwd(nullptr, 0);
+    old = here ? here : ".";
+    std::free(here);
+    EXPECT_EQ(chdir(GV_SOURCE_DIR "/data"), 0);
+  }
+  ~InDataFolder() { EXPECT_EQ(chdir(old.c_str()), 0); }
+};
+
+}  // namespace
+
+TEST(BundledData, TheStartUpSequenceBuildsBothSkins) {
+  skintest::SkinWorld world;
+  InDataFolder here;
+  const std::string root = "xml", language = "en";
+  lumora::set_skin_file(root + "/" + language + "/skin_" + language + ".xml");
+  lumora::set_skin_language(language);
+  lumora::set_text_file(root + "/" + language + "/" + language + ".xml");
+  lumora::set_resource_manifest(root + "/resource.xml");
+  lumora::set_screen_dimensions(800, 600);
+  lumora::create_skin(&world.resources);  // "debug/@show_load_progress" is on by default
+  lumora::set_common_skin_file(root + "/common_skin.xml");
+  lumora::create_common_skin(&world.resources);
+
+  ASSERT_NE(lumora::skin(), nullptr);
+  ASSERT_NE(lumora::common_skin(), nullptr);
+  EXPECT_EQ(lumora::skin()->text("root/app/@title"), L"Green Vale");
+  EXPECT_TRUE(lumora::skin()->texts().find_node("root/app"));
+  // The manifest declares the group "Common"; the optional language variant is absent.
+  EXPECT_EQ(world.resources.GetFontMap().count("default"), 1u);
+  EXPECT_EQ(world.resources.GetErrorText(), "Resource file not found: xml/resource_en.xml");
+  EXPECT_GT(world.resources.GetNumResources("Common"), 0);
+}
+
+TEST(BundledData, TheShippedConfigurationFilesHoldEveryKeyAtItsDefault) {
+  const std::string fixtures = std::string(GV_TEST_FIXTURES) + "/config/";
+  const std::string data = std::string(GV_SOURCE_DIR) + "/data/config/";
+  EXPECT_EQ(coretest::read_file(data + "config.cfg.xml"), coretest::read_file(fixtures + "config.cfg.xml"));
+  EXPECT_EQ(coretest::read_file(data + "config_user.cfg.xml"), coretest::read_file(fixtures + "config_user.cfg.xml"));
+}

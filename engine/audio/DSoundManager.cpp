@@ -64,6 +64,23 @@ bool DSoundManager::LoadSound(unsigned int id, const std::string& path) {
   return false;
 }
 
+int DSoundManager::LoadSilentSound(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> lock(lock_);
+  for (int id = 0; id < kMaxSounds; ++id)
+    if (sourceFileNames_[id] == path) return id;
+  for (int id = kMaxSounds - 1; id >= 0; --id) {
+    if (sourceBuffers_[id]) continue;
+    // Silent mode keeps no samples, as for any other load.
+    if (!output_) return id;
+    PcmSound silence;  // mono, 22050 Hz, 16 bits
+    silence.data.assign(4, 0);
+    if (!StoreSound(static_cast<unsigned int>(id), std::move(silence))) return -1;
+    sourceFileNames_[id] = path;
+    return id;
+  }
+  return -1;
+}
+
 void DSoundManager::ReleaseSound(unsigned int id) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
   if (id >= kMaxSounds || !sourceBuffers_[id]) return;

@@ -38,6 +38,7 @@ class DSoundManager : public SoundManager {
   bool Initialized() override;
   int LoadSound(const std::string& path) override;
   bool LoadSound(unsigned int id, const std::string& path) override;
+  int LoadSilentSound(const std::string& path) override;
   void ReleaseSound(unsigned int id) override;
   float GetSoundDuration(int id) override;
   void SetVolume(double volume) override;

@@ -15,6 +15,9 @@ class SoundManager {
   // The id of the sound loaded from path (loading it into a free id when needed), or -1.
   virtual int LoadSound(const std::string& path) = 0;
   virtual bool LoadSound(unsigned int id, const std::string& path) = 0;
+  // A sound of two silent samples kept in memory under path (so that LoadSound(path) finds
+  // it), for a file that is missing: the id, or -1 when no slot is free.
+  virtual int LoadSilentSound(const std::string& /*path*/) { return -1; }
   virtual void ReleaseSound(unsigned int id) = 0;
   virtual float GetSoundDuration(int id) = 0;
   // The effects volume, a factor on every instance's volume.

@@ -15,5 +15,10 @@ class BasicStatic : public Control {
   BasicStatic(Control* parent, const std::string& path) : Control(parent, path, lang_manager_id) {}
 };
 
+// With true the engine never routes the mouse to the control's widget (its flag modification
+// removes the allow-mouse flag); with false it always may. Either way the widget's other flag
+// modifications are replaced.
+void set_mouse_transparent(Control* control, bool transparent);
+
 }  // namespace lumora
 }  // namespace zorel

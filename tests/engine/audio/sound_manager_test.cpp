@@ -9,6 +9,7 @@
 #include "engine/audio/DSoundInstance.h"
 #include "engine/audio/DSoundManager.h"
 #include "engine/audio/PlainAudioHost.h"
+#include "platform/CoreFiles.h"
 
 using namespace audiotest;
 using Nimb::DSoundInstance;
@@ -338,4 +339,22 @@ TEST_F(SoundManagerTest, InfiniteAndUndefinedVolumes) {
     EXPECT_EQ(Mix(4)[1], c.heard) << c.volume << " x " << c.master;
   }
   manager_->SetVolume(1.0);
+}
+
+TEST_F(SoundManagerTest, SilentSoundStandsInMemoryUnderItsPathAndWritesNothing) {
+  const std::string path = folder_ / "missing";
+  ASSERT_EQ(manager_->LoadSound(path), -1);
+  const int id = manager_->LoadSilentSound(path);
+  ASSERT_NE(id, -1);
+  EXPECT_EQ(manager_->LoadSound(path), id) << "a later load by the same path finds the silence";
+  EXPECT_EQ(manager_->LoadSilentSound(path), id);
+  EXPECT_FALSE(platform::FileExists(path + ".wav"));
+  // Two samples of a mono 16-bit sound at 22050 Hz.
+  EXPECT_FLOAT_EQ(manager_->GetSoundDuration(id), 4.0f / 44100.0f);
+  DSoundInstance* instance = Instance(id);
+  ASSERT_NE(instance, nullptr);
+  ASSERT_TRUE(instance->Play(false, false));
+  for (int16_t sample : Mix(8)) EXPECT_EQ(sample, 0);
+  manager_->ReleaseSound(id);
+  EXPECT_EQ(manager_->LoadSound(path), -1) << "released with its name";
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/animation/PakIFStream.h"
 #include "core/support/CoreTestEnv.h"
+#include "engine/res/PakInterface.h"
+#include "engine/res/PakWriter.h"
 
 using zorel::lumora::PakIFStream;
 
@@ -29,4 +32,27 @@ TEST(PakIFStream, AMissingFileLeavesNoFileAndNoHeader) {
   PakIFStream stream("/nonexistent/file.dat");
   EXPECT_FALSE(stream.is_open());
   EXPECT_EQ(stream.bytes_left_in_file(), 0);
+}
+
+TEST(PakIFStream, AMemberOfAMountedArchiveOpensFromTheArchive) {
+  coretest::TempFolder folder;
+  const std::string archive = folder / "game.pak";
+  // Only in the archive: the same name on the disk does not exist.
+  const std::string member = "packed_only/x_anim.dat";
+  ASSERT_TRUE(Nimb::WritePakFile(archive, {{member, std::string("zorel::io::Stream") + std::string("\x00\0\0\0", 4) + "wxyz", 0}}));
+  // The test program's archive layer, or one of our own.
+  std::unique_ptr<Nimb::PakInterface> own;
+  auto* pak = dynamic_cast<Nimb::PakInterface*>(Nimb::GetPakPtr());
+  if (pak == nullptr) {
+    own = std::make_unique<Nimb::PakInterface>();
+    pak = own.get();
+  }
+  EXPECT_FALSE(PakIFStream(member).is_open()) << "not on the disk";
+  ASSERT_TRUE(pak->AddPakFile(archive));
+  PakIFStream stream(member);
+  ASSERT_TRUE(stream.is_open());
+  EXPECT_EQ(stream.bytes_left_in_file(), 4);
+  char bytes[4] = {};
+  EXPECT_EQ(stream.read(bytes, 4), 4);
+  EXPECT_EQ(std::string(bytes, 4), "wxyz");
 }

@@ -73,7 +73,7 @@ void MusicPlayer::fade_out_current_() {
 }
 
 void MusicPlayer::next_track() {
-  Nimb::SoundManager* sounds = Nimb::gNimbApp ? Nimb::gNimbApp->mSoundManager : nullptr;
+  Nimb::SoundManager* sounds = Nimb::gApplication ? Nimb::gApplication->mSoundManager : nullptr;
   if (sounds == nullptr || !sounds->Initialized()) return;
   fade_out_current_();
   const int size = static_cast<int>(play_list_.size());

@@ -29,8 +29,8 @@ SoundCacheState& state() {
   return s;
 }
 
-Nimb::SoundManager* sound_manager() { return Nimb::gNimbApp ? Nimb::gNimbApp->mSoundManager : nullptr; }
-Nimb::MusicInterface* music() { return Nimb::gNimbApp ? Nimb::gNimbApp->mMusicInterface : nullptr; }
+Nimb::SoundManager* sound_manager() { return Nimb::gApplication ? Nimb::gApplication->mSoundManager : nullptr; }
+Nimb::MusicInterface* music() { return Nimb::gApplication ? Nimb::gApplication->mMusicInterface : nullptr; }
 
 bool climbs_out(const std::string& name) {
   size_t start = 0;
@@ -170,11 +170,11 @@ bool is_sound_playing(int handle) {
 }
 
 void set_sound_volume(int volume) {
-  if (Nimb::gNimbApp) Nimb::gNimbApp->SetSfxVolume(volume / 100.0);
+  if (Nimb::gApplication) Nimb::gApplication->SetSfxVolume(volume / 100.0);
 }
 
 void set_music_volume(int volume) {
-  if (Nimb::gNimbApp) Nimb::gNimbApp->SetMusicVolume(volume / 100.0);
+  if (Nimb::gApplication) Nimb::gApplication->SetMusicVolume(volume / 100.0);
 }
 
 int load_music(const std::string& path) {

@@ -24,10 +24,10 @@ constexpr int kPointerCursor = 0;
 constexpr int kHandCursor = 1;
 
 void set_app_cursor(int cursor) {
-  if (Nimb::gNimbApp) Nimb::gNimbApp->SetCursor(cursor);
+  if (Nimb::gApplication) Nimb::gApplication->SetCursor(cursor);
 }
 
-int app_cursor() { return Nimb::gNimbApp ? Nimb::gNimbApp->GetCursor() : kPointerCursor; }
+int app_cursor() { return Nimb::gApplication ? Nimb::gApplication->GetCursor() : kPointerCursor; }
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 #include "core/lumora/gui/Input.h"
 #include "engine/audio/DSoundManager.h"
 #include "engine/audio/PlainAudioHost.h"
-#include "engine/res/audio_test_support.h"
+#include "engine/audio/audio_test_support.h"
 #include "gui_test_util.h"
 
 namespace {

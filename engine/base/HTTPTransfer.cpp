@@ -48,6 +48,8 @@ HTTPTransfer& GetHTTPTransfer() {
 
 void HTTPTransfer::SetDemoChannel(HTTPDemoChannel* channel) { gDemoChannel = channel; }
 
+void HTTPTransfer::ClearDemoChannel(HTTPDemoChannel* channel) { gDemoChannel.compare_exchange_strong(channel, nullptr); }
+
 HTTPTransfer::HTTPTransfer() : mTransferId(gNextTransferId++) {}
 
 HTTPTransfer::~HTTPTransfer() {

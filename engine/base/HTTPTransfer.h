@@ -54,6 +54,8 @@ class HTTPTransfer {
 
   // The process-wide demo channel (none: transfers are neither recorded nor replayed).
   static void SetDemoChannel(HTTPDemoChannel* channel);
+  // Clears the channel only while it is still the given one.
+  static void ClearDemoChannel(HTTPDemoChannel* channel);
 
   void Reset();
   void PrepareTransfer(const std::string& url);

@@ -65,6 +65,7 @@ NimbAppBase::NimbAppBase() {
   mRegistryStore = &platform::RegistryStore::User();
   SetImageHost(this);
   gNimbAppForCrash = this;
+  HTTPTransfer::SetDemoChannel(this);
 }
 
 NimbAppBase::~NimbAppBase() {
@@ -123,6 +124,7 @@ NimbAppBase::~NimbAppBase() {
   gApplication = nullptr;
   if (GetWidgetHost() == this) SetWidgetHost(nullptr);
   if (gNimbAppForCrash == this) gNimbAppForCrash = nullptr;
+  HTTPTransfer::ClearDemoChannel(this);
   if (GetImageHost() == this) SetImageHost(nullptr);
   SetAppDataApplicationPresent(false);
   WriteDemoBuffer();

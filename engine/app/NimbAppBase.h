@@ -30,6 +30,7 @@
 #include "engine/audio/AudioHost.h"
 #include "engine/base/Buffer.h"
 #include "engine/base/FileAccess.h"
+#include "engine/base/HTTPTransfer.h"
 #include "engine/base/Ratio.h"
 #include "engine/gfx/DisplayHost.h"
 #include "engine/gfx/ImageHost.h"
@@ -115,7 +116,8 @@ class NimbAppBase : public ButtonListener,
                     public DisplayHost,
                     public WidgetHost,
                     public ResourceHost,
-                    public FileReadRecorder {
+                    public FileReadRecorder,
+                    public HTTPDemoChannel {
  public:
   NimbAppBase();
   ~NimbAppBase() override;
@@ -345,6 +347,10 @@ class NimbAppBase : public ButtonListener,
   bool ReadFileToBuffer(const std::string& thePath, Buffer& theBuffer, bool noDemo = false);
   bool ReplayFileRead(const std::string& thePath, bool& ok, std::vector<uint8_t>& theData) override;
   void RecordFileRead(const std::string& thePath, bool ok, const std::vector<uint8_t>& theData) override;
+  // HTTP results in the demo stream (NimbAppBaseHttp.cpp).
+  bool IsPlayingBackDemo() const override;
+  bool ReplayHTTPResult(int32_t theId, int& theResult, std::string& theContent) override;
+  bool RecordHTTPResult(int32_t theId, int theResult, const std::string& theContent) override;
 
   // --- Media (NimbAppBaseMedia.cpp). ---
   void PurgeSharedImages();

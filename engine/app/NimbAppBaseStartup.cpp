@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "engine/app/NimbAppBase.h"
+
+#include "engine/app/CrashReport.h"
 #include "engine/app/SystemInfo.h"
 #include "engine/audio/DSoundManager.h"
 #include "engine/audio/MusicInterface.h"
@@ -44,6 +46,7 @@ std::string NimbAppBase::MakeDemoPathAbsolute(const std::string& theName) {
 void NimbAppBase::Init() {
   mPrimaryThreadId = std::this_thread::get_id();
   if (mShutdown) return;
+  InstallCrashReporting(platform::ExecutableFolder());
 
   // The original checked for its display and sound libraries here; ours are linked in.
   PreInitHook();

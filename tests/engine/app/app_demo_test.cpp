@@ -486,3 +486,47 @@ TEST_F(Demo, FileReadsAreRecordedAndReplayed) {
   EXPECT_TRUE(boxes.empty());
   app->mPlayingDemoBuffer = false;
 }
+
+TEST_F(Demo, HttpResultsAreRecordedAndReplayedWithoutASocket) {
+  // Nothing listens on port 1: the recorded run sees "in progress", then a failed connection.
+  Nimb::Buffer recording;
+  {
+    TestApp rec(env.root.path + "/registry");
+    rec.mRecordingDemoBuffer = true;
+    Nimb::HTTPTransfer transfer;
+    transfer.Post("127.0.0.1:1/", "GET / HTTP/1.0\r\n\r\n");
+    int32_t id = transfer.GetTransferId();
+    transfer.WaitFor();
+    EXPECT_EQ(transfer.GetResultCode(), Nimb::HTTPTransfer::RESULT_CANT_CONNECT);
+    // Timing block (update 0, no gap), long command 17, id, result, empty content; twice.
+    Nimb::Buffer want;
+    for (int result : {2, 8}) {
+      Long(want, 0, Nimb::DEMO_HTTP_RESULT);
+      want.WriteLong(static_cast<uint32_t>(id));
+      want.WriteByte(static_cast<uint8_t>(result));
+      want.WriteString("");
+    }
+    EXPECT_EQ(BufferBytes(rec.mDemoBuffer), BufferBytes(want));
+    rec.mRecordingDemoBuffer = false;
+  }
+  // A replayed transfer with the recorded run's sequence of ids reads its results back; a
+  // command of another transfer is left in place.
+  Nimb::HTTPTransfer::SetDemoChannel(app.get());  // the recording application has gone
+  Nimb::HTTPTransfer replayed;
+  int32_t id = replayed.GetTransferId() + 2;  // Post resets, then prepares
+  Nimb::Buffer stream;
+  Long(stream, 0, Nimb::DEMO_HTTP_RESULT);
+  stream.WriteLong(static_cast<uint32_t>(id));
+  stream.WriteByte(0);
+  stream.WriteString("reply body");
+  PlayStream(stream);
+  replayed.Post("127.0.0.1:1/", "GET / HTTP/1.0\r\n\r\n");
+  ASSERT_EQ(replayed.GetTransferId(), id);
+  Nimb::HTTPTransfer other;
+  other.PrepareTransfer("x/");
+  EXPECT_EQ(other.GetResultCode(), Nimb::HTTPTransfer::RESULT_IN_PROGRESS);
+  EXPECT_EQ(replayed.GetResultCode(), Nimb::HTTPTransfer::RESULT_DONE);
+  EXPECT_EQ(replayed.GetContent(), "reply body");
+  EXPECT_TRUE(boxes.empty());
+  app->mPlayingDemoBuffer = false;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The fatal-signal handler. On a crash it writes a text report (what happened and where, the
+// stack with symbol names where the program exports them, the registers, the system) to the
+// report file, starts the report window as a separate program when one is configured, and
+// lets the signal end the process.
+//
+// Everything the handler does is async-signal-safe: it runs on an alternate stack (so a stack
+// overflow is reported too), formats into static buffers, writes with write(2) and renames a
+// temporary file over the report, and starts the reporter with _Fork and execve. It shows no
+// window and touches no lock, clipboard or window-system code of the crashed process.
+#include <string>
+
+namespace platform {
+
+struct CrashHandlerSettings {
+  // Where the report goes (made absolute at install, so a later change of folder is harmless).
+  std::string reportPath = "crash.txt";
+  // The report window's program, started with the report's path as its one argument; empty
+  // for none.
+  std::string reporterPath;
+};
+
+// Installs the handler for SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT and SIGTRAP; calling it
+// again replaces the settings. False when the alternate stack or a handler cannot be set.
+bool InstallCrashHandler(const CrashHandlerSettings& settings);
+// Puts the previous handlers back.
+void UninstallCrashHandler();
+
+// Text appended to the report (the application's crash information); copied, cut to 16 KiB.
+void SetCrashInfoText(const std::string& text);
+
+// The report's first line for a signal number and its si_code, as the handler writes it
+// (without the address and thread); for tests.
+std::string CrashExceptionName(int signal, int code);
+
+// Causes an invalid memory access (the "-crash" switch).
+[[noreturn]] void ForceCrash();
+
+}  // namespace platform

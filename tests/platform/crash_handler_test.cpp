@@ -1,0 +1,156 @@
+// The fatal-signal handler in a child process that really crashes: the report must be there,
+// whole, with a symbolic stack, well within 5 s, and the child must end by its signal.
+#include "platform/CrashHandler.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char tmpl[] = "/tmp/gv_crash_XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+}  // namespace
+
+// Exported (not static) so that the stack shows its name; unchecked, so that the faults are real.
+__attribute__((no_sanitize("address", "undefined"))) void CrashingFunctionForTest(int how) {
+  if (how == 0) platform::ForceCrash();
+  if (how == 1) abort();
+  if (how == 2) {
+    volatile int zero = 0;
+    volatile int value = 7 / zero;
+    (void)value;
+  }
+  if (how == 3) CrashingFunctionForTest(3);  // unbounded recursion: the stack overflows
+}
+
+namespace {
+
+struct Outcome {
+  int signal = 0;
+  double seconds = 0;
+  std::string report;
+};
+
+Outcome CrashChild(int how, const platform::CrashHandlerSettings& settings, const std::string& info = "") {
+  auto start = std::chrono::steady_clock::now();
+  pid_t child = fork();
+  if (child == 0) {
+    if (!platform::InstallCrashHandler(settings)) _exit(3);
+    platform::SetCrashInfoText(info);
+    CrashingFunctionForTest(how);
+    _exit(4);
+  }
+  Outcome outcome;
+  int status = 0;
+  // Give the child 5 s; a hang is a failure, and the child is then killed.
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "the crashed child did not end within 5 s";
+      return outcome;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+  outcome.report = ReadAll(settings.reportPath);
+  return outcome;
+}
+
+TEST(CrashHandler, ACrashingChildLeavesASymbolicReportAndEnds) {
+  TempDir dir;
+  platform::CrashHandlerSettings settings;
+  settings.reportPath = dir.path + "/crash.txt";
+  Outcome outcome = CrashChild(0, settings, "Level: 7\r\n");
+  EXPECT_EQ(outcome.signal, SIGSEGV);
+  EXPECT_LT(outcome.seconds, 5.0);
+  const std::string& r = outcome.report;
+  EXPECT_EQ(r.rfind("Exception: Access Violation (code 0xc0000005) at address 0000000000000000 in thread ", 0), 0u) << r;
+  EXPECT_NE(r.find("CrashingFunctionForTest"), std::string::npos) << r;
+  EXPECT_NE(r.find("RIP:"), std::string::npos) << r;
+  EXPECT_NE(r.find("System: Linux"), std::string::npos) << r;
+  EXPECT_NE(r.find("\r\nLevel: 7\r\n"), std::string::npos) << r;
+  // Every line ends in exactly one CR LF: no lone LF, no CR CR LF.
+  for (size_t i = 0; i < r.size(); ++i) {
+    if (r[i] == '\n') {
+      ASSERT_TRUE(i > 0 && r[i - 1] == '\r') << "lone LF at " << i;
+      ASSERT_FALSE(i > 1 && r[i - 2] == '\r') << "CR CR LF at " << i;
+    }
+  }
+  EXPECT_FALSE(std::ifstream(settings.reportPath + ".tmp").good()) << "the temporary file is renamed";
+}
+
+TEST(CrashHandler, EachKindOfCrashIsNamedAndReported) {
+  struct Case {
+    int how;
+    int signal;
+    const char* firstLine;
+  } cases[] = {
+      {1, SIGABRT, "Unknown exception: (signal 6)"},
+      {2, SIGFPE, "Exception: Integer Divide by Zero (code 0xc0000094)"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    platform::CrashHandlerSettings settings;
+    settings.reportPath = dir.path + "/crash.txt";
+    Outcome outcome = CrashChild(c.how, settings);
+    EXPECT_EQ(outcome.signal, c.signal) << c.firstLine;
+    EXPECT_EQ(outcome.report.rfind(c.firstLine, 0), 0u) << outcome.report;
+    EXPECT_NE(outcome.report.find("CrashingFunctionForTest"), std::string::npos) << outcome.report;
+  }
+}
+
+TEST(CrashHandler, NamesFollowTheSignalAndItsCode) {
+  EXPECT_EQ(platform::CrashExceptionName(SIGSEGV, SEGV_MAPERR), "Exception: Access Violation (code 0xc0000005)");
+  EXPECT_EQ(platform::CrashExceptionName(SIGBUS, BUS_ADRALN), "Exception: Data Type Misalignment (code 0x80000002)");
+  EXPECT_EQ(platform::CrashExceptionName(SIGBUS, BUS_ADRERR), "Exception: In Page Error (code 0xc0000006)");
+  EXPECT_EQ(platform::CrashExceptionName(SIGILL, ILL_ILLOPC), "Exception: Illegal Instruction (code 0xc000001d)");
+  EXPECT_EQ(platform::CrashExceptionName(SIGTRAP, TRAP_BRKPT), "Exception: Breakpoint (code 0x80000003)");
+  EXPECT_EQ(platform::CrashExceptionName(SIGABRT, 0), "Unknown exception: (signal 6)");
+}
+
+TEST(CrashHandler, TheReporterProgramIsStartedWithTheReport) {
+  TempDir dir;
+  // A stand-in reporter: copies the report it is given beside it.
+  std::string reporter = dir.path + "/reporter.sh";
+  std::ofstream(reporter) << "#!/bin/sh\ncp \"$1\" \"" << dir.path << "/seen.txt\"\n";
+  chmod(reporter.c_str(), 0755);
+  platform::CrashHandlerSettings settings;
+  settings.reportPath = dir.path + "/crash.txt";
+  settings.reporterPath = reporter;
+  Outcome outcome = CrashChild(0, settings);
+  EXPECT_EQ(outcome.signal, SIGSEGV);
+  std::string seen;
+  for (int i = 0; i < 200 && seen.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    seen = ReadAll(dir.path + "/seen.txt");
+  }
+  EXPECT_EQ(seen, outcome.report);
+}
+
+}  // namespace

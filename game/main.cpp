@@ -14,11 +14,10 @@
 
 namespace {
 
-// The plain field colour behind everything until the game's screens exist. It redraws
-// every frame because a 3-D frame is drawn whole.
+// The plain field colour behind everything until the game's screens exist. It does not change,
+// so it is drawn only when the screen is (a 3-D frame redraws every widget whole).
 class Backdrop : public Nimb::Widget {
  public:
-  void Update() override { MarkDirty(); }
   void Draw(Nimb::Graphics* g) override {
     g->SetColor(Nimb::Color(0x2F, 0x5F, 0x35));
     g->FillRect(0, 0, width, height);

@@ -8,6 +8,10 @@
 #include "engine/swrender/DDImageHost.h"
 #include "engine/swrender/SurfacePixels.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Nimb {
 
 namespace {
@@ -28,6 +32,33 @@ void StorePx(const SurfaceView& v, int x, int y, uint32_t value) {
 }
 
 bool Drawable(const SurfaceView& v) { return (v.bitCount == 16 || v.bitCount == 32) && v.pixels; }
+
+bool IsOrdered888(const SurfaceView& v) {
+  return v.bitCount == 32 && v.ch[0].mask == 0xFF0000 && v.ch[1].mask == 0xFF00 && v.ch[2].mask == 0xFF;
+}
+
+// One row of 0xFF0000 / 0xFF00 / 0xFF pixels under a translucent colour: each channel becomes
+// value + channel x inverse / 256 and the unused top byte 0, exactly as the general loop works
+// it out for this layout (the sum never passes 255), four pixels at a time.
+void BlendFillRow888(uint32_t* row, int count, uint32_t value, uint32_t inverse) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k = _mm_set1_epi16(int16_t(inverse));
+  const __m128i add = _mm_unpacklo_epi8(_mm_set1_epi32(int(value)), zero);
+  const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), k), 8), add);
+    const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), k), 8), add);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_and_si128(_mm_packus_epi16(lo, hi), keep));
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint32_t p = row[i];
+    row[i] = value + ((((p & 0xFF00FF) * inverse) >> 8) & 0xFF00FF) + ((((p & 0xFF00) * inverse) >> 8) & 0xFF00);
+  }
+}
 
 // The additive increments c x a / 255 cut to each channel's width, and the pixel they make.
 struct AddPlot {
@@ -204,7 +235,13 @@ bool DDImage::FillRectNormal(const Rect& theRect, const Color& theColor) {
       if (a == 255) value |= ((ch[i] * m + (is16 ? m : 0)) >> 8) & m;
       else value += ((((ch[i] * a + (is16 ? 128 : 127)) >> 8) * m + m) >> 8) & m;
     }
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const bool ordered = IsOrdered888(v);
+    for (int y = rect.y; y < rect.y + rect.height && ordered; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(v.Row(y)) + rect.x;
+      if (a == 255) std::fill_n(row, rect.width, value);
+      else BlendFillRow888(row, rect.width, value, 256 - a);
+    }
+    for (int y = rect.y; y < rect.y + rect.height && !ordered; ++y) {
       for (int x = rect.x; x < rect.x + rect.width; ++x) {
         if (a == 255) {
           StorePx(v, x, y, value);

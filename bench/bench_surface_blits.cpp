@@ -1,12 +1,13 @@
 // The display-surface image's software blits on an 800 x 600 window, each timed in the same loop
 // as the matching pixman composite or SDL blit on the same pixels. The benchmark's time is the
 // engine's; the counter "ratio" is engine time over yardstick time (below 1: the engine is
-// faster). Run on one pinned core: taskset -c 2 build/bench/bench/bench_surface_blits
+// faster). Run on one pinned core: taskset -c 2 build/rel/bench/bench_surface_blits
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -94,21 +95,22 @@ struct SdlSurface {
   ~SdlSurface() { SDL_FreeSurface(surface); }
 };
 
-// Times the engine and the yardstick one after the other in every iteration.
+// Times the engine and the yardstick one after the other in every iteration, in processor time
+// so that a machine shared with other work (descheduling) weighs on neither side.
 template <class Engine, class Yardstick>
 void Paired(benchmark::State& state, Engine engine, Yardstick yardstick, int64_t pixels) {
-  using Clock = std::chrono::steady_clock;
+  auto seconds = [](std::clock_t from, std::clock_t to) { return double(to - from) / CLOCKS_PER_SEC; };
   double engineTotal = 0, yardstickTotal = 0;
   for (auto _ : state) {
-    const auto a = Clock::now();
+    const std::clock_t a = std::clock();
     engine();
-    const auto b = Clock::now();
+    const std::clock_t b = std::clock();
     yardstick();
-    const auto c = Clock::now();
-    const double e = std::chrono::duration<double>(b - a).count();
+    const std::clock_t c = std::clock();
+    const double e = seconds(a, b);
     engineTotal += e;
-    yardstickTotal += std::chrono::duration<double>(c - b).count();
-    state.SetIterationTime(e);
+    yardstickTotal += seconds(b, c);
+    state.SetIterationTime(std::max(e, 1e-9));
   }
   state.counters["yardstick_us"] = yardstickTotal / double(state.iterations()) * 1e6;
   state.counters["ratio"] = engineTotal / yardstickTotal;

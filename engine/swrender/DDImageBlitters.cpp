@@ -12,6 +12,10 @@
 #include "engine/swrender/DDImageHost.h"
 #include "engine/swrender/SurfacePixels.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Nimb {
 
 namespace {
@@ -61,17 +65,24 @@ GV_VECTOR_CLONES void PackedBlendRow555(uint16_t* d, const uint32_t* p, int n) {
   PackedBlendRow<sw::kPacked555>(d, p, n);
 }
 
-// Byte-wise saturating adds (the same as the 8-bit channels' saturation tables), then the top
-// byte cleared: loops the compiler turns into packed saturating adds.
-GV_VECTOR_CLONES
+// Byte-wise saturating adds (the same as the 8-bit channels' saturation tables) with the top
+// byte cleared, in one pass: four pixels at a time where the processor has packed adds.
 void AddRow32(uint32_t* __restrict d, const uint32_t* __restrict p, int n) {
-  uint8_t* db = reinterpret_cast<uint8_t*>(d);
-  const uint8_t* pb = reinterpret_cast<const uint8_t*>(p);
-  for (int k = 0; k < n * 4; ++k) {
-    const uint8_t sum = uint8_t(db[k] + pb[k]);
-    db[k] = sum < db[k] ? uint8_t(255) : sum;
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
+  for (; k + 4 <= n; k += 4) {
+    const __m128i sum = _mm_adds_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_and_si128(sum, keep));
   }
-  for (int k = 0; k < n; ++k) d[k] &= 0x00FFFFFF;
+#endif
+  for (; k < n; ++k) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      out |= std::min<uint32_t>(((d[k] >> shift) & 0xFF) + ((p[k] >> shift) & 0xFF), 255) << shift;
+    d[k] = out;
+  }
 }
 
 template <int Bytes>

@@ -8,10 +8,6 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/PixelOps.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace Nimb {
 
 using pixel::Div255;
@@ -212,29 +208,7 @@ struct AddTint {
 
 template <bool Mirror, bool Tinted, bool SrcAlpha>
 GV_ROW_INLINE void AdditiveRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, AddTint t) {
-  int i = 0;
-#if defined(__SSE2__)
-  if constexpr (!Mirror && !Tinted) {
-    // Four pixels at a time: the same products (channel x alpha) >> 8 and the same saturating
-    // sums, the destination alpha kept (the added alpha byte is 0).
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-    for (; i + 4 <= n; i += 4) {
-      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-      __m128i add = s;
-      if constexpr (SrcAlpha) {
-        const __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
-        const __m128i alphaLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
-        const __m128i alphaHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
-        add = _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(lo, alphaLo), 8),
-                               _mm_srli_epi16(_mm_mullo_epi16(hi, alphaHi), 8));
-      }
-      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(d, _mm_and_si128(add, colour)));
-    }
-  }
-#endif
-  for (; i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     const uint32_t s = src[i];
     const uint32_t sa = s >> 24;
     uint32_t addRB, addG;

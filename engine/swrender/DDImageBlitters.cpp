@@ -12,10 +12,6 @@
 #include "engine/swrender/DDImageHost.h"
 #include "engine/swrender/SurfacePixels.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace Nimb {
 
 namespace {
@@ -65,23 +61,16 @@ GV_VECTOR_CLONES void PackedBlendRow555(uint16_t* d, const uint32_t* p, int n) {
   PackedBlendRow<sw::kPacked555>(d, p, n);
 }
 
-// Byte-wise saturating adds (the same as the 8-bit channels' saturation tables) with the top
-// byte cleared, in one pass: four pixels at a time where the processor has packed adds.
+// Saturating adds of each colour byte (the same as the 8-bit channels' saturation tables) with
+// the top byte cleared, in one pass: red and blue travel in one word, green in another, and a
+// ninth bit set in a channel's sum means it saturated. A loop the compiler vectorises.
+GV_VECTOR_CLONES
 void AddRow32(uint32_t* __restrict d, const uint32_t* __restrict p, int n) {
-  int k = 0;
-#if defined(__SSE2__)
-  const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
-  for (; k + 4 <= n; k += 4) {
-    const __m128i sum = _mm_adds_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k)),
-                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_and_si128(sum, keep));
-  }
-#endif
-  for (; k < n; ++k) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-      out |= std::min<uint32_t>(((d[k] >> shift) & 0xFF) + ((p[k] >> shift) & 0xFF), 255) << shift;
-    d[k] = out;
+  for (int k = 0; k < n; ++k) {
+    const uint32_t rb = (d[k] & 0x00FF00FF) + (p[k] & 0x00FF00FF);
+    const uint32_t g = (d[k] & 0xFF00) + (p[k] & 0xFF00);
+    const uint32_t overRB = rb & 0x01000100, overG = g & 0x10000;
+    d[k] = ((rb | (overRB - (overRB >> 8))) & 0x00FF00FF) | ((g | (overG - (overG >> 8))) & 0xFF00);
   }
 }
 

@@ -4,13 +4,10 @@
 #include <cstdint>
 
 #include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/PixelOps.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
 #include "engine/swrender/SurfacePixels.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Nimb {
 
@@ -39,22 +36,10 @@ bool IsOrdered888(const SurfaceView& v) {
 
 // One row of 0xFF0000 / 0xFF00 / 0xFF pixels under a translucent colour: each channel becomes
 // value + channel x inverse / 256 and the unused top byte 0, exactly as the general loop works
-// it out for this layout (the sum never passes 255), four pixels at a time.
-void BlendFillRow888(uint32_t* row, int count, uint32_t value, uint32_t inverse) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i k = _mm_set1_epi16(int16_t(inverse));
-  const __m128i add = _mm_unpacklo_epi8(_mm_set1_epi32(int(value)), zero);
-  const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
-  for (; i + 4 <= count; i += 4) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-    const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), k), 8), add);
-    const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), k), 8), add);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_and_si128(_mm_packus_epi16(lo, hi), keep));
-  }
-#endif
-  for (; i < count; ++i) {
+// it out for this layout (the sum never passes 255); a loop the compiler vectorises.
+GV_VECTOR_CLONES
+void BlendFillRow888(uint32_t* __restrict row, int count, uint32_t value, uint32_t inverse) {
+  for (int i = 0; i < count; ++i) {
     const uint32_t p = row[i];
     row[i] = value + ((((p & 0xFF00FF) * inverse) >> 8) & 0xFF00FF) + ((((p & 0xFF00) * inverse) >> 8) & 0xFF00);
   }

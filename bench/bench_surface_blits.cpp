@@ -1,12 +1,13 @@
 // The display-surface image's software blits on an 800 x 600 window, each timed in the same loop
 // as the matching pixman composite or SDL blit on the same pixels. The benchmark's time is the
 // engine's; the counter "ratio" is engine time over yardstick time (below 1: the engine is
-// faster). Run on one pinned core: taskset -c 2 build/bench/bench/bench_surface_blits
+// faster). Run on one pinned core: taskset -c 2 build/rel/bench/bench_surface_blits
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -94,21 +95,22 @@ struct SdlSurface {
   ~SdlSurface() { SDL_FreeSurface(surface); }
 };
 
-// Times the engine and the yardstick one after the other in every iteration.
+// Times the engine and the yardstick one after the other in every iteration, in processor time
+// so that a machine shared with other work (descheduling) weighs on neither side.
 template <class Engine, class Yardstick>
 void Paired(benchmark::State& state, Engine engine, Yardstick yardstick, int64_t pixels) {
-  using Clock = std::chrono::steady_clock;
+  auto seconds = [](std::clock_t from, std::clock_t to) { return double(to - from) / CLOCKS_PER_SEC; };
   double engineTotal = 0, yardstickTotal = 0;
   for (auto _ : state) {
-    const auto a = Clock::now();
+    const std::clock_t a = std::clock();
     engine();
-    const auto b = Clock::now();
+    const std::clock_t b = std::clock();
     yardstick();
-    const auto c = Clock::now();
-    const double e = std::chrono::duration<double>(b - a).count();
+    const std::clock_t c = std::clock();
+    const double e = seconds(a, b);
     engineTotal += e;
-    yardstickTotal += std::chrono::duration<double>(c - b).count();
-    state.SetIterationTime(e);
+    yardstickTotal += seconds(b, c);
+    state.SetIterationTime(std::max(e, 1e-9));
   }
   state.counters["yardstick_us"] = yardstickTotal / double(state.iterations()) * 1e6;
   state.counters["ratio"] = engineTotal / yardstickTotal;
@@ -179,6 +181,45 @@ void Additive_vs_PixmanAdd(benchmark::State& state) {
   PixmanOverFrom(state, SpritePixel, scene, PIXMAN_OP_ADD, 1);
 }
 
+// A whole-window fill with a solid colour, opaque or half transparent, against pixman's OVER of
+// the same premultiplied solid.
+void FillRect_vs_PixmanOver(benchmark::State& state) {
+  const int alpha = int(state.range(0));
+  Scene scene(SurfaceFormat::XRGB8888, Picture(OpaquePixel), kW, kH);
+  PixmanPicture dest(Picture(OpaquePixel), PIXMAN_x8r8g8b8);
+  const Nimb::Color color(40, 160, 90, alpha);
+  auto premul = [alpha](int c) { return uint16_t((c * alpha + 127) / 255 * 257); };
+  const pixman_color_t solidColor{premul(40), premul(160), premul(90), uint16_t(alpha * 257)};
+  pixman_image_t* solid = pixman_image_create_solid_fill(&solidColor);
+  Paired(
+      state, [&] { scene.dest.FillRect(kWindow, color, 0); },
+      [&] { pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, dest.image, 0, 0, 0, 0, 0, 0, kW, kH); }, kW * kH);
+  pixman_image_unref(solid);
+}
+
+// Additive blit of a picture whose every pixel is partly transparent, against pixman's ADD.
+void AdditiveTranslucent_vs_PixmanAdd(benchmark::State& state) {
+  Scene scene(SurfaceFormat::XRGB8888, Picture(TranslucentPixel), kW, kH);
+  PixmanOverFrom(state, TranslucentPixel, scene, PIXMAN_OP_ADD, 1);
+}
+
+// The window filtered down to three quarters of its size, against pixman's bilinear SRC.
+void StretchDown_vs_PixmanBilinear(benchmark::State& state) {
+  const std::vector<uint32_t> big = Picture(OpaquePixel);
+  Scene scene(SurfaceFormat::XRGB8888, big, kW, kH);
+  const int dw = kW * 3 / 4, dh = kH * 3 / 4;
+  PixmanPicture src(big, PIXMAN_x8r8g8b8), dest(Picture(OpaquePixel), PIXMAN_x8r8g8b8);
+  pixman_transform_t t;
+  pixman_transform_init_scale(&t, pixman_double_to_fixed(double(kW) / dw), pixman_double_to_fixed(double(kH) / dh));
+  pixman_image_set_transform(src.image, &t);
+  pixman_image_set_filter(src.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  Paired(
+      state,
+      [&] { scene.dest.StretchBlt(&scene.source, Nimb::Rect(0, 0, dw, dh), kWindow, kWindow, kWhite, 0, false); },
+      [&] { pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dest.image, 0, 0, 0, 0, 0, 0, dw, dh); },
+      int64_t(dw) * dh);
+}
+
 void StretchFiltered_vs_PixmanBilinear(benchmark::State& state) {
   // A 400 x 300 opaque picture filtered to the whole window, as a fading logo is every frame.
   const std::vector<uint32_t> small = Picture(OpaquePixel, kW / 2, kH / 2);
@@ -222,4 +263,7 @@ BENCHMARK(OpaqueCopy_vs_PixmanOver)->UseManualTime();
 BENCHMARK(OpaqueCopy_vs_SDLBlit)->UseManualTime();
 BENCHMARK(Additive_vs_PixmanAdd)->UseManualTime();
 BENCHMARK(StretchFiltered_vs_PixmanBilinear)->UseManualTime();
+BENCHMARK(FillRect_vs_PixmanOver)->Arg(255)->Arg(128)->UseManualTime();
+BENCHMARK(AdditiveTranslucent_vs_PixmanAdd)->UseManualTime();
+BENCHMARK(StretchDown_vs_PixmanBilinear)->UseManualTime();
 BENCHMARK(Rotated_vs_PixmanAffine)->UseManualTime();

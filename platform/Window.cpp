@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "platform/Cursor.h"
@@ -290,6 +291,27 @@ void CaptureMouse(bool capture) {
   if (VideoRunning()) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
 }
 
+namespace {
+
+// An OpenGL renderer gains nothing when Mesa rasterises on the processor: its threads then do
+// the work of one memory copy many times over, so such a renderer gives way to SDL's software
+// one, which copies the frame straight to the window. The renderer's context is current here.
+bool RasterisesOnProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return false;
+  if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!name) return false;
+  const char* text = reinterpret_cast<const char*>(name);
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (std::strstr(text, soft)) return true;
+  return false;
+}
+
+}  // namespace
+
 bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int height, int pitch) {
   return PresentSurfaceFrame(window, pixels, width, height, pitch * 4, SurfaceFormat::ARGB8888);
 }
@@ -309,6 +331,10 @@ bool PresentSurfaceFrame(WindowHandle window, const void* pixels, int width, int
   WindowState& s = Windows()[window];
   if (!s.renderer && !s.rendererFailed) {
     s.renderer = SDL_CreateRenderer(w, -1, 0);
+    if (s.renderer && RasterisesOnProcessor(s.renderer)) {
+      SDL_DestroyRenderer(s.renderer);
+      s.renderer = nullptr;
+    }
     if (!s.renderer) s.renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) {
       std::fprintf(stderr, "[platform] no renderer for the window: %s\n", SDL_GetError());

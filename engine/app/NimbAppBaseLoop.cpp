@@ -1,6 +1,6 @@
 // The main loop: a fixed-step game clock. Messages are pumped, recorded input is fed, whole
 // updates of one frame time are run as wall time accumulates, and the screen is drawn after a
-// bounded number of updates or at least once a second.
+// bounded number of updates; only frames that were drawn are presented.
 #include <algorithm>
 #include <cmath>
 
@@ -323,6 +323,8 @@ bool NimbAppBase::DrawDirtyStuff() {
     mMaxDrawStatTriangles = mMaxDrawStatCalls = 0;
     mMaxDrawStatTexels = mMaxDrawStatPixels = 0;
   }
+  // A 3-D frame is drawn whole, so a moved cursor there needs a drawn frame to show it.
+  if (mCustomCursorDirty && Is3DAccelerated()) mWidgetManager->MarkAllDirty();
   bool drawn = mWidgetManager->DrawScreen();
   mMaxDrawStatTriangles = std::max(mMaxDrawStatTriangles, mDrawStatTriangles);
   mMaxDrawStatCalls = std::max(mMaxDrawStatCalls, mDrawStatCalls);
@@ -349,7 +351,9 @@ bool NimbAppBase::DrawDirtyStuff() {
 
   mLastDrawTick = TimeGetTime();
   uint32_t t2 = mLastDrawTick;
-  Redraw();
+  // Only a frame that was drawn (or whose software cursor moved) is presented: an unchanged
+  // screen costs nothing to keep, and a 3-D back buffer not drawn this time holds no frame.
+  if (drawn || mCustomCursorDirty) Redraw();
   UpdateTimeAccumulator();
   uint32_t t3 = TimeGetTime();
   mScreenBltTime = static_cast<int>(t3 - t2);

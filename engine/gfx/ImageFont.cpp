@@ -1,7 +1,7 @@
 #include "engine/gfx/ImageFont.h"
 
 #include <algorithm>
-#include <mutex>
+#include <memory>
 #include <set>
 
 #include "engine/base/StringUtil.h"
@@ -25,18 +25,19 @@ struct GlyphRecord {
   int next = -1;
 };
 
-// One queue for every image font: glyphs are queued by draw order, then drawn bucket by
-// bucket, so that layers and per-character orders draw back to front without allocating.
+// One queue for every image font drawn on a thread: glyphs are queued by draw order, then drawn
+// bucket by bucket, so that layers and per-character orders draw back to front without
+// allocating. A queue per thread needs no lock around each string.
 struct GlyphQueue {
-  std::mutex lock;
   GlyphRecord records[kMaxGlyphs];
   int head[kBuckets];
   int tail[kBuckets];
 };
 
 GlyphQueue& Queue() {
-  static GlyphQueue queue;
-  return queue;
+  thread_local std::unique_ptr<GlyphQueue> queue;
+  if (!queue) queue = std::make_unique<GlyphQueue>();
+  return *queue;
 }
 
 const CharData kNoCharData;
@@ -325,31 +326,35 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::string& text,
   DrawStringEx(g, x, y, Widen(text), color, clip, drawnAreas, width);
 }
 
+// Characters drawn in white whatever the colour (only their alpha follows it): read from the
+// font's defines once, not for every string.
+const std::set<wchar_t>& ImageFont::NoColorChars() {
+  if (mNoColorValid) return mNoColorChars;
+  mNoColorValid = true;
+  std::set<wchar_t>& noColor = mNoColorChars;
+  std::wstring list = GetDefine("nocolorcharlist");
+  size_t open = list.find(L'(');
+  if (open != std::wstring::npos) list.erase(open, 1);
+  size_t close = list.rfind(L')');
+  if (close != std::wstring::npos) list.erase(close, 1);
+  for (size_t i = 0; i < list.size(); ++i) {
+    wchar_t c = list[i];
+    if (c == L',') {
+      if (i + 1 < list.size() && list[i + 1] == L',') {
+        noColor.insert(L',');
+        ++i;
+      }
+      continue;
+    }
+    if (c != L' ') noColor.insert(c);
+  }
+  return mNoColorChars;
+}
+
 void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
                              const Rect& /*clip*/, std::list<Rect>* drawnAreas, int* width) {
   GlyphQueue& queue = Queue();
-  std::lock_guard<std::mutex> hold(queue.lock);
-
-  // Characters drawn in white whatever the colour (only their alpha follows it).
-  std::set<wchar_t> noColor;
-  {
-    std::wstring list = GetDefine("nocolorcharlist");
-    size_t open = list.find(L'(');
-    if (open != std::wstring::npos) list.erase(open, 1);
-    size_t close = list.rfind(L')');
-    if (close != std::wstring::npos) list.erase(close, 1);
-    for (size_t i = 0; i < list.size(); ++i) {
-      wchar_t c = list[i];
-      if (c == L',') {
-        if (i + 1 < list.size() && list[i + 1] == L',') {
-          noColor.insert(L',');
-          ++i;
-        }
-        continue;
-      }
-      if (c != L' ') noColor.insert(c);
-    }
-  }
+  const std::set<wchar_t>& noColor = NoColorChars();
 
   for (int b = 0; b < kBuckets; ++b) queue.head[b] = queue.tail[b] = -1;
   if (drawnAreas) drawnAreas->clear();

@@ -3,6 +3,7 @@
 // Layers are chosen by point size and tags, scaled to the requested size, tinted with
 // their own colour multiply and add, and drawn in an explicit depth order.
 #include <list>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,10 @@ class ImageFont : public Font {
 
  private:
   int CharWidthKernMapped(wchar_t c, wchar_t previous);
+  const std::set<wchar_t>& NoColorChars();
+
+  std::set<wchar_t> mNoColorChars;
+  bool mNoColorValid = false;
   wchar_t MapChar(wchar_t c) const;
 };
 

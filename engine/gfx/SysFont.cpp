@@ -30,6 +30,8 @@ SysFont::SysFont(ImageHost* app, const std::string& faceName, int pointSize, int
     : mApp(app), mFaceName(faceName), mPointSize(pointSize), mCharSet(charSet), mBold(bold), mItalic(italic),
       mUnderline(underline) {
   Create();
+  // The glyph image is made with the font, so that no frame pays for it on first use.
+  BuildImageFont();
 }
 
 SysFont::SysFont(const SysFont& other)
@@ -38,6 +40,7 @@ SysFont::SysFont(const SysFont& other)
   Create();
   mAscent = other.mAscent;
   mHeight = other.mHeight;
+  BuildImageFont();
 }
 
 SysFont::~SysFont() {

@@ -61,17 +61,17 @@ GV_VECTOR_CLONES void PackedBlendRow555(uint16_t* d, const uint32_t* p, int n) {
   PackedBlendRow<sw::kPacked555>(d, p, n);
 }
 
-// Byte-wise saturating adds (the same as the 8-bit channels' saturation tables), then the top
-// byte cleared: loops the compiler turns into packed saturating adds.
+// Saturating adds of each colour byte (the same as the 8-bit channels' saturation tables) with
+// the top byte cleared, in one pass: red and blue travel in one word, green in another, and a
+// ninth bit set in a channel's sum means it saturated. A loop the compiler vectorises.
 GV_VECTOR_CLONES
 void AddRow32(uint32_t* __restrict d, const uint32_t* __restrict p, int n) {
-  uint8_t* db = reinterpret_cast<uint8_t*>(d);
-  const uint8_t* pb = reinterpret_cast<const uint8_t*>(p);
-  for (int k = 0; k < n * 4; ++k) {
-    const uint8_t sum = uint8_t(db[k] + pb[k]);
-    db[k] = sum < db[k] ? uint8_t(255) : sum;
+  for (int k = 0; k < n; ++k) {
+    const uint32_t rb = (d[k] & 0x00FF00FF) + (p[k] & 0x00FF00FF);
+    const uint32_t g = (d[k] & 0xFF00) + (p[k] & 0xFF00);
+    const uint32_t overRB = rb & 0x01000100, overG = g & 0x10000;
+    d[k] = ((rb | (overRB - (overRB >> 8))) & 0x00FF00FF) | ((g | (overG - (overG >> 8))) & 0xFF00);
   }
-  for (int k = 0; k < n; ++k) d[k] &= 0x00FFFFFF;
 }
 
 template <int Bytes>

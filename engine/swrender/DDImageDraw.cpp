@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/PixelOps.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
 #include "engine/swrender/SurfacePixels.h"
@@ -28,6 +29,21 @@ void StorePx(const SurfaceView& v, int x, int y, uint32_t value) {
 }
 
 bool Drawable(const SurfaceView& v) { return (v.bitCount == 16 || v.bitCount == 32) && v.pixels; }
+
+bool IsOrdered888(const SurfaceView& v) {
+  return v.bitCount == 32 && v.ch[0].mask == 0xFF0000 && v.ch[1].mask == 0xFF00 && v.ch[2].mask == 0xFF;
+}
+
+// One row of 0xFF0000 / 0xFF00 / 0xFF pixels under a translucent colour: each channel becomes
+// value + channel x inverse / 256 and the unused top byte 0, exactly as the general loop works
+// it out for this layout (the sum never passes 255); a loop the compiler vectorises.
+GV_VECTOR_CLONES
+void BlendFillRow888(uint32_t* __restrict row, int count, uint32_t value, uint32_t inverse) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t p = row[i];
+    row[i] = value + ((((p & 0xFF00FF) * inverse) >> 8) & 0xFF00FF) + ((((p & 0xFF00) * inverse) >> 8) & 0xFF00);
+  }
+}
 
 // The additive increments c x a / 255 cut to each channel's width, and the pixel they make.
 struct AddPlot {
@@ -204,7 +220,13 @@ bool DDImage::FillRectNormal(const Rect& theRect, const Color& theColor) {
       if (a == 255) value |= ((ch[i] * m + (is16 ? m : 0)) >> 8) & m;
       else value += ((((ch[i] * a + (is16 ? 128 : 127)) >> 8) * m + m) >> 8) & m;
     }
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const bool ordered = IsOrdered888(v);
+    for (int y = rect.y; y < rect.y + rect.height && ordered; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(v.Row(y)) + rect.x;
+      if (a == 255) std::fill_n(row, rect.width, value);
+      else BlendFillRow888(row, rect.width, value, 256 - a);
+    }
+    for (int y = rect.y; y < rect.y + rect.height && !ordered; ++y) {
       for (int x = rect.x; x < rect.x + rect.width; ++x) {
         if (a == 255) {
           StorePx(v, x, y, value);

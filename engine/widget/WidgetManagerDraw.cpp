@@ -29,7 +29,8 @@ bool WidgetManager::DrawScreen() {
     bool is3D = app != nullptr && app->Is3DAccelerated();
     for (Widget* w : widgets) {
       if (w == baseModalWidget) flags.isOver = true;
-      if (!w->dirty || !w->visible) continue;
+      // A 3-D frame is presented whole, so once anything changed every widget draws into it.
+      if ((!w->dirty && !is3D) || !w->visible) continue;
       Graphics widgetGraphics(screen);
       if (is3D)
         widgetGraphics.SetLinearBlend(true);

@@ -2,6 +2,8 @@
 // (alpha, red, green, blue) in the comments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GfxTestUtil.h"
 #include "RecordingImage.h"
 #include "engine/gfx/MemoryImage.h"
@@ -83,6 +85,38 @@ TEST(MemoryImageBlt, AdditiveTable) {
     auto s = MakeImage(int(c.src.size()), 1, c.src);
     d->Blt(s.get(), 0, 0, Rect(0, 0, 1, 1), c.color, 1);
     EXPECT_EQ(Pixels(*d), Words({c.expected})) << c.name;
+  }
+}
+
+// Additive along a row longer than a few pixels, every pixel different: each colour channel adds
+// (channel x alpha) >> 8 with HasAlpha, the channel itself without, saturating at 255; the
+// destination alpha stays.
+TEST(MemoryImageBlt, AdditiveAlongARow) {
+  constexpr int kWidth = 11;
+  Words dest, src;
+  for (int x = 0; x < kWidth; ++x) {
+    dest.push_back(uint32_t(0x10 + x) << 24 | uint32_t(x * 23) << 16 | uint32_t(0xF0 - x * 9) << 8 | uint32_t(x * 5));
+    src.push_back(uint32_t(x * 25 + 3) << 24 | uint32_t(0xC8 - x) << 16 | uint32_t(x * 20) << 8 | uint32_t(0xFF - x * 3));
+  }
+  for (bool hasAlpha : {true, false}) {
+    Words expected;
+    for (int x = 0; x < kWidth; ++x) {
+      const uint32_t a = hasAlpha ? src[size_t(x)] >> 24 : 256;
+      uint32_t out = dest[size_t(x)] & 0xFF000000;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t add = (((src[size_t(x)] >> shift) & 0xFF) * a) >> 8;
+        out |= std::min<uint32_t>(((dest[size_t(x)] >> shift) & 0xFF) + add, 255) << shift;
+      }
+      expected.push_back(out);
+    }
+    Words source = src;
+    if (!hasAlpha)
+      for (uint32_t& w : source) w |= 0xFF000000;  // all opaque: the source has no alpha
+    auto d = MakeImage(kWidth, 1, dest);
+    auto s = MakeImage(kWidth, 1, source);
+    ASSERT_EQ(s->mHasAlpha, hasAlpha);
+    d->Blt(s.get(), 0, 0, Rect(0, 0, kWidth, 1), Color::White, 1);
+    EXPECT_EQ(Pixels(*d), expected) << "has alpha " << hasAlpha;
   }
 }
 

@@ -107,6 +107,28 @@ TEST(Draw, FillValues) {
   }
 }
 
+// A translucent fill along a row longer than a few pixels, every pixel different, on both 32-bit
+// layouts: each channel is the colour's part plus the pixel's channel x (256 - a) >> 8, and the
+// unused top byte ends up 0. Half red: red 0x7F + r / 2, green g / 2, blue b / 2.
+TEST(Draw, TranslucentFillAlongARow) {
+  for (SurfaceFormat f : {SurfaceFormat::XRGB8888, SurfaceFormat::ARGB8888}) {
+    TestDisplay display(f);
+    DDImage image(&display);
+    swtest::MakeSurfaceImage(image, 13, 2, 0xFF010203);
+    auto pixel = [](int x) { return 0xFF000000u | uint32_t(x * 19) << 16 | uint32_t(x * 7 + 1) << 8 | uint32_t(255 - x); };
+    for (int x = 0; x < 13; ++x) swtest::SetSurfacePixel(image, x, 0, pixel(x));
+    image.FillRect(Rect(1, 0, 11, 1), Color(255, 0, 0, 128), 0);
+    for (int x = 1; x <= 11; ++x) {
+      const uint32_t p = pixel(x);
+      const uint32_t expected = (0x7F + ((p >> 16) & 0xFF) / 2) << 16 | (((p >> 8) & 0xFF) / 2) << 8 | (p & 0xFF) / 2;
+      EXPECT_EQ(swtest::SurfacePixel(image, x, 0), expected) << int(f) << " x " << x;
+    }
+    EXPECT_EQ(swtest::SurfacePixel(image, 0, 0), pixel(0));
+    EXPECT_EQ(swtest::SurfacePixel(image, 12, 0), pixel(12));
+    for (int x = 0; x < 13; ++x) EXPECT_EQ(swtest::SurfacePixel(image, x, 1), 0xFF010203u);
+  }
+}
+
 TEST(Draw, MultiplyKeepsTheMemoryCopies) {
   TestDisplay display(SurfaceFormat::XRGB8888);
   DDImage image(&display);

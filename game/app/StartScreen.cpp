@@ -15,12 +15,16 @@ namespace green_vale {
 class StartBackdrop : public Nimb::Widget {
  public:
   explicit StartBackdrop(const StartScreen* screen) : screen_(screen) {}
-  // A 3-D frame is drawn whole, so the backdrop draws every frame.
-  void Update() override { MarkDirty(); }
+  // Drawn again only when the loading bar moves or fails, so an idle screen costs nothing.
+  void Update() override {
+    if (screen_->progress() != drawn_progress_ || screen_->failed() != drawn_failed_) MarkDirty();
+  }
   void Draw(Nimb::Graphics* g) override {
     g->SetColor(Nimb::Color(0x2F, 0x5F, 0x35));
     g->FillRect(0, 0, width, height);
     const float done = screen_->progress();
+    drawn_progress_ = done;
+    drawn_failed_ = screen_->failed();
     if (done > 0.9999f) return;
     const int bar_w = width / 2, bar_h = 18, x = (width - bar_w) / 2, y = height * 3 / 4;
     g->SetColor(Nimb::Color(0x1C, 0x3A, 0x20));
@@ -31,6 +35,8 @@ class StartBackdrop : public Nimb::Widget {
 
  private:
   const StartScreen* screen_;
+  float drawn_progress_ = -1.0f;
+  bool drawn_failed_ = false;
 };
 
 StartScreen::StartScreen(screens::ScreenSystem* system, Nimb::WidgetManager* widgets,

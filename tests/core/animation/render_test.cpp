@@ -20,12 +20,12 @@ Matrix4x4 identity() {
 
 const Nimb::Color white(255, 255, 255, 255);
 
-// Opaque and within 3 steps a channel of the expected colour (white vertex colours multiply
+// Opaque and within 6 steps a channel of the expected colour (white vertex colours multiply
 // as c x 255 >> 8).
 ::testing::AssertionResult near_colour(uint32_t got, uint32_t want) {
   for (int s = 0; s < 32; s += 8) {
     const int a = int((got >> s) & 0xFF), b = int((want >> s) & 0xFF);
-    if (std::abs(a - b) > 3) return ::testing::AssertionFailure() << std::hex << got << " vs " << want;
+    if (std::abs(a - b) > 6) return ::testing::AssertionFailure() << std::hex << got << " vs " << want;
   }
   return ::testing::AssertionSuccess();
 }

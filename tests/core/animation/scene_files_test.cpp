@@ -49,7 +49,8 @@ class SceneFiles : public ::testing::Test {
   // Pixels drawn (alpha not 0) in a 320 x 240 software picture at time t.
   int drawn(Animation& a, float t, uint32_t* sample = nullptr, int sx = 0, int sy = 0) {
     Nimb::MemoryImage image;
-    image.SetBits(nullptr, 320, 240);
+    std::vector<uint32_t> clear(320 * 240, 0);
+    image.SetBits(clear.data(), 320, 240);
     Nimb::Graphics g(&image);
     a.render_at(g, 0, 0, t, 1, Nimb::Color(255, 255, 255, 255), -1);
     const uint32_t* bits = image.GetBits();

@@ -55,6 +55,27 @@ inline void move(Object& o, const math::Vector3F& from, const math::Vector3F& to
   o.transformation().update_range();
 }
 
+// A perspective camera at the origin looking along -y (320 x 240 picture), moving to `to`
+// over two seconds when that is not the origin.
+inline void add_camera(Animation& a, const math::Vector3F& to) {
+  auto camera = std::make_shared<Camera>();
+  camera->set_fov(1.2f);
+  camera->set_planes(1, 2000);
+  camera->set_viewport({0, 0, 320, 240});
+  if (to.x() != 0 || to.y() != 0 || to.z() != 0) {
+    RefsPtr<g::LinearInterpolator<g::LinearKey<math::Vector3F>>> path(new g::LinearInterpolator<g::LinearKey<math::Vector3F>>);
+    key(*path, 0.0f, math::Vector3F(0, 0, 0));
+    key(*path, 2.0f, to);
+    camera->transformation().set_position_interpolator(path);
+    camera->transformation().update_range();
+  }
+  a.cameras()["camera_1"] = camera;
+  a.camera_switcher() = std::make_shared<Animation::CameraSwitcher>();
+  g::DiscreteKey<std::string> k;
+  k.value = "camera_1";
+  a.camera_switcher()->insert_key(k);
+}
+
 // A sprite of the picture "sprite.png" gliding across, with a looping timed sound at 0.5 s.
 inline std::shared_ptr<Animation> sprite_scene() {
   auto a = std::make_shared<Animation>();
@@ -65,8 +86,10 @@ inline std::shared_ptr<Animation> sprite_scene() {
   f.texture_rect[2] = f.texture_rect[3] = 1;
   f.size[0] = f.size[1] = 64;
   f.source_rect[2] = f.source_rect[3] = 64;
-  move(*o, math::Vector3F(100, 0, -100), math::Vector3F(300, 0, -100), 2.0f);
+  // A sprite stands upright facing a camera that looks along -y.
+  move(*o, math::Vector3F(-100, -300, 0), math::Vector3F(100, -300, 0), 2.0f);
   a->objects().push_back(o);
+  add_camera(*a, math::Vector3F(0, 0, 0));
   auto s = std::make_shared<Animation::SoundInfo>();
   s->name = "ping";
   s->time = 0.5f;
@@ -113,20 +136,7 @@ inline std::shared_ptr<Animation> camera_scene(bool fog) {
     o->set_sort_bias(0);
     a->objects().push_back(o);
   }
-  auto camera = std::make_shared<Camera>();
-  camera->set_fov(1.2f);
-  camera->set_planes(1, 2000);
-  camera->set_viewport({0, 0, 320, 240});
-  RefsPtr<g::LinearInterpolator<g::LinearKey<math::Vector3F>>> path(new g::LinearInterpolator<g::LinearKey<math::Vector3F>>);
-  key(*path, 0.0f, math::Vector3F(0, 0, 0));
-  key(*path, 2.0f, math::Vector3F(0, 120, 0));
-  camera->transformation().set_position_interpolator(path);
-  camera->transformation().update_range();
-  a->cameras()["camera_1"] = camera;
-  a->camera_switcher() = std::make_shared<Animation::CameraSwitcher>();
-  g::DiscreteKey<std::string> k;
-  k.value = "camera_1";
-  a->camera_switcher()->insert_key(k);
+  add_camera(*a, math::Vector3F(0, 120, 0));
   a->set_use_3d(true);
   if (fog) {
     a->fog().set_enabled(true);

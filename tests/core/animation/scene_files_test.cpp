@@ -86,7 +86,8 @@ TEST_F(SceneFiles, TheSequenceStepsThroughItsFramesAndTheSpriteMoves) {
   ASSERT_TRUE(sprite);
   EXPECT_EQ(sprite->play_time(), 2.0f);
   const auto at0 = sprite->dimensions(0), at1 = sprite->dimensions(1);
-  EXPECT_NEAR(at1.left() - at0.left(), 100, 1);
+  EXPECT_GT(at1.left() - at0.left(), 20);  // moving right across the camera's view
+  EXPECT_NEAR(at1.right() - at1.left(), at0.right() - at0.left(), 8);
 }
 
 }  // namespace

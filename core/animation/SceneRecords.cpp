@@ -69,21 +69,17 @@ bool is_texture_controller(const g::Controller* c) {
          dynamic_cast<const DiscreteTextureTransformationController*>(c);
 }
 
-// Moves the texture controllers of an old material's own list onto its first map, in order.
-class MaterialControllers : public Material {
- public:
-  static void move_texture_controllers(Material& material) {
-    auto& self = static_cast<MaterialControllers&>(material);
-    std::vector<RefsPtr<g::Controller>> keep;
-    for (const RefsPtr<g::Controller>& c : self.controllers_) {
-      if (c && is_texture_controller(c.get()))
-        material.map1().add_controller(c);
-      else
-        keep.push_back(c);
-    }
-    self.controllers_.swap(keep);
+// Moves the texture controllers of an old material's own list onto its first map, in order;
+// the other controllers stay.
+void move_texture_controllers(Material& material) {
+  std::vector<RefsPtr<g::Controller>> moving;
+  for (const RefsPtr<g::Controller>& c : material.controllers())
+    if (c && is_texture_controller(c.get())) moving.push_back(c);
+  for (const RefsPtr<g::Controller>& c : moving) {
+    material.remove_controller(c.get());
+    material.map1().add_controller(c);
   }
-};
+}
 
 }  // namespace
 
@@ -307,7 +303,7 @@ void read_material(io::IStream& in, Material& material) {
   if (version >= 5) io::read_bool(in, two_sided);
   material.set_two_sided(two_sided);
   if (version <= 5) {
-    MaterialControllers::move_texture_controllers(material);
+    move_texture_controllers(material);
     return;
   }
   read_map(in, material.map1());

@@ -17,6 +17,8 @@
 #include "core/animation/AnimationWriter.h"
 #include "core/animation/Factories.h"
 #include "core/animation/MatrixOps.h"
+#include "core/animation/MethodControllers.h"
+#include "core/animation/TextureAnimation.h"
 #include "core/animation/SceneRecords.h"
 #include "core/animation/TextureCache.h"
 #include "core/io/OStream.h"
@@ -435,6 +437,33 @@ TEST_F(AnimationLoading, MissingAndDamagedFilesGiveNoAnimationAndDamageIsLogged)
   write_animation(out, bad);
   write("anim/bad.a3d", buffer.str());
   EXPECT_FALSE(load_animation(path("anim/bad.a3d"), 2, images));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneRecords, AnOldMaterialHandsItsTextureControllersToItsFirstMap) {
+  lumora::a3d::register_factories();
+  Material holder;
+  RefsPtr<g::Controller> texture(new TextureAnimationController);
+  RefsPtr<g::Controller> alpha(new MaterialAlphaController);
+  holder.add_controller(texture);
+  holder.add_controller(alpha);
+  std::stringbuf list;
+  {
+    io::OStream out(&list);
+    holder.g::ControlledObj::write(out);
+  }
+  Bytes b;
+  b.w(5).str("grass.png").f(1).w(0).w(0).raw(list.str()).w(0).w(255).w(255).w(255).b(1);
+  Material m;
+  ASSERT_TRUE(read_bytes(b.data, [&](io::IStream& in) { read_material(in, m); }));
+  ASSERT_EQ(m.controllers().size(), 1u);
+  EXPECT_NE(dynamic_cast<MaterialAlphaController*>(m.controllers()[0].get()), nullptr);
+  ASSERT_EQ(m.map1().controllers().size(), 1u);
+  EXPECT_NE(dynamic_cast<TextureAnimationController*>(m.map1().controllers()[0].get()), nullptr);
+  EXPECT_EQ(m.map1().controllers()[0]->target(), &m.map1());
 }
 
 }  // namespace

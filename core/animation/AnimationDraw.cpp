@@ -2,6 +2,7 @@
 // software path, and chunks of object-space triangles handed to the 3-D device.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/Profiler.h"
 #include "core/animation/Animation.h"
@@ -198,7 +199,11 @@ bool chunk_state(const Material& material, float chunk_alpha, const Nimb::Color&
   const int a = static_cast<int>(static_cast<float>(colour.alpha) * (chunk_alpha * 255.0f) / 255.0f);
   if (a <= 0) return false;
   const Nimb::Color& d = material.diffuse_color();
-  s.colour = Nimb::Color(d.red * colour.red / 255, d.green * colour.green / 255, d.blue * colour.blue / 255, a);
+  // Channels read from a file may lie far outside 0..255: multiplied wide, kept in range.
+  auto mix = [](int32_t m, int32_t c) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{m} * c / 255, INT32_MIN, INT32_MAX));
+  };
+  s.colour = Nimb::Color(mix(d.red, colour.red), mix(d.green, colour.green), mix(d.blue, colour.blue), a);
   s.texture = material.map1().image().get();
   s.texture2 = material.map2().image().get();
   s.draw_mode = draw_mode == -1 ? material.draw_mode() : draw_mode;

@@ -2,6 +2,9 @@
 // picking into memory images.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "SceneFixtures.h"
 #include "core/animation/MatrixOps.h"
 #include "core/animation/SceneMatrices.h"
@@ -233,6 +236,28 @@ TEST(SceneRender, TheThreeDPathHandsEachChunkToTheDeviceWithItsMatrices) {
   ASSERT_EQ(target.calls.size(), 1u);
   EXPECT_EQ(target.calls[0].count, 5);
   ASSERT_EQ(target.calls3d.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A file the fuzzer found: a material colour of 268435711 tinted by the render colour.
+TEST(SceneRender, AFileWithAHugeMaterialColourDrawsWithoutOverflow) {
+  std::ifstream file(std::string(GV_TEST_FIXTURES) + "/a3d/huge_diffuse_colour.a3d", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  ASSERT_FALSE(bytes.empty());
+  std::stringbuf buffer(bytes);
+  zorel::io::IStream in(&buffer);
+  in.open_stream();
+  Animation scene;
+  read_animation(in, scene);
+  auto texture = solid_image(8, 8, 0xFFFFFFFFu);
+  for (const auto& o : scene.objects()) o->material().map1().set_image(texture);
+  TriangleRecorder target(48, 48);
+  Nimb::Graphics g(&target);
+  scene.render_at(g, 10, 10, 0, 1, Nimb::Color(255, 200, 100, 128), -1);
+  SUCCEED();
 }
 
 }  // namespace

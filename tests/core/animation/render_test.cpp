@@ -45,7 +45,9 @@ TEST(SceneRender, AChunkOfMoreThanFiveThousandTrianglesIsSkipped) {
     Nimb::Graphics g(&target);
     scene.render(g, identity(), 0, white, -1, -1);
     ASSERT_EQ(target.calls.size(), c.draws) << c.triangles;
-    if (c.draws) EXPECT_EQ(target.calls[0].count, c.triangles);
+    if (c.draws) {
+      EXPECT_EQ(target.calls[0].count, c.triangles);
+    }
   }
 }
 

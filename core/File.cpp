@@ -38,7 +38,7 @@ bool File::do_open(const char* path, int mode) {
   FileAccess access = FileAccess::Read;
   FileCreation creation = FileCreation::OpenExisting;
   bool known = true;
-  switch (mode & ~(open_mode::ate | open_mode::binary)) {
+  switch (mode & ~(open_mode::ate | open_mode::binary | open_mode::create_new)) {
     case open_mode::in: break;
     case open_mode::out:
     case open_mode::out | open_mode::app:
@@ -59,6 +59,10 @@ bool File::do_open(const char* path, int mode) {
       break;
     default:
       known = false;
+  }
+  if (mode & open_mode::create_new) {
+    if (access == FileAccess::Read) known = false;
+    creation = FileCreation::CreateNew;
   }
   std::string name = path ? path : "";
   int fd = -1;

@@ -18,6 +18,9 @@ constexpr int ate = 4;      // seek to the end after opening
 constexpr int app = 8;      // every write goes to the end
 constexpr int trunc = 16;   // empty the file when opening
 constexpr int binary = 32;  // no text translation
+// Ours, for writing: the file must not exist yet (it is made new, never one already there),
+// and a symbolic link at the name is never followed.
+constexpr int create_new = 64;
 }  // namespace open_mode
 
 class AbstractFile {

@@ -159,7 +159,10 @@ bool open_in_folder(File& file, PathString& folder, StringRange name, StringRang
       move_file(full.c_str(), previous.c_str());
     }
   }
-  if (file.open(full.c_str(), mode)) return true;
+  // A new file is made afresh: whatever stands at the name (a link someone placed there, an
+  // old file that could not be moved aside) is never opened for writing.
+  const int open_as = input_only(mode) ? mode : (mode | open_mode::create_new);
+  if (file.open(full.c_str(), open_as)) return true;
   if (input_only(mode)) return false;
 
   for (int counter = 0; counter <= 100; ++counter) {
@@ -167,7 +170,7 @@ bool open_in_folder(File& file, PathString& folder, StringRange name, StringRang
     PathString numbered(base);
     numbered.append("_").append(counter_text(counter).c_str()).append(extension.begin, extension.size());
     if (numbered.overflowed()) return false;
-    if (file.open(numbered.c_str(), mode)) return true;
+    if (file.open(numbered.c_str(), open_as)) return true;
   }
   return false;
 }
@@ -186,11 +189,16 @@ bool resolve_special_path(File& file, StringRange path, int mode, const FolderAt
     }
   }
 
-  PathString program;
-  if (module_file_name(program) > 0) {
-    program.erase(program.find_last_of("\\/") + 1);
-    if (attempt(file, program, name, extension, mode)) return true;
-    if (input) return false;
+  // Input may come from beside the program; output goes only to the user's own folders,
+  // never to the program's folder or a shared one such as the temporary folder, where
+  // another user could have prepared the name.
+  if (input) {
+    PathString program;
+    if (module_file_name(program) > 0) {
+      program.erase(program.find_last_of("\\/") + 1);
+      return attempt(file, program, name, extension, mode);
+    }
+    return false;
   }
 
   PathString app;
@@ -202,13 +210,7 @@ bool resolve_special_path(File& file, StringRange path, int mode, const FolderAt
       if (attempt(file, app, name, extension, mode)) return true;
     }
   }
-
-  PathString temp;
-  if (temp_folder(temp) > 0 && attempt(file, temp, name, extension, mode)) return true;
-
-  PathString current;
-  current.assign("./");
-  return attempt(file, current, name, extension, mode);
+  return false;
 }
 
 bool open_file_resolved(File& file, const char* path, int mode) {

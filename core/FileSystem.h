@@ -45,12 +45,14 @@ using FolderAttempt = std::function<bool(File& file, PathString& folder, StringR
 
 // The attempt open_file_resolved makes: an existing file about to be written is first
 // moved aside as name.prev.ext, and when the name cannot be opened for writing, numbered
-// names name_000000.ext to name_00002s.ext are tried.
+// names name_000000.ext to name_00002s.ext are tried. A file written is always made new
+// (open_mode::create_new): nothing already at a name, a link least of all, is written into.
 bool open_in_folder(File& file, PathString& folder, StringRange name, StringRange extension, int mode);
 
-// Opens the file at the first place that works: the path's own folder, the program's
-// folder, the application-data folder named after the file, the temporary folder, the
-// current folder. Input stops after the first of the first two that applies.
+// Opens the file at the first place that works. Input: the path's own folder, else the
+// program's folder. Output: the path's own folder, then the folder named after the file in
+// the user's application-data folder; never the program's, the temporary or the current
+// folder.
 bool open_file_resolved(File& file, const char* path, int mode);
 bool resolve_special_path(File& file, StringRange path, int mode, const FolderAttempt& attempt);
 

@@ -3,6 +3,7 @@
 // (with a message) rather than read out of bounds, allocate without limit or loop for ever.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +17,10 @@ struct Setup {
     setenv("HOME", "/tmp", 1);
     setenv("XDG_CONFIG_HOME", "/tmp/gv_fuzz_demo_unused", 1);
     platform::SetMessageBoxHandler([](const platform::MessageBoxRequest&) { return platform::IDOK; });
+    // Every refused recording explains itself on the error stream, megabytes per run. The
+    // engine's messages go to a discarded stream; the fuzzer keeps its own handle to the old
+    // one and the sanitizers write to the descriptor, so their reports still show.
+    if (FILE* quiet = std::fopen("/dev/null", "w")) stderr = quiet;
   }
 };
 

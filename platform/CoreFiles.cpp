@@ -39,6 +39,7 @@ int FileOpen(const std::string& path, FileAccess access, FileCreation creation) 
   }
   if (creation != FileCreation::OpenExisting) flags |= O_CREAT;
   if (creation == FileCreation::CreateAlways) flags |= O_TRUNC;
+  if (creation == FileCreation::CreateNew) flags |= O_EXCL | O_NOFOLLOW;
   std::string name = creation == FileCreation::OpenExisting ? ResolvePath(path) : ResolveForCreate(path);
   if (name.empty()) {
     errno = ENOENT;

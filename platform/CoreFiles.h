@@ -14,6 +14,7 @@ enum class FileCreation {
   OpenExisting,  // fail when the file is missing
   OpenAlways,    // create when missing, keep the contents otherwise
   CreateAlways,  // create when missing, empty it otherwise
+  CreateNew,     // create; fail when anything (a link too, never followed) is at the name
 };
 
 // A descriptor, or -1 with the error number left for LastError().

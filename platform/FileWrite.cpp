@@ -8,8 +8,42 @@
 
 namespace platform {
 
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A rename is only lasting once the folder that holds the new name is on the disk too.
+void SyncFolder(const std::string& path) {
+  const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+std::string WriteTargetPath(const std::string& path) {
+  std::string target = ResolvePath(path);
+  // Follows a chain of links to the file they name; a user who links a file elsewhere
+  // wants it written there, not the link replaced by a plain file.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) break;
+    link.resize(static_cast<size_t>(n));
+    target = link[0] == '/' ? link : FolderOf(target) + "/" + link;
+  }
+  return target;
+}
+
 FILE* OpenTempForWrite(const std::string& path, std::string* tempPath, FileWriteMode mode) {
-  *tempPath = ResolvePath(path) + ".tmp";
+  *tempPath = WriteTargetPath(path) + ".tmp";
   if (mode == FileWriteMode::Shared) return std::fopen(tempPath->c_str(), "wb");
   *tempPath += std::to_string(static_cast<long>(getpid()));
   const int fd = open(tempPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
@@ -30,7 +64,13 @@ bool FinishTempWrite(FILE* file, const std::string& tempPath, const std::string&
   } else {
     ok = false;
   }
-  if (ok && std::rename(tempPath.c_str(), ResolvePath(path).c_str()) == 0) return true;
+  if (ok) {
+    const std::string target = WriteTargetPath(path);
+    if (std::rename(tempPath.c_str(), target.c_str()) == 0) {
+      SyncFolder(target);
+      return true;
+    }
+  }
   std::remove(tempPath.c_str());
   return false;
 }

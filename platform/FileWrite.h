@@ -16,6 +16,9 @@ enum class FileWriteMode {
   Private,
 };
 
+// The file that a write of path replaces: path resolved as by ResolvePath and, when it is a
+// symbolic link, the file the link names.
+std::string WriteTargetPath(const std::string& path);
 // Opens the temporary file for binary writing (path resolved as by ResolvePath); null on
 // failure. *tempPath receives the temporary file's path.
 FILE* OpenTempForWrite(const std::string& path, std::string* tempPath, FileWriteMode mode = FileWriteMode::Shared);

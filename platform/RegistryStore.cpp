@@ -1,7 +1,13 @@
 #include "platform/RegistryStore.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -93,21 +99,55 @@ bool ParseHex(const std::string& s, std::string& out) {
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, bool& exists) {
-  exists = false;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return errno == ENOENT;
-  exists = true;
+enum class ReadResult { Read, Missing, Unreadable, TooBig };
+
+ReadResult ReadWholeFile(const std::string& path, std::string& text) {
   text.clear();
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
   char buf[4096];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) {
     text.append(buf, n);
     if (text.size() > static_cast<size_t>(kMaxFileBytes)) break;
   }
-  bool ok = !std::ferror(f) && text.size() <= static_cast<size_t>(kMaxFileBytes);
+  const bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  return ok;
+  if (failed) return ReadResult::Unreadable;
+  return text.size() > static_cast<size_t>(kMaxFileBytes) ? ReadResult::TooBig : ReadResult::Read;
+}
+
+// Moves a damaged file to the first free "<path>.bad", "<path>.bad2", ... so that no
+// earlier set-aside copy is ever replaced. Empty when it could not be moved.
+std::string SetAside(const std::string& path) {
+  constexpr int kMaxCopies = 1000;
+  for (int i = 1; i <= kMaxCopies; ++i) {
+    std::string aside = path + ".bad" + (i == 1 ? std::string() : std::to_string(i));
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno != EEXIST) return std::string();
+  }
+  return std::string();
+}
+
+// Removes the temporary files "<name>.tmp<pid>" that a process killed while saving left
+// behind; a living process's file is its save in progress and stays.
+void RemoveDeadTemporaries(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    if (pid <= 0 || pid == static_cast<long>(getpid())) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    unlinkat(dirfd(dir), name.c_str(), 0);
+  }
+  closedir(dir);
 }
 
 }  // namespace
@@ -241,25 +281,36 @@ void RegistryStore::EnsureLoaded() {
   if (loaded_) return;
   loaded_ = true;
   keys_.clear();
+  saveBlocked_ = false;
   if (path_.empty()) return;
+  RemoveDeadTemporaries(WriteTargetPath(path_));
   std::string text;
-  bool exists = false;
-  bool read = ReadWholeFile(path_, text, exists);
-  if (!exists && read) return;
+  const ReadResult read = ReadWholeFile(path_, text);
+  if (read == ReadResult::Missing) return;
+  if (read == ReadResult::Unreadable) {
+    // Nothing says the settings are damaged: leave them for a later run that can read them.
+    saveBlocked_ = true;
+    std::fprintf(stderr, "[settings] warning: %s cannot be read; using defaults and not saving over it\n",
+                 path_.c_str());
+    return;
+  }
   int badLine = 0;
-  if (read && Parse(text, keys_, badLine)) return;
+  if (read == ReadResult::Read && Parse(text, keys_, badLine)) return;
   keys_.clear();
-  std::string aside = path_ + ".bad";
-  if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+  // A store that is a link is set aside where it really lives; the link stays.
+  const std::string aside = SetAside(WriteTargetPath(path_));
+  if (!aside.empty()) {
     std::fprintf(stderr, "[settings] warning: %s is damaged (line %d); set aside as %s, using defaults\n",
                  path_.c_str(), badLine, aside.c_str());
   } else {
-    std::fprintf(stderr, "[settings] warning: %s cannot be read; using defaults\n", path_.c_str());
+    saveBlocked_ = true;
+    std::fprintf(stderr, "[settings] warning: %s is damaged and cannot be set aside; using defaults and not saving\n",
+                 path_.c_str());
   }
 }
 
 bool RegistryStore::Save() {
-  if (path_.empty()) return false;
+  if (path_.empty() || saveBlocked_) return false;
   size_t slash = path_.rfind('/');
   if (slash != std::string::npos && slash > 0 && !MakeFolders(path_.substr(0, slash))) return false;
   std::string text = Serialize(keys_);
@@ -302,6 +353,15 @@ bool RegistryStore::SetValue(const std::string& key, const std::string& name, ui
   EnsureLoaded();
   std::string normal = NormalKey(key);
   if (normal.empty()) return false;
+  auto k = keys_.find(Lower(normal));
+  if (k != keys_.end()) {
+    // Rewriting the file for a value it already holds would only cost a disk flush.
+    auto same = k->second.values.find(Lower(name));
+    if (same != k->second.values.end() && same->second.name == name && same->second.type == type &&
+        same->second.data == data) {
+      return true;
+    }
+  }
   std::map<std::string, Key> before = keys_;
   AddKeyWithParents(normal);
   Value& v = keys_[Lower(normal)].values[Lower(name)];

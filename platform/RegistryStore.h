@@ -3,8 +3,10 @@
 // ("HKEY_CURRENT_USER\SOFTWARE\..."; letter case ignored, as the original ignores it) holding
 // named values of a type (REG_DWORD, REG_SZ, or any other number with raw bytes). Everything
 // lives in one text file that is rewritten through a temporary file and a rename on every
-// change, so a crash never leaves half a file. A file that cannot be read is set aside with
-// ".bad" appended and the store starts empty.
+// change, so a crash never leaves half a file. A damaged file is set aside under the first
+// free name of "<file>.bad", "<file>.bad2", ... and the store starts empty; a file that
+// cannot be read at all (permissions) is left alone and the store runs on defaults without
+// saving over it.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -61,6 +63,9 @@ class RegistryStore {
   std::string path_;
   bool loaded_ = false;
   std::map<std::string, Key> keys_;  // by lower-case normal path
+  // The file on disk could not be read, or was damaged and could not be set aside: it is
+  // never written over.
+  bool saveBlocked_ = false;
 };
 
 }  // namespace platform

@@ -25,6 +25,7 @@ namespace platform {
 namespace {
 
 constexpr size_t kMaxNotice = 256;
+constexpr size_t kMaxNoticeName = 128;
 constexpr uint32_t kPendingTimeoutMs = 2000;
 
 struct Pending {
@@ -67,24 +68,11 @@ void SetNonBlocking(int fd) {
   if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
 }
 
-// "notice <name> <wParam> <lParam>\n"; false for anything else.
-bool ParseNotice(const std::string& text, std::string& name, uintptr_t& w, intptr_t& l) {
-  char nameBuf[kMaxNotice];
-  unsigned long long wv = 0;
-  long long lv = 0;
-  if (text.size() >= kMaxNotice || text.empty() || text.back() != '\n') return false;
-  if (std::sscanf(text.c_str(), "notice %255s %llu %lld", nameBuf, &wv, &lv) != 3) return false;
-  name = nameBuf;
-  w = static_cast<uintptr_t>(wv);
-  l = static_cast<intptr_t>(lv);
-  return true;
-}
-
 void Deliver(const std::string& text, std::deque<MessageRecord>& out) {
   std::string name;
   uintptr_t w = 0;
   intptr_t l = 0;
-  if (!ParseNotice(text, name, w, l)) {
+  if (!ParseInstanceNotice(text, name, w, l)) {
     std::fprintf(stderr, "[platform] warning: ignored a malformed instance notice\n");
     return;
   }
@@ -113,6 +101,26 @@ bool ReadSome(Pending& p) {
 }
 
 }  // namespace
+
+// The name comes last and runs to the end of the line, so a product name may hold spaces
+// or any other byte but a line end.
+bool ParseInstanceNotice(const std::string& text, std::string& name, uintptr_t& w, intptr_t& l) {
+  if (text.size() >= kMaxNotice || text.size() < 2 || text.back() != '\n') return false;
+  if (text.find('\0') != std::string::npos || text.find('\n') != text.size() - 1) return false;
+  unsigned long long wv = 0;
+  long long lv = 0;
+  int nameAt = 0;
+  if (std::sscanf(text.c_str(), "notice %llu %lld%n", &wv, &lv, &nameAt) != 2 || nameAt <= 0) return false;
+  // One blank separates the numbers from the name, which may itself start with a blank.
+  const size_t at = static_cast<size_t>(nameAt);
+  if (text[at] != ' ') return false;
+  std::string got = text.substr(at + 1, text.size() - 2 - at);
+  if (got.empty() || got.size() > kMaxNoticeName) return false;
+  name = got;
+  w = static_cast<uintptr_t>(wv);
+  l = static_cast<intptr_t>(lv);
+  return true;
+}
 
 std::string InstanceRunFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -180,13 +188,12 @@ SingleInstanceLock::~SingleInstanceLock() {
 
 bool SendInstanceNotice(const std::string& messageName, uintptr_t wParam, intptr_t lParam) {
   std::string folder = InstanceRunFolder();
-  if (folder.empty() || messageName.empty() || messageName.size() > 128) return false;
-  for (char c : messageName) {
-    if (c <= ' ' || c == 0x7F) return false;
-  }
-  char text[kMaxNotice];
-  std::snprintf(text, sizeof(text), "notice %s %llu %lld\n", messageName.c_str(),
-                static_cast<unsigned long long>(wParam), static_cast<long long>(lParam));
+  if (folder.empty() || messageName.empty() || messageName.size() > kMaxNoticeName) return false;
+  if (messageName.find_first_of(std::string("\n\0", 2)) != std::string::npos) return false;
+  char numbers[64];
+  std::snprintf(numbers, sizeof(numbers), "notice %llu %lld ", static_cast<unsigned long long>(wParam),
+                static_cast<long long>(lParam));
+  const std::string text = numbers + messageName + "\n";
   DIR* dir = opendir(folder.c_str());
   if (!dir) return false;
   bool any = false;
@@ -198,8 +205,7 @@ bool SendInstanceNotice(const std::string& messageName, uintptr_t wParam, intptr
     int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (s < 0) continue;
     if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) {
-      size_t len = std::strlen(text);
-      if (send(s, text, len, MSG_NOSIGNAL) == static_cast<ssize_t>(len)) any = true;
+      if (send(s, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size())) any = true;
     }
     close(s);
   }

@@ -37,6 +37,10 @@ std::string InstanceRunFolder();
 // one instance received it.
 bool SendInstanceNotice(const std::string& messageName, uintptr_t wParam, intptr_t lParam);
 
+// Reads one notice as it travels on the socket: "notice <wParam> <lParam> <name>\n", the name
+// (1 to 128 bytes, anything but a line end) running to the end of the line.
+bool ParseInstanceNotice(const std::string& text, std::string& name, uintptr_t& wParam, intptr_t& lParam);
+
 // Appends the notices this process's listeners received, as broadcast messages.
 void PollInstanceNotices(std::deque<MessageRecord>& out);
 

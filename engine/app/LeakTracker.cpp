@@ -7,9 +7,11 @@
 #include <mutex>
 #include <string>
 
+#include "engine/app/SystemInfo.h"
 #include "engine/base/CritSect.h"
 #include "engine/base/DebugOutput.h"
 #include "engine/base/StringUtil.h"
+#include "platform/FileWrite.h"
 
 namespace Nimb {
 
@@ -52,12 +54,12 @@ class LeakTable {
   void Dump() {
     if (!mReady) return;
     std::lock_guard<CritSect> guard(mLock);
-    FILE* out = std::fopen("mem_leaks.txt", "w");
-    if (!out) return;
+    const std::string path = UserFilePath(GetAppDataFolder(), "mem_leaks.txt", "the leak report");
+    std::string out;
 
     std::time_t now = std::time(nullptr);
     std::string header = StrFormat("Memory Leak Report for %s\n", std::asctime(std::localtime(&now)));
-    std::fputs(header.c_str(), out);
+    out += header;
     OutputDebugText("\n");
     OutputDebugText(header);
 
@@ -66,17 +68,18 @@ class LeakTable {
       const AllocRecord& r = entry.second;
       std::string line = StrFormat("%s(%d) : Leak %d byte%s\n", r.file, r.line, r.size, r.size >= 2 ? "s" : "");
       OutputDebugText(line);
-      std::fputs(line.c_str(), out);
+      out += line;
       total += r.size;
     }
 
     std::string rule = "-----------------------------------------------------------\n";
     std::string sum = StrFormat("Total Unfreed: %lld bytes (%lldKB)\n\n", total, total / 1024);
-    std::fputs(rule.c_str(), out);
+    out += rule;
     OutputDebugText(rule);
-    std::fputs(sum.c_str(), out);
+    out += sum;
     OutputDebugText(sum);
-    std::fclose(out);
+    // The report still reaches the debug output when there is no folder to keep it in.
+    if (!path.empty()) platform::WriteFileReplacing(path, out.data(), out.size());
   }
 
  private:

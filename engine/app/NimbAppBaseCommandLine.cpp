@@ -1,8 +1,11 @@
 // The command line switches and the screen-saver mode's message filter.
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -42,13 +45,11 @@ bool EndsWithDmo(const std::string& name) {
   return tail == ".dmo";
 }
 
-std::string EscapePercent(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    out += c;
-    if (c == '%') out += '%';
-  }
-  return out;
+// A switch's number as atoi reads it, but held to the int range instead of overflowing.
+int ClampedNumber(const std::string& text) {
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -113,14 +114,14 @@ void NimbAppBase::HandleCmdLineParam(const std::string& theParamName, const std:
   } else if (theParamName == "-demofile") {
     mDemoFileName = MakeDemoPathAbsolute(theParamValue);
   } else if (theParamName == "-recnum") {
-    int keep = std::atoi(theParamValue.c_str());
+    int keep = ClampedNumber(theParamValue);
     if (keep < 1) keep = 5;
-    int number = NumberedDemoFiles(mDemoPrefix, keep, true) + 1;
+    // In 64 bits: a file numbered with the largest int still gets a successor.
+    int64_t number = static_cast<int64_t>(NumberedDemoFiles(mDemoPrefix, keep, true)) + 1;
     mDemoFileName = MakeDemoPathAbsolute(mDemoPrefix + std::to_string(number) + ".dmo");
   } else if (theParamName == "-playnum") {
-    int back = std::atoi(theParamValue.c_str()) - 1;
-    if (back < 0) back = 0;
-    int highest = NumberedDemoFiles(mDemoPrefix, back, false);
+    int back = static_cast<int>(std::max<int64_t>(static_cast<int64_t>(ClampedNumber(theParamValue)) - 1, 0));
+    int64_t highest = NumberedDemoFiles(mDemoPrefix, back, false);
     // Played from the same folder that -recnum records into.
     mDemoFileName = MakeDemoPathAbsolute(mDemoPrefix + std::to_string(highest - back) + ".dmo");
     mRecordingDemoBuffer = false;
@@ -136,7 +137,8 @@ void NimbAppBase::HandleCmdLineParam(const std::string& theParamName, const std:
     mChangeDirTo = theParamValue;
   } else {
     Popup(GetString("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ") + CodePageToWide(theParamName));
-    DoExit(0);
+    // A run that cannot start as asked is a failure to whoever started it.
+    DoExit(1);
   }
 }
 
@@ -146,12 +148,20 @@ int NimbAppBase::NumberedDemoFiles(const std::string& thePrefix, int theKeepCoun
   std::vector<platform::FolderEntry> entries;
   if (!platform::ListFolder(folder, &entries)) return 0;
   std::set<int> numbers;
-  std::string pattern = EscapePercent(thePrefix) + "%d.dmo";
   for (const platform::FolderEntry& entry : entries) {
     const std::string& name = entry.name;
     if (name.compare(0, thePrefix.size(), thePrefix) != 0 || !EndsWithDmo(name)) continue;
-    int number = 0;
-    if (std::sscanf(name.c_str(), pattern.c_str(), &number) == 1) numbers.insert(number);
+    // The number right after the prefix, as a runtime scan reads it; one that does not fit
+    // an int names no file of ours.
+    const char* digits = name.c_str() + thePrefix.size();
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(digits, &end, 10);
+    if (end == digits || errno == ERANGE || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max()) {
+      continue;
+    }
+    numbers.insert(static_cast<int>(number));
   }
   if (numbers.empty()) return 0;
   if (deleteOldest && static_cast<int>(numbers.size()) >= theKeepCount) {

@@ -64,6 +64,12 @@ bool NimbAppBase::ParseDemoFile(const std::string& data, std::string& theError) 
     theError = kInvalid;
     return false;
   }
+  // Versions 1 and 2 are the ones ever written; any other may lay out its header differently
+  // and would replay as nonsense.
+  if (version < 1 || version > kDemoVersion) {
+    theError = kInvalid;
+    return false;
+  }
   mRandSeed = seed;
   SeedRandom(mRandSeed);
 
@@ -136,6 +142,12 @@ bool NimbAppBase::ParseDemoFile(const std::string& data, std::string& theError) 
 
 void NimbAppBase::WriteDemoBuffer() {
   if (!mRecordingDemoBuffer) return;
+  // A name left relative means no user folder was known to put it in; the working folder is
+  // the program's own, which is never written.
+  if (mDemoFileName.empty() || mDemoFileName[0] != '/') {
+    UserFilePath(std::string(), mDemoFileName, "the demo recording");
+    return;
+  }
   std::string out;
   ByteWriter<std::string> put(out);
   put.U32(kDemoSignature).U32(kDemoVersion).U32(mRandSeed);

@@ -4,6 +4,7 @@
 // back by turning each input command into the window message it was recorded from and handing
 // that to the same handler (NimbAppBaseMessages.cpp). Data blocks (file reads, buffers) are
 // recorded and read back by their owners at the same point of the same update.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,14 @@ void NimbAppBase::ProcessDemo() {
     if (!ReadDemoTimingBlock()) break;
     mDemoNeedsCommand = true;
     ProcessDemoCommand();
+  }
+  // The recording was saved at its end update: once its commands are used up and the run has
+  // come that far, the replay is over. Without this a file cut after a command, which has no
+  // close command, would play on forever.
+  if (mPlayingDemoBuffer && mDemoEnded && !mShutdown && !mPlayerDialog && mUpdateCount >= mDemoLength) {
+    std::fprintf(stderr, "[demo] playback reached the recording's end at update %d\n", mUpdateCount);
+    mManualShutdown = true;
+    Shutdown();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/app/NimbAppBase.h"
+#include "engine/app/SystemInfo.h"
 #include "engine/gfx/DDInterface.h"
 #include "engine/widget/Dialog.h"
 #include "engine/widget/WidgetManager.h"
@@ -151,7 +152,9 @@ void NimbAppBase::Popup(const std::string& theText) { Popup(platform::CodePageTo
 
 void NimbAppBase::LogScreenSaverError(const std::string& theError) {
   static bool first = true;
-  FILE* f = std::fopen("ScrError.txt", first ? "w" : "a+");
+  const std::string path = UserFilePath(GetAppDataFolder(), "ScrError.txt", "the screen-saver error log");
+  if (path.empty()) return;
+  FILE* f = std::fopen(path.c_str(), first ? "w" : "a+");
   first = false;
   if (!f) return;
   std::time_t now = std::time(nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/NimbAppBase.h"
+#include "engine/app/SystemInfo.h"
 #include "engine/base/PathUtil.h"
 #include "engine/base/StringUtil.h"
 #include "engine/gfx/DDInterface.h"
@@ -92,7 +93,8 @@ std::vector<uint32_t> NimbAppBase::DumpThumbnail(const uint32_t* theBits, int th
 }
 
 void NimbAppBase::TakeScreenshot() {
-  std::string folder = mAppDataFolder + "_screenshots";
+  std::string folder = UserFilePath(mAppDataFolder, "_screenshots", "the screenshot");
+  if (folder.empty()) return;
   MkDir(folder);
   std::string path = NextScreenshotPath(folder + "/");
 
@@ -115,7 +117,10 @@ void NimbAppBase::TakeScreenshot() {
 }
 
 void NimbAppBase::DumpImages() {
-  std::string folder = mAppDataFolder + "_dump";
+  // Without a user folder "_dump" would name a folder of the working folder, which this
+  // also empties first.
+  std::string folder = UserFilePath(mAppDataFolder, "_dump", "the image dump");
+  if (folder.empty()) return;
   DeleteFolderTree(folder);
   platform::MakeFolder(folder);
   std::string dir = folder + "/";

@@ -88,7 +88,7 @@ void NimbAppBase::Init() {
     if (!ReadDemoBuffer(error)) {
       mPlayingDemoBuffer = false;
       Popup(error);
-      DoExit(0);
+      DoExit(1);
     }
   }
 

@@ -20,6 +20,12 @@ std::string GetAppDataFolder();
 // its sub-folder is named with SetAppDataFolder (AppDataPath.h).
 void SetCommonAppDataFolder(const std::string& path);
 
+// The path of a file the program writes for the user (a recording, a report): name inside
+// folder, the user's data folder. Empty, after saying on the error stream that what could
+// not be written, when that folder is unknown (no user folder, as with HOME unset): the
+// program never writes into its own folder or the working folder instead.
+std::string UserFilePath(const std::string& folder, const std::string& name, const char* what);
+
 // Reseeds the engine's process-wide Mersenne-Twister generator; 0 gives its default seed.
 void SeedRandom(uint32_t seed);
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/base/PakInterfaceBase.h"
 #include "engine/base/PathUtil.h"
@@ -283,10 +285,14 @@ bool FontData::DoCreateHorzSpanRectList(const ListDataElement& p) {
   if (!name || !GetIntListArgument(p.at(2), &rect) || rect.size() != 4 || !GetIntListArgument(p.at(3), &widths))
     return Error(kInvalidParam);
   auto list = std::make_unique<ListDataElement>();
-  int x = rect[0];
+  // Wide enough that no sum of int widths overflows; a span that would start beyond the int
+  // range cannot be a place in an image.
+  int64_t x = rect[0];
   for (int w : widths) {
+    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return Error(kInvalidParam);
     auto* item = new ListDataElement;
-    for (int v : {x, rect[1], w, rect[3]}) item->Append(new SingleDataElementW(std::to_wstring(v)));
+    for (int64_t v : {x, static_cast<int64_t>(rect[1]), static_cast<int64_t>(w), static_cast<int64_t>(rect[3])})
+      item->Append(new SingleDataElementW(std::to_wstring(v)));
     list->Append(item);
     x += w;
   }
@@ -441,7 +447,7 @@ bool FontData::DoLayerSetImageMap(const ListDataElement& p) {
       bad = true;
       continue;
     }
-    if (r[0] < 0 || r[1] < 0 || r[0] + r[2] > image->GetWidth() || r[1] + r[3] > image->GetHeight())
+    if (r[0] < 0 || r[1] < 0 || int64_t{r[0]} + r[2] > image->GetWidth() || int64_t{r[1]} + r[3] > image->GetHeight())
       return Error(L"Image rectangle out of bounds");
     layer->GetCharData(chars[i][0])->mImageRect = Rect(r[0], r[1], r[2], r[3]);
   }
@@ -450,7 +456,9 @@ bool FontData::DoLayerSetImageMap(const ListDataElement& p) {
     if (!layer->mCharData[b]) continue;
     for (int i = 0; i < FontLayer::kBlockSize; ++i) {
       const CharData& d = layer->mCharData[b][i];
-      height = std::max(height, d.mImageRect.height + d.mOffset.y);
+      const int64_t bottom = int64_t{d.mImageRect.height} + d.mOffset.y;
+      height = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(height, bottom), std::numeric_limits<int>::min(),
+                                                    std::numeric_limits<int>::max()));
     }
   }
   layer->mDefaultHeight = height;

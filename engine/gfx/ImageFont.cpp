@@ -1,6 +1,8 @@
 #include "engine/gfx/ImageFont.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -265,21 +267,34 @@ std::wstring ImageFont::GetDefine(const std::string& name) {
   return value ? DescParserW::ElementToText(value) : std::wstring();
 }
 
+namespace {
+
+// Widths come from font descriptors, which may hold any int; a width beyond the int range is
+// held at its edge instead of overflowing.
+int SaturatedInt(double value) {
+  if (!(value > std::numeric_limits<int>::min())) return value != value ? 0 : std::numeric_limits<int>::min();
+  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
 int ImageFont::CharWidthKernMapped(wchar_t c, wchar_t previous) {
   int best = 0;
   bool any = false;
   for (const ActiveFontLayer& active : mActiveLayerList) {
     const FontLayer* layer = active.mBaseFontLayer;
     const double factor = layer->mPointSize != 0 ? mPointSize * mScale / layer->mPointSize : mScale;
-    int width = static_cast<int>(CharDataOf(layer, c).mWidth * factor);
+    const int width = SaturatedInt(CharDataOf(layer, c).mWidth * factor);
     int spacing = 0;
     if (previous != 0) {
       const CharData& prev = CharDataOf(layer, previous);
       auto k = prev.mKerningOffsets.find(c);
       int kerning = k == prev.mKerningOffsets.end() ? 0 : k->second;
-      spacing = static_cast<int>((kerning + layer->mSpacing) * factor);
+      spacing = SaturatedInt((static_cast<double>(kerning) + layer->mSpacing) * factor);
     }
-    if (!any || width + spacing > best) best = width + spacing;
+    const int total = SaturatedInt(static_cast<double>(width) + spacing);
+    if (!any || total > best) best = total;
     any = true;
   }
   return best;
@@ -293,13 +308,15 @@ int ImageFont::CharWidthKern(wchar_t c, wchar_t previous) {
 int ImageFont::CharWidth(wchar_t c) { return CharWidthKern(c, 0); }
 
 int ImageFont::StringWidth(const std::wstring& text) {
-  int width = 0;
+  int64_t width = 0;
   wchar_t previous = 0;
   for (wchar_t c : text) {
     width += CharWidthKern(c, previous);
     previous = c;
+    // Held at the int range as it goes, so no length of text can overflow the sum.
+    width = std::clamp<int64_t>(width, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   }
-  return width;
+  return static_cast<int>(width);
 }
 
 int ImageFont::CharWidth(char c) { return CharWidth(static_cast<wchar_t>(static_cast<unsigned char>(c))); }

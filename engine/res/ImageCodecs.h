@@ -19,6 +19,9 @@ Image* GetJ2KImage(const std::string& fileName);
 // No reader makes a picture of more pixels than this; a bigger header is taken as a bad
 // file. Tests and fuzzing may lower it.
 extern size_t gMaxImagePixels;
+// The PNG reader takes chunks with wrong check sums as they are. Only fuzzing sets it, so
+// that mutated files reach the decoder instead of stopping at their first check.
+extern bool gIgnorePngChecksums;
 
 // Bytes from the current position to the end of the file (the position is kept).
 long BytesLeft(PFILE* file);

@@ -11,5 +11,8 @@ constexpr uint32_t kPakVersion = 0;
 constexpr uint8_t kPakScramble = 0xF7;
 // Flags bit that ends the directory.
 constexpr uint8_t kPakEndOfDirectory = 0x80;
+// The most members one archive may list. A record takes at least 14 bytes of the file but
+// a few hundred bytes in memory, so the cap, not the file's size, bounds the directory.
+constexpr int kPakMaxEntries = 65536;
 
 }  // namespace Nimb

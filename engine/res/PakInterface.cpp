@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -192,6 +193,14 @@ bool PakInterface::AddPakFile(const std::string& fileName) {
     uint64_t time = 0;
     ByteReader tail(sizeAndTime, FRead(sizeAndTime, 1, sizeof sizeAndTime, fp));
     if (!tail.U32(size) || !tail.U64(time)) break;
+    if (entries.size() >= static_cast<size_t>(kPakMaxEntries)) {
+      // Each member costs the directory far more memory than its record costs the file; a
+      // count like this is no archive of ours and would take hundreds of megabytes.
+      std::fprintf(stderr, "[pak] error: %s: the directory holds more than %d members; archive refused\n",
+                   fileName.c_str(), kPakMaxEntries);
+      FClose(fp);
+      return false;
+    }
     entries.push_back({std::move(name), time, runningOffset, size});
     runningOffset += size;
   }

@@ -11,7 +11,15 @@
 namespace Nimb {
 namespace ImageLib {
 
+bool gIgnorePngChecksums = false;
+
 namespace {
+
+// Text, profile and other metadata chunks are kept in memory by libpng while the header is
+// read; these bound them (our files carry almost none) so that a file of many large
+// compressed chunks cannot take hundreds of megabytes.
+constexpr int kMaxCachedChunks = 32;
+constexpr png_alloc_size_t kMaxChunkBytes = 2 * 1024 * 1024;
 
 void ReadData(png_structp png, png_bytep data, png_size_t length) {
   PFILE* f = static_cast<PFILE*>(png_get_io_ptr(png));
@@ -41,6 +49,14 @@ Image* ReadPNG(PFILE* f) {
     return nullptr;
   }
   png_set_read_fn(png, f, ReadData);
+  png_set_chunk_cache_max(png, kMaxCachedChunks);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  if (gIgnorePngChecksums) {
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+  }
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0, interlace = 0;

@@ -335,14 +335,50 @@ TEST(OpenResolved, OutputTriesEveryPlaceInOrder) {
   PathString program;
   module_file_name(program);
   std::string program_path = program.c_str();
+  // Only the user's folders: never beside the program, in the shared temporary folder or
+  // the working folder.
   std::vector<std::string> expected = {
       "out",
-      program_path.substr(0, program_path.rfind('/') + 1),
       (coretest::Environment::root() / "data/crash").string(),
-      (coretest::Environment::root() / "tmp").string() + "/",
-      "./",
   };
   EXPECT_EQ(tried, expected);
+}
+
+TEST(OpenResolved, ALinkAtTheNameIsNeverWrittenThrough) {
+  coretest::TempFolder folder;
+  coretest::write_file(folder / "victim.txt", "precious");
+  fs::create_symlink(folder.path / "victim.txt", folder.path / "game.log");
+  File file;
+  ASSERT_TRUE(open_file_resolved(file, (folder / "game.log").c_str(), open_mode::out | open_mode::trunc));
+  EXPECT_EQ(file.path(), folder / "game.log");
+  const char text[] = "run";
+  EXPECT_EQ(file.write(text, 3), 3);
+  file.close();
+  EXPECT_EQ(coretest::read_file(folder / "victim.txt"), "precious");
+  EXPECT_FALSE(fs::is_symlink(folder.path / "game.log"));
+  EXPECT_EQ(coretest::read_file(folder / "game.log"), "run");
+
+  // When the link cannot be moved aside, the name is passed over for a numbered one.
+  coretest::TempFolder second;
+  coretest::write_file(second / "victim.txt", "precious");
+  fs::create_symlink(second.path / "victim.txt", second.path / "game.log");
+  fs::create_directories(second.path / "game.prev.log/x");
+  coretest::LogTail tail;
+  File other;
+  ASSERT_TRUE(open_file_resolved(other, (second / "game.log").c_str(), open_mode::out | open_mode::trunc));
+  EXPECT_EQ(other.path(), second / "game_000000.log");
+  EXPECT_EQ(coretest::read_file(second / "victim.txt"), "precious");
+
+  // A link at a numbered name is passed over too.
+  coretest::TempFolder third;
+  coretest::write_file(third / "victim.txt", "precious");
+  fs::create_directories(third.path / "game.log");
+  fs::create_directories(third.path / "game.prev.log/x");
+  fs::create_symlink(third.path / "victim.txt", third.path / "game_000000.log");
+  File last;
+  ASSERT_TRUE(open_file_resolved(last, (third / "game.log").c_str(), open_mode::out | open_mode::trunc));
+  EXPECT_EQ(last.path(), third / "game_000001.log");
+  EXPECT_EQ(coretest::read_file(third / "victim.txt"), "precious");
 }
 
 TEST(OpenResolved, LandsInTheApplicationDataFolderWhenTheFolderBeforeFails) {

@@ -2,6 +2,7 @@
 // paths, one file rewritten whole, damaged files set aside.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -145,6 +146,128 @@ TEST(RegistryStore, AFailedWriteIsReportedAndChangesNothing) {
   EXPECT_FALSE(store.SetValue(kKey, "A", REG_DWORD, Dword(2)));
   ASSERT_TRUE(store.QueryValue(kKey, "A", type, data));
   EXPECT_EQ(data, Dword(1));
+}
+
+TEST(RegistryStore, SetAsideCopiesAreNumberedAndNeverReplaced) {
+  TempFolder t;
+  const std::string path = t.path + "/registry";
+  std::ofstream(path + ".bad", std::ios::binary) << "first damage";
+  std::ofstream(path + ".bad2", std::ios::binary) << "second damage";
+  std::ofstream(path, std::ios::binary) << "third damage";
+  RegistryStore store(path);
+  EXPECT_FALSE(store.KeyExists("K"));
+  EXPECT_EQ(ReadFile(path + ".bad"), "first damage");
+  EXPECT_EQ(ReadFile(path + ".bad2"), "second damage");
+  EXPECT_EQ(ReadFile(path + ".bad3"), "third damage");
+  EXPECT_FALSE(Exists(path));
+}
+
+TEST(RegistryStore, ADamagedFileThatCannotBeSetAsideIsNeverSavedOver) {
+  TempFolder t;
+  // A name one character short of the longest a folder entry may have: the file exists, but
+  // no name with ".bad" added can.
+  const std::string path = t.path + "/" + std::string(254, 'r');
+  const std::string damaged = "not settings\n";
+  {
+    std::ofstream out(path, std::ios::binary);
+    ASSERT_TRUE(out.good());
+    out << damaged;
+  }
+  RegistryStore store(path);
+  EXPECT_FALSE(store.KeyExists("K"));
+  EXPECT_FALSE(store.SetValue("K", "A", REG_DWORD, Dword(1)));
+  EXPECT_EQ(ReadFile(path), damaged);
+}
+
+TEST(RegistryStore, AStoreThatCannotBeReadIsLeftAlone) {
+  TempFolder t;
+  // A folder where the file should be cannot be read as a file.
+  const std::string folderPath = t.path + "/registry";
+  ASSERT_EQ(mkdir(folderPath.c_str(), 0700), 0);
+  RegistryStore inFolder(folderPath);
+  EXPECT_FALSE(inFolder.KeyExists("K"));
+  EXPECT_FALSE(inFolder.SetValue("K", "A", REG_DWORD, Dword(1)));
+  struct stat st;
+  ASSERT_EQ(stat(folderPath.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_FALSE(Exists(folderPath + ".bad"));
+
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+  const std::string path = t.path + "/locked";
+  const std::string good = "greenvale-registry 1\n[K]\nA=dword:5\n";
+  std::ofstream(path, std::ios::binary) << good;
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  RegistryStore locked(path);
+  uint32_t type;
+  std::string data;
+  EXPECT_FALSE(locked.QueryValue("K", "A", type, data));
+  EXPECT_FALSE(locked.SetValue("K", "A", REG_DWORD, Dword(1)));
+  EXPECT_FALSE(Exists(path + ".bad"));
+  chmod(path.c_str(), 0600);
+  EXPECT_EQ(ReadFile(path), good);
+}
+
+TEST(RegistryStore, TemporariesOfDeadProcessesAreRemovedAtStart) {
+  TempFolder t;
+  const std::string path = t.path + "/registry";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = path + ".tmp" + std::to_string(child);
+  const std::string alive = path + ".tmp" + std::to_string(getppid());
+  const std::string other = path + ".tmpx1";
+  for (const std::string* f : {&dead, &alive, &other}) std::ofstream(*f) << "partial";
+  RegistryStore store(path);
+  EXPECT_FALSE(store.KeyExists("K"));
+  EXPECT_FALSE(Exists(dead));
+  EXPECT_TRUE(Exists(alive));
+  EXPECT_TRUE(Exists(other));
+}
+
+TEST(RegistryStore, AValueItAlreadyHoldsIsNotWrittenAgain) {
+  TempFolder t;
+  const std::string path = t.path + "/registry";
+  RegistryStore store(path);
+  ASSERT_TRUE(store.SetValue(kKey, "MusicVolume", REG_DWORD, Dword(85)));
+  struct stat before, after;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  EXPECT_TRUE(store.SetValue(kKey, "MusicVolume", REG_DWORD, Dword(85)));
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino) << "an unchanged value rewrote the file";
+  // Any difference (value, type or the name's letter case) is a change.
+  EXPECT_TRUE(store.SetValue(kKey, "MusicVolume", REG_DWORD, Dword(86)));
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_NE(before.st_ino, after.st_ino);
+  RegistryStore reread(path);
+  uint32_t type;
+  std::string data;
+  ASSERT_TRUE(reread.QueryValue(kKey, "musicvolume", type, data));
+  EXPECT_EQ(data, Dword(86));
+}
+
+TEST(RegistryStore, AStoreThatIsALinkIsWrittenThroughToItsTarget) {
+  TempFolder t;
+  ASSERT_EQ(mkdir((t.path + "/real").c_str(), 0700), 0);
+  const std::string target = t.path + "/real/settings";
+  const std::string path = t.path + "/registry";
+  std::ofstream(target, std::ios::binary) << "greenvale-registry 1\n";
+  ASSERT_EQ(symlink("real/settings", path.c_str()), 0);
+  RegistryStore store(path);
+  ASSERT_TRUE(store.SetValue("K", "A", REG_DWORD, Dword(3)));
+  struct stat st;
+  ASSERT_EQ(lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadFile(target), "greenvale-registry 1\n[K]\nA=dword:3\n");
+
+  // A damaged target is set aside beside itself; the link stays for the fresh file.
+  std::ofstream(target, std::ios::binary) << "damaged";
+  RegistryStore again(path);
+  EXPECT_FALSE(again.KeyExists("K"));
+  EXPECT_EQ(ReadFile(target + ".bad"), "damaged");
+  ASSERT_TRUE(again.SetValue("K", "A", REG_DWORD, Dword(4)));
+  ASSERT_EQ(lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST(RegistryStore, KeyPathsNormalise) {

@@ -138,12 +138,67 @@ TEST(SingleInstance, SecondLockSeesTheFirstAndItsNotice) {
   SetPrimaryWindow(kNoWindow);
 }
 
+TEST(SingleInstance, AnyProductNameReachesTheHolder) {
+  TempFolder t;
+  ScopedEnv run("XDG_RUNTIME_DIR", t.path);
+  ResetMessageQueue();
+  SetPrimaryWindow(9);
+  SingleInstanceLock first("Green Vale Mutex");
+  ASSERT_TRUE(first.Held());
+  const std::string names[] = {"NotifyGreen Vale", "Notify Gr\xC3\xBCne  Tal", std::string(128, 'n')};
+  for (const std::string& name : names) {
+    uint32_t notify = RegisterWindowMessage(name);
+    EXPECT_TRUE(SendInstanceNotice(name, 7, -3)) << name;
+    std::vector<MessageRecord> got;
+    for (int i = 0; i < 100 && got.empty(); ++i) {
+      got = Drain();
+      if (got.empty()) SleepMs(5);
+    }
+    ASSERT_EQ(got.size(), 1u) << name;
+    EXPECT_EQ(got[0].message, notify);
+    EXPECT_EQ(got[0].wParam, 7u);
+    EXPECT_EQ(got[0].lParam, -3);
+  }
+  SetPrimaryWindow(kNoWindow);
+}
+
 TEST(SingleInstance, RefusesNamesThatCouldBreakTheNotice) {
   TempFolder t;
   ScopedEnv run("XDG_RUNTIME_DIR", t.path);
-  EXPECT_FALSE(SendInstanceNotice("two words", 0, 0));
+  EXPECT_FALSE(SendInstanceNotice("two\nlines", 0, 0));
+  EXPECT_FALSE(SendInstanceNotice(std::string(129, 'n'), 0, 0));
   EXPECT_FALSE(SendInstanceNotice("", 0, 0));
   EXPECT_FALSE(SendInstanceNotice("nobody-listens", 0, 0));
+}
+
+TEST(SingleInstance, NoticeParserTakesTheRestOfTheLineAsTheName) {
+  struct Case {
+    std::string text;
+    bool ok;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"notice 1 -2 Notify Green Vale\n", true, "Notify Green Vale"},
+      {"notice 0 0 x\n", true, "x"},
+      {"notice 0 0  lead\n", true, " lead"},
+      {"notice 0 0 " + std::string(128, 'a') + "\n", true, std::string(128, 'a')},
+      {"notice 0 0 " + std::string(129, 'a') + "\n", false, ""},
+      {"notice 0 0 \n", false, ""},
+      {"notice 0 0 name", false, ""},  // no line end
+      {"notice 0 0 a\nb\n", false, ""},
+      {"notice 0 name\n", false, ""},
+      {std::string("notice 0 0 a\0b\n", 15), false, ""},
+      {"hello\n", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    uintptr_t w = 9;
+    intptr_t l = 9;
+    EXPECT_EQ(ParseInstanceNotice(c.text, name, w, l), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(name, c.name);
+    }
+  }
 }
 
 TEST(MessageBox, WithoutADisplayLogsAndAnswersTheDefault) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app_fixture.h"
+#include "engine/app/SystemInfo.h"
 
 using namespace gvtest;
 using namespace platform;
@@ -107,13 +108,37 @@ TEST_F(CommandLine, NumberedFilesReadLikeARuntimeScan) {
   EXPECT_EQ(app->NumberedDemoFiles("nobody", 5, false), 0);
 }
 
+TEST_F(CommandLine, NumbersAtTheEdgesOfTheIntRange) {
+  Touch("nimbapp2147483647.dmo");
+  Touch("nimbapp99999999999.dmo");  // beyond an int: no file of ours
+  EXPECT_EQ(app->NumberedDemoFiles("nimbapp", 5, false), 2147483647);
+  app->ParseCommandLine("-recnum=99999999999");
+  EXPECT_EQ(app->mDemoFileName, folder + "nimbapp2147483648.dmo");
+  struct Case {
+    const char* line;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"-playnum=-2147483648", "nimbapp2147483647.dmo"},
+      {"-playnum=-99999999999", "nimbapp2147483647.dmo"},
+      {"-playnum=2147483647", "nimbapp1.dmo"},
+      {"-playnum=2147483648", "nimbapp1.dmo"},
+      {"-playnum=2147483646", "nimbapp2.dmo"},
+  };
+  for (const Case& c : cases) {
+    app->ParseCommandLine(c.line);
+    EXPECT_EQ(app->mDemoFileName, folder + c.file) << c.line;
+  }
+  app->mPlayingDemoBuffer = false;
+}
+
 TEST_F(CommandLine, UnknownSwitchStopsTheProgram) {
   EXPECT_EXIT(
       {
         app->ParseCommandLine("-fullscreen");
         std::exit(3);
       },
-      ::testing::ExitedWithCode(0), "Invalid command line parameter: -fullscreen");
+      ::testing::ExitedWithCode(1), "Invalid command line parameter: -fullscreen");
 }
 
 TEST_F(CommandLine, CrashSwitchOnlyInDevelopersBuilds) {
@@ -123,7 +148,7 @@ TEST_F(CommandLine, CrashSwitchOnlyInDevelopersBuilds) {
         app->ParseCommandLine("-crash");
         std::exit(3);
       },
-      ::testing::ExitedWithCode(0), "Invalid command line parameter: -crash");
+      ::testing::ExitedWithCode(1), "Invalid command line parameter: -crash");
 #else
   EXPECT_DEATH(app->ParseCommandLine("-crash"), "");
 #endif
@@ -158,10 +183,12 @@ TEST_F(CommandLine, ScreenSaverMessagesGoToTheLogNotABox) {
     return IDOK;
   });
   app->ParseCommandLine("-screensaver");
+  Nimb::SetCommonAppDataFolder(folder);
   EXPECT_EQ(app->MsgBox(std::string("Disk full"), std::string("Title"), 0), 1);
   app->Popup(std::string("Fatal"));
+  Nimb::SetCommonAppDataFolder("");
   EXPECT_TRUE(boxes.empty());
-  std::ifstream log("ScrError.txt");
+  std::ifstream log(folder + "ScrError.txt");
   std::string line1, line2;
   std::getline(log, line1);
   std::getline(log, line2);

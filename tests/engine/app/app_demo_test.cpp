@@ -1,5 +1,8 @@
 // Demo recording and playback: the bit layout of commands, a recorded run replayed to the same
 // updates and input, and damaged recordings that stop playback instead of misleading it.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -65,6 +68,7 @@ struct Demo : ::testing::Test {
     app->mDemoBuffer.SeekFront();
     app->mDemoNeedsCommand = true;
     app->mLastDemoUpdateCnt = 0;
+    app->mDemoLength = 1 << 20;  // far beyond what a test plays
   }
 };
 
@@ -222,6 +226,9 @@ TEST_F(Demo, ReadingRefusesDamagedFiles) {
       {"marker count beyond the block", DemoFile(2, version, std::string("\x05\0\0\0", 4), 300, "\x01"),
        "Invalid demo file."},
       {"no command stream", DemoFile(2, version, block, 300, ""), "Invalid demo file."},
+      {"a newer format", DemoFile(3, version, block, 300, "\x01"), "Invalid demo file."},
+      {"the largest version", DemoFile(0xFFFFFFFF, version, block, 300, "\x01"), "Invalid demo file."},
+      {"version 0", DemoFile(0, version, "", 300, "\x01", false), "Invalid demo file."},
       {"huge marker length", DemoFile(2, version, "", 300, "\x01").substr(0, 14 + version.size()) +
                                  std::string("\xFF\xFF\xFF\x7F", 4) + "rest",
        "Invalid demo file."},
@@ -326,6 +333,60 @@ TEST_F(Demo, TheLastBytesFillBitsAreNotACommand) {
   EXPECT_TRUE(boxes.empty());
   // Updates go on after the recording's input ends.
   EXPECT_TRUE(app->DoUpdateFrames());
+}
+
+TEST_F(Demo, PlaybackEndsAtTheRecordingsEndUpdate) {
+  // A stream cut right after a command (no close command follows), as a file cut on a
+  // command boundary reads; the recording was saved at update 5.
+  for (int endUpdate : {4, 5, 6}) {
+    app.reset(new TestApp(env.root.path + "/registry"));
+    boxes.clear();
+    Nimb::Buffer stream;
+    Long(stream, 2, Nimb::DEMO_KEY_DOWN);
+    stream.WriteNumBits('K', 8);
+    PlayStream(stream);
+    app->mDemoLength = endUpdate;
+    int updates = 0;
+    for (int i = 0; i < 100 && !app->mShutdown; ++i) {
+      app->ProcessDemo();
+      if (!app->mShutdown && app->DoUpdateFrames()) ++updates;
+    }
+    EXPECT_TRUE(app->mShutdown) << endUpdate;
+    EXPECT_EQ(updates, endUpdate);
+    EXPECT_TRUE(boxes.empty()) << "a complete recording is no error";
+  }
+}
+
+TEST_F(Demo, ADemoThatCannotBeReadEndsTheProgramWithAFailure) {
+  EXPECT_EXIT(
+      {
+        TestApp a(env.root.path + "/registry");
+        a.mPlayingDemoBuffer = true;
+        a.mDemoFileName = env.root.path + "/missing.dmo";
+        a.Init();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(Demo, WithoutAUserFolderARecordingIsNotSaved) {
+  // Init leaves the name relative when no user folder is known; the working folder is the
+  // program's own and must stay untouched.
+  const std::string here = env.root.path + "/program";
+  ASSERT_EQ(std::system(("mkdir -p '" + here + "'").c_str()), 0);
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(here.c_str()), 0);
+  app->mRecordingDemoBuffer = true;
+  app->mDemoFileName = "nimbapp.dmo";
+  testing::internal::CaptureStderr();
+  app->WriteDemoBuffer();
+  const std::string said = testing::internal::GetCapturedStderr();
+  app->mRecordingDemoBuffer = false;
+  EXPECT_EQ(chdir(old), 0);
+  struct stat st;
+  EXPECT_NE(stat((here + "/nimbapp.dmo").c_str(), &st), 0);
+  EXPECT_NE(said.find("no user folder"), std::string::npos) << said;
 }
 
 TEST_F(Demo, PlaybackWaitsForTheNextCommandsUpdate) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
 #include "engine/app/LeakTracker.h"
+#include "engine/app/SystemInfo.h"
 #include "engine/base/DebugOutput.h"
 #include "temp_folder.h"
 
@@ -40,8 +42,7 @@ TEST(DebugOutput, ResultCodeNames) {
 
 TEST(LeakTracker, EmptyReport) {
   testutil::TempFolder t;
-  testutil::ScopedCurrentFolder here(t.path);
-  ASSERT_TRUE(here.ok());
+  SetCommonAppDataFolder(t.path + "/");
   testing::internal::CaptureStderr();
   DumpUnfreed();
   std::string debug = testing::internal::GetCapturedStderr();
@@ -53,12 +54,12 @@ TEST(LeakTracker, EmptyReport) {
       "Total Unfreed: 0 bytes \\(0KB\\)\n\n");
   EXPECT_TRUE(std::regex_match(file, expected)) << file;
   EXPECT_EQ(debug, "\n" + file);
+  SetCommonAppDataFolder("");
 }
 
 TEST(LeakTracker, ReportsRecordsInAddressOrder) {
   testutil::TempFolder t;
-  testutil::ScopedCurrentFolder here(t.path);
-  ASSERT_TRUE(here.ok());
+  SetCommonAppDataFolder(t.path + "/");
   AddTrack(0x2000, 2, "b.cpp", 20);
   AddTrack(0x1000, 1, "a.cpp", 10);
   AddTrack(0x3000, 2048, "c.cpp", 30);
@@ -79,4 +80,20 @@ TEST(LeakTracker, ReportsRecordsInAddressOrder) {
             "c.cpp(30) : Leak 2048 bytes\n"
             "-----------------------------------------------------------\n"
             "Total Unfreed: 2051 bytes (2KB)\n\n");
+  SetCommonAppDataFolder("");
+}
+
+TEST(LeakTracker, WithoutAUserFolderTheReportIsOnlyShown) {
+  testutil::TempFolder t;
+  testutil::ScopedCurrentFolder here(t.path);
+  ASSERT_TRUE(here.ok());
+  SetCommonAppDataFolder("");
+  testing::internal::CaptureStderr();
+  DumpUnfreed();
+  std::string debug = testing::internal::GetCapturedStderr();
+  EXPECT_NE(debug.find("Memory Leak Report for"), std::string::npos);
+  EXPECT_NE(debug.find("no user folder is known"), std::string::npos);
+  // Nothing lands in the working folder.
+  EXPECT_TRUE(testutil::ReadFile(t / "mem_leaks.txt").empty());
+  EXPECT_TRUE(std::filesystem::is_empty(t.path));
 }

@@ -161,6 +161,38 @@ TEST(FontData, DefinesAndSpanLists) {
   EXPECT_EQ(DescParserW::ElementToText(g.data->Dereference(L"L")), L"('x', 2)");
 }
 
+TEST(FontData, SpanListsAtTheEdgeOfTheIntRange) {
+  TempDir dir;
+  Loaded last("CreateHorzSpanRectList R (2147483646, 0, 1, 1) (1, 1);");
+  ASSERT_TRUE(last.ok);
+  EXPECT_EQ(DescParserW::ElementToText(last.data->Dereference(L"r")),
+            L"((2147483646, 0, 1, 1), (2147483647, 0, 1, 1))");
+  // A span would start one past the largest int.
+  Loaded past("CreateHorzSpanRectList R (2147483647, 0, 1, 1) (1, 1);");
+  EXPECT_FALSE(past.ok);
+  EXPECT_EQ(past.host.Messages(), std::vector<std::string>{"Invalid Paramater Type"});
+  Loaded wide("CreateHorzSpanRectList R (0, 0, 1, 1) (2147483647, 2147483647);");
+  EXPECT_TRUE(wide.ok);
+}
+
+TEST(FontData, HugeImageRectanglesAreOutOfBounds) {
+  TempDir dir;
+  WriteGlyphImage("glyphs.png");
+  const char* rects[] = {"(1, 0, 2147483647, 1)", "(0, 1, 1, 2147483647)", "(2147483647, 2147483647, 2147483647, 2147483647)"};
+  for (const char* r : rects) {
+    Loaded f(std::string("CreateLayer Main; LayerSetImage Main 'glyphs.png'; LayerSetImageMap Main ('a') (") + r + ");");
+    EXPECT_FALSE(f.ok) << r;
+    EXPECT_EQ(f.host.Messages(), std::vector<std::string>{"Image rectangle out of bounds"}) << r;
+  }
+  // Offsets at the int range do not overflow the layer's height.
+  Loaded offsets(
+      "CreateLayer Main; LayerSetImage Main 'glyphs.png';\n"
+      "LayerSetCharOffsets Main ('a') ((0, 2147483647));\n"
+      "LayerSetImageMap Main ('a') ((0, 0, 8, 10));\n");
+  ASSERT_TRUE(offsets.ok);
+  EXPECT_EQ(offsets.Layer(L"MAIN")->mDefaultHeight, 2147483647);
+}
+
 TEST(FontData, ColoursAndPerCharacterLists) {
   TempDir dir;
   Loaded f(

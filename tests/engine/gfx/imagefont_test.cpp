@@ -78,6 +78,19 @@ TEST(ImageFont, WidthsAndKerning) {
   EXPECT_EQ(font->StringWidth(L"AV"), 14);
   EXPECT_EQ(font->StringWidth(L"A"), font->CharWidth(L'A'));
   EXPECT_EQ(font->StringWidth(std::string("AV")), 14);
+}
+
+TEST(ImageFont, HugeWidthsStayInTheIntRange) {
+  TempDir dir;
+  TestHost host;
+  auto font = MakeFont(&host,
+                       "LayerSetCharWidths Main ('B', 'V') (2147483647, -2147483647);\n"
+                       "LayerSetKerningPairs Main ('BB', 'VV') (2147483647, -2147483647);\n");
+  EXPECT_EQ(font->CharWidth(L'B'), 2147483647);
+  EXPECT_EQ(font->CharWidthKern(L'B', L'B'), 2147483647);
+  EXPECT_EQ(font->StringWidth(L"BBB"), 2147483647);
+  EXPECT_EQ(font->StringWidth(L"VVV"), -2147483647 - 1);
+  EXPECT_EQ(font->StringWidth(L"BA"), 2147483647);
   EXPECT_EQ(font->CharWidth(L'\x141'), 8);  // block 1 is missing: block 0's entry for 0x41, 'A'
 
 }

@@ -1,9 +1,15 @@
 // The pak layer at its edges: the longest member name an archive can hold, the working-folder
 // prefix in another case, a line read into a buffer of one byte, and a member named exactly
 // like the text after a find pattern's '*'.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/res/PakInterface.h"
@@ -121,4 +127,43 @@ TEST(PakEdges, AMemberNamedExactlyLikeThePatternsSuffixIsListed) {
   EXPECT_EQ(ListMatches(pak, "xml\\*.xml"), (std::vector<std::string>{".XML", "A.XML"}));
   EXPECT_EQ(ListMatches(pak, "xml\\*xml"), (std::vector<std::string>{".XML", "A.XML", "XML"}));
   EXPECT_EQ(ListMatches(pak, "xml\\.*"), (std::vector<std::string>{".XML"}));  // the literal start of the name
+}
+
+TEST(PakEdges, AnArchiveNameThatIsNotARegularFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("main.pak", 0600), 0);
+  ASSERT_EQ(mkdir("folder.pak", 0700), 0);
+  // A reader that blocked on the FIFO is let go after a while, so a fault fails the test
+  // instead of hanging it.
+  std::atomic<bool> done{false};
+  std::thread rescue([&] {
+    for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) {
+      int fd = open("main.pak", O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) close(fd);
+    }
+  });
+  PakInterface pak;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(pak.AddPakFile("main.pak"));
+  done = true;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  rescue.join();
+  EXPECT_FALSE(pak.AddPakFile("folder.pak"));
+}
+
+TEST(PakEdges, TheDirectoryIsReadUpToItsMemberLimit) {
+  // Exactly at the limit, one short of it and one past it.
+  for (int count : {kPakMaxEntries - 1, kPakMaxEntries, kPakMaxEntries + 1}) {
+    TempDir dir;
+    std::string directory;
+    directory.reserve(static_cast<size_t>(count) * 24);
+    for (int i = 0; i < count; ++i) directory += Record("m" + std::to_string(i), 0);
+    WriteFile("big.pak", Scramble(U32(kPakSignature) + U32(kPakVersion) + directory +
+                                  std::string(1, char(kPakEndOfDirectory))));
+    PakInterface pak;
+    const bool mounted = pak.AddPakFile("big.pak");
+    EXPECT_EQ(mounted, count <= kPakMaxEntries) << count;
+    EXPECT_EQ(ReadAll(pak, "m0") == "", mounted) << count;
+  }
 }

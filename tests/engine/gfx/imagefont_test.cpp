@@ -85,7 +85,8 @@ TEST(ImageFont, HugeWidthsStayInTheIntRange) {
   TestHost host;
   auto font = MakeFont(&host,
                        "LayerSetCharWidths Main ('B', 'V') (2147483647, -2147483647);\n"
-                       "LayerSetKerningPairs Main ('BB', 'VV') (2147483647, -2147483647);\n");
+                       // Kerning offsets are signed bytes: the widest ones push past the int range.
+                       "LayerSetKerningPairs Main ('BB', 'VV') (127, -128);\n");
   EXPECT_EQ(font->CharWidth(L'B'), 2147483647);
   EXPECT_EQ(font->CharWidthKern(L'B', L'B'), 2147483647);
   EXPECT_EQ(font->StringWidth(L"BBB"), 2147483647);

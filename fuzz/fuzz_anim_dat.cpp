@@ -6,15 +6,12 @@
 #include "core/Log.h"
 #include "core/lumora/app/AnimationData.h"
 #include "fuzz/FuzzFile.h"
+#include "fuzz/FuzzQuiet.h"
 
 using namespace zorel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    configure_logs(log_flag_error | log_flag_warning | log_flag_info, -2147483647);
-    return true;
-  }();
-  (void)quiet;
+  fuzzing::QuietMakerOnce();
   std::string path = fuzzing::WriteInput(data, size, "x_anim.dat");
   lumora::AnimationOptimizedData table;
   bool ok = table.load(path);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "fuzz/FuzzQuiet.h"
 #include "core/animation/CubicInterpolator.h"
 #include "core/animation/Factories.h"
 #include "core/animation/SceneTargets.h"
@@ -36,8 +37,8 @@ void run(g::ControlledObj& object) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::QuietMakerOnce();
   static bool ready = [] {
-    configure_logs(log_flag_error | log_flag_warning | log_flag_info, -2147483647);
     lumora::a3d::register_factories();
     return true;
   }();

@@ -11,6 +11,7 @@
 
 #include "core/Factory.h"
 #include "core/Log.h"
+#include "fuzz/FuzzQuiet.h"
 #include "core/io/IStream.h"
 #include "core/io/RefsIo.h"
 
@@ -69,11 +70,7 @@ struct PipeBuf : std::stringbuf {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    configure_logs(log_flag_error | log_flag_warning | log_flag_info, -2147483647);
-    return true;
-  }();
-  (void)quiet;
+  fuzzing::QuietMakerOnce();
   if (size < 1) return 0;
   uint8_t mode = data[0];
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);

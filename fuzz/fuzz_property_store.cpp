@@ -8,15 +8,12 @@
 #include "core/lumora/properties/PropertyHolder.h"
 #include "core/lumora/properties/PropertyManager.h"
 #include "fuzz/FuzzFile.h"
+#include "fuzz/FuzzQuiet.h"
 
 using namespace zorel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    configure_logs(log_flag_error | log_flag_warning | log_flag_info, -2147483647);
-    return true;
-  }();
-  (void)quiet;
+  fuzzing::QuietMakerOnce();
   std::string path = fuzzing::WriteInput(data, size, "store.dat");
   properties::PropertyManager manager;
   manager.load_file(path);

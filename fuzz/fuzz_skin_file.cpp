@@ -8,17 +8,13 @@
 #include "core/Log.h"
 #include "core/lumora/skins/Skin.h"
 #include "fuzz/FuzzFile.h"
+#include "fuzz/FuzzQuiet.h"
 #include "platform/MessageBox.h"
 
 using namespace zorel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    configure_logs(log_flag_error | log_flag_warning | log_flag_info, -2147483647);
-    platform::SetMessageBoxHandler([](const platform::MessageBoxRequest&) { return 1; });
-    return true;
-  }();
-  (void)quiet;
+  fuzzing::QuietMakerOnce();
   std::string path = fuzzing::WriteInput(data, size, "skin.xml");
   lumora::Skin skin(nullptr, path, path, false);
   int reads = 0;

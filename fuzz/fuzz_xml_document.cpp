@@ -8,15 +8,12 @@
 #include "core/Log.h"
 #include "core/lumora/xml/Document.h"
 #include "fuzz/FuzzFile.h"
+#include "fuzz/FuzzQuiet.h"
 
 using namespace zorel::lumora::xml;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    zorel::configure_logs(zorel::log_flag_error | zorel::log_flag_warning | zorel::log_flag_info, -2147483647);
-    return true;
-  }();
-  (void)quiet;
+  fuzzing::QuietMakerOnce();
   if (size < 1) return 0;
   size_t split = 1 + (size - 1) * data[0] / 255;
   std::string document_path = fuzzing::WriteInput(data + 1, split - 1, "document.xml");

@@ -8,9 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "bench/PixmanPicture.h"
 #include "engine/gfx/MemoryImage.h"
 
 namespace {
+
+using bench::PixmanPicture;
+using bench::Premultiplied;
 
 constexpr int kW = 800;
 constexpr int kH = 600;
@@ -47,25 +51,6 @@ std::unique_ptr<Nimb::MemoryImage> Image(const std::vector<uint32_t>& pixels) {
 }
 
 // pixman works on premultiplied colour: the same picture, premultiplied.
-std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& in) {
-  std::vector<uint32_t> out(in.size());
-  for (size_t i = 0; i < in.size(); ++i) {
-    const uint32_t p = in[i], a = p >> 24;
-    auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
-    out[i] = a << 24 | m((p >> 16) & 0xFF) << 16 | m((p >> 8) & 0xFF) << 8 | m(p & 0xFF);
-  }
-  return out;
-}
-
-struct PixmanPicture {
-  std::vector<uint32_t> pixels;
-  pixman_image_t* image;
-  explicit PixmanPicture(std::vector<uint32_t> p, pixman_format_code_t format = PIXMAN_a8r8g8b8)
-      : pixels(std::move(p)),
-        image(pixman_image_create_bits(format, kW, kH, pixels.data(), kW * 4)) {}
-  ~PixmanPicture() { pixman_image_unref(image); }
-};
-
 void Bytes(benchmark::State& state) { state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 4); }
 
 // --- engine ----------------------------------------------------------------------------------

@@ -12,11 +12,15 @@
 #include <memory>
 #include <vector>
 
+#include "bench/PixmanPicture.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/StandaloneDisplay.h"
 
 namespace {
+
+using bench::PixmanPicture;
+using bench::Premultiplied;
 
 using platform::SurfaceFormat;
 
@@ -46,16 +50,6 @@ std::vector<uint32_t> Picture(uint32_t (*pixel)(int, int, int, int), int w = kW,
   return out;
 }
 
-std::vector<uint32_t> Premultiplied(const std::vector<uint32_t>& in) {
-  std::vector<uint32_t> out(in.size());
-  for (size_t i = 0; i < in.size(); ++i) {
-    const uint32_t p = in[i], a = p >> 24;
-    auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
-    out[i] = a << 24 | m((p >> 16) & 0xFF) << 16 | m((p >> 8) & 0xFF) << 8 | m(p & 0xFF);
-  }
-  return out;
-}
-
 // The engine's side: a display of the format, an 800 x 600 surface image on it, and a source.
 struct Scene {
   Nimb::StandaloneDisplay display;
@@ -68,14 +62,6 @@ struct Scene {
     dest.DropMemoryCopies();
     source.SetBits(src.data(), sw, sh, true);
   }
-};
-
-struct PixmanPicture {
-  std::vector<uint32_t> pixels;
-  pixman_image_t* image;
-  PixmanPicture(std::vector<uint32_t> p, pixman_format_code_t format, int w = kW, int h = kH)
-      : pixels(std::move(p)), image(pixman_image_create_bits(format, w, h, pixels.data(), w * 4)) {}
-  ~PixmanPicture() { pixman_image_unref(image); }
 };
 
 // A 16-bit pixman destination.

@@ -196,8 +196,11 @@ struct ChunkState {
 
 // False when the chunk draws nothing (its alpha comes to 0).
 bool chunk_state(const Material& material, float chunk_alpha, const Nimb::Color& colour, int draw_mode, ChunkState& s) {
-  const int a = static_cast<int>(static_cast<float>(colour.alpha) * (chunk_alpha * 255.0f) / 255.0f);
-  if (a <= 0) return false;
+  // The chunk's alpha comes from the file and may be anything, NaN included: an alpha outside
+  // 0..255 is kept at its edge, NaN draws nothing.
+  const float wanted = static_cast<float>(colour.alpha) * (chunk_alpha * 255.0f) / 255.0f;
+  if (!(wanted >= 1.0f)) return false;
+  const int a = wanted >= 255.0f ? 255 : static_cast<int>(wanted);
   const Nimb::Color& d = material.diffuse_color();
   // Channels read from a file may lie far outside 0..255: multiplied wide, kept in range.
   auto mix = [](int32_t m, int32_t c) {

@@ -4,6 +4,10 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
+#include "core/lumora/app/AnimationData.h"
+#include "core/lumora/gui/AnimationSpot.h"
+#include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "engine/gfx/Image.h"
 
 namespace zorel {
 namespace green_vale {
@@ -47,6 +51,27 @@ bool BugModifiers::parse(std::string& name) {
   take_int(name, '$', prize_count);
   take_float(name, '+', attack_k);
   return true;
+}
+
+std::shared_ptr<lumora::AnimationSpot> BugModifiers::make_aura(const ImageLookup& get_image) {
+  if (level == 0) return nullptr;
+  lumora::LumoraPropertyHolder holder("root/aura/aura_" + std::to_string(level), true);
+  std::string image_name = holder.get_value("image", "");
+  Nimb::Image* image = get_image ? get_image("common", image_name) : nullptr;
+  if (!image) return nullptr;
+  float play_time = holder.get_float("play_time", 1.0f);
+  int rows = holder.get_int("rows", 1);
+  math::Vector2I offset = holder.get_offset("offset", math::Vector2I(0, 0));
+  aura_offset_x = offset.x();
+  aura_offset_y = offset.y();
+  image->mNumRows = rows;
+  image->mNumCols = 1;
+  auto spot = std::make_shared<lumora::AnimationSpot>();
+  spot->set_animation(image, std::make_shared<lumora::AnimationRegularData>(image));
+  spot->set_play_time(play_time);
+  spot->set_loop(true);
+  spot->play();
+  return spot;
 }
 
 void BugModifiers::save(io::OStream& out) const {

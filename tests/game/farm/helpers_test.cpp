@@ -6,10 +6,13 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
+#include "core/lumora/gui/AnimationSpot.h"
+#include "engine/gfx/MemoryImage.h"
 #include "game/farm/BugModifiers.h"
 #include "game/farm/Directions.h"
 #include "game/farm/FloatTween.h"
 #include "tests/core/support/StreamBytes.h"
+#include "tests/game/farm/FarmTestKit.h"
 
 using namespace zorel::green_vale;
 using streamtest::Bytes;
@@ -113,6 +116,34 @@ TEST(BugModifiers, TheRecordHasItsBytes) {
   EXPECT_EQ(back.prize_count, 3);
   EXPECT_FLOAT_EQ(back.attack_k, 2.0f);
   EXPECT_EQ(back.aura_offset_x, 0);
+}
+
+TEST(BugModifiers, AnAuraPlaysTheConfiguredPictureOfItsLevel) {
+  farmtest::CommonTree tree(
+      "<aura><aura_2 image=\"aura_red\" play_time=\"2\" rows=\"4\" offset=\"3; -5\"/>"
+      "<aura_3 image=\"missing\"/></aura>");
+  Nimb::MemoryImage picture;
+  picture.Create(8, 32);
+  std::vector<std::string> asked;
+  auto lookup = [&](const std::string& group, const std::string& name) -> Nimb::Image* {
+    asked.push_back(group + "/" + name);
+    return name == "aura_red" ? &picture : nullptr;
+  };
+  BugModifiers m;
+  EXPECT_EQ(m.make_aura(lookup), nullptr);  // level 0
+  EXPECT_TRUE(asked.empty());
+  m.level = 2;
+  auto aura = m.make_aura(lookup);
+  ASSERT_NE(aura, nullptr);
+  EXPECT_EQ(asked, (std::vector<std::string>{"common/aura_red"}));
+  EXPECT_EQ(aura->frame_count(), 4);
+  EXPECT_FLOAT_EQ(aura->play_time(), 2.0f);
+  EXPECT_TRUE(aura->loop());
+  EXPECT_TRUE(aura->is_playing());
+  EXPECT_EQ(m.aura_offset_x, 3);
+  EXPECT_EQ(m.aura_offset_y, -5);
+  m.level = 3;
+  EXPECT_EQ(m.make_aura(lookup), nullptr);
 }
 
 }  // namespace

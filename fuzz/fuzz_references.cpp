@@ -45,9 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IStream in(buffer.get());
     if (mode & 2) in.set_state_and_mask(0, badbit | failbit | skippedbit);
     in.open_stream();
+    // Either record may come first, so that each is reached with whatever bytes lead.
+    if (mode & 4) skills.load(in);
     read_ref_map(in, holders);
     read_string_int_map(in, numbers);
-    skills.load(in);
+    if (!(mode & 4)) skills.load(in);
   } catch (const std::exception&) {
   }
   return 0;

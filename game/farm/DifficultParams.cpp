@@ -15,9 +15,9 @@ DifficultParams* current_params = nullptr;
 
 const char* difficulty_name(unsigned difficulty) {
   switch (difficulty) {
-    case casual:
+    case static_cast<unsigned>(Difficult::casual):
       return "casual";
-    case hardcore:
+    case static_cast<unsigned>(Difficult::hardcore):
       return "hardcore";
     default:
       return "unknown";

@@ -12,7 +12,8 @@ class LumoraPropertyHolder;
 
 namespace green_vale {
 
-enum Difficult : unsigned { casual = 0, hardcore = 1 };
+// Stored as an int in saves and slot records.
+enum class Difficult : unsigned { casual = 0, hardcore = 1 };
 
 // "casual", "hardcore", or "unknown" for any other value.
 const char* difficulty_name(unsigned difficulty);

@@ -446,7 +446,11 @@ void* IStream::read_shared_block(AbstractFactory* factory, EntryKind kind) {
   AbstractFactory* maker = result.factory;
   int64_t left = bytes_left();
   bool named_by_stream = maker && maker != factory;
-  if (size < 0 || (maker && ((named_by_stream && maker->makes_objects()) || size > maker->block_size()))) {
+  // A count block is exactly its count word: a shorter one would leave part of the count
+  // as whatever the memory held.
+  bool wrong_count_size = kind == EntryKind::count_block && maker && size != maker->block_size();
+  if (size < 0 || wrong_count_size ||
+      (maker && ((named_by_stream && maker->makes_objects()) || size > maker->block_size()))) {
     fail_damaged_("Shared block of a size its memory cannot hold.");
     return nullptr;
   }

@@ -369,6 +369,12 @@ TEST(StreamObjects, DamagedHandlePairsFailInsteadOfSharingOwnership) {
            .record(2).record(4).word(1).word(4).word(0).data},
       {"a block of another size",
        Bytes().header().text(seed_record_first(2, 1, "a")).record(3).new_name("long").word(400).data},
+      {"a count block one byte short",
+       Bytes().header().text(seed_record_first(2, 1, "a")).record(3).new_name("long").word(3).byte(0).byte(0).byte(0).data},
+      {"a count block one byte long",
+       Bytes().header().text(seed_record_first(2, 1, "a")).record(3).new_name("long").word(5).word(0).byte(0).data},
+      {"an empty count block",
+       Bytes().header().text(seed_record_first(2, 1, "a")).record(3).new_name("long").word(0).data},
   };
   int before = Seed::alive;
   for (const Case& c : cases) {

@@ -1,0 +1,63 @@
+#pragma once
+// The game classes that save files create by name, and the exact names they are registered
+// under. The names are part of the save format: they are kept here as literal text and never
+// derived from the compiler's type names.
+#include <array>
+#include <cstddef>
+
+#include "core/Factory.h"
+
+namespace zorel {
+namespace green_vale {
+
+// In registration order.
+enum class SavedClass {
+  Vegetation,
+  Product,
+  Weapon,
+  Water,
+  WellItem,
+  UpgradeFarmItem,
+  WaterStorageItem,
+  ProductStorageItem,
+  QuestItem,
+  DroppedItem,
+  OwlItem,
+  AltarItem,
+  NeptunItem,
+  HornItem,
+  ClockItem,
+  DropProductController,
+  DropBugItemController,
+  DropBugPrizeController,
+  ProductBouquetItem,
+  GameHolder,
+  FastReactionMedal,
+  DontHitVegetationMedal,
+  DontDieVegetationMedal,
+  BugKillMedal,
+  TargetClicksMedal,
+  GameCompleteMedal,
+  GameWinMedal,
+  BouqetMedal,
+  TradeMedal,
+  GatherProductMedal,
+  DragonMedal,
+};
+
+constexpr std::size_t saved_class_count = 31;
+
+// Every registered name, in registration order.
+const std::array<const char*, saved_class_count>& saved_class_names();
+const char* saved_class_name(SavedClass which);
+
+// The static factory of one saved class: declare one per class, in the class's own source,
+// as `SavedClassFactory<Vegetation> factory(SavedClass::Vegetation);`.
+template <typename T>
+class SavedClassFactory : public Factory<T, 3> {
+ public:
+  explicit SavedClassFactory(SavedClass which) : Factory<T, 3>(saved_class_name(which)) {}
+};
+
+}  // namespace green_vale
+}  // namespace zorel

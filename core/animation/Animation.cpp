@@ -145,21 +145,6 @@ math::Rectangle2<float> Animation::dimensions(float t) {
   return math::Rectangle2<float>(left, top, right, bottom);
 }
 
-namespace {
-
-// The 2 by 2 target of hardware picks, kept for the run once made.
-Nimb::RTImage*& pick_target() {
-  static Nimb::RTImage* target = nullptr;
-  return target;
-}
-
-}  // namespace
-
-void release_pick_target() {
-  delete pick_target();
-  pick_target() = nullptr;
-}
-
 uint32_t Animation::get_pixel(const math::Point2F& point, float t, bool software, float scale) {
   ProfileScope scope("a3d::Animation::get_pixel()");
   ProfileScope inner("Animation::get_pixel() [global]");
@@ -170,16 +155,15 @@ uint32_t Animation::get_pixel(const math::Point2F& point, float t, bool software
   multiply_in_place(world, translation_matrix(-point.x(), -point.y(), 0));
   Nimb::D3DInterface* device = software ? nullptr : Nimb::GetD3DHost()->CurrentD3DInterface();
   if (device && Nimb::GetImageHost()->Is3DAccelerated()) {
-    Nimb::RTImage*& target = pick_target();
-    if (!target) {
-      target = new Nimb::RTImage(Nimb::GetImageHost(), device);
-      target->Create(2, 2);
-    }
-    Nimb::Graphics g(target);
+    // The target is made for this pick on the current interface: one kept for the run would
+    // point at a freed interface once the screen mode changes and the interface is rebuilt.
+    Nimb::RTImage target(Nimb::GetImageHost(), device);
+    target.Create(2, 2);
+    Nimb::Graphics g(&target);
     g.begin_draw();
     render(g, world, t, white, -1, -1);
     g.end_draw();
-    return static_cast<uint32_t>(target->do_get_pixel(0, 0).ToInt());
+    return static_cast<uint32_t>(target.do_get_pixel(0, 0).ToInt());
   }
   // A memory image is drawn by the software path alone, whatever path the scene draws with
   // on screen: a 3-D scene asked here still answers with what it shows.
@@ -189,6 +173,9 @@ uint32_t Animation::get_pixel(const math::Point2F& point, float t, bool software
   if (!bits) return 0;
   bits[0] = 0;
   Nimb::Graphics g(&image);
+  // Texels are taken as they are: a hit is the scene's coverage at the point, which filtering
+  // at the edge of a magnified texture must not decide.
+  g.SetLinearBlend(false);
   render_t_(g, world, t, white, -1, -1);
   return image.GetBits()[0];
 }

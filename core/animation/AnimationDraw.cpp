@@ -58,10 +58,12 @@ bool sprite_vertices(const Object& object, std::vector<Nimb::TriVertex>& out) {
   const MapFrame& f = map.frames()[static_cast<size_t>(index)];
   float x0, x1, y0, y1, ta, tb, tc, td;
   if (f.size[0] != 0 || f.size[1] != 0) {
-    const float w = static_cast<float>(f.source_rect[2] - f.source_rect[0]);
-    const float h = static_cast<float>(f.source_rect[3] - f.source_rect[1]);
-    x0 = static_cast<float>(f.position[0] - f.size[0] / 2);
-    y0 = static_cast<float>(f.position[1] - f.size[1] / 2);
+    // Rectangles and positions are file integers: their differences are taken wide, where
+    // no int32 pair overflows.
+    const float w = static_cast<float>(int64_t{f.source_rect[2]} - f.source_rect[0]);
+    const float h = static_cast<float>(int64_t{f.source_rect[3]} - f.source_rect[1]);
+    x0 = static_cast<float>(int64_t{f.position[0]} - f.size[0] / 2);
+    y0 = static_cast<float>(int64_t{f.position[1]} - f.size[1] / 2);
     x1 = x0 + w;
     y1 = y0 + h;
     ta = f.texture_rect[0];
@@ -103,8 +105,11 @@ uint32_t blend_colour(uint32_t a, uint32_t b, float f) {
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
     const float ca = static_cast<float>((a >> shift) & 0xFF), cb = static_cast<float>((b >> shift) & 0xFF);
-    const int c = static_cast<int>((1 - f) * ca + f * cb);
-    out |= static_cast<uint32_t>(std::clamp(c, 0, 255)) << shift;
+    // The blend factor comes from key times read from a file and may be huge or NaN: the
+    // channel is kept within 0..255 before it becomes an integer (NaN gives 0).
+    const float c = (1 - f) * ca + f * cb;
+    const uint32_t channel = c >= 255.0f ? 255u : c >= 0.0f ? static_cast<uint32_t>(c) : 0u;
+    out |= channel << shift;
   }
   return out;
 }

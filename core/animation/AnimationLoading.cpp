@@ -17,11 +17,6 @@ namespace a3d {
 
 namespace {
 
-AnimationSounds*& installed_sounds() {
-  static AnimationSounds* sounds = nullptr;
-  return sounds;
-}
-
 // The whole file through the file layer; false when it does not open.
 bool read_file(const std::string& path, std::string& bytes) {
   Nimb::PFILE* file = Nimb::p_fopen(path.c_str(), "rb");
@@ -74,14 +69,6 @@ void resolve_sounds(Animation& animation, const std::string& folder) {
 }
 
 }  // namespace
-
-AnimationSounds& animation_sounds() {
-  static AnimationSounds silent;
-  AnimationSounds* installed = installed_sounds();
-  return installed ? *installed : silent;
-}
-
-void set_animation_sounds(AnimationSounds* sounds) { installed_sounds() = sounds; }
 
 bool animation_file_exists(const std::string& path) { return Nimb::p_fexists(path.c_str()); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sound services the animation uses: loading the timed sounds of a scene and playing them
-// from a render. The program's sound cache serves them once it is installed with
-// set_animation_sounds; until then nothing loads and nothing plays.
+// from a render. The program's sound cache serves them unless other services are installed
+// with set_animation_sounds (tests record the calls that way).
 #include <string>
 
 namespace zorel {
@@ -25,7 +25,7 @@ class AnimationSounds {
 };
 
 AnimationSounds& animation_sounds();
-// Installs the services (not owned); null goes back to the silent ones.
+// Installs the services (not owned); null goes back to the sound cache.
 void set_animation_sounds(AnimationSounds* sounds);
 
 }  // namespace a3d

@@ -43,9 +43,6 @@ inline void transform_xyzw(const math::Matrix4x4& m, float x, float y, float z, 
   W = x * m.m[3] + y * m.m[7] + z * m.m[11] + m.m[15];
 }
 
-// Releases the render target kept for hardware pixel picks (at program exit, while the 3-D
-// device still exists).
-void release_pick_target();
 
 }  // namespace a3d
 }  // namespace lumora

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "core/animation/LoadAnimation.h"
-#include "core/lumora/gui/AnimationRenderStandIn.h"
+#include "core/animation/AnimationLoader.h"
+#include "core/animation/AnimationRender.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/screens/InactiveScreenDrawer.h"
@@ -59,7 +59,7 @@ struct ScreenControl::Impl {
     const std::string image_element = path + "/background-image";
     if (Skin* common = common_skin()) {
       const std::string value = common->value(a3d_element, "path", std::string());
-      if (!value.empty()) render->set_animation(common->get_a3d_animation(data_folder() + value));
+      render = common->animation_render(a3d_element);
       if (render->has_animation()) return;
       if (common->attribute_exist(a3d_element, "path") && !value.empty()) {
         if (!disk_file_exists(value)) {
@@ -109,7 +109,7 @@ struct ScreenControl::Impl {
       g->SetColor(saved);
     }
     if (render->has_animation()) {
-      a3d::render_stand_in::draw(*render, g);
+      render->draw(*g);
     } else if (background != nullptr) {
       if (size.width() != background->GetWidth() || size.height() != background->GetHeight())
         g->DrawImageStretched(background, 0, 0, size.width(), size.height());
@@ -204,7 +204,7 @@ void ScreenControl::on_mouse_move(int x, int y) {
 
 void ScreenControl::on_calculate(float dt) {
   Control::on_calculate(dt);
-  if (impl_->render->has_animation()) a3d::render_stand_in::update(*impl_->render, dt);
+  if (impl_->render->has_animation()) impl_->render->update(dt);
   if (!impl_->drawer && impl_->drawer_enabled) {
     if (BasicScreen* s = impl_->basic()) impl_->drawer = make_inactive_screen_drawer(s);
     if (!impl_->drawer) disable_inactive_drawer();

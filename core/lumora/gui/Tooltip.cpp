@@ -7,8 +7,11 @@
 #include "core/animation/SceneMatrices.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/ValueUpdaters.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
+#include "engine/res/ResourceManager.h"
 
 namespace zorel {
 namespace lumora {
@@ -20,6 +23,19 @@ const char* const piece_names[piece_count] = {"left",   "top",       "right",   
                                               "left_top", "right_top", "left_bottom", "right_bottom"};
 
 int nearest(float v) { return static_cast<int>(v + 0.5f); }
+
+// The common skin's image resource whose id is the tooltip's path, or none. The resource
+// manager owns the image; the pointer holds a reference of the manager's so that the frame
+// stays valid while the tooltip lives, even after the group is released.
+std::shared_ptr<Nimb::Image> skin_frame_image(const std::string& path) {
+  Skin* common = common_skin();
+  if (!common || path.empty()) return nullptr;
+  Nimb::Image* image = common->find_image(path);
+  if (!image) return nullptr;
+  Nimb::ResourceManager* resources = common->resource_manager();
+  Nimb::SharedImageRef ref = resources->GetImage(path);
+  return std::shared_ptr<Nimb::Image>(image, [ref](Nimb::Image*) {});
+}
 
 struct SourceRect {
   float x = 0, y = 0, w = 0, h = 0;
@@ -63,6 +79,7 @@ std::shared_ptr<a3d::Object> make_piece(const std::string& name, const SourceRec
 struct Tooltip::Impl {
   float border[4] = {0, 0, 0, 0};
   int padding[4] = {0, 0, 0, 0};
+  int margins[4] = {0, 0, 0, 0};
   std::shared_ptr<Nimb::Image> image;
   std::shared_ptr<Control> content;
   std::string path;
@@ -104,8 +121,7 @@ Tooltip::Tooltip(const std::string& path, const std::string& manager_id)
     d.padding[i] = d.padding_holder->get_int(sides[i], nearest(d.border[i]),
                                              properties::make_property_value_updater<int>(setter));
   }
-  // The frame image is the skin's image resource of this path; until the skins are served the
-  // owner gives it with set_image.
+  d.image = skin_frame_image(path);
   if (d.border_dirty) build_pieces_();
 }
 
@@ -158,14 +174,24 @@ void Tooltip::layout() {
   Impl& d = *impl_;
   math::Dimensions2I content_size(0, 0);
   if (d.content) {
-    d.content->set_position(math::Point2I(d.padding[0], d.padding[1]));
+    d.content->set_position(math::Point2I(d.padding[0] + d.margins[0], d.padding[1] + d.margins[1]));
     content_size = d.content->dimensions();
   }
-  const int w = std::max(d.padding[0] + d.padding[2] + content_size.width(), nearest(d.border[0] + d.border[2]));
-  const int h = std::max(d.padding[1] + d.padding[3] + content_size.height(), nearest(d.border[1] + d.border[3]));
+  const int inner_w = d.padding[0] + d.padding[2] + d.margins[0] + d.margins[2] + content_size.width();
+  const int inner_h = d.padding[1] + d.padding[3] + d.margins[1] + d.margins[3] + content_size.height();
+  const int w = std::max(inner_w, nearest(d.border[0] + d.border[2]));
+  const int h = std::max(inner_h, nearest(d.border[1] + d.border[3]));
   set_dimensions(math::Dimensions2I(w, h));
   d.pieces_dirty = true;
   d.layout_dirty = true;
+}
+
+void Tooltip::set_content_margins(int left, int top, int right, int bottom) {
+  int* m = impl_->margins;
+  m[0] = left;
+  m[1] = top;
+  m[2] = right;
+  m[3] = bottom;
 }
 
 void Tooltip::flip_hor() {

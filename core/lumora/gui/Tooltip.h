@@ -62,6 +62,11 @@ class Tooltip : public Control {
   a3d::Animation* prepared_pieces();
   const math::Matrix4x4& frame_transform() const;
 
+ protected:
+  // Extra space around the content inside the padding (a text tooltip's margins); kept by
+  // every layout, including the one a draw runs when the content moved or changed size.
+  void set_content_margins(int left, int top, int right, int bottom);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -30,6 +30,7 @@ namespace lumora {
 class AnimationData;
 namespace a3d {
 class Animation;
+class AnimationRender;
 }
 
 using SkinValues = std::map<std::string, std::wstring>;
@@ -73,6 +74,12 @@ class Skin {
   SharedAnimationData animation_data_with_frames(const std::string& name, const math::Dimensions2I& frame_size,
                                                  const math::Dimensions2I& frame_grid, bool do_not_cache = false);
   void clear_image_cache();
+
+  // A playing instance of the 3-D animation named by the element's "path" under the data
+  // folder, loaded afresh (not from the cache); a render without an animation when nothing
+  // loads.
+  std::shared_ptr<a3d::AnimationRender> animation_render(const std::string& element);
+
   void clear_a3d_cache();
   // The language-local variant of the descriptor when it exists, else the path itself;
   // empty when neither exists.

@@ -87,6 +87,8 @@ ListBox::ListBox(Nimb::WidgetContainer* container, const std::string& skin_path)
 ListBox::~ListBox() {
   registry().remove(id);
   impl_.reset();
+  // A bar attached from outside must not keep pointing at this list.
+  if (auto* bar = dynamic_cast<ScrollBar*>(scrollbar)) bar->detach();
 }
 
 void ListBox::read_skin_() {

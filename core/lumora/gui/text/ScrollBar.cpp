@@ -54,12 +54,12 @@ ScrollBar::ScrollBar(const std::string& skin_path)
 }
 
 ScrollBar::~ScrollBar() {
-  detach_();
+  detach();
   scrollListener = nullptr;
   listener_.reset();
 }
 
-void ScrollBar::detach_() {
+void ScrollBar::detach() {
   if (list_ == nullptr) return;
   list_->RemoveWidget(this);
   if (list_->scrollbar == this) list_->scrollbar = nullptr;
@@ -68,7 +68,7 @@ void ScrollBar::detach_() {
 }
 
 void ScrollBar::attach(Nimb::ListWidget* list) {
-  detach_();
+  detach();
   ResizeScrollbar(list->width - width, 0, width, height);
   SetMaxValue(list->GetLineCount());
   SetPageSize(list->pageSize);

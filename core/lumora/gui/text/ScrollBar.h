@@ -31,6 +31,8 @@ class ScrollBar : public Nimb::ScrollbarWidget {
   ~ScrollBar() override;
 
   virtual void attach(Nimb::ListWidget* list);
+  // Leaves the list it is attached to (nothing when none).
+  void detach();
   Nimb::ListWidget* attached_list() const { return list_; }
   void set_thumb_length(int length) { thumb_length_ = length; }
   // The thumb picture in use: null while the engine draws the thumb.
@@ -49,7 +51,6 @@ class ScrollBar : public Nimb::ScrollbarWidget {
   using Nimb::ScrollbarWidget::MouseUp;
 
  private:
-  void detach_();
   bool on_thumb_(int x, int y);
   void show_thumb_(Nimb::Image* image);
 

@@ -4,6 +4,7 @@
 // font the engine widgets can copy, and a widget manager without a window.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinTestKit.h"
@@ -24,6 +25,16 @@ class TenFont : public Nimb::Font {
   }
   int StringWidth(const std::wstring& text) override { return 10 * static_cast<int>(text.size()); }
   Nimb::Font* Duplicate() override { return new TenFont(*this); }
+  void DrawString(Nimb::Graphics*, int x, int y, const std::wstring& text, const Nimb::Color& color,
+                  const Nimb::Rect&) override {
+    drawn.push_back(Drawn{x, y, text, color});
+  }
+  struct Drawn {
+    int x, y;
+    std::wstring text;
+    Nimb::Color color;
+  };
+  std::vector<Drawn> drawn;
 };
 
 class Resources : public Nimb::ResourceManager {

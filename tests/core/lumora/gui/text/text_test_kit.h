@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/lumora/properties/Property.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinTestKit.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Font.h"
+#include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ResourceManager.h"
 #include "engine/widget/WidgetManager.h"
@@ -25,9 +27,13 @@ class TenFont : public Nimb::Font {
   }
   int StringWidth(const std::wstring& text) override { return 10 * static_cast<int>(text.size()); }
   Nimb::Font* Duplicate() override { return new TenFont(*this); }
-  void DrawString(Nimb::Graphics*, int x, int y, const std::wstring& text, const Nimb::Color& color,
+  // Fills the text's box (top at the baseline less the ascent) with the colour.
+  void DrawString(Nimb::Graphics* g, int x, int y, const std::wstring& text, const Nimb::Color& color,
                   const Nimb::Rect&) override {
     drawn.push_back(Drawn{x, y, text, color});
+    if (g == nullptr) return;
+    g->SetColor(color);
+    g->FillRect(x, y - mAscent, StringWidth(text), mHeight);
   }
   struct Drawn {
     int x, y;
@@ -77,6 +83,23 @@ class QuietApp : public Nimb::NimbAppBase {
 // <root>) with the language texts of `text_body` (inside <root>).
 struct World {
   skintest::SkinWorld base;
+
+  // Sets a value of a record of the language manager as the property window would (bound
+  // updaters follow); the record and the value are made when missing.
+  void set(const std::string& record_name, const std::string& name, const std::string& value) {
+    zorel::properties::PropertiesPtr record = base.managers.lang->find_properties(record_name);
+    if (!record) record = base.managers.lang->create_properties(record_name);
+    if (zorel::properties::PropertyPtr p = record->find_own_property(name))
+      p->set_value(value);
+    else
+      record->add_property(std::make_shared<zorel::properties::Property>(name, value));
+  }
+  std::string get(const std::string& record_name, const std::string& name) {
+    zorel::properties::PropertiesPtr record = base.managers.lang->find_properties(record_name);
+    zorel::properties::PropertyPtr p = record ? record->find_own_property(name) : nullptr;
+    return p ? p->value() : std::string("<none>");
+  }
+
   QuietApp app;
   Resources resources{&base.host};
   Nimb::WidgetManager manager{&app};

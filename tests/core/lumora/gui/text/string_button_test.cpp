@@ -8,6 +8,7 @@
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/Input.h"
 #include "core/lumora/gui/text/StringButton.h"
+#include "core/lumora/properties/ValueText.h"
 #include "edit_kit.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
@@ -74,8 +75,8 @@ TEST(StringButton, RendersFourLooksAndTakesTheLabelsSize) {
   auto b = w.make();
   EXPECT_EQ(b->label_text(), L"Play");
   EXPECT_EQ(b->dimensions(), Dimensions2I(40, 12));  // "left": sized to the text
-  EXPECT_EQ(w.get(kButton, "dimensions"), w.get(kButton, "dimensions"));
-  EXPECT_NE(w.get(kButton, "dimensions").find("40"), std::string::npos);
+  // and writes that size to its holder (the property window's text form)
+  EXPECT_EQ(w.get(kButton, "dimensions"), zorel::properties::to_text(Dimensions2I(40, 12)));
   EXPECT_EQ(pixel(b->look(0), 0, 0), argb(10, 0, 0));
   EXPECT_EQ(pixel(b->look(1), 39, 11), argb(0, 20, 0));
   EXPECT_EQ(pixel(b->look(3), 20, 6), argb(0, 0, 30));

@@ -5,6 +5,8 @@
 #include "core/lumora/gui/text/EditBox.h"
 #include "core/lumora/gui/text/ListBox.h"
 #include "core/lumora/gui/text/Slidebar.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
 #include "engine/widget/EditListener.h"
 #include "engine/widget/SliderListener.h"
 #include "text_test_kit.h"
@@ -184,4 +186,18 @@ TEST(Slidebar, AMissingThumbFailsWithTheSkinError) {
     EXPECT_NE(std::string(e.what()).find("Image resource not found: root/volume/thumb"), std::string::npos);
   }
   EXPECT_EQ(world.manager.widgets.size(), 0u);
+}
+
+TEST(EditBox, DrawsItsBackgroundImageUnderTheText) {
+  World world(kSkin);
+  world.resources.add_image("root/name", 200, 30, 0xFF336699u);
+  lumora::EditBox box(&world.manager, "root/name");
+  Nimb::MemoryImage canvas;
+  canvas.Create(200, 30);
+  Nimb::Graphics g(&canvas);
+  box.Draw(&g);
+  const uint32_t p = canvas.GetBits()[15 * 200 + 100];
+  EXPECT_EQ(p >> 24, 0xFFu);
+  EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 0x33, 1);
+  EXPECT_NEAR(static_cast<int>(p & 0xFF), 0x99, 1);
 }

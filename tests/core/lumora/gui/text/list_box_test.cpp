@@ -196,3 +196,22 @@ TEST(ScrollBar, ThumbLooksNeedAllThreeImages) {
   full.MouseLeave();
   EXPECT_EQ(full.current_thumb(), full.thumb_image(0));
 }
+
+TEST(ScrollBar, ArrowLooksFollowTheMouse) {
+  ListWorld world;
+  const char* const looks[] = {"normal", "active", "selected"};
+  for (const char* look : looks) world.resources.add_image(std::string("root/users/scrollbar/buttons/up/") + look, 16, 16);
+  lumora::ScrollBar bar("root/users/scrollbar");
+  auto* up = dynamic_cast<lumora::ScrollBarButton*>(bar.upButton);
+  ASSERT_NE(up, nullptr);
+  EXPECT_TRUE(bar.HasWidget(up));
+  EXPECT_EQ(up->current_image(), up->image(0));
+  up->MouseEnter();
+  EXPECT_EQ(up->current_image(), up->image(1));
+  up->MouseDown(2, 2, 0, 1);
+  EXPECT_EQ(up->current_image(), up->image(2));
+  up->MouseUp(2, 2);
+  EXPECT_EQ(up->current_image(), up->image(1));
+  up->MouseLeave();
+  EXPECT_EQ(up->current_image(), up->image(0));
+}

@@ -99,8 +99,10 @@ void WalkRuns(const Placement& j, const Source& s, Px px, Classify classify) {
       auto at = [&](size_t k) { return Palette ? s.native[s.indices[k]] : s.native[k]; };
       const int c = classify(at(i));
       if (c == 1) {
-        if (Bytes == 4 && !Mirror && Px::kPlainCopy) {
-          std::memcpy(d, s.native + i, size_t(n) * 4);  // opaque native pixels are the surface's own
+        if (Bytes == 4 && !Mirror && !Palette && Px::kPlainCopy) {
+          // Opaque native pixels are the surface's own. A palettised source's native table holds
+          // colours, not pixels, so it takes the per-pixel path below.
+          std::memcpy(d, s.native + i, size_t(n) * 4);
         } else {
           for (int k = 0; k < n; ++k) px.Copy(d + k * step, at(i + size_t(k)));
         }

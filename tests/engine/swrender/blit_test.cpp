@@ -93,20 +93,32 @@ TEST(Blit, PixelRules) {
 }
 
 TEST(Blit, PalettisedSourcesDrawAsTheirPixels) {
-  const std::vector<uint32_t> px = {0xFFFF0000, 0x80204060, 0x00000000, 0xFF00FF00, 0xFF0000FF, 0x40FFFFFF};
-  for (int mode = 0; mode < 3; ++mode) {
-    TestDisplay display(SurfaceFormat::RGB565);
-    DDImage a(&display), b(&display);
-    swtest::MakeSurfaceImage(a, 3, 2, 0x5555);
-    swtest::MakeSurfaceImage(b, 3, 2, 0x5555);
-    MemoryImage plain(&display), palette(&display);
-    plain.SetBits(px.data(), 3, 2, true);
-    palette.SetBits(px.data(), 3, 2, true);
-    ASSERT_TRUE(palette.Palletize());
-    a.Blt(&plain, 0, 0, Rect(0, 0, 3, 2), Color(200, 200, 200, 255), mode);
-    b.Blt(&palette, 0, 0, Rect(0, 0, 3, 2), Color(200, 200, 200, 255), mode);
-    for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 3; ++x) EXPECT_EQ(SurfacePixel(a, x, y), SurfacePixel(b, x, y)) << mode;
+  // Rows of opaque runs longer than the palette's index range would be, beside translucent and
+  // empty pixels: a palettised copy draws exactly what the plain image draws, in every mode,
+  // surface format and colour (white takes the untinted walks, 32-bit opaque runs their copy).
+  constexpr int w = 300, h = 2;
+  std::vector<uint32_t> px(w * h, 0xFF00FF00);
+  const uint32_t head[] = {0xFFFF0000, 0x80204060, 0x00000000, 0xFF00FF00, 0xFF0000FF, 0x40FFFFFF};
+  for (int i = 0; i < 6; ++i) px[size_t(i) * 50] = head[i];
+  for (SurfaceFormat format : {SurfaceFormat::RGB565, SurfaceFormat::RGB555, SurfaceFormat::XRGB8888}) {
+    for (const Color& color : {Color(200, 200, 200, 255), Color(255, 255, 255, 255)}) {
+      for (int mode = 0; mode < 3; ++mode) {
+        TestDisplay display(format);
+        DDImage a(&display), b(&display);
+        swtest::MakeSurfaceImage(a, w, h, 0x5555);
+        swtest::MakeSurfaceImage(b, w, h, 0x5555);
+        MemoryImage plain(&display), palette(&display);
+        plain.SetBits(px.data(), w, h, true);
+        palette.SetBits(px.data(), w, h, true);
+        ASSERT_TRUE(palette.Palletize());
+        a.Blt(&plain, 0, 0, Rect(0, 0, w, h), color, mode);
+        b.Blt(&palette, 0, 0, Rect(0, 0, w, h), color, mode);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            ASSERT_EQ(SurfacePixel(a, x, y), SurfacePixel(b, x, y))
+                << "format " << int(format) << " colour " << color.red << " mode " << mode << " at " << x << "," << y;
+      }
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <mutex>
+#include <tuple>
 
 #include "engine/base/FileAccess.h"
 #include "engine/base/PathUtil.h"
@@ -142,6 +143,8 @@ bool ReparseFile(const std::string& path, const std::string& diskPath, FileEntry
   return true;
 }
 
+bool ReparseLocked(const ModValReporter& report);
+
 }  // namespace
 
 ModValSite::ModValSite(const char* theFile, int theSequence, int theLine)
@@ -176,6 +179,20 @@ std::map<std::string, int32_t>& ModValNamedConstants() {
 }
 
 bool ReparseModVals(const ModValReporter& report) {
+  // The box is shown after the registry is let go: a box that keeps the program drawing may
+  // meet a site used for the first time, which registers itself.
+  std::vector<std::tuple<std::string, std::string, uint32_t>> boxes;
+  const ModValReporter collect = [&boxes](const std::string& text, const std::string& caption, uint32_t flags) {
+    boxes.emplace_back(text, caption, flags);
+  };
+  const bool changed = ReparseLocked(collect);
+  for (const auto& box : boxes) report(std::get<0>(box), std::get<1>(box), std::get<2>(box));
+  return changed;
+}
+
+namespace {
+
+bool ReparseLocked(const ModValReporter& report) {
   Registry& reg = TheRegistry();
   std::lock_guard<std::mutex> hold(reg.lock);
   if (reg.lastChangeTime == 0) reg.lastChangeTime = GetFileWriteTime(platform::ExecutablePath());
@@ -200,6 +217,8 @@ bool ReparseModVals(const ModValReporter& report) {
          "MODVAL WARNING!", platform::MB_ICONWARNING);
   return false;
 }
+
+}  // namespace
 
 bool ModValParseString(const std::string& text, std::string& value) {
   value.clear();

@@ -23,11 +23,11 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/SysFont.h"
-#include "engine/res/ImageLib.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/MessagePump.h"
 #include "platform/WinMessages.h"
+#include "tools/demo/DemoShot.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ class DevToolsDemo : public Nimb::NimbAppBase {
       case 35: post(WM_MOUSEMOVE, 560, 330); break;
       case 40: post(WM_MOUSEMOVE, 620, 380); break;  // the well dragged by (140, 100)
       case 150:
-        if (!shot_path.empty()) write_shot(shot_path);
+        if (!shot_path.empty()) demo::write_screen_png(mWidgetManager->image, shot_path);
         break;
       case 160: post(WM_LBUTTONUP, 620, 380); break;
       case 170: post(WM_MOUSEMOVE, 500, 120); break;  // the shop dragged away
@@ -155,7 +155,7 @@ class DevToolsDemo : public Nimb::NimbAppBase {
       case 200: post(WM_MOUSEMOVE, 200, 350); break;  // over the status line
       case 250:
         if (!shot_path.empty()) {
-          write_shot(shot_with("_end"));
+          demo::write_screen_png(mWidgetManager->image, demo::shot_path_with(shot_path, "_end"));
           print_store();
           Shutdown();
         }
@@ -171,22 +171,6 @@ class DevToolsDemo : public Nimb::NimbAppBase {
       std::printf("%s position = %s\n", b.holder->name().c_str(), p ? p->value().c_str() : "?");
     }
   }
-
-  std::string shot_with(const std::string& suffix) const {
-    std::string base = shot_path;
-    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) base.resize(base.size() - 4);
-    return base + suffix + ".png";
-  }
-
-  void write_shot(const std::string& path) {
-    Nimb::MemoryImage* screen = mWidgetManager->image;
-    if (screen == nullptr) return;
-    Nimb::ImageLib::Image shot(screen->GetWidth(), screen->GetHeight());
-    const uint32_t* bits = screen->GetBits();
-    if (bits == nullptr) return;
-    for (int i = 0; i < shot.mWidth * shot.mHeight; ++i) shot.mBits[i] = bits[i] | 0xFF000000u;
-    Nimb::ImageLib::WritePNGImage(path, &shot);
-  }
 };
 
 }  // namespace
@@ -194,9 +178,7 @@ class DevToolsDemo : public Nimb::NimbAppBase {
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   DevToolsDemo app;
-  std::string line;
-  for (int i = 0; i < argc; ++i) line += (i ? " " : "") + std::string(argv[i]);
-  app.SetCommandLine(line);
+  app.SetCommandLine(demo::command_line(argc, argv));
   app.Init();
   app.Start();
   return 0;

@@ -228,14 +228,20 @@ INSTANTIATE_TEST_SUITE_P(Developer, PropertyWindowKey, ::testing::Bool());
 
 }  // namespace
 
+namespace {
+void press_ctrl_h(TestApp& a) {
+  a.post(platform::WM_KEYDOWN, platform::VK_CONTROL, 0);
+  a.post(platform::WM_KEYDOWN, 'H', 0);
+  a.pump();
+}
+}  // namespace
+
 // Ctrl+H switches the visual holder editor of a developer's configuration; while it is on the
 // screens receive no input.
 TEST_F(AppTest, CtrlHSwitchesTheHolderEditor) {
   TestApp& a = start("<root><app use_visual_property_holders=\"true\"/></root>");
   ASSERT_NE(visual_holders_manager(), nullptr);
-  a.post(platform::WM_KEYDOWN, platform::VK_CONTROL, 0);
-  a.post(platform::WM_KEYDOWN, 'H', 0);
-  a.pump();
+  press_ctrl_h(a);
   EXPECT_TRUE(is_visual_editing_active());
   a.update_ms = 32;
   a.tick();  // the Ctrl press, queued before the editor came on, reaches the screens
@@ -253,8 +259,6 @@ TEST_F(AppTest, CtrlHSwitchesTheHolderEditor) {
 TEST_F(AppTest, WithoutTheDeveloperSettingNoEditorIsPublished) {
   TestApp& a = start("<root><app use_visual_property_holders=\"false\"/></root>");
   EXPECT_EQ(visual_holders_manager(), nullptr);
-  a.post(platform::WM_KEYDOWN, platform::VK_CONTROL, 0);
-  a.post(platform::WM_KEYDOWN, 'H', 0);
-  a.pump();
+  press_ctrl_h(a);
   EXPECT_FALSE(is_visual_editing_active());
 }

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/app/AppClock.h"
+#include "engine/app/DebugOverlay.h"
 #include "engine/audio/AudioHost.h"
 #include "engine/base/Buffer.h"
 #include "engine/base/FileAccess.h"
@@ -378,6 +379,18 @@ class NimbAppBase : public ButtonListener,
   // The 64 x 64 point-sampled thumbnail of the dump.
   static std::vector<uint32_t> DumpThumbnail(const uint32_t* theBits, int theWidth, int theHeight);
 
+  // --- Developer keys and statistics overlays (NimbAppBaseDebug.cpp). ---
+  void BuildStatisticsOverlay();
+  void BuildMousePositionOverlay(int x, int y);
+  void BuildDemoTimeOverlay();
+  void ShowVideoStats();
+  // The nine lines of the statistics panel.
+  std::vector<std::string> StatisticsLines();
+  // The overlays that are on, built before the frame and drawn over it.
+  void BuildDebugOverlays();
+  void DrawDebugOverlays();
+  const DebugOverlays& GetDebugOverlays() const { return *mDebugOverlays; }
+
   // --- Dialogs (NimbAppBaseDialogs.cpp). ---
   void CheckScreenSaverIdle(uint32_t theTick);
 
@@ -655,6 +668,7 @@ class NimbAppBase : public ButtonListener,
   bool mHaveFastForwardDrawTick = false;
   uint32_t mLastIdleCheckTick = 0;
   std::unique_ptr<DemoPlayerDialog, DemoPlayerDialogDeleter> mPlayerDialog;
+  std::unique_ptr<DebugOverlays> mDebugOverlays = std::make_unique<DebugOverlays>();
 };
 
 }  // namespace Nimb

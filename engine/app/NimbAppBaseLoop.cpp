@@ -304,6 +304,7 @@ void NimbAppBase::UpdateFramesFraction(float theFrac) {
 bool NimbAppBase::DrawDirtyStuff() {
   ProfileScope scope("NimbAppBase::DrawDirtyStuff");
   NoRandomScope noRandom;
+  BuildDebugOverlays();
   uint32_t now = TimeGetTime();
   if (now - mLastIdleCheckTick > 1000) {
     mLastIdleCheckTick = now;
@@ -343,6 +344,7 @@ bool NimbAppBase::DrawDirtyStuff() {
   mDrawCount++;
   uint32_t t1 = TimeGetTime();
   mDrawTime += static_cast<int>(t1 - now);
+  DrawDebugOverlays();
 
   if (mWaitForVSync && mIsPhysWindowed && mSoftVSyncWait && mDDInterface) {
     uint32_t since = TimeGetTime() - mLastDrawTick;

@@ -301,44 +301,6 @@ bool NimbAppBase::IsAltKeyUsed(uintptr_t wParam) {
   return key == '\r' || key == 'r';
 }
 
-bool NimbAppBase::DebugKeyDown(int theKey) {
-#ifdef NDEBUG
-  (void)theKey;
-  return false;
-#else
-  WidgetManager* wm = mWidgetManager;
-  bool shift = wm->keyDown[VK_SHIFT], control = wm->keyDown[VK_CONTROL];
-  switch (theKey) {
-    case VK_F5:
-      mWireframe = !mWireframe;
-      return false;
-    case VK_F8:
-      if (shift) {
-        Set3DAcceleration(!Is3DAccelerated(), true);
-        MsgBox(std::string("3D-Mode: ") + (Is3DAccelerated() ? "ON" : "OFF"), std::string("Mode Switch"), 0);
-        mLastModeChangeTick = TimeGetTime();
-      }
-      return true;
-    case VK_F10:
-      if (control) {
-        mUpdateMultiplier = mUpdateMultiplier == 0.25 ? 1.0 : 0.25;
-      } else if (shift) {
-        mStepMode = 0;
-        ClearUpdateBacklog();
-      } else {
-        mStepMode = 1;
-      }
-      return true;
-    case VK_F11:
-      if (shift) DumpImages();
-      else TakeScreenshot();
-      return true;
-    default:
-      return false;
-  }
-#endif
-}
-
 void NimbAppBase::CreateCursors() {
   // A pointing hand (hot spot at the finger tip) and a closed, grabbing hand.
   static const char* const kHand[32] = {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/HTTPReplyReader.h"
 #include "engine/base/StringUtil.h"
 #include "platform/TcpSocket.h"
 #include "platform/Time.h"
@@ -14,30 +15,6 @@ std::atomic<HTTPDemoChannel*> gDemoChannel{nullptr};
 
 constexpr int kPollSliceMs = 100;
 constexpr size_t kReceiveSize = 256;
-
-enum class Number { Ok, NotNumber, TooLarge };
-
-// Digits only (decimal or hexadecimal), no sign, no blanks, at most maxValue: replies are
-// untrusted, so a number that overflows or carries junk is refused rather than wrapped.
-Number ParseBoundedNumber(const std::string& text, int base, uint64_t maxValue, uint64_t& value) {
-  value = 0;
-  if (text.empty()) return Number::NotNumber;
-  bool tooLarge = false;
-  for (char c : text) {
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    if (digit < 0) return Number::NotNumber;
-    if (!tooLarge) value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-    if (value > maxValue) tooLarge = true;
-  }
-  return tooLarge ? Number::TooLarge : Number::Ok;
-}
-
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
 
 }  // namespace
 
@@ -104,7 +81,7 @@ void HTTPTransfer::PrepareTransfer(const std::string& url) {
     // A port that is not a number from 1 to 65535 is refused when connecting, instead of
     // connecting to whatever its low 16 bits happen to name.
     uint64_t port = 0;
-    mPortValid = ParseBoundedNumber(mHost.substr(colon + 1), 10, 65535, port) == Number::Ok && port != 0;
+    mPortValid = ParseBoundedNumber(mHost.substr(colon + 1), 10, 65535, port) == HTTPNumber::Ok && port != 0;
     mPort = static_cast<int>(port);
     mHost.erase(colon);
   }
@@ -238,113 +215,22 @@ void HTTPTransfer::RunTransfer() {
   mRequest.erase(0, sent);
   if (mExit) return;
 
-  // The reply, parsed as far as the received bytes allow, receiving more when it stalls.
-  std::string received;
-  size_t pos = 0;
-  bool headersDone = false, chunked = false, trailingCRLF = false;
-  uint64_t chunkLeft = 0, lengthLeft = 0;
-  size_t bodySize = 0;
-  auto addBody = [&](size_t n) {
-    if (bodySize + n > mMaxBody) {
-      Fail(RESULT_HTTP_ERROR);
-      return false;
-    }
-    AppendContent(received.data() + pos, n);
-    bodySize += n;
-    pos += n;
-    return true;
-  };
-
-  while (!mExit) {
-    bool progressed = false;
-    if (!headersDone) {
-      size_t end = received.find("\r\n", pos);
-      if (end != std::string::npos) {
-        std::string line = received.substr(pos, end - pos);
-        pos = end + 2;
-        progressed = true;
-        if (StartsWith(line, "HTTP/1.")) {
-          // "HTTP/1.x SSS": a line too short to hold a status is not a "200".
-          std::string status = line.size() >= 12 ? line.substr(9, 3) : std::string();
-          if (status == "404") return Fail(RESULT_NOT_FOUND);
-          if (status != "200") return Fail(RESULT_HTTP_ERROR);
-        } else if (line == "Transfer-Encoding: chunked") {
-          chunked = true;
-        } else if (StartsWith(line, "Transfer-Encoding: ")) {
-          if (line.substr(19) != "identity") chunked = true;
-        } else if (StartsWith(line, "Content-Length: ")) {
-          uint64_t length = 0;
-          if (ParseBoundedNumber(line.substr(16), 10, mMaxBody, length) != Number::Ok) return Fail(RESULT_HTTP_ERROR);
-          mContentLength = static_cast<int>(length);
-          lengthLeft = length;
-        } else if (line.empty()) {
-          headersDone = true;
-        }
-      } else if (received.size() - pos > kMaxHeaderLine) {
-        return Fail(RESULT_HTTP_ERROR);
-      }
-    } else if (chunked) {
-      if (trailingCRLF) {
-        // The chunk's closing "\r\n" may arrive in a later read than its data.
-        if (received.size() - pos >= 2) {
-          pos += 2;
-          trailingCRLF = false;
-          progressed = true;
-        }
-      } else if (chunkLeft == 0) {
-        size_t end = received.find("\r\n", pos);
-        if (end != std::string::npos) {
-          // A size line that is no hexadecimal number ends the body with what was collected.
-          uint64_t size = 0;
-          Number parsed = ParseBoundedNumber(Trim(received.substr(pos, end - pos)), 16, mMaxBody, size);
-          if (parsed == Number::TooLarge) return Fail(RESULT_HTTP_ERROR);
-          if (parsed == Number::NotNumber || size == 0) break;
-          chunkLeft = size;
-          pos = end + 2;
-          progressed = true;
-        } else if (received.size() - pos > kMaxHeaderLine) {
-          return Fail(RESULT_HTTP_ERROR);
-        }
-      } else {
-        size_t n = static_cast<size_t>(std::min<uint64_t>(chunkLeft, received.size() - pos));
-        if (n >= 1) {
-          if (!addBody(n)) return;
-          chunkLeft -= n;
-          if (chunkLeft == 0) trailingCRLF = true;
-          progressed = true;
-        }
-      }
-    } else if (mContentLength < 1) {
-      size_t n = received.size() - pos;
-      if (n >= 1) {
-        if (!addBody(n)) return;
-        progressed = true;
-      }
-    } else {
-      size_t n = static_cast<size_t>(std::min<uint64_t>(lengthLeft, received.size() - pos));
-      if (n >= 1) {
-        if (!addBody(n)) return;
-        lengthLeft -= n;
-        progressed = true;
-      }
-      if (lengthLeft == 0) break;
-    }
-    // Parsed bytes are dropped so that the buffer holds at most one line or read's worth.
-    if (pos > 4096) {
-      received.erase(0, pos);
-      pos = 0;
-    }
-    if (progressed) continue;
-
+  // The reply, parsed as its bytes arrive.
+  HTTPReplyReader reader(mMaxBody, [this](const char* data, size_t size) { AppendContent(data, size); });
+  HTTPReplyReader::Status status = HTTPReplyReader::Status::NeedMore;
+  while (!mExit && status == HTTPReplyReader::Status::NeedMore) {
     wait = WaitSliced(socket, true, false, mExit, timedOut);
     if (mExit) return;
     if (wait != platform::SocketWait::Ready) return Fail(RESULT_SOCKET_ERROR);
     char chunk[kReceiveSize];
     long n = socket.Receive(chunk, sizeof chunk);
     if (n == platform::TcpSocket::kWouldBlock) continue;
-    if (n < 1) break;  // closed (or an error): the reply ends here
-    received.append(chunk, static_cast<size_t>(n));
+    // Closed (or an error): the reply ends here.
+    status = n < 1 ? reader.Closed() : reader.Feed(chunk, static_cast<size_t>(n));
+    mContentLength = static_cast<int>(reader.ContentLength());
   }
+  if (status == HTTPReplyReader::Status::NotFound) return Fail(RESULT_NOT_FOUND);
+  if (status == HTTPReplyReader::Status::HttpError) return Fail(RESULT_HTTP_ERROR);
 }
 
 }  // namespace Nimb

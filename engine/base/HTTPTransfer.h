@@ -45,7 +45,7 @@ class HTTPTransfer {
 
   static constexpr int kDefaultTimeoutMs = 60000;
   static constexpr size_t kDefaultMaxBody = 16u << 20;
-  static constexpr size_t kMaxHeaderLine = 8192;
+  static constexpr size_t kMaxHeaderLine = 8192;  // the reply reader's line limit
 
   HTTPTransfer();
   virtual ~HTTPTransfer();

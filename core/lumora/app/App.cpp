@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Profiler.h"
 #include "core/lumora/app/AppImpl.h"
+#include "core/lumora/properties/PropertyWnd.h"
 #include "core/lumora/app/ConfigFiles.h"
 #include "core/lumora/app/PathManager.h"
 #include "core/lumora/app/ResourceManager.h"
@@ -77,7 +78,11 @@ App::App() : impl_(new App_Impl_(this)) {
 }
 
 App::~App() {
-  if (impl_->property_window_shown && config_keys::save_window_pos.get()) impl_->save_window_position();
+  if (PropertyWnd::instance().is_visible() && config_keys::save_window_pos.get()) impl_->save_window_position();
+  PropertyWnd::destroy();
+  // The editor leaves the widgets before they are deleted: it is not theirs to delete.
+  impl_->visual_holders.deactivate();
+  if (visual_holders_manager() == &impl_->visual_holders) set_visual_holders_manager(nullptr);
   impl_->restore_window_proc();
   if (mWidgetManager) mWidgetManager->RemoveAllWidgets(true, true);
   // A store that was never loaded holds nothing of the player's: writing it would wipe the
@@ -90,6 +95,7 @@ void App::Init() {
   impl_->load_configuration();
   impl_->stepper.clock().configure(step_ms_from_seconds(config_keys::dt.get()), config_keys::dt_fixed.get());
   mAllowSleep = config_keys::allow_sleep.get();
+  set_visual_holders_manager(config_keys::use_visual_property_holders.get() ? &impl_->visual_holders : nullptr);
 
   NimbAppBase::Init();
 

@@ -7,6 +7,7 @@
 #include "core/Stopwatch.h"
 #include "core/lumora/app/AppStepper.h"
 #include "core/lumora/app/FrameRateCounter.h"
+#include "core/lumora/properties/LumoraVisualHoldersManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "platform/Window.h"
 
@@ -43,9 +44,9 @@ struct App_Impl_ {
   AppStepper stepper;
   ResourceManager* resource_manager = nullptr;
   PropertyManagers managers;
-  // On-screen holder editing (Ctrl+H, developers only): input then goes to the editor.
-  bool holder_editing = false;
-  bool property_window_shown = false;
+  // On-screen holder editing (Ctrl+H, developers only): published at the configuration step
+  // when "app/@use_visual_property_holders" is on; while it is active input goes to it.
+  LumoraVisualHoldersManager visual_holders;
 
   Stopwatch update_watch;
   std::function<int64_t()> clock;

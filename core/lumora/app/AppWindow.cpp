@@ -9,6 +9,7 @@
 #include "core/lumora/app/WindowFit.h"
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
+#include "core/lumora/properties/PropertyWnd.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "platform/MessagePump.h"
 #include "platform/RegistryStore.h"
@@ -62,20 +63,21 @@ intptr_t App::window_proc(platform::WindowHandle window, uint32_t message, uintp
       break;
     case platform::WM_MOUSEHOVER:
       // Hover is never queued: tooltips follow the pointer at once.
-      if (screens != nullptr && !impl.holder_editing)
+      if (screens != nullptr && !is_visual_editing_active())
         screens->process_message(message, static_cast<uint32_t>(wparam), static_cast<int32_t>(lparam));
       break;
     case platform::WM_KEYDOWN:
       if (wparam == key_f9) {
         impl.toggle_property_window();
-      } else if (wparam == 'H' && app->mCtrlDown && config_keys::use_visual_property_holders.get()) {
-        impl.holder_editing = !impl.holder_editing;
+      } else if (wparam == 'H' && app->mCtrlDown) {
+        if (LumoraVisualHoldersManager* editor = visual_holders_manager())
+          editor->is_active() ? editor->deactivate() : editor->activate();
       }
       break;
     default:
       break;
   }
-  if (screens != nullptr && !impl.holder_editing && is_queued_message(message))
+  if (screens != nullptr && !is_visual_editing_active() && is_queued_message(message))
     impl.stepper.queue(message, static_cast<uint32_t>(wparam), static_cast<int32_t>(lparam));
   return result;
 }
@@ -121,8 +123,9 @@ void App_Impl_::restore_window_position() {
 void App_Impl_::toggle_property_window() {
   // The property window edits the game's rules and saves them: developers only.
   if (!config_keys::use_visual_property_holders.get()) return;
-  if (property_window_shown) {
-    property_window_shown = false;
+  PropertyWnd& window = PropertyWnd::instance();
+  if (window.is_visible()) {
+    window.hide();
     if (config_keys::save_window_pos.get()) {
       save_window_position();
       fit_and_centre_window();
@@ -132,9 +135,8 @@ void App_Impl_::toggle_property_window() {
   } else {
     if (!app->mIsWindowed) app->SwitchScreenMode(true, true, false);
     if (config_keys::save_window_pos.get()) restore_window_position();
-    // No property window library exists here: nothing is drawn, but hiding it again saves
-    // what the developer changed.
-    property_window_shown = true;
+    // Without the window's library this shows nothing and the window stays hidden.
+    window.show();
   }
 }
 

@@ -6,14 +6,6 @@
 namespace zorel {
 namespace lumora {
 
-namespace {
-LumoraVisualHoldersManager* published_editor = nullptr;
-}
-
-LumoraVisualHoldersManager* visual_holders_manager() { return published_editor; }
-
-void set_visual_holders_manager(LumoraVisualHoldersManager* manager) { published_editor = manager; }
-
 math::Dimensions2I RectanglePropertyHolder::usable_size(const math::Dimensions2I& d) {
   return math::Dimensions2I(d.width() < 1 ? 50 : d.width(), d.height() < 1 ? 50 : d.height());
 }

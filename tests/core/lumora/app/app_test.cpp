@@ -9,6 +9,7 @@
 #include "core/lumora/app/PathManager.h"
 #include "core/lumora/config/Config.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
+#include "core/lumora/properties/LumoraVisualHoldersManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "core/support/CoreTestEnv.h"
@@ -199,10 +200,11 @@ TEST_F(AppTest, SecondMakeWindowDoesNotChainTwice) {
   EXPECT_EQ(a.screens.log, (std::vector<std::string>{"msg 256", "frame"}));
 }
 
-// F9 saves edited property files only under the developer setting.
+// F9 with no property window library: nothing is shown, so nothing is ever hidden and no
+// file is saved by the key (the managers save their files when the application ends).
 class PropertyWindowKey : public AppTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(PropertyWindowKey, SavesEditedRulesOnlyForDevelopers) {
+TEST_P(PropertyWindowKey, WithoutTheWindowTheKeySavesNothing) {
   const bool developer = GetParam();
   TestApp& a = start(std::string("<root><app use_visual_property_holders=\"") + (developer ? "true" : "false") +
                      "\"/></root>");
@@ -215,13 +217,48 @@ TEST_P(PropertyWindowKey, SavesEditedRulesOnlyForDevelopers) {
   a.post(platform::WM_KEYDOWN, 0x78, 0);  // shows the (absent) property window
   a.pump();
   EXPECT_FALSE(fs::exists(saved));
-  a.post(platform::WM_KEYDOWN, 0x78, 0);  // hides it: edited files are saved
+  a.post(platform::WM_KEYDOWN, 0x78, 0);  // the window never showed: shown again, not hidden
   a.pump();
-  EXPECT_EQ(fs::exists(saved), developer);
-  EXPECT_EQ(rules->is_modified(), !developer);
+  EXPECT_FALSE(fs::exists(saved));
+  EXPECT_TRUE(rules->is_modified());
   rules->set_read_only();  // nothing more is written when the application ends
 }
 
 INSTANTIATE_TEST_SUITE_P(Developer, PropertyWindowKey, ::testing::Bool());
 
 }  // namespace
+
+namespace {
+void press_ctrl_h(TestApp& a) {
+  a.post(platform::WM_KEYDOWN, platform::VK_CONTROL, 0);
+  a.post(platform::WM_KEYDOWN, 'H', 0);
+  a.pump();
+}
+}  // namespace
+
+// Ctrl+H switches the visual holder editor of a developer's configuration; while it is on the
+// screens receive no input.
+TEST_F(AppTest, CtrlHSwitchesTheHolderEditor) {
+  TestApp& a = start("<root><app use_visual_property_holders=\"true\"/></root>");
+  ASSERT_NE(visual_holders_manager(), nullptr);
+  press_ctrl_h(a);
+  EXPECT_TRUE(is_visual_editing_active());
+  a.update_ms = 32;
+  a.tick();  // the Ctrl press, queued before the editor came on, reaches the screens
+  a.screens.log.clear();
+  a.post(platform::WM_KEYDOWN, 'A', 0);
+  a.pump();
+  a.update_ms = 64;
+  a.tick();
+  EXPECT_EQ(a.screens.log, (std::vector<std::string>{"frame"}));
+  a.post(platform::WM_KEYDOWN, 'H', 0);
+  a.pump();
+  EXPECT_FALSE(is_visual_editing_active());
+}
+
+TEST_F(AppTest, WithoutTheDeveloperSettingNoEditorIsPublished) {
+  TestApp& a = start("<root><app use_visual_property_holders=\"false\"/></root>");
+  EXPECT_EQ(visual_holders_manager(), nullptr);
+  press_ctrl_h(a);
+  EXPECT_FALSE(is_visual_editing_active());
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <stdexcept>
+#include "core/io/FileStream.h"
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "core/lumora/app/PositionsPath.h"
@@ -201,6 +202,23 @@ TEST(PositionsPath, StreamReading) {
       EXPECT_EQ(path.width(), 8) << c.name;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PositionsPath, BundledDropPathReadsBack) {
+  const std::string path = std::string(GV_SOURCE_DIR) + "/data/paths/drop_path.path";
+  zorel::io::IFStream in(path.c_str());
+  in.open_stream();
+  PositionsPath drop;
+  ASSERT_TRUE(drop.read(in));
+  ASSERT_EQ(drop.size(), 12);
+  EXPECT_EQ(drop.position(0), Point2I(2, 46));
+  EXPECT_EQ(drop.position(11), Point2I(62, 22));
+  EXPECT_EQ(drop.width(), 64);
+  EXPECT_TRUE(drop.is_inside(Point2I(0, 0), Point2I(63, 47)));
 }
 
 }  // namespace

@@ -319,3 +319,18 @@ TEST(StaticParticles, SelfTimedDrawsAdvanceByElapsedTimeCapped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParticleInfo, BundledEffectsLoad) {
+  const std::string folder = std::string(GV_SOURCE_DIR) + "/data/particles/";
+  const ParticleInfo sparkles = load_particle_info(folder + "sparkles.psi");
+  EXPECT_TRUE(sparkles.is_additive());
+  EXPECT_EQ(sparkles.emission, 120);
+  EXPECT_FLOAT_EQ(sparkles.speed_min, 0.6f);  // 60 pixels per second, per 0.01 s step
+  const ParticleInfo petals = load_particle_info(folder + "petals.psi");
+  EXPECT_FALSE(petals.is_additive());
+  EXPECT_EQ(petals.system_lifetime, -1.0f);
+}
+
+}  // namespace

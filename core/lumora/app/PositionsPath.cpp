@@ -1,6 +1,8 @@
 #include "core/lumora/app/PositionsPath.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <list>
 
 #include "core/Exception.h"
@@ -13,7 +15,21 @@ namespace zorel {
 namespace lumora {
 namespace {
 
-int round_half_up(float value) { return static_cast<int>(value + 0.5f); }
+// Points read from a file may lie anywhere in the int range; results that leave it are held
+// at its ends rather than wrapping.
+int saturate(int64_t value) {
+  if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+int round_half_up(float value) {
+  const float v = value + 0.5f;
+  if (!(v == v)) return 0;
+  if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
+  if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
 
 // The image's pixels as 32-bit ARGB values. A memory image gives its own values, so that a
 // pixel of alpha 0 with some colour is kept as painted; any other image is drawn into a
@@ -108,7 +124,9 @@ const math::Point2I& PositionsPath::position(int index) const {
 }
 
 void PositionsPath::translate(const math::Point2I& offset) {
-  for (math::Point2I& p : impl_->points) p = math::Point2I(p.x() + offset.x(), p.y() + offset.y());
+  for (math::Point2I& p : impl_->points) {
+    p = math::Point2I(saturate(int64_t{p.x()} + offset.x()), saturate(int64_t{p.y()} + offset.y()));
+  }
 }
 
 void PositionsPath::rotate(float angle, const math::Point2I& centre) {
@@ -129,17 +147,17 @@ void PositionsPath::scale(float sx, float sy, const math::Point2I& centre) {
 }
 
 void PositionsPath::mirror_horizontally() {
-  for (math::Point2I& p : impl_->points) p.set_x(impl_->width - p.x() - 1);
+  for (math::Point2I& p : impl_->points) p.set_x(saturate(int64_t{impl_->width} - p.x() - 1));
 }
 
 void PositionsPath::mirror_vertically() {
-  for (math::Point2I& p : impl_->points) p.set_y(impl_->height - p.y() - 1);
+  for (math::Point2I& p : impl_->points) p.set_y(saturate(int64_t{impl_->height} - p.y() - 1));
 }
 
 bool PositionsPath::is_inside(const math::Point2I& position, const math::Point2I& size) const {
   for (const math::Point2I& p : impl_->points) {
-    if (p.x() < position.x() || p.x() > position.x() + size.x()) return false;
-    if (p.y() < position.y() || p.y() > position.y() + size.y()) return false;
+    if (p.x() < position.x() || int64_t{p.x()} > int64_t{position.x()} + size.x()) return false;
+    if (p.y() < position.y() || int64_t{p.y()} > int64_t{position.y()} + size.y()) return false;
   }
   return true;
 }

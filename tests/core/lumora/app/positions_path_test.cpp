@@ -222,3 +222,25 @@ TEST(PositionsPath, BundledDropPathReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Points near the ends of the int range, as a damaged file may hold them: transforms hold
+// their results at the ends instead of overflowing.
+TEST(PositionsPath, TransformsOfFarPointsSaturate) {
+  const int big = 2147483647, small = -2147483647 - 1;
+  PositionsPath path;
+  path.add(Point2I(big, small));
+  path.translate(Point2I(10, -10));
+  EXPECT_EQ(path.position(0), Point2I(big, small));
+  path.scale(4.0f, 4.0f, Point2I(0, 0));
+  EXPECT_EQ(path.position(0), Point2I(big, small));
+  path.rotate(3.1415927f, Point2I(0, 0));  // in float: within 128 of the ends
+  EXPECT_EQ(path.position(0).x(), small);
+  EXPECT_GE(path.position(0).y(), big - 128);
+  path.mirror_horizontally();  // width 0: 0 - x - 1
+  EXPECT_EQ(path.position(0).x(), big);
+  EXPECT_TRUE(path.is_inside(Point2I(0, 0), Point2I(big, big)));
+}
+
+}  // namespace

@@ -334,3 +334,41 @@ TEST(ParticleInfo, BundledEffectsLoad) {
 }
 
 }  // namespace
+
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "core/lumora/skins/SkinTestKit.h"
+
+namespace {
+
+TEST(StaticParticles, SpawnsTheCommonSkinsElement) {
+  skintest::SkinWorld world;
+  const std::string folder = world.folder.path.string() + "/";
+  set_data_folder(folder);
+  std::string record = hand_record();
+  put_u32(record, 0, 0);  // additive
+  world.write("fx/spark.psi", record);
+  world.host.existing = {folder + "fx/spark.png"};
+  set_common_skin_file(world.write("common.xml",
+                                   "<root><fx path=\"fx/spark.png\" psi=\"fx/spark.psi\"/>"
+                                   "<bare psi=\"fx/spark.psi\"/></root>"));
+  create_common_skin(&world.resources);
+  const ParticleInfo info = common_skin()->particle_info("root/fx");
+  EXPECT_EQ(info.emission, 40);
+  EXPECT_FLOAT_EQ(info.speed_min, 2.0f);
+  {
+    StaticParticles control;
+    ParticleSystem* system = control.spawn("root/fx", zorel::math::Point2I(10, 20));
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->is_additive());
+    EXPECT_NE(system->image(), nullptr);
+    EXPECT_EQ(system->info().emission, 40);
+    EXPECT_EQ(control.spawn("root/bare", 1.0f, 2.0f), nullptr);  // no image: nothing
+    EXPECT_TRUE(control.is_alive(system));
+    control.kill_all();
+    EXPECT_FALSE(control.is_alive(system));
+  }
+  release_common_skin();
+}
+
+}  // namespace

@@ -5,8 +5,9 @@
 //
 //   effectsdemo [-shot=<file.png>] [-data=<folder>]   (run from the repository's root)
 //
-// With -shot the screen image is written as PNG at the logo's full opacity ("_logo" beside
-// the name) and on the field once the effects run; the program then ends.
+// With -shot the screen image is written as PNG halfway through the logo's fade-in ("_fade"
+// beside the name), at its full opacity ("_logo") and on the field once the effects run; the
+// program then ends.
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -164,6 +165,8 @@ class EffectsDemo : public Nimb::NimbAppBase {
   ParticleInfo sparkles_, petals_;
   int field_shown_at_ = -1;
   int logo_shot_at_ = -1;
+  int fade_shot_at_ = -1;
+  int fade_frames_ = 0;
 
   void show_field() {
     if (field_) return;
@@ -200,7 +203,11 @@ class EffectsDemo : public Nimb::NimbAppBase {
 
   void shots() {
     if (shot_path.empty()) return;
-    // The logo is at full opacity once it has faded in for a second.
+    // Halfway through the logo's fade-in, then at its full opacity.
+    if (fade_shot_at_ < 0 && logo_ && logo_->state() == 1 && ++fade_frames_ == 16) {
+      fade_shot_at_ = mUpdateCount;
+      write_shot(shot_path_with("_fade"));
+    }
     if (logo_shot_at_ < 0 && logo_ && logo_->state() == 2) {
       logo_shot_at_ = mUpdateCount;
       write_shot(shot_path_with("_logo"));

@@ -28,6 +28,7 @@ namespace zorel {
 namespace lumora {
 
 class AnimationData;
+struct ParticleInfo;
 namespace a3d {
 class Animation;
 class AnimationRender;
@@ -126,6 +127,9 @@ class Skin {
   bool set_fallback_text_file(const std::string& path);
   const std::string& text_file() const { return text_file_; }
   xml::Document& texts() { return texts_; }
+
+  // Particles: the record named by the element's "psi" attribute, read from the data folder.
+  ParticleInfo particle_info(const std::string& element);
 
   std::string xml_value_(const std::string& element, const std::string& attribute, const std::string& default_value) const;
   static std::string element_path_(const std::string& path);

@@ -1,0 +1,168 @@
+// 100 particle systems of 500 additive particles each (50,000 tinted 16 x 16 sprites) drawn
+// over an 800 x 600 picture, in software and, when an OpenGL context can be made, through the
+// 3-D device. The yardstick, in the same run, is pixman adding the same sprites through a
+// solid tint mask at the same places. After the run each engine result is printed as a ratio
+// to the yardstick.
+// Run on one pinned core: taskset -c 2 build/bench/bench/bench_particles
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "bench/PixmanPicture.h"
+#include "bench/RatioReporter.h"
+#include "core/lumora/gui/particles/ParticleManager.h"
+#include "engine/base/Random15.h"
+#include "engine/gfx/D3DImage.h"
+#include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/ImageHost.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/swrender/SWDrawTable.h"
+#include "platform/Device3D.h"
+
+namespace {
+
+using zorel::lumora::ParticleInfo;
+using zorel::lumora::ParticleManager;
+using zorel::lumora::ParticleSystem;
+
+constexpr int kW = 800, kH = 600, kSprite = 16, kSystems = 100;
+
+// A soft round glow, white with falling alpha.
+std::vector<uint32_t> Glow() {
+  std::vector<uint32_t> out(kSprite * kSprite);
+  for (int y = 0; y < kSprite; ++y) {
+    for (int x = 0; x < kSprite; ++x) {
+      const float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
+      const float d = 1.0f - (dx * dx + dy * dy) / 64.0f;
+      const uint32_t a = d > 0 ? static_cast<uint32_t>(d * 255.0f) : 0;
+      out[static_cast<size_t>(y * kSprite + x)] = a << 24 | 0xFFFFFF;
+    }
+  }
+  return out;
+}
+
+std::vector<uint32_t> Backdrop() {
+  std::vector<uint32_t> out(size_t(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) out[size_t(y) * kW + x] = 0xFF000000u | uint32_t(y * 40 / kH) << 8 | uint32_t(x * 60 / kW);
+  return out;
+}
+
+// Warm sparks that live long enough to fill every system to its 500.
+ParticleInfo Sparks() {
+  ParticleInfo info;
+  info.emission = 5000;
+  info.system_lifetime = -1.0f;
+  info.particle_life_min = info.particle_life_max = 100.0f;
+  info.spread = 6.2831855f;
+  info.speed_min = 0.2f;
+  info.speed_max = 1.5f;
+  info.size_start = info.size_end = 1.0f;
+  const float start[4] = {1.0f, 0.8f, 0.3f, 0.8f};
+  for (int c = 0; c < 4; ++c) info.colour_start[c] = info.colour_end[c] = start[c];
+  return info;  // flags 0: additive
+}
+
+// The 100 systems, each at 500 particles, spread over the window.
+struct Field {
+  Nimb::MemoryImage sprite;
+  ParticleManager manager{0.0f};
+  std::vector<ParticleSystem*> systems;
+  Field() {
+    Nimb::InitSWDrawTable();
+    const std::vector<uint32_t> glow = Glow();
+    sprite.SetBits(glow.data(), kSprite, kSprite);
+    Nimb::SeedRand15(7);
+    for (int i = 0; i < kSystems; ++i)
+      systems.push_back(manager.spawn(&sprite, Sparks(), static_cast<float>(40 + (i % 10) * 80),
+                                      static_cast<float>(40 + (i / 10) * 58)));
+    manager.update(0.2f);  // 20 steps of 25 new particles: 500 each
+  }
+};
+
+class AcceleratedHost : public Nimb::ImageHost {
+ public:
+  bool Is3DAccelerated() override { return true; }
+};
+
+void Particles_Software(benchmark::State& state) {
+  Field field;
+  const std::vector<uint32_t> backdrop = Backdrop();
+  Nimb::MemoryImage target;
+  target.SetBits(backdrop.data(), kW, kH);
+  Nimb::Graphics g(&target);
+  for (auto _ : state) field.manager.draw(&g);
+  state.SetItemsProcessed(state.iterations() * kSystems * ParticleSystem::max_particles);
+}
+
+void Particles_OpenGL(benchmark::State& state) {
+  auto d3d = std::make_unique<Nimb::D3DInterface>(platform::CreateDirect3D(platform::GLPath::EglSurfaceless));
+  if (!d3d->Init(0, kW, kH, true)) {
+    state.SkipWithError("no OpenGL context can be made here");
+    return;
+  }
+  AcceleratedHost host;
+  Nimb::SetImageHost(&host);
+  {
+    Field field;
+    Nimb::D3DImage screen(nullptr, d3d.get());
+    screen.mWidth = kW;
+    screen.mHeight = kH;
+    Nimb::Graphics g(&screen);
+    for (auto _ : state) {
+      field.manager.draw(&g);
+      g.end_draw();  // hands the batch to the device
+    }
+  }
+  Nimb::SetImageHost(nullptr);
+  state.SetItemsProcessed(state.iterations() * kSystems * ParticleSystem::max_particles);
+}
+
+// The same sprites at the same places, added through a solid mask of the particles' colour.
+void Yardstick_PixmanAdd(benchmark::State& state) {
+  Field field;
+  // The particles' own places, each sprite centred on its particle as the software path does.
+  std::vector<std::pair<int, int>> places;
+  bench::PixmanPicture dest(Backdrop(), PIXMAN_x8r8g8b8);
+  bench::PixmanPicture sprite(bench::Premultiplied(Glow()), PIXMAN_a8r8g8b8, kSprite, kSprite);
+  const pixman_color_t tint = {0xFFFF, 0xCCCC, 0x4D4D, 0xCCCC};
+  pixman_image_t* mask = pixman_image_create_solid_fill(&tint);
+  for (ParticleSystem* system : field.systems) {
+    for (int i = 0; i < system->particle_count(); ++i) {
+      const zorel::lumora::Particle& p = system->particle(i);
+      places.emplace_back(static_cast<int>(p.x) - kSprite / 2, static_cast<int>(p.y) - kSprite / 2);
+    }
+  }
+  for (auto _ : state) {
+    for (const auto& p : places)
+      pixman_image_composite32(PIXMAN_OP_ADD, sprite.image, mask, dest.image, 0, 0, 0, 0, p.first, p.second, kSprite,
+                               kSprite);
+  }
+  pixman_image_unref(mask);
+  state.SetItemsProcessed(state.iterations() * kSystems * ParticleSystem::max_particles);
+}
+
+}  // namespace
+
+BENCHMARK(Particles_Software)->Unit(benchmark::kMillisecond);
+BENCHMARK(Particles_OpenGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(Yardstick_PixmanAdd)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto yardstick = reporter.seconds.find("Yardstick_PixmanAdd");
+  std::printf("\nengine time / pixman time for 50,000 additive sprites (below 1: the engine is faster)\n");
+  for (const char* name : {"Particles_Software", "Particles_OpenGL"}) {
+    const auto found = reporter.seconds.find(name);
+    if (found != reporter.seconds.end() && yardstick != reporter.seconds.end() && yardstick->second > 0)
+      std::printf("  %-20s %.2f\n", name, found->second / yardstick->second);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

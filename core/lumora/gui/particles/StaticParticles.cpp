@@ -1,0 +1,53 @@
+#include "core/lumora/gui/particles/StaticParticles.h"
+
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "engine/gfx/MemoryImage.h"
+
+namespace zorel {
+namespace lumora {
+
+StaticParticles::StaticParticles() { set_mouse_transparent(this, true); }
+
+StaticParticles::StaticParticles(Control* parent) : BasicStatic(parent, std::string()) {
+  set_mouse_transparent(this, true);
+}
+
+StaticParticles::~StaticParticles() = default;
+
+ParticleSystem* StaticParticles::spawn(Nimb::Image* image, const ParticleInfo& info, float x, float y) {
+  return manager_.spawn(image, info, x, y);
+}
+
+ParticleSystem* StaticParticles::spawn(const std::string& element, const math::Point2I& point) {
+  return spawn(element, static_cast<float>(point.x()), static_cast<float>(point.y()));
+}
+
+ParticleSystem* StaticParticles::spawn(const std::string& element, float x, float y) {
+  Skin* skin = common_skin();
+  if (skin == nullptr) return nullptr;
+  SharedImage image = skin->image_by_path(element);
+  if (!image) return nullptr;
+  return manager_.spawn(image.get(), skin->particle_info(element), x, y);
+}
+
+void StaticParticles::update(float dt) {
+  const bool had = manager_.has_systems();
+  manager_.update(dt);
+  if (had || manager_.has_systems()) mark_dirty();
+}
+
+void StaticParticles::on_draw(Nimb::Graphics* g) {
+  if (self_timed_) {
+    int64_t elapsed = stopwatch_.elapsed_ms();
+    if (elapsed > 5) {
+      if (elapsed > 100) elapsed = 100;
+      update(static_cast<float>(elapsed) / 1000.0f);
+      stopwatch_.reset();
+    }
+  }
+  manager_.draw(g);
+}
+
+}  // namespace lumora
+}  // namespace zorel

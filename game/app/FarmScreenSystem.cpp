@@ -39,7 +39,7 @@ class WindowSystemCursor : public SystemCursor {
 
 }  // namespace
 
-CursorCtrl::CursorCtrl(CursorManager* cursor, FarmScreenSystem* system) : cursor_(cursor), system_(system) {
+CursorCtrl::CursorCtrl(CursorManager* cursor) : cursor_(cursor) {
   // Never the target of a click.
   if (Nimb::Widget* w = widget()) w->mouseVisible = false;
 }
@@ -73,7 +73,7 @@ FarmScreenSystem::FarmScreenSystem(Nimb::WidgetManager* widgets, lumora::Resourc
                                    CursorManager* cursor)
     : lumora::ScreenSystem(widgets, resources),
       cursor_(cursor),
-      cursor_ctrl_(new CursorCtrl(cursor, this)),
+      cursor_ctrl_(new CursorCtrl(cursor)),
       system_cursor_(new WindowSystemCursor) {}
 
 FarmScreenSystem::~FarmScreenSystem() {

@@ -18,7 +18,7 @@ class FarmScreenSystem;
 // controls below.
 class CursorCtrl : public lumora::Control {
  public:
-  CursorCtrl(CursorManager* cursor, FarmScreenSystem* system);
+  explicit CursorCtrl(CursorManager* cursor);
   lumora::EventAcceptResult accept_event(lumora::events::Event& event) override;
   lumora::EventProcessResult process_event(lumora::events::Event& event) override;
 
@@ -27,7 +27,6 @@ class CursorCtrl : public lumora::Control {
 
  private:
   CursorManager* cursor_;
-  FarmScreenSystem* system_;
 };
 
 // What the frame does with the system cursor.

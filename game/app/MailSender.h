@@ -17,6 +17,7 @@ class MapiMailer {
 
   bool send(const std::string& address, const std::string& subject, const std::string& body,
             const std::vector<std::string>& attachments);
+  int ui_param() const { return ui_param_; }
 
  private:
   int ui_param_;

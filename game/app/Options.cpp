@@ -14,14 +14,20 @@ namespace {
 
 int percent(int value) { return std::clamp(value, 0, 100); }
 
-// A stored text that is no whole number (a hand-edited file) reads as the default.
-int stored_percent(const lumora::UserConfigValue<int>& value) {
+// The stored value, or the option's default while the user's store lacks the key (no
+// user file yet, or one without it). A stored text that is no value of the type (a
+// hand-edited file) reads as the default too.
+template <typename T>
+T stored(const lumora::UserConfigValue<T>& value) {
+  if (!lumora::Config::user().has(value.key().c_str())) return value.default_value();
   try {
-    return percent(value.get());
+    return value.get();
   } catch (const std::exception&) {
     return value.default_value();
   }
 }
+
+int stored_percent(const lumora::UserConfigValue<int>& value) { return percent(stored(value)); }
 
 }  // namespace
 
@@ -29,13 +35,13 @@ int music_volume_option() { return stored_percent(keys::music_volume); }
 void set_music_volume_option(int value) { keys::music_volume.set(percent(value)); }
 int sound_volume_option() { return stored_percent(keys::sound_volume); }
 void set_sound_volume_option(int value) { keys::sound_volume.set(percent(value)); }
-bool full_screen_option() { return keys::full_screen.get(); }
+bool full_screen_option() { return stored(keys::full_screen); }
 void set_full_screen_option(bool on) { keys::full_screen.set(on); }
-bool acceleration_option() { return keys::acceleration.get(); }
+bool acceleration_option() { return stored(keys::acceleration); }
 void set_acceleration_option(bool on) { keys::acceleration.set(on); }
-bool custom_cursor_option() { return keys::custom_cursor.get(); }
+bool custom_cursor_option() { return stored(keys::custom_cursor); }
 void set_custom_cursor_option(bool on) { keys::custom_cursor.set(on); }
-bool game_warnings_option() { return keys::game_warnings.get(); }
+bool game_warnings_option() { return stored(keys::game_warnings); }
 void set_game_warnings_option(bool on) { keys::game_warnings.set(on); }
 
 bool cheats_enabled() { return keys::cheats_enabled.get(); }

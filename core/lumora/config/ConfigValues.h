@@ -48,9 +48,7 @@ class UserConfigValue : public BasicConfigValue {
   }
   ~UserConfigValue() override { Config::user().unregister_value(this); }
 
-  // The default while the store lacks the key (before the start-up sync, or a store
-  // that was replaced).
-  T get() const { return Config::user().get(key_.c_str(), default_); }
+  T get() const { return Config::user().get(key_.c_str(), T()); }
   void set(T value) { Config::user().set(key_.c_str(), value); }
   const std::string& key() const { return key_; }
   T default_value() const { return default_; }

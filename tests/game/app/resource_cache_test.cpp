@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/lumora/skins/SkinSetup.h"
+#include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/GameResourceManager.h"
 #include "game/app/ImageHelpers.h"
@@ -166,5 +167,65 @@ INSTANTIATE_TEST_SUITE_P(
                       CursorCase{{true, false, false, false, false, true}, 0, false},  // no position: no change
                       CursorCase{{false, false, false, false, false, false}, 1, false},  // custom off
                       CursorCase{{false, false, true, false, true, false}, 0, false}));
+
+}  // namespace
+
+namespace {
+
+// Which pixels of a destination a faded draw touched.
+std::vector<std::string> touched_rows(Nimb::MemoryImage& dest) {
+  std::vector<std::string> rows;
+  const uint32_t* bits = dest.GetBits();
+  for (int y = 0; y < dest.GetHeight(); ++y) {
+    std::string row;
+    for (int x = 0; x < dest.GetWidth(); ++x) row += bits[y * dest.GetWidth() + x] != 0 ? '#' : '.';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+struct FadedDraw : ::testing::Test {
+  Nimb::MemoryImage dest, image;
+  void SetUp() override {
+    dest.Create(5, 4);
+    image.Create(3, 3);
+    for (int i = 0; i < 9; ++i) image.GetBits()[i] = 0xFFFFFFFF;
+  }
+};
+
+TEST_F(FadedDraw, ClipsAtTheLeftAndTopEdgesAndAtTheLimits) {
+  Nimb::Graphics g(&dest);
+  // -2 + 0.5 truncates toward zero to -1: one column and one row off the top-left; the
+  // right limit cuts the image at x = 1.
+  green_vale::draw_image_faded(&g, &image, -2, -2, 0.5f, 1, 4);
+  EXPECT_EQ(touched_rows(dest), (std::vector<std::string>{"#....", "#....", ".....", "....."}));
+}
+
+TEST_F(FadedDraw, APositionJustLeftOfTheEdgeRoundsOntoIt) {
+  Nimb::Graphics g(&dest);
+  // -1 + 0.5 truncates toward zero to 0: nothing is cut off.
+  green_vale::draw_image_faded(&g, &image, -1, 0, 0.5f, 5, 4);
+  EXPECT_EQ(touched_rows(dest), (std::vector<std::string>{"###..", "###..", "###..", "....."}));
+}
+
+TEST_F(FadedDraw, NothingAtFactorZeroOrWhenClippedAway) {
+  Nimb::Graphics g(&dest);
+  green_vale::draw_image_faded(&g, &image, 1, 1, 0.0f, 5, 4);
+  green_vale::draw_image_faded(&g, &image, -4, 0, 0.5f, 5, 4);  // at -3: width 0 after the left clip
+  green_vale::draw_image_faded(&g, &image, 1, 1, 0.5f, 1, 4);   // width 0 at the right limit
+  EXPECT_EQ(touched_rows(dest), (std::vector<std::string>{".....", ".....", ".....", "....."}));
+}
+
+TEST_F(FadedDraw, TheContextsTranslationMovesTheImage) {
+  Nimb::Graphics g(&dest);
+  g.Translate(2, 1);
+  green_vale::draw_image_faded(&g, &image, 0, 0, 0.25f, 5, 4);
+  EXPECT_EQ(touched_rows(dest), (std::vector<std::string>{".....", "..###", "..###", "..###"}));
+}
+
+TEST(AnimationSpot, APathWithoutAnImageGivesNothingAndMakesNoGroup) {
+  EXPECT_EQ(green_vale::load_animation_spot("root/nothing_here", true, "spots"), nullptr);
+  EXPECT_FALSE(green_vale::ResourceManager::instance().has_group("spots"));
+}
 
 }  // namespace

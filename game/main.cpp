@@ -1,9 +1,8 @@
-// Entry point of the game: the maker's application with the game's screens.
+// Entry point of the game: the command line as one text, then the game's main function.
 #include <clocale>
 #include <string>
 
-#include "engine/swrender/SWDrawTable.h"
-#include "game/app/GreenValeApp.h"
+#include "game/app/GameShell.h"
 
 namespace {
 
@@ -26,12 +25,5 @@ std::string JoinCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
-  zorel::green_vale::GreenValeApp app;
-  app.SetCommandLine(JoinCommandLine(argc, argv));
-  // Software drawing of transformed images and triangles picks its fillers from this table,
-  // filled once before anything is drawn.
-  Nimb::InitSWDrawTable();
-  app.Init();
-  app.Start();
-  return 0;
+  return zorel::green_vale::game_main(JoinCommandLine(argc, argv));
 }

@@ -249,6 +249,17 @@ void SetWindowTitle(WindowHandle window, const std::string& titleUtf8) {
   if (SDL_Window* w = Find(window)) SDL_SetWindowTitle(w, titleUtf8.c_str());
 }
 
+bool SetWindowIconPixels(WindowHandle window, const uint32_t* argb, int width, int height) {
+  SDL_Window* w = Find(window);
+  if (w == nullptr || argb == nullptr || width <= 0 || height <= 0) return false;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return false;
+  SDL_SetWindowIcon(w, icon);  // SDL keeps its own copy
+  SDL_FreeSurface(icon);
+  return true;
+}
+
 void SetClientSize(WindowHandle window, int width, int height) {
   if (SDL_Window* w = Find(window)) SDL_SetWindowSize(w, width, height);
 }

@@ -67,6 +67,9 @@ bool GetClientSize(WindowHandle window, int& width, int& height);
 // Frame thickness around the client area (0 where the system does not tell).
 void GetFrameSizes(WindowHandle window, int& left, int& top, int& right, int& bottom);
 void SetWindowTitle(WindowHandle window, const std::string& titleUtf8);
+// The window's icon from 32-bit ARGB pixels, rows of width words; false when the window or
+// the pixels are missing.
+bool SetWindowIconPixels(WindowHandle window, const uint32_t* argb, int width, int height);
 // Gives the client area a new size, keeping the window where it is.
 void SetClientSize(WindowHandle window, int width, int height);
 

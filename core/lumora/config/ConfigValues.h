@@ -51,6 +51,7 @@ class UserConfigValue : public BasicConfigValue {
   T get() const { return Config::user().get(key_.c_str(), T()); }
   void set(T value) { Config::user().set(key_.c_str(), value); }
   const std::string& key() const { return key_; }
+  T default_value() const { return default_; }
 
   bool sync() override {
     if (!Config::user().has(key_.c_str())) Config::user().set(key_.c_str(), default_);

@@ -1,0 +1,179 @@
+#include "game/app/GameShell.h"
+
+#include <memory>
+
+#include "core/ErrorReport.h"
+#include "core/Log.h"
+#include "core/Profiler.h"
+#include "core/lumora/app/PathManager.h"
+#include "core/lumora/app/ResourceManager.h"
+#include "core/lumora/config/ConfigKeys.h"
+#include "core/lumora/gui/Control.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "engine/app/AppDataPath.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/swrender/SWDrawTable.h"
+#include "game/app/App.h"
+#include "game/app/DataPaths.h"
+#include "game/app/GameResourceManager.h"
+#include "game/app/Options.h"
+#include "game/app/PropertyFiles.h"
+#include "game/app/ScreenHolders.h"
+#include "game/app/SessionStandIn.h"
+#include "game/app/ShellSteps.h"
+#include "game/app/XmlPatches.h"
+#include "game/frontend/FirstScreenStandIn.h"
+#include "platform/Text.h"
+#include "platform/Window.h"
+
+namespace zorel {
+namespace green_vale {
+
+namespace {
+
+constexpr int screen_width = 800;
+constexpr int screen_height = 600;
+// The window icon, a picture of the data folder (any extension the image loader knows).
+constexpr char window_icon[] = "data/icon";
+
+// The running application as the options see it.
+class AppOptionsTarget : public OptionsTarget {
+ public:
+  explicit AppOptionsTarget(App& app) : app_(app) {}
+  void set_music_volume(double volume) override { app_.SetMusicVolume(volume); }
+  void set_sfx_volume(double volume) override { app_.SetSfxVolume(volume); }
+  bool is_windowed() override { return app_.mIsWindowed; }
+  bool is_3d_accelerated() override { return app_.Is3DAccelerated(); }
+  void switch_screen_mode(bool windowed, bool three_d) override { app_.SwitchScreenMode(windowed, three_d, false); }
+  void apply_custom_cursor() override { app_.apply_custom_cursor(); }
+
+ private:
+  App& app_;
+};
+
+class ApplicationShellSteps : public ShellSteps {
+ public:
+  explicit ApplicationShellSteps(std::string command_line) : command_line_(std::move(command_line)) {}
+
+  void enable_text_property_holders() override { lumora::enable_text_property_holders(true); }
+  void open_profiler_scope() override { profile_ = std::make_unique<ProfileScope>("MainThread"); }
+  void construct_app() override {
+    app_ = std::make_unique<App>();
+    app_->SetCommandLine(command_line_);
+  }
+  void set_app_size_and_3d() override {
+    app_->mWidth = screen_width;
+    app_->mHeight = screen_height;
+    app_->mIs3DPreferred = true;
+  }
+  void init_app() override { app_->Init(); }
+  DebugSwitches debug_switches() override {
+    namespace keys = lumora::config_keys;
+    switches_.use_patches = keys::use_patches.get();
+    switches_.disable_log = keys::disable_log.get();
+    switches_.show_load_progress = keys::show_load_progress.get();
+    return switches_;
+  }
+  void register_xml_patches() override { discover_xml_patches(); }
+  // Every kind of line, each above the lowest level: nothing passes.
+  void switch_logs_off() override { configure_logs(7, static_cast<int>(0x80000001u)); }
+  void set_window_icon() override {
+    app_->set_window_icon(std::unique_ptr<Nimb::MemoryImage>(app_->GetImage(window_icon, true)));
+  }
+  void make_window() override { app_->MakeWindow(); }
+  void set_data_folders() override {
+    Nimb::SetAppDataFolder("\\Zorel57\\GreenValeGrand\\");
+    const std::string publisher = publisher_folder();
+    set_profiles_publisher(publisher);
+    lumora::set_path_postfix(app_->mCompanyName + "/" + app_->mProductName + "/" + publisher + "/");
+  }
+  void load_property_files() override { green_vale::load_property_files(*app_, switches_.use_patches); }
+  void configure_skins() override {
+    const std::string language = language_id();
+    const std::string& root = data_root();
+    lumora::set_skin_file(root + "/" + language + "/skin_" + language + ".xml");
+    lumora::set_skin_language(language);
+    lumora::set_text_file(root + "/" + language + "/" + language + ".xml");
+    lumora::set_resource_manifest(root + "/resource.xml");
+    lumora::set_screen_dimensions(screen_width, screen_height);
+  }
+  void create_skin() override { lumora::create_skin(app_->resource_manager()); }
+  void create_skin_and_load() override { lumora::create_skin_and_load(app_->resource_manager(), "Common"); }
+  void create_common_skin() override {
+    lumora::set_common_skin_file(data_root() + "/common_skin.xml");
+    lumora::create_common_skin(app_->resource_manager());
+  }
+  void apply_options() override {
+    AppOptionsTarget target(*app_);
+    green_vale::apply_options(target);
+  }
+  void set_title() override {
+    if (lumora::Skin* skin = lumora::skin()) app_->mTitle = skin->text("root/app/@title");
+    platform::SetWindowTitle(app_->GetMainWindow(), platform::WideToUtf8(app_->mTitle));
+  }
+  void init_sw_draw_table() override { Nimb::InitSWDrawTable(); }
+  void create_session() override { session_ = std::make_unique<SessionStandIn>(*app_); }
+
+  void push_first_screen(bool logo) override {
+    FirstScreenTexts texts;
+    texts.title = app_->mTitle;
+    if (lumora::Skin* skin = lumora::skin()) texts.line = skin->text("root/first_screen/@text");
+    auto screen = std::make_unique<FirstScreenStandIn>(&app_->farm_screen_system(), app_->mWidgetManager,
+                                                       app_->resource_manager(), screen_width, screen_height,
+                                                       std::move(texts), logo);
+    screens::Screen* shown = screen.get();
+    (logo ? front_end_screens().logo : front_end_screens().main_menu) = std::move(screen);
+    app_->farm_screen_system().push_screen(shown);
+  }
+  void start_menu_music() override {
+    app_->get_music_player().load_play_list("data/music/menu_list.txt");
+    app_->get_music_player().play();
+  }
+  // The difficulty parameters come with the game's state; until then there is nothing to
+  // make current.
+  void make_difficulty_current() override {}
+  void drop_difficulty() override {}
+  void run_main_loop() override { app_->Start(); }
+  void report_error(const std::exception& error) override { report_error_for_exception(error, 0, nullptr); }
+
+  void clear_a3d_caches() override {
+    if (lumora::Skin* skin = lumora::skin()) skin->clear_a3d_cache();
+    if (lumora::Skin* skin = lumora::common_skin()) skin->clear_a3d_cache();
+  }
+  void delete_front_end_screens() override { front_end_screens().delete_all(); }
+  void save_full_screen_option() override { set_full_screen_option(!app_->mIsWindowed); }
+  void clear_image_cache() override { ResourceManager::instance().clear(); }
+  void save_text_file() override {
+    if (lumora::Skin* skin = lumora::skin()) skin->save_text_file();
+  }
+  void write_profile_report() override { zorel::write_profile_report(0.0f); }
+  void destroy_session(bool save) override {
+    if (save && session_) session_->save_on_exit();
+    session_.reset();
+  }
+  void destroy_app() override {
+    // The skins hold images of the application: they go before it does.
+    lumora::release_skin();
+    lumora::release_common_skin();
+    app_.reset();
+  }
+  void close_profiler_scope() override { profile_.reset(); }
+
+ private:
+  std::string command_line_;
+  DebugSwitches switches_;
+  std::unique_ptr<ProfileScope> profile_;
+  std::unique_ptr<App> app_;
+  std::unique_ptr<SessionStandIn> session_;
+};
+
+}  // namespace
+
+int game_main(const std::string& command_line) {
+  ApplicationShellSteps steps(command_line);
+  return run_game(steps);
+}
+
+}  // namespace green_vale
+}  // namespace zorel

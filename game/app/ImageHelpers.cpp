@@ -1,0 +1,46 @@
+#include "game/app/ImageHelpers.h"
+
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
+
+namespace zorel {
+namespace green_vale {
+
+bool is_pixel_transparent(Nimb::MemoryImage* image, uint32_t x, uint32_t y) {
+  if (image == nullptr) return true;
+  if (x >= static_cast<uint32_t>(image->GetWidth()) || y >= static_cast<uint32_t>(image->GetHeight())) return true;
+  const uint32_t* bits = image->GetBits();
+  if (bits == nullptr) return true;
+  const uint32_t pixel = bits[static_cast<size_t>(y) * static_cast<size_t>(image->GetWidth()) + x];
+  return (pixel >> 24) < 255;
+}
+
+void draw_image_faded(Nimb::Graphics* g, Nimb::Image* image, int x, int y, float factor, int right_limit,
+                      int bottom_limit) {
+  if (g == nullptr || image == nullptr || !(factor > 0.0f)) return;
+  if (factor >= 1.0f) {
+    g->DrawImage(image, x, y);
+    return;
+  }
+  int px = static_cast<int>(static_cast<float>(x) + g->mTransX + 0.5f);
+  int py = static_cast<int>(static_cast<float>(y) + g->mTransY + 0.5f);
+  Nimb::Rect source(0, 0, image->GetWidth(), image->GetHeight());
+  if (px < 0) {
+    source.x -= px;
+    source.width += px;
+    px = 0;
+  }
+  if (py < 0) {
+    source.y -= py;
+    source.height += py;
+    py = 0;
+  }
+  if (px + source.width > right_limit) source.width = right_limit - px;
+  if (py + source.height > bottom_limit) source.height = bottom_limit - py;
+  if (source.width < 1 || source.height < 1) return;
+  const int alpha = static_cast<int>(factor * 255.0f + 0.5f);
+  g->mDestImage->Blt(image, px, py, source, Nimb::Color(255, 255, 255, alpha), 0);
+}
+
+}  // namespace green_vale
+}  // namespace zorel

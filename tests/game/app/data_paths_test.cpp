@@ -1,0 +1,116 @@
+// The identifiers read from the data folder, the profile paths and the move of profile files
+// from the older layout.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/lumora/skins/SkinSetup.h"
+#include "engine/app/AppDataPath.h"
+#include "engine/app/app_fixture.h"
+#include "game/app/DataPaths.h"
+
+namespace fs = std::filesystem;
+namespace green_vale = zorel::green_vale;
+
+namespace {
+
+void write_file(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path) << text;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct DataPaths : ::testing::Test {
+  gvtest::TestEnvironment env;  // also the working folder
+  std::string app_data;
+  void SetUp() override {
+    green_vale::reset_data_paths();
+    Nimb::SetAppDataApplicationPresent(true);
+    Nimb::SetAppDataFolder("\\Zorel57\\GreenValeGrand\\");
+    // The engine keeps the first path it computed for the whole process: start clean there.
+    app_data = Nimb::GetAppDataPath();
+    clean();
+  }
+  void clean() {
+    std::error_code ec;
+    fs::remove_all(app_data + "profiles", ec);
+    fs::remove_all(app_data + "greenvale", ec);
+    fs::remove_all(app_data + "/profiles", ec);
+  }
+  void TearDown() override {
+    clean();
+    Nimb::SetAppDataApplicationPresent(false);
+    green_vale::reset_data_paths();
+  }
+};
+
+TEST_F(DataPaths, IdentifiersComeFromTheDataFolderAndAMissingFileIsRetried) {
+  EXPECT_EQ(green_vale::publisher_folder(), "");
+  EXPECT_EQ(green_vale::language_id(), "");
+  write_file("xml/publisher.xml", "<path folder=\"GreenVale\"/>");
+  write_file("xml/language_id.xml", "<language lang=\"en\"/>");
+  EXPECT_EQ(green_vale::publisher_folder(), "GreenVale");
+  EXPECT_EQ(green_vale::publisher_id(), "greenvale");
+  EXPECT_EQ(green_vale::language_id(), "en");
+}
+
+TEST_F(DataPaths, ProfilesLiveUnderThePublisherFolder) {
+  ASSERT_FALSE(app_data.empty());
+  EXPECT_EQ(app_data.back(), '/');
+  green_vale::set_profiles_publisher("greenvale");
+  EXPECT_EQ(green_vale::profiles_folder(), app_data + "greenvale/profiles");
+  EXPECT_EQ(green_vale::legacy_profiles_folder(), app_data + "profiles");
+  EXPECT_EQ(green_vale::users_id_path(), app_data + "greenvale/profiles/users.id");
+  EXPECT_EQ(green_vale::last_logged_user_path(), app_data + "greenvale/profiles/last_logged_user.dat");
+  EXPECT_EQ(green_vale::high_score_file_path("adventure_casual"), app_data + "greenvale/profiles/adventure_casual.hs");
+}
+
+TEST_F(DataPaths, AnEmptyPublisherGivesTheFolderRightUnderTheApplicationData) {
+  EXPECT_EQ(green_vale::profiles_folder(), app_data + "/profiles");
+}
+
+TEST_F(DataPaths, FilesOnlyInTheLegacyFolderAreCopiedAndTheOldOnesStay) {
+  green_vale::set_profiles_publisher("greenvale");
+  write_file(app_data + "profiles/users.id", "old users");
+  write_file(app_data + "profiles/last_logged_user.dat", "old last");
+  write_file(app_data + "profiles/adventure_casual.hs", "old scores");
+  EXPECT_EQ(read_file(green_vale::users_id_path()), "old users");
+  EXPECT_EQ(read_file(green_vale::last_logged_user_path()), "old last");
+  EXPECT_EQ(read_file(green_vale::high_score_file_path("adventure_casual")), "old scores");
+  EXPECT_TRUE(fs::exists(app_data + "profiles/users.id"));
+  EXPECT_TRUE(fs::exists(app_data + "profiles/adventure_casual.hs"));
+}
+
+TEST_F(DataPaths, AFileInBothLayoutsIsNeverOverwritten) {
+  green_vale::set_profiles_publisher("greenvale");
+  write_file(app_data + "profiles/users.id", "old users");
+  write_file(app_data + "greenvale/profiles/users.id", "new users");
+  EXPECT_EQ(read_file(green_vale::users_id_path()), "new users");
+  EXPECT_EQ(read_file(app_data + "profiles/users.id"), "old users");
+}
+
+TEST_F(DataPaths, NoFileInEitherLayoutCopiesNothing) {
+  green_vale::set_profiles_publisher("greenvale");
+  const std::string path = green_vale::users_id_path();
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(DataPaths, DocumentsAreNamedFromTheDataRootAndTheSkinLanguage) {
+  zorel::lumora::set_skin_language("en");
+  EXPECT_EQ(green_vale::data_root(), "xml");
+  EXPECT_EQ(green_vale::default_scores_path(), "xml/en/default_scores_en.xml");
+  EXPECT_EQ(green_vale::language_skin_path(), "xml/en/skin_en.xml");
+  EXPECT_EQ(green_vale::items_xml_path(), "xml/locations/items.xml");
+  EXPECT_EQ(green_vale::skills_xml_path(), "xml/locations/skills.xml");
+  EXPECT_EQ(green_vale::location_xml_path("location_2"), "xml/locations/location_2.xml");
+  EXPECT_EQ(green_vale::location_quests_xml_path("location_2"), "xml/locations/location_2_quests.xml");
+  zorel::lumora::reset_skin_setup();
+}
+
+}  // namespace

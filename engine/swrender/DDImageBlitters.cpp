@@ -10,6 +10,7 @@
 #include "engine/swrender/BlitJob.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
+#include "engine/swrender/NativeRuns.h"
 #include "engine/swrender/SurfacePixels.h"
 
 namespace Nimb {
@@ -19,21 +20,8 @@ namespace {
 using sw::Channel;
 using sw::SurfaceView;
 
-// The source rectangle's native pixels and run lengths, row by row.
-struct Source {
-  const uint32_t* native = nullptr;
-  const uint8_t* indices = nullptr;  // palettised: native is the 256-entry table
-  const uint8_t* runs = nullptr;
-  int stride = 0;
-  uint32_t At(size_t i) const { return indices ? native[indices[i]] : native[i]; }
-};
-
-struct Placement {
-  uint8_t* dest = nullptr;  // the destination pixel of the rectangle's first column, first row
-  int pitch = 0;
-  int width = 0, height = 0;
-  size_t first = 0;  // source index of the rectangle's top-left pixel
-};
+using Source = sw::RunSource;
+using Placement = sw::RunPlacement;
 
 // Row forms of the commonest 32-bit runs, written so that the compiler vectorises them.
 GV_VECTOR_CLONES
@@ -343,6 +331,34 @@ void ColourRuns(const SurfaceView& view, const Placement& j, const Source& s, co
 
 }  // namespace
 
+namespace sw {
+
+void WalkNativeRuns(const SurfaceView& view, const RunPlacement& j, const RunSource& s, const Color& theColor,
+                    int mode, bool mirror) {
+  const Color color = sw::Clamped(theColor);
+  const sw::Tint t(color);
+  const int maxOf[3] = {(1 << view.ch[0].bits) - 1, (1 << view.ch[1].bits) - 1, (1 << view.ch[2].bits) - 1};
+  auto fill = [&](auto& px) {
+    for (int c = 0; c < 3; ++c) {
+      px.ch[c] = view.ch[c];
+      px.k[c] = t.k[c];
+      px.lift[c] = uint32_t(maxOf[c] * (255 - color.alpha) / 255);
+    }
+  };
+  if (mode == 0) {
+    if (mirror) NormalRuns<true>(view, j, s, color);
+    else NormalRuns<false>(view, j, s, color);
+  } else if (mode == 1) {
+    if (mirror) ColourRuns<true, Additive>(view, j, s, color, fill);
+    else ColourRuns<false, Additive>(view, j, s, color, fill);
+  } else if (mode == 2) {
+    if (mirror) ColourRuns<true, Multiply>(view, j, s, color, fill);
+    else ColourRuns<false, Multiply>(view, j, s, color, fill);
+  }
+}
+
+}  // namespace sw
+
 void DDImage::BltRuns(Image* theSrc, int x, int y, const Rect& srcRect, const Color& theColor, int mode, bool mirror) {
   Rect r = srcRect;
   Image* resolved = sw::ResolveSource(theSrc, r);
@@ -364,33 +380,13 @@ void DDImage::BltRuns(Image* theSrc, int x, int y, const Rect& srcRect, const Co
     s.indices = src->HasPaletteForm() ? src->mColorIndices.get() : nullptr;
     s.runs = mode == 0 ? src->GetRLAlphaData() : src->GetRLAdditiveData(display);
     s.stride = src->mWidth;
-    const int bytes = view.bitCount / 8;
     Placement j;
     j.pitch = view.pitch;
     j.width = r.width;
     j.height = r.height;
     j.first = size_t(r.y) * size_t(src->mWidth) + size_t(r.x);
-    j.dest = view.Row(y) + int64_t(mirror ? x + r.width - 1 : x) * bytes;
-    const Color color = sw::Clamped(theColor);
-    const sw::Tint t(color);
-    const int maxOf[3] = {(1 << view.ch[0].bits) - 1, (1 << view.ch[1].bits) - 1, (1 << view.ch[2].bits) - 1};
-    auto fill = [&](auto& px) {
-      for (int c = 0; c < 3; ++c) {
-        px.ch[c] = view.ch[c];
-        px.k[c] = t.k[c];
-        px.lift[c] = uint32_t(maxOf[c] * (255 - color.alpha) / 255);
-      }
-    };
-    if (mode == 0) {
-      if (mirror) NormalRuns<true>(view, j, s, color);
-      else NormalRuns<false>(view, j, s, color);
-    } else if (mode == 1) {
-      if (mirror) ColourRuns<true, Additive>(view, j, s, color, fill);
-      else ColourRuns<false, Additive>(view, j, s, color, fill);
-    } else if (mode == 2) {
-      if (mirror) ColourRuns<true, Multiply>(view, j, s, color, fill);
-      else ColourRuns<false, Multiply>(view, j, s, color, fill);
-    }
+    j.dest = view.Row(y) + int64_t(mirror ? x + r.width - 1 : x) * (view.bitCount / 8);
+    sw::WalkNativeRuns(view, j, s, theColor, mode, mirror);
   }
   UnlockSurface();
 }

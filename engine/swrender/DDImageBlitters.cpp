@@ -50,11 +50,15 @@ GV_VECTOR_CLONES void PackedBlendRow555(uint16_t* d, const uint32_t* p, int n) {
 }
 
 // Saturating adds of each colour byte (the same as the 8-bit channels' saturation tables) with
-// the top byte cleared, in one pass: red and blue travel in one word, green in another, and a
-// ninth bit set in a channel's sum means it saturated. A loop the compiler vectorises.
+// the top byte cleared: eight pixels at a time as bytes, the rest in words, red and blue in one,
+// green in another, a ninth bit set in a channel's sum meaning it saturated.
 GV_VECTOR_CLONES
 void AddRow32(uint32_t* __restrict d, const uint32_t* __restrict p, int n) {
-  for (int k = 0; k < n; ++k) {
+  int k = 0;
+  const pixel::PixelBytes8 colour = {0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0,
+                                     0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0};
+  for (; k + 8 <= n; k += 8) pixel::AddSaturated8(d + k, p + k, colour);
+  for (; k < n; ++k) {
     const uint32_t rb = (d[k] & 0x00FF00FF) + (p[k] & 0x00FF00FF);
     const uint32_t g = (d[k] & 0xFF00) + (p[k] & 0xFF00);
     const uint32_t overRB = rb & 0x01000100, overG = g & 0x10000;

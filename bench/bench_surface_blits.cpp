@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "bench/PixmanPicture.h"
+#include "engine/base/Matrix3.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/swrender/DDImage.h"
+#include "engine/swrender/SWDrawTable.h"
 #include "engine/swrender/StandaloneDisplay.h"
 
 namespace {
@@ -239,6 +241,112 @@ void Rotated_vs_PixmanAffine(benchmark::State& state) {
       kW * kH);
 }
 
+
+// Nearest-sample stretches of the window to three quarters of its size, upright and mirrored,
+// against pixman's nearest-filtered SRC with the matching (mirroring) transform.
+void StretchNearest(benchmark::State& state, bool mirror) {
+  const std::vector<uint32_t> big = Picture(SpritePixel);
+  Scene scene(SurfaceFormat::XRGB8888, big, kW, kH);
+  const int dw = kW * 3 / 4, dh = kH * 3 / 4;
+  PixmanPicture src(Premultiplied(big), PIXMAN_a8r8g8b8), dest(Picture(OpaquePixel), PIXMAN_x8r8g8b8);
+  pixman_transform_t t;
+  pixman_transform_init_scale(&t, pixman_double_to_fixed(double(kW) / dw), pixman_double_to_fixed(double(kH) / dh));
+  if (mirror) {
+    pixman_transform_t flip;
+    pixman_transform_init_scale(&flip, pixman_int_to_fixed(-1), pixman_int_to_fixed(1));
+    pixman_transform_translate(&flip, nullptr, pixman_int_to_fixed(kW), 0);
+    pixman_transform_multiply(&t, &flip, &t);
+  }
+  pixman_image_set_transform(src.image, &t);
+  pixman_image_set_filter(src.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  const Nimb::Rect to(0, 0, dw, dh);
+  Paired(
+      state,
+      [&] {
+        if (mirror) scene.dest.StretchBltMirror(&scene.source, to, kWindow, kWindow, kWhite, 0, true);
+        else scene.dest.StretchBlt(&scene.source, to, kWindow, kWindow, kWhite, 0, true);
+      },
+      [&] { pixman_image_composite32(PIXMAN_OP_OVER, src.image, nullptr, dest.image, 0, 0, 0, 0, 0, 0, dw, dh); },
+      int64_t(dw) * dh);
+}
+void FastStretch_vs_PixmanNearest(benchmark::State& state) { StretchNearest(state, false); }
+void MirroredStretch_vs_PixmanNearest(benchmark::State& state) { StretchNearest(state, true); }
+
+// A 256 x 256 sprite (the triangle rasterizer samples power-of-two textures) placed by a matrix:
+// turned 0.3 radians about its centre, at the window's centre, sampled bilinearly; against
+// pixman's affine bilinear OVER over the turned picture's bounding box.
+void MatrixBlit_vs_PixmanAffine(benchmark::State& state) {
+  Nimb::InitSWDrawTable();
+  constexpr int sw = 256, sh = 256;
+  constexpr double angle = 0.3;
+  const std::vector<uint32_t> sprite = Picture(SpritePixel, sw, sh);
+  Scene scene(SurfaceFormat::XRGB8888, sprite, sw, sh);
+  Nimb::Matrix3 m;
+  const float c = float(std::cos(angle)), s = float(std::sin(angle));
+  m.m[0] = c, m.m[1] = -s, m.m[3] = s, m.m[4] = c;
+  const int boxW = int(std::ceil(sw * c + sh * s)), boxH = int(std::ceil(sw * s + sh * c));
+  const int boxX = kW / 2 - boxW / 2, boxY = kH / 2 - boxH / 2;
+  PixmanPicture src(Premultiplied(sprite), PIXMAN_a8r8g8b8, sw, sh), dest(Picture(OpaquePixel), PIXMAN_x8r8g8b8);
+  pixman_transform_t t;
+  pixman_transform_init_translate(&t, pixman_int_to_fixed(-kW / 2), pixman_int_to_fixed(-kH / 2));
+  pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(c), pixman_double_to_fixed(-s));
+  pixman_transform_translate(&t, nullptr, pixman_int_to_fixed(sw / 2), pixman_int_to_fixed(sh / 2));
+  pixman_image_set_transform(src.image, &t);
+  pixman_image_set_filter(src.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  const Nimb::Rect all(0, 0, sw, sh);
+  Paired(
+      state, [&] { scene.dest.BltMatrix(&scene.source, kW / 2, kH / 2, m, kWindow, kWhite, 0, all, true); },
+      [&] {
+        pixman_image_composite32(PIXMAN_OP_OVER, src.image, nullptr, dest.image, boxX, boxY, 0, 0, boxX, boxY, boxW,
+                                 boxH);
+      },
+      int64_t(sw) * sh);
+}
+
+// 200 lines of 250 pixels fanned out from the window's centre, in a half-transparent colour,
+// plain and antialiased, against pixman drawing each as a one-pixel-wide quad (two triangles)
+// through a 1-bit or 8-bit mask.
+void Lines_vs_PixmanTriangles(benchmark::State& state) {
+  const bool smooth = state.range(0) != 0;
+  Scene scene(SurfaceFormat::XRGB8888, Picture(OpaquePixel), kW, kH);
+  PixmanPicture dest(Picture(OpaquePixel), PIXMAN_x8r8g8b8);
+  const Nimb::Color color(240, 200, 40, 160);
+  const pixman_color_t solidColor{uint16_t(240 * 160 / 255 * 257), uint16_t(200 * 160 / 255 * 257),
+                                  uint16_t(40 * 160 / 255 * 257), uint16_t(160 * 257)};
+  pixman_image_t* solid = pixman_image_create_solid_fill(&solidColor);
+  struct Line {
+    double x1, y1, x2, y2;
+  };
+  std::vector<Line> lines;
+  std::vector<pixman_triangle_t> tris;
+  auto fixed = [](double v) { return pixman_double_to_fixed(v); };
+  for (int i = 0; i < 200; ++i) {
+    const double a = i * 2 * 3.14159265358979 / 200;
+    const Line l{kW / 2.0, kH / 2.0, kW / 2.0 + 250 * std::cos(a), kH / 2.0 + 250 * std::sin(a)};
+    lines.push_back(l);
+    // Half a pixel to each side of the line.
+    const double nx = -std::sin(a) * 0.5, ny = std::cos(a) * 0.5;
+    const pixman_point_fixed_t p[4] = {{fixed(l.x1 + nx), fixed(l.y1 + ny)}, {fixed(l.x2 + nx), fixed(l.y2 + ny)},
+                                       {fixed(l.x2 - nx), fixed(l.y2 - ny)}, {fixed(l.x1 - nx), fixed(l.y1 - ny)}};
+    tris.push_back({p[0], p[1], p[2]});
+    tris.push_back({p[0], p[2], p[3]});
+  }
+  Paired(
+      state,
+      [&] {
+        for (const Line& l : lines) {
+          if (smooth) scene.dest.DrawLineAA(l.x1, l.y1, l.x2, l.y2, color, 0);
+          else scene.dest.DrawLine(l.x1, l.y1, l.x2, l.y2, color, 0);
+        }
+      },
+      [&] {
+        pixman_composite_triangles(PIXMAN_OP_OVER, solid, dest.image, smooth ? PIXMAN_a8 : PIXMAN_a1, 0, 0, 0, 0,
+                                   int(tris.size()), tris.data());
+      },
+      int64_t(lines.size()) * 250);
+  pixman_image_unref(solid);
+}
+
 }  // namespace
 
 BENCHMARK(AlphaSprite_vs_PixmanOver)->UseManualTime();
@@ -253,3 +361,7 @@ BENCHMARK(FillRect_vs_PixmanOver)->Arg(255)->Arg(128)->UseManualTime();
 BENCHMARK(AdditiveTranslucent_vs_PixmanAdd)->UseManualTime();
 BENCHMARK(StretchDown_vs_PixmanBilinear)->UseManualTime();
 BENCHMARK(Rotated_vs_PixmanAffine)->UseManualTime();
+BENCHMARK(FastStretch_vs_PixmanNearest)->UseManualTime();
+BENCHMARK(MirroredStretch_vs_PixmanNearest)->UseManualTime();
+BENCHMARK(MatrixBlit_vs_PixmanAffine)->UseManualTime();
+BENCHMARK(Lines_vs_PixmanTriangles)->Arg(0)->Arg(1)->UseManualTime();

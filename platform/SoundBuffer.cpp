@@ -41,9 +41,9 @@ std::unique_ptr<SoundBuffer> SoundBuffer::Duplicate() const {
 }
 
 void SoundBuffer::UpdateGains() {
-  float gain = AttenuationToGain(volume_);
-  gainLeft_ = gain * (pan_ > 0 ? AttenuationToGain(-pan_) : 1.0f);
-  gainRight_ = gain * (pan_ < 0 ? AttenuationToGain(pan_) : 1.0f);
+  const float gain = AttenuationToGain(volume_);
+  gainLeft_ = std::lround(gain * (pan_ > 0 ? AttenuationToGain(-pan_) : 1.0f) * 65536.0);
+  gainRight_ = std::lround(gain * (pan_ < 0 ? AttenuationToGain(pan_) : 1.0f) * 65536.0);
 }
 
 void SoundBuffer::SetVolume(int32_t hundredthsOfDecibel) {
@@ -111,12 +111,12 @@ bool SoundBuffer::IsPlaying() const {
   return playing_;
 }
 
-float SoundBuffer::FrameSample(uint64_t frame, int channel) const {
+int32_t SoundBuffer::FrameSample(uint64_t frame, int channel) const {
   const uint8_t* p = samples_->data() + frame * format_.blockAlign;
   int c = format_.channels == 2 ? channel : 0;
-  if (format_.bitsPerSample == 8) return static_cast<float>((static_cast<int>(p[c]) - 128) * 256);
+  if (format_.bitsPerSample == 8) return (static_cast<int32_t>(p[c]) - 128) * 256;
   const uint8_t* s = p + c * 2;
-  return static_cast<float>(static_cast<int16_t>(static_cast<uint16_t>(s[0] | (s[1] << 8))));
+  return static_cast<int16_t>(static_cast<uint16_t>(s[0] | (s[1] << 8)));
 }
 
 bool SoundBuffer::MixInto(int32_t* accumulator, int frames, uint32_t outputRate) {
@@ -125,14 +125,15 @@ bool SoundBuffer::MixInto(int32_t* accumulator, int frames, uint32_t outputRate)
   const uint64_t end = frames_ << 32;
   for (int i = 0; i < frames; ++i) {
     uint64_t frame = position_ >> 32;
-    float frac = static_cast<float>(position_ & 0xFFFFFFFFu) / 4294967296.0f;
+    // The sample between two frames in 16.16, times the 16.16 gain, rounded to a whole sample.
+    const int64_t frac = static_cast<int64_t>((position_ >> 16) & 0xFFFF);
     uint64_t next = frame + 1;
     if (next >= frames_) next = looping_ ? 0 : frame;
     for (int c = 0; c < 2; ++c) {
-      float s0 = FrameSample(frame, c);
-      float s = frac == 0.0f ? s0 : s0 + (FrameSample(next, c) - s0) * frac;
-      float g = c == 0 ? gainLeft_ : gainRight_;
-      accumulator[i * 2 + c] += static_cast<int32_t>(std::lround(s * g));
+      const int32_t s0 = FrameSample(frame, c);
+      const int64_t s = static_cast<int64_t>(s0) * 65536 + (FrameSample(next, c) - s0) * frac;
+      const int64_t g = c == 0 ? gainLeft_ : gainRight_;
+      accumulator[i * 2 + c] += static_cast<int32_t>((s * g + (int64_t(1) << 31)) >> 32);
     }
     position_ += step;
     if (position_ >= end) {

@@ -72,7 +72,7 @@ class SoundBuffer {
   // Runs with the output's lock held.
   bool MixInto(int32_t* accumulator, int frames, uint32_t outputRate);
   void UpdateGains();
-  float FrameSample(uint64_t frame, int channel) const;
+  int32_t FrameSample(uint64_t frame, int channel) const;
 
   std::shared_ptr<AudioOutput> output_;
   WaveFormat format_;
@@ -85,8 +85,10 @@ class SoundBuffer {
   uint64_t position_ = 0;  // frames, 32.32 fixed point
   bool playing_ = false;
   bool looping_ = false;
-  float gainLeft_ = 1.0f;
-  float gainRight_ = 1.0f;
+  // Gains in 16.16 fixed point: the mix runs in integers only, so that the lock is held for
+  // little more than a plain fixed-point loop.
+  int64_t gainLeft_ = 65536;
+  int64_t gainRight_ = 65536;
 };
 
 }  // namespace platform

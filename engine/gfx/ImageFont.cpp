@@ -9,6 +9,7 @@
 #include "engine/base/StringUtil.h"
 #include "engine/gfx/FontData.h"
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/ImageHost.h"
 #include "engine/gfx/MemoryImage.h"
 
 namespace Nimb {
@@ -225,9 +226,16 @@ void ImageFont::GenerateActiveFontLayers() {
 }
 
 void ImageFont::Prepare() {
-  if (!mActiveListValid) {
-    GenerateActiveFontLayers();
-    mActiveListValid = true;
+  if (mActiveListValid) return;
+  GenerateActiveFontLayers();
+  mActiveListValid = true;
+  // The glyph images' copies in the display's form and their run tables are made with the font,
+  // not in the frame that first draws with it. A 3-D display draws from textures instead.
+  for (ActiveFontLayer& active : mActiveLayerList) {
+    auto* image = dynamic_cast<MemoryImage*>(active.mScaledImage);
+    if (!image || !image->mApp || image->mApp->Is3DAccelerated()) continue;
+    image->GetNativeAlphaData(image->mApp->GetNativeDisplay());
+    image->GetRLAlphaData();
   }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/gfx/ExactPalette.h"
 #include "engine/gfx/ImageHost.h"
 #include "engine/gfx/NativeDisplay.h"
+#include "engine/gfx/NativePixels.h"
 
 namespace Nimb {
 
@@ -21,15 +22,6 @@ std::unique_ptr<T[]> CopyArray(const std::unique_ptr<T[]>& from, size_t count) {
   return to;
 }
 
-// The colour premultiplied by (A + 1) / 256 and cut to the channel's top bits; alpha stays on top.
-uint32_t ToNative(uint32_t p, const NativeDisplay& d) {
-  const uint32_t a = p >> 24;
-  const uint32_t r = ((((p & 0xFF0000) * (a + 1)) >> 8) >> (24 - d.mRedBits) << d.mRedShift) & d.mRedMask;
-  const uint32_t g = ((((p & 0xFF00) * (a + 1)) >> 8) >> (16 - d.mGreenBits) << d.mGreenShift) & d.mGreenMask;
-  const uint32_t b = ((((p & 0xFF) * (a + 1)) >> 8) >> (8 - d.mBlueBits) << d.mBlueShift) & d.mBlueMask;
-  return r | g | b | (a << 24);
-}
-
 uint32_t FromNativeChannel(uint32_t t, uint32_t a, uint32_t mask, int bits, int shift) {
   return (((((t & mask) << 8) / (a + 1)) & mask) << 8) >> (shift + bits);
 }
@@ -40,26 +32,6 @@ uint32_t FromNative(uint32_t t, const NativeDisplay& d) {
          (FromNativeChannel(t, a, d.mGreenMask, d.mGreenBits, d.mGreenShift) << 8) |
          FromNativeChannel(t, a, d.mBlueMask, d.mBlueBits, d.mBlueShift) | (a << 24);
 }
-
-// One byte a pixel: how many pixels from it to the end of its run (of one class, within one
-// row), capped at 255.
-template <typename ClassOf>
-void BuildRunTable(uint8_t* out, int width, int height, ClassOf classOf) {
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = out + size_t(y) * size_t(width);
-    const size_t base = size_t(y) * size_t(width);
-    int run = 0;
-    int previous = -1;
-    for (int x = width - 1; x >= 0; --x) {
-      const int c = classOf(base + size_t(x));
-      run = (c == previous) ? run + 1 : 1;
-      previous = c;
-      row[x] = uint8_t(std::min(run, 255));
-    }
-  }
-}
-
-int AlphaClass(uint32_t alpha) { return alpha == 0 ? 0 : (alpha == 255 ? 1 : 2); }
 
 }  // namespace
 
@@ -237,7 +209,7 @@ uint32_t* MemoryImage::GetNativeAlphaData(const NativeDisplay& display) {
     const uint32_t* bits = GetBits();
     const size_t n = PixelCount();
     mNativeAlphaData.reset(new uint32_t[n]);
-    for (size_t i = 0; i < n; ++i) mNativeAlphaData[i] = ToNative(bits[i], display);
+    ToNativeRow(bits, mNativeAlphaData.get(), n, display);
   }
   return mNativeAlphaData.get();
 }

@@ -5,6 +5,7 @@
 // premultiplied colour, and two run-length tables. Any change drops the caches; each is rebuilt
 // on its next request.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/gfx/Image.h"
@@ -110,6 +111,13 @@ class MemoryImage : public Image {
                         const Color& color, int drawMode);
   void StretchBltFast(Image* src, const Rect& clippedDest, const FRect& srcPart, const Color& color,
                       int drawMode);
+  // The smooth stretch's filter on its own, one destination row at a time: srcPart of src
+  // resampled to width x height; row r (from 0) goes into rowAt(r), replacing its pixels when
+  // drawMode is 3 and src has no palette form, else blended onto them (onto transparent black
+  // when freshRows), then rowDone(r) is called. False when no row was written.
+  static bool FilterStretchRows(Image* src, int width, int height, const FRect& srcPart, int drawMode,
+                                bool freshRows, const std::function<uint32_t*(int)>& rowAt,
+                                const std::function<void(int)>& rowDone);
 
   // Matrix and triangle drawing through the software triangle rasterizer into any 32-bit
   // destination (this image's pixels or a display surface's memory).

@@ -206,28 +206,48 @@ struct AddTint {
   uint32_t kr, kg, kb;
 };
 
+template <bool Tinted, bool SrcAlpha>
+GV_ROW_INLINE uint32_t AddedColour(uint32_t s, AddTint t) {
+  const uint32_t sa = s >> 24;
+  uint32_t addRB, addG;
+  if (!Tinted && SrcAlpha) {
+    // ((Sr << 16 | Sb) x Sa) >> 8 keeps (Sr Sa) >> 8 and (Sb Sa) >> 8 apart in their bytes.
+    addRB = (((s & 0x00FF00FF) * sa) >> 8) & 0x00FF00FF;
+    addG = (((s & 0xFF00) * sa) >> 8) & 0xFF00;
+  } else if (!Tinted) {
+    addRB = s & 0x00FF00FF;
+    addG = s & 0xFF00;
+  } else {
+    const uint32_t sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
+    if (SrcAlpha)
+      addRB = Pack((sr * t.kr * sa) >> 16, (sg * t.kg * sa) >> 16, (((sb * t.kb) >> 8) * sa) >> 8, addG);
+    else
+      addRB = Pack((sr * t.kr) >> 8, (sg * t.kg) >> 8, (sb * t.kb) >> 8, addG);
+  }
+  return addRB | addG;
+}
+
 template <bool Mirror, bool Tinted, bool SrcAlpha>
 GV_ROW_INLINE void AdditiveRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, AddTint t) {
-  for (int i = 0; i < n; ++i) {
-    const uint32_t s = src[i];
-    const uint32_t sa = s >> 24;
-    uint32_t addRB, addG;
-    if (!Tinted && SrcAlpha) {
-      // ((Sr << 16 | Sb) x Sa) >> 8 keeps (Sr Sa) >> 8 and (Sb Sa) >> 8 apart in their bytes.
-      addRB = (((s & 0x00FF00FF) * sa) >> 8) & 0x00FF00FF;
-      addG = (((s & 0xFF00) * sa) >> 8) & 0xFF00;
-    } else if (!Tinted) {
-      addRB = s & 0x00FF00FF;
-      addG = s & 0xFF00;
-    } else {
-      const uint32_t sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
-      if (SrcAlpha)
-        addRB = Pack((sr * t.kr * sa) >> 16, (sg * t.kg * sa) >> 16, (((sb * t.kb) >> 8) * sa) >> 8, addG);
-      else
-        addRB = Pack((sr * t.kr) >> 8, (sg * t.kg) >> 8, (sb * t.kb) >> 8, addG);
+  int i = 0;
+  if (!Mirror) {
+    // Eight at a time: the added colours (alpha byte zero, so the destination's alpha stays),
+    // then their bytes added and held at 255 together.
+    // In blocks, so that the colours are worked out in one loop the compiler vectorises.
+    const pixel::PixelBytes8 all = ~pixel::PixelBytes8{};
+    constexpr int kBlock = 256;
+    uint32_t add[kBlock];
+    while (n - i >= 8) {
+      const int m = std::min(n - i, kBlock) & ~7;
+      for (int k = 0; k < m; ++k) add[k] = AddedColour<Tinted, SrcAlpha>(src[i + k], t);
+      for (int k = 0; k < m; k += 8) pixel::AddSaturated8(dst + i + k, add + k, all);
+      i += m;
     }
+  }
+  for (; i < n; ++i) {
+    const uint32_t add = AddedColour<Tinted, SrcAlpha>(src[i], t);
     uint32_t& d = At<Mirror>(dst, n, i);
-    d = AddSaturated(d, addRB, addG);
+    d = AddSaturated(d, add & 0x00FF00FF, add & 0xFF00);
   }
 }
 

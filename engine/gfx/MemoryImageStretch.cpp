@@ -2,6 +2,7 @@
 // averaging when reducing, linear interpolation when enlarging, in two separable integer passes).
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/gfx/MemoryImage.h"
@@ -282,15 +283,23 @@ void OutputRow(uint32_t* __restrict dest, const SumRow& sums, int dw, bool repla
 
 void MemoryImage::StretchBltSmooth(Image* src, const Rect& dest, const FRect& srcPart,
                                    const Color& /*color*/, int drawMode) {
+  uint32_t* bits = GetBits();
+  const bool drawn = FilterStretchRows(
+      src, dest.width, dest.height, srcPart, drawMode, false,
+      [&](int row) { return bits + int64_t(dest.y + row) * mWidth + dest.x; }, [](int) {});
+  if (drawn) BitsChanged();
+}
+
+bool MemoryImage::FilterStretchRows(Image* src, int dw, int dh, const FRect& srcPart, int drawMode,
+                                    bool freshRows, const std::function<uint32_t*(int)>& rowAt,
+                                    const std::function<void(int)>& rowDone) {
   int ox, oy;
   Image* texture = GetTextureImage(src, ox, oy);
   const double sx = srcPart.x + ox, sy = srcPart.y + oy;
   const double sw = srcPart.width, sh = srcPart.height;
-  uint32_t* bits = GetBits();
   MemoryImage* source = dynamic_cast<MemoryImage*>(texture);
-  if (!source) return;
-  const int dw = dest.width, dh = dest.height;
-  if (dw <= 0 || dh <= 0) return;
+  if (!source) return false;
+  if (dw <= 0 || dh <= 0) return false;
 
   const pixel::SourceView view(source);
   const int srcW = view.width, srcH = view.height;
@@ -300,7 +309,7 @@ void MemoryImage::StretchBltSmooth(Image* src, const Rect& dest, const FRect& sr
   iy = std::max(iy, 0);
   nx = std::min(nx, srcW - ix);
   ny = std::min(ny, srcH - iy);
-  if (nx <= 0 || ny <= 0) return;
+  if (nx <= 0 || ny <= 0) return false;
 
   const int columns = dw + 4;
   const ColumnPlan plan = PlanColumns(dw, sx, sw, ix, nx, columns, srcW);
@@ -318,7 +327,11 @@ void MemoryImage::StretchBltSmooth(Image* src, const Rect& dest, const FRect& sr
   };
   auto emit = [&](int vRow, const SumRow& sums) {
     if (vRow < 1 || vRow > dh) return;
-    OutputRow(bits + int64_t(dest.y + vRow - 1) * mWidth + dest.x, sums, dw, replace);
+    uint32_t* out = rowAt(vRow - 1);
+    // Rows that hold nothing yet blend onto transparent black, as a new image's pixels would.
+    if (freshRows && !replace) std::fill(out, out + dw, 0u);
+    OutputRow(out, sums, dw, replace);
+    rowDone(vRow - 1);
   };
 
   SumRow h0(columns), h1(columns);
@@ -379,7 +392,7 @@ void MemoryImage::StretchBltSmooth(Image* src, const Rect& dest, const FRect& sr
       emit(i, v);
     }
   }
-  BitsChanged();
+  return true;
 }
 
 }  // namespace Nimb

@@ -1,6 +1,7 @@
 #pragma once
 // Pixel arithmetic shared by the memory image's drawing and blits. Internal to engine/gfx.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/gfx/MemoryImage.h"
 
@@ -21,6 +22,20 @@
 
 namespace Nimb {
 namespace pixel {
+
+// Eight 0xAARRGGBB pixels as 32 bytes (the compiler's vector type): each byte of add added to
+// d's and held at 255, as d + min(add, 255 - d), which becomes one unsigned byte minimum and one
+// byte add; then only the bytes set in keep are kept.
+typedef uint8_t PixelBytes8 __attribute__((vector_size(32)));
+
+GV_ROW_INLINE void AddSaturated8(uint32_t* d, const uint32_t* add, const PixelBytes8& keep) {
+  PixelBytes8 v, s;
+  std::memcpy(&v, d, sizeof v);
+  std::memcpy(&s, add, sizeof s);
+  const PixelBytes8 room = ~v;
+  v = (v + (s < room ? s : room)) & keep;
+  std::memcpy(d, &v, sizeof v);
+}
 
 // x / 255, truncated, for 0 <= x <= 65534 (every product of two bytes), without a division so
 // that loops using it can be vectorised.

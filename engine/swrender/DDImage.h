@@ -123,6 +123,8 @@ class DDImage : public MemoryImage {
   bool SoftwareBlitAllowed() const;
   // Relocks after a surface blit; false (and the lock given up) when the surface is lost.
   bool Relock();
+  void StretchSmooth(MemoryImage* source, const Rect& visible, const FRect& srcPart, const Color& color,
+                     int drawMode);
   void StretchNearest(MemoryImage* source, const Rect& visible, const FRect& srcPart, const Color& color,
                       int drawMode, bool mirror);
   // The locked surface as the triangle rasterizer's destination; false for a layout it has no

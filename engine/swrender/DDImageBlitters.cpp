@@ -10,6 +10,7 @@
 #include "engine/swrender/BlitJob.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
+#include "engine/swrender/NativeRuns.h"
 #include "engine/swrender/SurfacePixels.h"
 
 namespace Nimb {
@@ -19,21 +20,8 @@ namespace {
 using sw::Channel;
 using sw::SurfaceView;
 
-// The source rectangle's native pixels and run lengths, row by row.
-struct Source {
-  const uint32_t* native = nullptr;
-  const uint8_t* indices = nullptr;  // palettised: native is the 256-entry table
-  const uint8_t* runs = nullptr;
-  int stride = 0;
-  uint32_t At(size_t i) const { return indices ? native[indices[i]] : native[i]; }
-};
-
-struct Placement {
-  uint8_t* dest = nullptr;  // the destination pixel of the rectangle's first column, first row
-  int pitch = 0;
-  int width = 0, height = 0;
-  size_t first = 0;  // source index of the rectangle's top-left pixel
-};
+using Source = sw::RunSource;
+using Placement = sw::RunPlacement;
 
 // Row forms of the commonest 32-bit runs, written so that the compiler vectorises them.
 GV_VECTOR_CLONES
@@ -62,11 +50,15 @@ GV_VECTOR_CLONES void PackedBlendRow555(uint16_t* d, const uint32_t* p, int n) {
 }
 
 // Saturating adds of each colour byte (the same as the 8-bit channels' saturation tables) with
-// the top byte cleared, in one pass: red and blue travel in one word, green in another, and a
-// ninth bit set in a channel's sum means it saturated. A loop the compiler vectorises.
+// the top byte cleared: eight pixels at a time as bytes, the rest in words, red and blue in one,
+// green in another, a ninth bit set in a channel's sum meaning it saturated.
 GV_VECTOR_CLONES
 void AddRow32(uint32_t* __restrict d, const uint32_t* __restrict p, int n) {
-  for (int k = 0; k < n; ++k) {
+  int k = 0;
+  const pixel::PixelBytes8 colour = {0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0,
+                                     0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0};
+  for (; k + 8 <= n; k += 8) pixel::AddSaturated8(d + k, p + k, colour);
+  for (; k < n; ++k) {
     const uint32_t rb = (d[k] & 0x00FF00FF) + (p[k] & 0x00FF00FF);
     const uint32_t g = (d[k] & 0xFF00) + (p[k] & 0xFF00);
     const uint32_t overRB = rb & 0x01000100, overG = g & 0x10000;
@@ -345,6 +337,34 @@ void ColourRuns(const SurfaceView& view, const Placement& j, const Source& s, co
 
 }  // namespace
 
+namespace sw {
+
+void WalkNativeRuns(const SurfaceView& view, const RunPlacement& j, const RunSource& s, const Color& theColor,
+                    int mode, bool mirror) {
+  const Color color = sw::Clamped(theColor);
+  const sw::Tint t(color);
+  const int maxOf[3] = {(1 << view.ch[0].bits) - 1, (1 << view.ch[1].bits) - 1, (1 << view.ch[2].bits) - 1};
+  auto fill = [&](auto& px) {
+    for (int c = 0; c < 3; ++c) {
+      px.ch[c] = view.ch[c];
+      px.k[c] = t.k[c];
+      px.lift[c] = uint32_t(maxOf[c] * (255 - color.alpha) / 255);
+    }
+  };
+  if (mode == 0) {
+    if (mirror) NormalRuns<true>(view, j, s, color);
+    else NormalRuns<false>(view, j, s, color);
+  } else if (mode == 1) {
+    if (mirror) ColourRuns<true, Additive>(view, j, s, color, fill);
+    else ColourRuns<false, Additive>(view, j, s, color, fill);
+  } else if (mode == 2) {
+    if (mirror) ColourRuns<true, Multiply>(view, j, s, color, fill);
+    else ColourRuns<false, Multiply>(view, j, s, color, fill);
+  }
+}
+
+}  // namespace sw
+
 void DDImage::BltRuns(Image* theSrc, int x, int y, const Rect& srcRect, const Color& theColor, int mode, bool mirror) {
   Rect r = srcRect;
   Image* resolved = sw::ResolveSource(theSrc, r);
@@ -366,33 +386,13 @@ void DDImage::BltRuns(Image* theSrc, int x, int y, const Rect& srcRect, const Co
     s.indices = src->HasPaletteForm() ? src->mColorIndices.get() : nullptr;
     s.runs = mode == 0 ? src->GetRLAlphaData() : src->GetRLAdditiveData(display);
     s.stride = src->mWidth;
-    const int bytes = view.bitCount / 8;
     Placement j;
     j.pitch = view.pitch;
     j.width = r.width;
     j.height = r.height;
     j.first = size_t(r.y) * size_t(src->mWidth) + size_t(r.x);
-    j.dest = view.Row(y) + int64_t(mirror ? x + r.width - 1 : x) * bytes;
-    const Color color = sw::Clamped(theColor);
-    const sw::Tint t(color);
-    const int maxOf[3] = {(1 << view.ch[0].bits) - 1, (1 << view.ch[1].bits) - 1, (1 << view.ch[2].bits) - 1};
-    auto fill = [&](auto& px) {
-      for (int c = 0; c < 3; ++c) {
-        px.ch[c] = view.ch[c];
-        px.k[c] = t.k[c];
-        px.lift[c] = uint32_t(maxOf[c] * (255 - color.alpha) / 255);
-      }
-    };
-    if (mode == 0) {
-      if (mirror) NormalRuns<true>(view, j, s, color);
-      else NormalRuns<false>(view, j, s, color);
-    } else if (mode == 1) {
-      if (mirror) ColourRuns<true, Additive>(view, j, s, color, fill);
-      else ColourRuns<false, Additive>(view, j, s, color, fill);
-    } else if (mode == 2) {
-      if (mirror) ColourRuns<true, Multiply>(view, j, s, color, fill);
-      else ColourRuns<false, Multiply>(view, j, s, color, fill);
-    }
+    j.dest = view.Row(y) + int64_t(mirror ? x + r.width - 1 : x) * (view.bitCount / 8);
+    sw::WalkNativeRuns(view, j, s, theColor, mode, mirror);
   }
   UnlockSurface();
 }

@@ -1,11 +1,14 @@
-// Stretched blits: routing, the filtered stretch through a temporary image, the surfaces' own
-// scaled copy, and the nearest-neighbour walk over the locked surface.
+// Stretched blits: routing, the filtered stretch blitted row by row as it is filtered, the
+// surfaces' own scaled copy, and the nearest-neighbour walk over the locked surface.
 #include <algorithm>
+#include <vector>
 
 #include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/NativePixels.h"
 #include "engine/swrender/BlitJob.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
+#include "engine/swrender/NativeRuns.h"
 #include "engine/swrender/SurfacePixels.h"
 
 namespace Nimb {
@@ -98,6 +101,42 @@ void DDImage::StretchNearest(MemoryImage* source, const Rect& visible, const FRe
   DropMemoryCopies();
 }
 
+void DDImage::StretchSmooth(MemoryImage* source, const Rect& visible, const FRect& srcPart, const Color& color,
+                            int drawMode) {
+  if (drawMode < 0 || drawMode > 2 || mLockForbidden || !LockSurface()) return;
+  const SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
+  if ((view.bitCount == 16 || view.bitCount == 32) && view.ch[0].table && view.pixels) {
+    // Each filtered row is made native and blitted as it comes, as one row of an image would be:
+    // no picture of the whole visible part is made.
+    const NativeDisplay& display = mDisplayInterface->GetDisplayFormat();
+    const size_t n = size_t(visible.width);
+    std::vector<uint32_t> filtered(n), native(n);
+    std::vector<uint8_t> runs(n);
+    sw::RunSource row;
+    row.native = native.data();
+    row.runs = runs.data();
+    row.stride = visible.width;
+    sw::RunPlacement place;
+    place.pitch = view.pitch;
+    place.width = visible.width;
+    place.height = 1;
+    const int bytes = view.bitCount / 8;
+    MemoryImage::FilterStretchRows(
+        source, visible.width, visible.height, srcPart, 3, true, [&](int) { return filtered.data(); },
+        [&](int r) {
+          ToNativeRow(filtered.data(), native.data(), n, display);
+          const uint32_t* p = native.data();
+          if (drawMode == 0)
+            BuildRunTable(runs.data(), visible.width, 1, [p](size_t i) { return AlphaClass(p[i] >> 24); });
+          else
+            BuildRunTable(runs.data(), visible.width, 1, [p](size_t i) { return (p[i] & 0xFFFFFF) != 0 ? 1 : 0; });
+          place.dest = view.Row(visible.y + r) + int64_t(visible.x) * bytes;
+          sw::WalkNativeRuns(view, place, row, color, drawMode, false);
+        });
+  }
+  UnlockSurface();
+}
+
 void DDImage::StretchBlt(Image* theSrc, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                          const Color& color, int drawMode, bool fastStretch) {
   Rect r = srcRect;
@@ -125,11 +164,7 @@ void DDImage::StretchBlt(Image* theSrc, const Rect& destRect, const Rect& srcRec
       return;
     }
     if (!memSrc) return;
-    // Resampled once into an image of the visible size, then blitted with the colour and mode.
-    MemoryImage resampled(mApp);
-    resampled.Create(visible.width, visible.height);
-    resampled.StretchBltSmooth(src, Rect(0, 0, visible.width, visible.height), part, Color::White, 3);
-    Blt(&resampled, visible.x, visible.y, Rect(0, 0, visible.width, visible.height), color, drawMode);
+    StretchSmooth(memSrc, visible, part, color, drawMode);
     if (mSurface) DropMemoryCopies();
     return;
   }

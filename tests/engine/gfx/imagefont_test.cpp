@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/gfx/FontData.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/ImageFont.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
+#include "tests/engine/gfx/CountingHost.h"
 #include "tests/engine/gfx/FontTestSupport.h"
 #include "tests/engine/res/ResTestSupport.h"
 
@@ -214,4 +216,24 @@ TEST(ImageFont, FailedDescriptorMeasuresNothing) {
   int width = 7;
   font.DrawStringEx(&g, 0, 8, std::wstring(L"abc"), Color(255, 255, 255), Rect(), nullptr, &width);
   EXPECT_EQ(width, 0);
+}
+
+// A font is ready to draw once made: in software mode its glyph image already holds the copy in
+// the display's form and the run table the blitters read, so no frame builds them; a 3-D display
+// draws from textures, and makes neither.
+TEST(ImageFont, GlyphImageIsReadyForTheDisplayWhenTheFontIsPrepared) {
+  for (bool threeD : {false, true}) {
+    gfxtest::CountingHost host;
+    host.threeD = threeD;
+    MemoryImage glyphs;
+    const std::vector<uint32_t> pixels = {0x00FFFFFF, 0x80FFFFFF, 0xFFFFFFFF, 0x00FFFFFF};
+    glyphs.SetBits(pixels.data(), 4, 1, true);
+    ImageFont font(&glyphs);
+    CharData* a = font.GetFirstLayer()->GetCharData(L'A');
+    a->mImageRect = Rect(0, 0, 4, 1);
+    a->mWidth = 4;
+    font.Prepare();
+    EXPECT_EQ(glyphs.mNativeAlphaData != nullptr, !threeD) << "3-D " << threeD;
+    EXPECT_EQ(glyphs.mRLAlphaData != nullptr, !threeD) << "3-D " << threeD;
+  }
 }

@@ -3,6 +3,9 @@
 // the blend formulas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "SurfaceTestDisplay.h"
 #include "engine/gfx/D3DInterface.h"
 
@@ -333,4 +336,32 @@ TEST(Blit, TheScreenInThreeDModeCopiesSurfacesOnlyForPlainBlits) {
   screen.Blt(&source, 0, 0, Rect(0, 0, 1, 1), kWhite, 0);
   EXPECT_EQ(SurfacePixel(screen, 0, 0), 0x00ABCDEFu);
   EXPECT_EQ(SurfacePixel(screen, 1, 0), 0u);
+}
+
+TEST(Blit, AdditiveAlongARowSaturatesEachChannel) {
+  // Eleven opaque pixels, every one different, added onto an X888 row: each colour byte is the
+  // sum held at 255 and the top byte is cleared; a black source pixel leaves its destination
+  // pixel, top byte included, as it was.
+  constexpr int kWidth = 11;
+  TestDisplay display(SurfaceFormat::XRGB8888);
+  DDImage dest(&display);
+  swtest::MakeSurfaceImage(dest, kWidth, 1, 0);
+  std::vector<uint32_t> src, before;
+  for (int x = 0; x < kWidth; ++x) {
+    src.push_back(x == 5 ? 0xFF000000u
+                         : 0xFF000000u | uint32_t(0xC8 - x) << 16 | uint32_t(x * 20) << 8 | uint32_t(0xFF - x * 3));
+    before.push_back(uint32_t(0x10 + x) << 24 | uint32_t(x * 23) << 16 | uint32_t(0xF0 - x * 9) << 8 | uint32_t(x * 5));
+    swtest::SetSurfacePixel(dest, x, 0, before.back());
+  }
+  MemoryImage source(&display);
+  source.SetBits(src.data(), kWidth, 1, true);
+  dest.Blt(&source, 0, 0, Rect(0, 0, kWidth, 1), kWhite, 1);
+  for (int x = 0; x < kWidth; ++x) {
+    uint32_t expected = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      expected |= std::min<uint32_t>(((before[size_t(x)] >> shift) & 0xFF) + ((src[size_t(x)] >> shift) & 0xFF), 255)
+                  << shift;
+    if (x == 5) expected = before[size_t(x)];
+    EXPECT_EQ(SurfacePixel(dest, x, 0), expected) << "column " << x;
+  }
 }

@@ -2,35 +2,10 @@
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/ValueUpdaters.h"
+#include "game/app/TextLists.h"
 
 namespace zorel {
 namespace green_vale {
-
-namespace {
-
-bool is_trimmed_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-std::string trimmed(const std::string& text, size_t from, size_t to) {
-  while (from < to && is_trimmed_space(text[from])) ++from;
-  while (to > from && is_trimmed_space(text[to - 1])) --to;
-  return text.substr(from, to - from);
-}
-
-// The ";"-separated names of a list: every piece before a separator counts, even an empty
-// one; what follows the last separator counts only when anything but blanks is there.
-std::vector<std::string> split_names(const std::string& text) {
-  std::vector<std::string> pieces;
-  size_t pos = 0, n = text.size();
-  for (size_t i = text.find(';'); i != std::string::npos; i = text.find(';', i + 1)) {
-    pieces.push_back(trimmed(text, pos, i));
-    pos = i + 1;
-    while (pos < n && static_cast<unsigned char>(text[pos]) <= 32) ++pos;
-  }
-  if (pos < n) pieces.push_back(trimmed(text, pos, n));
-  return pieces;
-}
-
-}  // namespace
 
 CommonParam::CommonParam() : holder_(std::make_unique<lumora::LumoraPropertyHolder>("root/common", true)) {
   holder_->get_float("bouquet_price_k", 1.3f, properties::make_value_updater<float>(&bouquet_price_k_));
@@ -50,7 +25,10 @@ CommonParam& CommonParam::instance() {
 
 void CommonParam::release() { holder_.reset(); }
 
-void CommonParam::set_vegetations_(const std::string& text) { vegetations_at_start_ = split_names(text); }
+void CommonParam::set_vegetations_(const std::string& text) {
+  vegetations_at_start_.clear();
+  split_list(vegetations_at_start_, text.c_str());
+}
 
 }  // namespace green_vale
 }  // namespace zorel

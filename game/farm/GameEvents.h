@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/lumora/app/SoundCache.h"
+#include "game/pests/GameEventsListener.h"
 
 namespace zorel {
 namespace green_vale {
@@ -127,6 +128,9 @@ class GameEventsOf {
   std::vector<Listener*> listeners_;
   int dispatching_ = 0;
 };
+
+// The game's hub, over the listener interface every reacting object implements.
+using GameEvents = GameEventsOf<GameEventsListener>;
 
 }  // namespace green_vale
 }  // namespace zorel

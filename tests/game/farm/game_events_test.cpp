@@ -199,3 +199,29 @@ TEST_F(EventsTest, AHandlersExceptionStopsTheDeliveryAndLeavesTheListWhole) {
 }
 
 }  // namespace
+
+// The game's own hub over the game's listener interface: every event reaches a handler of that
+// interface with the arguments the game passes.
+TEST(GameEventsHub, EveryEventReachesTheGamesListenerInterface) {
+  namespace gv = zorel::green_vale;
+  struct Counting : gv::GameEventsListener {
+    int calls = 0, money = 0;
+    void on_day_start() override { ++calls; }
+    void on_money_earned(int amount) override { ++calls, money += amount; }
+    void on_well_used(int, const zorel::math::Point2I*) override { ++calls; }
+    void on_owl_action(gv::Farm*, const zorel::math::Point2I&) override { ++calls; }
+  } listener;
+  std::vector<std::string> sounds;
+  gv::GameEvents hub([&](const char* sound) { sounds.push_back(sound); });
+  hub.add_listener(&listener);
+  const zorel::math::Point2I at(3, 4);
+  hub.fire_day_start();
+  hub.fire_money_earned(25);
+  hub.fire_well_used(2, &at);
+  hub.fire_owl_action(static_cast<gv::Farm*>(nullptr), at);
+  // The handlers the listener leaves alone are the interface's own, doing nothing.
+  hub.fire_update(0.5f);
+  hub.fire_bug_die(static_cast<gv::Bug*>(nullptr));
+  EXPECT_EQ(listener.calls, 4);
+  EXPECT_EQ(listener.money, 25);
+}

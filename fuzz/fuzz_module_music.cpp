@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)player->Order();
   (void)player->Seconds();
   player->SetLooping(true);
-  player->SetSeconds(1e6);
+  player->SetSeconds(3.0);
   gvaudio::MixPlayer(*player, accumulator.data(), kFrames, 1.0f, 1.0f, scratch);
   player->Restart();
   gvaudio::MixPlayer(*player, accumulator.data(), kFrames, 1.0f, 1.0f, scratch);

@@ -397,12 +397,8 @@ bool FontData::DoLayerSetColor(const ListDataElement& p, Color FontLayer::*field
   if (!GetLayerArgument(p.at(1), &layer) || !GetDoubleListArgument(p.at(2), &c) || c.size() != 4)
     return Error(kInvalidParam);
   // Values are kept as given (beyond 0..1 too); only what an int cannot hold is held at its edge.
-  auto channel = [](double value) {
-    const double scaled = value * 255;
-    if (!(scaled > std::numeric_limits<int>::min())) return scaled != scaled ? 0 : std::numeric_limits<int>::min();
-    return scaled >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(scaled);
-  };
-  layer->*field = Color(channel(c[0]), channel(c[1]), channel(c[2]), channel(c[3]));
+  layer->*field = Color(SaturatedInt(c[0] * 255), SaturatedInt(c[1] * 255), SaturatedInt(c[2] * 255),
+                        SaturatedInt(c[3] * 255));
   return true;
 }
 

@@ -21,14 +21,6 @@ constexpr int kBuckets = 256;
 // past it (an absurd point size from a descriptor) the layer measures but draws nothing.
 constexpr int64_t kMaxScaledStripPixels = int64_t(1) << 24;
 
-// Widths come from font descriptors, which may hold any int; a width beyond the int range is
-// held at its edge instead of overflowing.
-int SaturatedInt(double value) {
-  if (!(value > std::numeric_limits<int>::min())) return value != value ? 0 : std::numeric_limits<int>::min();
-  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  return static_cast<int>(value);
-}
-
 // Positions and advances add descriptor values that may each be near the int range.
 int SaturatedSum(int64_t value) {
   return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));

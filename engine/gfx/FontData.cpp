@@ -396,8 +396,9 @@ bool FontData::DoLayerSetColor(const ListDataElement& p, Color FontLayer::*field
   std::vector<double> c;
   if (!GetLayerArgument(p.at(1), &layer) || !GetDoubleListArgument(p.at(2), &c) || c.size() != 4)
     return Error(kInvalidParam);
-  layer->*field = Color(static_cast<int>(c[0] * 255), static_cast<int>(c[1] * 255), static_cast<int>(c[2] * 255),
-                        static_cast<int>(c[3] * 255));
+  // Values are kept as given (beyond 0..1 too); only what an int cannot hold is held at its edge.
+  layer->*field = Color(SaturatedInt(c[0] * 255), SaturatedInt(c[1] * 255), SaturatedInt(c[2] * 255),
+                        SaturatedInt(c[3] * 255));
   return true;
 }
 

@@ -4,6 +4,7 @@
 // takes part and how it is drawn. Filled once, from a font descriptor script or from a
 // glyph strip with a widths file, and shared (counted) by an image font and its copies.
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <map>
 #include <memory>
@@ -20,6 +21,14 @@ namespace Nimb {
 class FontData;
 class FontHost;
 class MemoryImage;
+
+// Descriptor numbers may be any int, and scaled ones any double: a value beyond the int
+// range is held at its edge instead of overflowing (NaN is 0).
+inline int SaturatedInt(double value) {
+  if (!(value > std::numeric_limits<int>::min())) return value != value ? 0 : std::numeric_limits<int>::min();
+  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);
+}
 
 class CharData {
  public:

@@ -18,6 +18,14 @@ namespace {
 
 constexpr int kMaxGlyphs = 4096;
 constexpr int kBuckets = 256;
+// A layer rebuilt at another size gets a strip of its glyphs at most this big (64 MB);
+// past it (an absurd point size from a descriptor) the layer measures but draws nothing.
+constexpr int64_t kMaxScaledStripPixels = int64_t(1) << 24;
+
+// Positions and advances add descriptor values that may each be near the int range.
+int SaturatedSum(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 struct GlyphRecord {
   Image* image = nullptr;
@@ -171,34 +179,41 @@ void ImageFont::GenerateActiveFontLayers() {
     }
     Image* layerImage = layer.mImage.GetImage();
     if (rebuild) {
-      int cursor = 0, maxHeight = 0;
+      // Glyphs of no (or negative) size take no room in the strip.
+      int64_t cursor = 0;
+      int maxHeight = 0;
       for (int b = 0; b < 256; ++b) {
         if (!layer.mCharData[b]) continue;
         active.mScaledCharImageRects[b].reset(new Rect[256]);
         for (int i = 0; i < 256; ++i) {
           const Rect& r = layer.mCharData[b][i].mImageRect;
-          int w = static_cast<int>(r.width * num / den), h = static_cast<int>(r.height * num / den);
-          active.mScaledCharImageRects[b][i] = Rect(cursor, 0, w, h);
+          const int w = std::max(0, SaturatedInt(r.width * num / den));
+          const int h = std::max(0, SaturatedInt(r.height * num / den));
+          active.mScaledCharImageRects[b][i] = Rect(SaturatedSum(cursor), 0, w, h);
           cursor += w;
           maxHeight = std::max(maxHeight, h);
         }
       }
-      auto* image = new MemoryImage();
-      image->Create(cursor, maxHeight);
-      if (layerImage) {
-        Graphics g(image);
-        for (int b = 0; b < 256; ++b) {
-          if (!layer.mCharData[b]) continue;
-          for (int i = 0; i < 256; ++i) {
-            const Rect& dest = active.mScaledCharImageRects[b][i];
-            if (dest.width > 0 && dest.height > 0)
-              g.DrawImageRect(layerImage, dest, layer.mCharData[b][i].mImageRect);
+      const bool fits = cursor <= kMaxScaledStripPixels && maxHeight <= kMaxScaledStripPixels &&
+                        cursor * maxHeight <= kMaxScaledStripPixels;
+      if (fits) {
+        auto* image = new MemoryImage();
+        image->Create(static_cast<int>(cursor), maxHeight);
+        if (layerImage) {
+          Graphics g(image);
+          for (int b = 0; b < 256; ++b) {
+            if (!layer.mCharData[b]) continue;
+            for (int i = 0; i < 256; ++i) {
+              const Rect& dest = active.mScaledCharImageRects[b][i];
+              if (dest.width > 0 && dest.height > 0)
+                g.DrawImageRect(layerImage, dest, layer.mCharData[b][i].mImageRect);
+            }
           }
         }
+        image->Palletize();
+        active.mScaledImage = image;
+        active.mOwnsImage = true;
       }
-      image->Palletize();
-      active.mScaledImage = image;
-      active.mOwnsImage = true;
     } else {
       active.mScaledImage = layerImage;
       for (int b = 0; b < 256; ++b) {
@@ -208,10 +223,10 @@ void ImageFont::GenerateActiveFontLayers() {
       }
     }
     const int height = layer.mHeight != 0 ? layer.mHeight : layer.mDefaultHeight;
-    const int ascent = static_cast<int>(layer.mAscent * num / den);
-    const int padding = static_cast<int>(layer.mAscentPadding * num / den);
-    const int layerHeight = static_cast<int>(height * num / den);
-    const int spacing = static_cast<int>(layer.mLineSpacingOffset * num / den);
+    const int ascent = SaturatedInt(layer.mAscent * num / den);
+    const int padding = SaturatedInt(layer.mAscentPadding * num / den);
+    const int layerHeight = SaturatedInt(height * num / den);
+    const int spacing = SaturatedInt(layer.mLineSpacingOffset * num / den);
     mAscent = std::max(mAscent, ascent);
     mHeight = std::max(mHeight, layerHeight);
     if (first) {
@@ -274,18 +289,6 @@ std::wstring ImageFont::GetDefine(const std::string& name) {
   DataElement* value = mFontData->Dereference(Widen(name));
   return value ? DescParserW::ElementToText(value) : std::wstring();
 }
-
-namespace {
-
-// Widths come from font descriptors, which may hold any int; a width beyond the int range is
-// held at its edge instead of overflowing.
-int SaturatedInt(double value) {
-  if (!(value > std::numeric_limits<int>::min())) return value != value ? 0 : std::numeric_limits<int>::min();
-  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  return static_cast<int>(value);
-}
-
-}  // namespace
 
 int ImageFont::CharWidthKernMapped(wchar_t c, wchar_t previous) {
   int best = 0;
@@ -407,20 +410,23 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text
         if (k != data.mKerningOffsets.end()) kerning = k->second;
       }
       const double m = layer->mPointSize != 0 ? mScale * mPointSize / layer->mPointSize : mScale;
+      // Descriptor values may each be near the int range: sums are held at its edges.
       int gx, gy, advance, spacing = 0;
       if (m == 1.0) {
-        gx = pen + layer->mOffset.x + data.mOffset.x;
-        gy = y + layer->mOffset.y + data.mOffset.y - layer->mAscent;
+        gx = SaturatedSum(int64_t{pen} + layer->mOffset.x + data.mOffset.x);
+        gy = SaturatedSum(int64_t{y} + layer->mOffset.y + data.mOffset.y - layer->mAscent);
         advance = data.mWidth;
-        if (next != 0) spacing = kerning + layer->mSpacing;
+        if (next != 0) spacing = SaturatedSum(int64_t{kerning} + layer->mSpacing);
       } else {
-        gx = pen + static_cast<int>(m * (layer->mOffset.x + data.mOffset.x));
-        gy = y - static_cast<int>(m * (layer->mAscent - layer->mOffset.y - data.mOffset.y));
-        advance = static_cast<int>(m * data.mWidth);
-        if (next != 0) spacing = static_cast<int>((kerning + layer->mSpacing) * m);
+        gx = SaturatedSum(pen + int64_t{SaturatedInt(m * (static_cast<double>(layer->mOffset.x) + data.mOffset.x))});
+        gy = SaturatedSum(y - int64_t{SaturatedInt(m * (static_cast<double>(layer->mAscent) - layer->mOffset.y - data.mOffset.y))});
+        advance = SaturatedInt(m * data.mWidth);
+        if (next != 0) spacing = SaturatedInt((static_cast<double>(kerning) + layer->mSpacing) * m);
       }
       Color glyphColor;
-      auto channel = [](int value, int mult, int add) { return std::min(255, value * mult / 255 + add); };
+      auto channel = [](int value, int mult, int add) {
+        return SaturatedSum(std::min<int64_t>(255, int64_t{value} * mult / 255 + add));
+      };
       glyphColor.alpha = channel(color.alpha, layer->mColorMult.alpha, layer->mColorAdd.alpha);
       if (noColor.count(c)) {
         glyphColor.red = glyphColor.green = glyphColor.blue = 255;
@@ -450,11 +456,11 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text
       queue.tail[bucket] = used;
       ++used;
       if (drawnAreas) drawnAreas->push_back(Rect(gx, gy, record.src.width, record.src.height));
-      furthest = std::max(furthest, pen + advance + spacing);
+      furthest = std::max(furthest, SaturatedSum(int64_t{pen} + advance + spacing));
     }
     if (!full) pen = furthest;
   }
-  if (width) *width = pen - x;
+  if (width) *width = SaturatedSum(int64_t{pen} - x);
 
   if (g) {
     const Color oldColor = g->GetColor();

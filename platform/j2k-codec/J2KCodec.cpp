@@ -5,6 +5,7 @@
 #include <openjpeg.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,6 +63,55 @@ void Release(Codec* c) {
   c->header = nullptr;
 }
 
+// The decoder keeps several kilobytes for every component of every tile as soon as it
+// reads the header, so a few header bytes could promise gigabytes. No picture of ours
+// comes near this many tile-components.
+constexpr uint64_t kMaxTileComponents = 4096;
+
+uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// Where the code stream starts: at 0 for a bare code stream, else inside the boxed file's
+// code stream box. Past the end when there is none.
+size_t CodestreamStart(const std::vector<uint8_t>& d, OPJ_CODEC_FORMAT format) {
+  if (format == OPJ_CODEC_J2K) return 0;
+  size_t pos = 0;
+  while (d.size() - pos >= 8) {
+    uint64_t length = Be32(&d[pos]);
+    size_t header = 8;
+    if (length == 1) {
+      if (d.size() - pos < 16) break;
+      length = uint64_t(Be32(&d[pos + 8])) << 32 | Be32(&d[pos + 12]);
+      header = 16;
+    } else if (length == 0) {
+      length = d.size() - pos;  // the last box runs to the end
+    }
+    if (std::memcmp(&d[pos + 4], "jp2c", 4) == 0) return pos + header;
+    if (length < header || length > d.size() - pos) break;
+    pos += static_cast<size_t>(length);
+  }
+  return d.size();
+}
+
+// True when the code stream's size marker can be read and asks for a bounded number of
+// tile-components.
+bool SizeMarkerBounded(const std::vector<uint8_t>& d, OPJ_CODEC_FORMAT format) {
+  // Start of code stream, then the size marker: length, capabilities, then the image and
+  // tile extents and offsets (eight 32-bit numbers) and the component count.
+  const size_t at = CodestreamStart(d, format);
+  if (at > d.size() || d.size() - at < 4 + 2 + 2 + 32 + 2) return false;
+  const uint8_t* p = &d[at];
+  if (p[0] != 0xFF || p[1] != 0x4F || p[2] != 0xFF || p[3] != 0x51) return false;
+  const uint8_t* v = p + 8;
+  const uint64_t width = Be32(v), height = Be32(v + 4), tileWidth = Be32(v + 16), tileHeight = Be32(v + 20);
+  const uint64_t tileX = Be32(v + 24), tileY = Be32(v + 28);
+  const uint64_t components = uint64_t(v[32]) << 8 | v[33];
+  if (tileWidth == 0 || tileHeight == 0 || width <= tileX || height <= tileY) return false;
+  const uint64_t columns = (width - tileX + tileWidth - 1) / tileWidth;
+  const uint64_t rows = (height - tileY + tileHeight - 1) / tileHeight;
+  if (columns > kMaxTileComponents || rows > kMaxTileComponents) return false;
+  return components > 0 && columns * rows * components <= kMaxTileComponents;
+}
+
 // Sets up the codec and reads the header; the data was read whole beforehand.
 bool ReadHeader(Codec* c, int reduce) {
   Release(c);
@@ -76,6 +126,10 @@ bool ReadHeader(Codec* c, int reduce) {
   else if (d.size() >= 4 && std::memcmp(d.data(), kCodestream, 4) == 0) format = OPJ_CODEC_J2K;
   else {
     gLastError = kNotJ2K;
+    return false;
+  }
+  if (!SizeMarkerBounded(d, format)) {
+    gLastError = kHeaderFailed;
     return false;
   }
   c->codec = opj_create_decompress(format);

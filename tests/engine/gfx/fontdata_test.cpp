@@ -214,6 +214,15 @@ TEST(FontData, ColoursAndPerCharacterLists) {
   EXPECT_EQ(f.host.Messages(), std::vector<std::string>{"Invalid Paramater Type"});
 }
 
+TEST(FontData, ColoursBeyondTheIntRangeAreHeldAtItsEdges) {
+  TempDir dir;
+  const std::string huge = "1" + std::string(300, '0');  // numbers here have no exponent
+  Loaded f("CreateLayer Main; LayerSetColorMult Main (" + huge + ", -" + huge + ", 8421504.5, -8421504.5);");
+  ASSERT_TRUE(f.ok);
+  // 8421504.5 * 255 is 2147483647.5, the largest int and a half.
+  EXPECT_EQ(f.Layer(L"MAIN")->mColorMult, Color(2147483647, -2147483647 - 1, 2147483647, -2147483647));
+}
+
 TEST(FontData, KerningNeedsTheFirstCharactersBlock) {
   TempDir dir;
   Loaded before("CreateLayer Main; LayerSetKerningPairs Main ('AV') (-2);");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -115,6 +118,66 @@ TEST(ImageFont, LayersScaleToThePointSize) {
   EXPECT_EQ(v->width, 16);
   std::unique_ptr<Font> copy(font->Duplicate());
   EXPECT_EQ(copy->StringWidth(L"AV"), 28);
+}
+
+// A layer drawn at another size gets a strip of its glyphs rebuilt at that size, of at most
+// 2^24 pixels; past that (an absurd size from a descriptor) it still measures, held at the
+// int range, but has no strip to draw from.
+TEST(ImageFont, RebuiltStripsAreBounded) {
+  TempDir dir;
+  TestHost host;
+  auto font = MakeFont(&host, "");
+  struct Case {
+    int pointSize;
+    int glyphSize;  // 8 pixels at size 10, scaled
+    bool strip;
+  } cases[] = {{2956, 2364, true}, {2957, 2365, false}, {2147483647, 1717986917, false}};
+  for (const Case& c : cases) {
+    font->SetPointSize(c.pointSize);
+    EXPECT_EQ(font->CharWidth(L'A'), c.glyphSize) << c.pointSize;
+    EXPECT_EQ(font->GetAscent(), c.glyphSize) << c.pointSize;
+    ASSERT_EQ(font->mActiveLayerList.size(), 1u);
+    const ActiveFontLayer& active = font->mActiveLayerList.front();
+    EXPECT_EQ(active.FindRect(L'V')->width, c.glyphSize) << c.pointSize;
+    // After A and B in code order; a place past the int range is held at its edge.
+    EXPECT_EQ(active.FindRect(L'V')->x, std::min<int64_t>(int64_t{2} * c.glyphSize, 2147483647)) << c.pointSize;
+    ASSERT_EQ(active.mScaledImage != nullptr, c.strip) << c.pointSize;
+    EXPECT_EQ(active.mOwnsImage, c.strip);
+    if (c.strip) {
+      EXPECT_EQ(active.mScaledImage->GetWidth(), 3 * c.glyphSize);
+      EXPECT_EQ(active.mScaledImage->GetHeight(), c.glyphSize);
+    }
+  }
+  // Laid out and drawn without a strip: nothing is drawn, the width is still measured.
+  auto canvas = Canvas(16, 16);
+  Graphics g(canvas.get());
+  int width = 0;
+  font->DrawStringEx(&g, 0, 8, L"A", Color(255, 255, 255), Rect(0, 0, 16, 16), nullptr, &width);
+  EXPECT_EQ(width, 1717986917);
+  EXPECT_EQ(Pixel(canvas.get(), 0, 0), 0xFF000000u);
+  std::unique_ptr<Font> copy(font->Duplicate());
+  EXPECT_EQ(copy->CharWidth(L'A'), 1717986917);
+}
+
+// Offsets and widths near the int range place glyphs at its edge instead of overflowing.
+TEST(ImageFont, LayoutAtTheEdgeOfTheIntRange) {
+  TempDir dir;
+  TestHost host;
+  auto font = MakeFont(&host,
+                       "LayerSetOffset Main (2147483647, -2147483647);\n"
+                       "LayerSetCharWidths Main ('B') (2147483647);\n"
+                       "LayerSetSpacing Main 2147483647;\n");
+  // As drawn, and scaled: the glyph's top is the baseline less the ascent, plus the offset.
+  for (auto [size, top] : {std::pair<int, int>{10, 10 - 8 - 2147483647}, {20, 10 - 2147483647}}) {
+    font->SetPointSize(size);
+    std::list<Rect> areas;
+    int width = 0;
+    font->DrawStringEx(nullptr, 100, 10, L"BB", Color(255, 255, 255), Rect(0, 0, 16, 16), &areas, &width);
+    ASSERT_EQ(areas.size(), 2u) << size;
+    EXPECT_EQ(areas.front().x, 2147483647) << size;
+    EXPECT_EQ(areas.front().y, top) << size;
+    EXPECT_EQ(width, 2147483647 - 100) << size;
+  }
 }
 
 TEST(ImageFont, PointRangesAndTags) {

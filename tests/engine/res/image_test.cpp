@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/res/ImageCodecs.h"
 #include "engine/res/ImageLib.h"
 #include "engine/res/PakWriter.h"
+#include "platform/SharedLibrary.h"
+#include "platform/j2k-codec/J2KCodec.h"
 #include "tests/engine/res/ResTestSupport.h"
 
 using namespace Nimb;
@@ -317,6 +321,97 @@ TEST(ImageCodecs, Jpeg2000ThroughTheCodecLibrary) {
   }
   ImageLib::FreeJ2KLibrary();
   EXPECT_EQ(Load(kFixtures + "pattern.j2k"), nullptr);
+}
+
+namespace {
+
+void Be16(std::string& s, unsigned v) {
+  s += char(v >> 8);
+  s += char(v);
+}
+void Be32(std::string& s, uint32_t v) {
+  Be16(s, v >> 16);
+  Be16(s, v & 0xFFFF);
+}
+
+// The main header of a code stream of width by 1 pixels of 8-bit components, cut into
+// tiles of tileWidth by 1, up to its first tile marker: all the decoder reads to open it.
+std::string J2KHeader(uint32_t width, uint32_t tileWidth, unsigned components) {
+  std::string s = "\xFF\x4F\xFF\x51";
+  Be16(s, 38 + 3 * components);
+  Be16(s, 0);  // capabilities
+  for (uint32_t v : {width, 1u, 0u, 0u, tileWidth, 1u, 0u, 0u}) Be32(s, v);
+  Be16(s, components);
+  for (unsigned c = 0; c < components; ++c) s += std::string("\x07\x01\x01", 3);
+  // One layer, no decomposition, 64 by 64 code blocks, reversible; no quantisation.
+  s += std::string("\xFF\x52\x00\x0C\x00\x00\x00\x01\x00\x00\x04\x04\x00\x01", 14);
+  s += std::string("\xFF\x5C\x00\x04\x00\x40", 6);
+  s += std::string("\xFF\x90\x00\x0A\x00\x00\x00\x00\x00\x00\x00\x01", 12);
+  s += "\xFF\xD9";
+  return s;
+}
+
+struct MemoryStream {
+  std::string bytes;
+  size_t pos = 0;
+};
+
+int MemorySeek(void* data, int offset) {
+  auto* m = static_cast<MemoryStream*>(data);
+  if (offset < 0 || static_cast<size_t>(offset) > m->bytes.size()) return -1;
+  m->pos = static_cast<size_t>(offset);
+  return 0;
+}
+
+int MemoryRead(void* buffer, int size, void* data) {
+  auto* m = static_cast<MemoryStream*>(data);
+  size_t n = std::min(static_cast<size_t>(size), m->bytes.size() - m->pos);
+  std::memcpy(buffer, m->bytes.data() + m->pos, n);
+  m->pos += n;
+  return static_cast<int>(n);
+}
+
+void MemoryClose(void*) {}
+
+}  // namespace
+
+// The decoder sets aside kilobytes for every component of every tile on reading the header:
+// a header of a few bytes asking for tens of thousands of them is refused before that.
+TEST(ImageCodecs, Jpeg2000TileComponentsAreBounded) {
+  platform::SharedLibrary library;
+  ASSERT_TRUE(library.Open(kJ2KLibraryName)) << library.Error();
+  auto open = library.Function<J2K_OpenCustom_t>("J2K_OpenCustom");
+  auto close = library.Function<J2K_Close_t>("J2K_Close");
+  auto getInfo = library.Function<J2K_GetInfo_t>("J2K_GetInfo");
+  ASSERT_TRUE(open && close && getInfo);
+  J2K_Callbacks callbacks = {MemorySeek, MemoryRead, MemoryClose};
+  struct Case {
+    uint32_t width, tileWidth;
+    unsigned components;
+    bool opens;
+  } cases[] = {
+      {4095, 1, 1, true}, {4096, 1, 1, true}, {4097, 1, 1, false},   // tiles
+      {2, 1, 2047, true}, {2, 1, 2048, true}, {2, 1, 2049, false},   // tiles times components
+      {65535, 16, 1, true}, {65535, 15, 1, false}, {300000, 300000, 1, true},
+  };
+  for (const Case& c : cases) {
+    MemoryStream stream{J2KHeader(c.width, c.tileWidth, c.components)};
+    void* handle = open(&stream, &callbacks);
+    EXPECT_EQ(handle != nullptr, c.opens) << c.width << " / " << c.tileWidth << " x " << c.components;
+    if (!handle) continue;
+    int w = 0, h = 0, n = 0;
+    EXPECT_EQ(getInfo(handle, &w, &h, &n), 0);
+    EXPECT_EQ(w, static_cast<int>(c.width));
+    EXPECT_EQ(n, static_cast<int>(c.components));
+    close(handle);
+  }
+  // The same inside a boxed file: the code stream box is found and its header checked.
+  std::string boxed = std::string("\x00\x00\x00\x0CjP  \x0D\x0A\x87\x0A", 12);
+  std::string stream = J2KHeader(4097, 1, 1);
+  Be32(boxed, static_cast<uint32_t>(8 + stream.size()));
+  boxed += "jp2c" + stream;
+  MemoryStream boxedStream{boxed};
+  EXPECT_EQ(open(&boxedStream, &callbacks), nullptr);
 }
 
 TEST(ImageCodecs, Jpeg2000WithoutAUsableLibrary) {

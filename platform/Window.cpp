@@ -133,22 +133,29 @@ WindowHandle CreateAppWindow(const std::string& titleUtf8, int x, int y, int wid
   if (x == INT_MIN) x = SDL_WINDOWPOS_UNDEFINED;
   if (y == INT_MIN) y = SDL_WINDOWPOS_UNDEFINED;
   // A window for OpenGL is asked for first; drivers without OpenGL get a plain one.
-  auto create = [&](int cx, int cy, Uint32 flags) {
+  auto create = [&](int cx, int cy, int cw, int ch, Uint32 flags) {
     SDL_Window* made = nullptr;
-    if (options.opengl) made = SDL_CreateWindow(titleUtf8.c_str(), cx, cy, width, height, flags | SDL_WINDOW_OPENGL);
-    if (!made) made = SDL_CreateWindow(titleUtf8.c_str(), cx, cy, width, height, flags);
+    if (options.opengl) made = SDL_CreateWindow(titleUtf8.c_str(), cx, cy, cw, ch, flags | SDL_WINDOW_OPENGL);
+    if (!made) made = SDL_CreateWindow(titleUtf8.c_str(), cx, cy, cw, ch, flags);
     return made;
   };
   SDL_Window* w = nullptr;
   if (options.fullscreen) {
-    w = create(SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The window is made as large as the display and placed on it: SDL reports a full-screen
+    // window at the display's size at once, but only a window manager makes it that size. With
+    // none (a bare X server) the window would stay at the asked size while every presenter
+    // fitted the picture to the reported one, and showed only a cut-out of it.
+    SDL_Rect bounds{SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+      bounds = SDL_Rect{SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height};
+    w = create(bounds.x, bounds.y, bounds.w, bounds.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!w) std::fprintf(stderr, "[platform] full-screen window failed (%s); making a window\n", SDL_GetError());
   }
   if (!w) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (options.maximizeBox) flags |= SDL_WINDOW_RESIZABLE;
-    w = create(x, y, flags);
-    if (!w && options.maximizeBox) w = create(x, y, SDL_WINDOW_HIDDEN);
+    w = create(x, y, width, height, flags);
+    if (!w && options.maximizeBox) w = create(x, y, width, height, SDL_WINDOW_HIDDEN);
   }
   if (!w) {
     std::fprintf(stderr, "[platform] window creation failed: %s\n", SDL_GetError());

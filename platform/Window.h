@@ -43,7 +43,8 @@ struct WindowOptions {
 
 // Creates a window whose client area is width x height at (x, y) (SDL's "undefined" position
 // when x is INT_MIN). Windowed windows start hidden and full-screen ones shown, as the
-// original's styles do. When a full-screen window cannot be made, a window is made instead.
+// original's styles do. A full-screen window covers the display whatever size is asked. When a
+// full-screen window cannot be made, a window is made instead.
 WindowHandle CreateAppWindow(const std::string& titleUtf8, int x, int y, int width, int height,
                              const WindowOptions& options);
 void DestroyAppWindow(WindowHandle window);

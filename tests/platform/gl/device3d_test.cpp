@@ -145,6 +145,36 @@ TEST_F(DeviceTest, AlphaTestGreaterThanZeroLeavesTransparentPixelsAlone) {
   EXPECT_EQ(At(p, 9, 1), 0x01FFFFFFu);
 }
 
+TEST_F(DeviceTest, StageAndAlphaTestStatesChangedBetweenDrawsEachTakeEffect) {
+  device->Clear(kClearTarget, 0xFF000000, 1, 0);
+  auto grey = Texture(1, 1, {0xFF808080});
+  device->SetTexture(0, grey.get());
+  device->SetTextureStageState(0, kTssColorArg2, kTaDiffuse);
+  const uint32_t green = 0xFF00FF00;
+  struct Step {
+    uint32_t colorOp, alphaTest, alphaRef;
+  };
+  // Modulate, stage off, texture alone, modulate again, then the alpha test passing and failing
+  // on the reference alone.
+  const Step steps[] = {{kTopModulate, 0, 0},        {kTopDisable, 0, 0},         {kTopSelectArg1, 0, 0},
+                        {kTopModulate, 0, 0},        {kTopModulate, 1, 0x10},     {kTopModulate, 1, 0xFF}};
+  for (int i = 0; i < 6; ++i) {
+    device->SetTextureStageState(0, kTssColorOp, steps[i].colorOp);
+    device->SetRenderState(kRsAlphaTestEnable, steps[i].alphaTest);
+    device->SetRenderState(kRsAlphaFunc, kCmpGreater);
+    device->SetRenderState(kRsAlphaRef, steps[i].alphaRef);
+    Quad(float(i * 4), 0, 2, 2, green);
+  }
+  auto p = ReadTarget();
+  // Texture 128 times diffuse: 128 / 255 * 1 = 128 / 255 in green, nothing in red or blue.
+  EXPECT_EQ(At(p, 0, 0), 0xFF008000u);
+  EXPECT_EQ(At(p, 4, 0), green);
+  EXPECT_EQ(At(p, 8, 0), 0xFF808080u);
+  EXPECT_EQ(At(p, 12, 0), 0xFF008000u);
+  EXPECT_EQ(At(p, 16, 0), 0xFF008000u);  // alpha 255 > 16
+  EXPECT_EQ(At(p, 20, 0), 0xFF000000u);  // alpha 255 is not > 255: left alone
+}
+
 TEST_F(DeviceTest, BlendModesOfTheEngine) {
   struct Case {
     uint32_t src, dst, colour, expected;

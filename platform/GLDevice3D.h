@@ -1,8 +1,9 @@
 #pragma once
 // The 3-D device over OpenGL 3.3 core. Everything is drawn into framebuffer objects whose row 0
 // is the top row of the picture (the device's y runs down, so it keeps the row order the engine
-// uses in memory); only showing a frame in a window turns the picture over. Textures keep a copy
-// of their texels in memory, as a managed texture does, so that locks read what was uploaded.
+// uses in memory); only showing a frame in a window turns the picture over. Textures on the
+// device keep no copy of their texels in memory: a lock reads them back from the device (or
+// knows them to be zero while nothing was written) and the copy goes once it is unlocked.
 #include <array>
 #include <map>
 #include <memory>
@@ -47,7 +48,11 @@ class GLTexture3D : public Texture3D, public std::enable_shared_from_this<GLText
   Pool3D mPool;
   uint32_t mTexture = 0;
   uint32_t mFramebuffer = 0;  // render targets only
-  std::vector<uint8_t> mTexels;  // the memory copy; empty for render targets
+  // Make the texels of a lock: read back from the device, or zero before the first write.
+  bool FillLockCopy();
+
+  std::vector<uint8_t> mTexels;  // system-memory textures: their texels; others: only while locked
+  bool mWritten = false;         // anything uploaded since the texture was made
   bool mLocked = false;
   bool mLockWrites = false;
   Rect3D mLockRect;

@@ -1,6 +1,7 @@
 #include "platform/GLDevice3D.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Window.h"
@@ -94,7 +95,8 @@ GLDevice3D::~GLDevice3D() {
   mBackBufferSurface.reset();
   mBackBuffer.reset();
   if (!MakeCurrent()) return;
-  if (mProgram.program) gl.DeleteProgram(mProgram.program);
+  for (auto& variant : mPrograms)
+    if (variant.second.program) gl.DeleteProgram(variant.second.program);
   if (mVertexArray) gl.DeleteVertexArrays(1, &mVertexArray);
   if (mUpBuffer) gl.DeleteBuffers(1, &mUpBuffer);
   for (uint32_t& s : mSamplers)
@@ -143,7 +145,11 @@ bool GLDevice3D::Realize(std::string* error) {
     if (error) *error = "the context cannot be made current";
     return false;
   }
-  if (!mProgram.Build(gl, error)) return false;
+  // The program of the starting states is built now, so that a driver without the shading
+  // language the device needs is found before anything is drawn.
+  GLProgram3D first;
+  if (!first.Build(gl, ShaderKey(true), error)) return false;
+  mPrograms.emplace(ShaderKey(true), first);
   gl.GenVertexArrays(1, &mVertexArray);
   gl.GenBuffers(1, &mUpBuffer);
   gl.GenSamplers(kStages3D, mSamplers.data());
@@ -252,7 +258,11 @@ Result3D GLDevice3D::EndScene() {
 }
 
 void GLDevice3D::BindTarget() {
-  gl.BindFramebuffer(GL_FRAMEBUFFER, mTargetTexture->FramebufferName());
+  GLint drawn = 0, read = 0;
+  gl.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+  gl.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  if (GLuint(drawn) != mTargetTexture->FramebufferName() || GLuint(read) != mTargetTexture->FramebufferName())
+    gl.BindFramebuffer(GL_FRAMEBUFFER, mTargetTexture->FramebufferName());
   gl.Enable(GL_SCISSOR_TEST);
   gl.Scissor(GLint(mViewport.x), GLint(mViewport.y), GLsizei(mViewport.width), GLsizei(mViewport.height));
 }
@@ -403,9 +413,43 @@ bool GLDevice3D::BindVertexLayout(uint32_t base, uint32_t stride) {
   return offset <= stride;
 }
 
-void GLDevice3D::ApplyState(bool pretransformed) {
+GLShaderKey3D GLDevice3D::ShaderKey(bool pretransformed) const {
+  GLShaderKey3D key;
+  auto& k = key.values;
   const auto& rs = mRenderStates;
-  gl.UseProgram(mProgram.program);
+  for (uint32_t s = 0; s < kStages3D; ++s) {
+    const auto& st = mStageStates[s];
+    const int bound = mTextures[s] ? 1 : 0;
+    const size_t color = s == 0 ? GLShaderKey3D::kColor0 : GLShaderKey3D::kColor1;
+    const size_t alpha = s == 0 ? GLShaderKey3D::kAlpha0 : GLShaderKey3D::kAlpha1;
+    k[color] = int(st[kTssColorOp]);
+    // A disabled stage ends the chain: nothing of it or of the stages after it is read.
+    if (st[kTssColorOp] == kTopDisable) break;
+    k[color + 1] = int(st[kTssColorArg1] & 0xF), k[color + 2] = int(st[kTssColorArg2] & 0xF), k[color + 3] = bound;
+    k[alpha] = int(st[kTssAlphaOp]);
+    if (st[kTssAlphaOp] != kTopDisable)
+      k[alpha + 1] = int(st[kTssAlphaArg1] & 0xF), k[alpha + 2] = int(st[kTssAlphaArg2] & 0xF), k[alpha + 3] = bound;
+  }
+  if (rs[kRsAlphaTestEnable]) k[GLShaderKey3D::kAlphaTestOn] = 1, k[GLShaderKey3D::kAlphaFunc] = int(rs[kRsAlphaFunc]);
+  // Fog is worked out from depth, which pixel positions do not carry; such vertices stay clear.
+  if (rs[kRsFogEnable] != 0 && !pretransformed)
+    k[GLShaderKey3D::kFog] = int(rs[kRsFogTableMode] != 0 ? rs[kRsFogTableMode] : rs[kRsFogVertexMode]);
+  return key;
+}
+
+const GLProgram3D* GLDevice3D::ProgramFor(const GLShaderKey3D& key) {
+  auto found = mPrograms.find(key);
+  if (found != mPrograms.end()) return found->second.program ? &found->second : nullptr;
+  GLProgram3D variant;
+  std::string error;
+  if (!variant.Build(gl, key, &error)) std::fprintf(stderr, "[3d] a shader cannot be built: %s\n", error.c_str());
+  // A program that failed is remembered too, so that it is not compiled again on every draw.
+  const GLProgram3D& kept = mPrograms.emplace(key, variant).first->second;
+  return kept.program ? &kept : nullptr;
+}
+
+bool GLDevice3D::ApplyState(bool pretransformed) {
+  const auto& rs = mRenderStates;
   gl.BindVertexArray(mVertexArray);
   BindTarget();
   const GLsizei tw = GLsizei(mTargetTexture->GetWidth()), th = GLsizei(mTargetTexture->GetHeight());
@@ -444,7 +488,10 @@ void GLDevice3D::ApplyState(bool pretransformed) {
   const uint32_t fill = rs[kRsFillMode];
   gl.PolygonMode(GL_FRONT_AND_BACK, fill == kFillWireframe ? GL_LINE : (fill == kFillPoint ? GL_POINT : GL_FILL));
 
-  const GLProgram3D& p = mProgram;
+  const GLProgram3D* variant = ProgramFor(ShaderKey(pretransformed));
+  if (!variant) return false;
+  const GLProgram3D& p = *variant;
+  gl.UseProgram(p.program);
   gl.Uniform1i(p.pretransformed, pretransformed ? 1 : 0);
   gl.Uniform2f(p.target, float(tw), float(th));
   gl.Uniform4f(p.viewport, float(mViewport.x), float(mViewport.y), float(std::max<uint32_t>(mViewport.width, 1)),
@@ -462,12 +509,6 @@ void GLDevice3D::ApplyState(bool pretransformed) {
   gl.Uniform2i(p.texCoordIndex, GLint(mStageStates[0][kTssTexCoordIndex] & 0xFFFF),
                GLint(mStageStates[1][kTssTexCoordIndex] & 0xFFFF));
   for (uint32_t s = 0; s < kStages3D; ++s) {
-    const auto& st = mStageStates[s];
-    const GLint bound = mTextures[s] ? 1 : 0;
-    gl.Uniform4i(s == 0 ? p.color0 : p.color1, GLint(st[kTssColorOp]), GLint(st[kTssColorArg1] & 0xF),
-                 GLint(st[kTssColorArg2] & 0xF), bound);
-    gl.Uniform4i(s == 0 ? p.alpha0 : p.alpha1, GLint(st[kTssAlphaOp]), GLint(st[kTssAlphaArg1] & 0xF),
-                 GLint(st[kTssAlphaArg2] & 0xF), bound);
     gl.ActiveTexture(GL_TEXTURE0 + s);
     gl.BindTexture(GL_TEXTURE_2D, mTextures[s] ? mTextures[s]->TextureName() : 0);
     const auto& sm = mSamplerStates[s];
@@ -477,8 +518,7 @@ void GLDevice3D::ApplyState(bool pretransformed) {
     gl.SamplerParameteri(mSamplers[s], GL_TEXTURE_MAG_FILTER, sm[kSampMagFilter] == kFilterLinear ? GL_LINEAR : GL_NEAREST);
     gl.SamplerParameteri(mSamplers[s], GL_TEXTURE_MIN_FILTER, sm[kSampMinFilter] == kFilterLinear ? GL_LINEAR : GL_NEAREST);
   }
-  gl.Uniform4i(p.alphaTest, rs[kRsAlphaTestEnable] ? 1 : 0, GLint(rs[kRsAlphaFunc]), GLint(rs[kRsAlphaRef] & 0xFF), 0);
-  // Fog is worked out from depth, which pixel positions do not carry; such vertices stay clear.
+  gl.Uniform1i(p.alphaRef, GLint(rs[kRsAlphaRef] & 0xFF));
   const bool fog = rs[kRsFogEnable] != 0 && !pretransformed;
   gl.Uniform2i(p.fogMode, fog ? GLint(rs[kRsFogTableMode]) : 0, fog ? GLint(rs[kRsFogVertexMode]) : 0);
   const uint32_t fc = rs[kRsFogColor];
@@ -486,13 +526,14 @@ void GLDevice3D::ApplyState(bool pretransformed) {
                float(fc >> 24) / 255.0f);
   gl.Uniform1f(p.fogDensity, FloatOf(rs[kRsFogDensity]));
   gl.Uniform1i(p.rangeFog, rs[kRsRangeFogEnable] ? 1 : 0);
+  return true;
 }
 
 Result3D GLDevice3D::Draw(Primitive3D type, uint32_t firstVertex, uint32_t primitiveCount) {
   uint32_t count = 0;
   GLenum mode = GL_TRIANGLES;
   if (!VertexCount(type, primitiveCount, &count, &mode)) return kErrInvalidCall3D;
-  ApplyState((mFVF & kFvfXyzRhw) != 0);
+  if (!ApplyState((mFVF & kFvfXyzRhw) != 0)) return kErrInvalidCall3D;
   gl.DrawArrays(mode, GLint(firstVertex), GLsizei(count));
   return CheckGL();
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The 3-D device over OpenGL 3.3 core. Everything is drawn into framebuffer objects whose row 0
 // is the top row of the picture (the device's y runs down, so it keeps the row order the engine
-// uses in memory); only showing a frame in a window turns the picture over. Textures keep a copy
-// of their texels in memory, as a managed texture does, so that locks read what was uploaded.
+// uses in memory); only showing a frame in a window turns the picture over. Textures on the
+// device keep no copy of their texels in memory: a lock reads them back from the device (or
+// knows them to be zero while nothing was written) and the copy goes once it is unlocked.
 #include <array>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Device3D.h"
@@ -45,7 +48,11 @@ class GLTexture3D : public Texture3D, public std::enable_shared_from_this<GLText
   Pool3D mPool;
   uint32_t mTexture = 0;
   uint32_t mFramebuffer = 0;  // render targets only
-  std::vector<uint8_t> mTexels;  // the memory copy; empty for render targets
+  // Make the texels of a lock: read back from the device, or zero before the first write.
+  bool FillLockCopy();
+
+  std::vector<uint8_t> mTexels;  // system-memory textures: their texels; others: only while locked
+  bool mWritten = false;         // anything uploaded since the texture was made
   bool mLocked = false;
   bool mLockWrites = false;
   Rect3D mLockRect;
@@ -89,16 +96,27 @@ class GLVertexBuffer3D : public VertexBuffer3D, public std::enable_shared_from_t
   uint32_t mDirtyBegin = 0, mDirtyEnd = 0;
 };
 
-// The shader program and where its inputs are.
+// The states a pixel shader is built for: each stage's colour and alpha operation with its two
+// arguments and whether a texture is bound, the alpha test's switch and comparison, and the fog
+// formula. States that cannot change a pixel are left at zero, so they make no new program.
+struct GLShaderKey3D {
+  enum Slot { kColor0 = 0, kAlpha0 = 4, kColor1 = 8, kAlpha1 = 12, kAlphaTestOn = 16, kAlphaFunc = 17, kFog = 18, kSlots };
+  std::array<int, kSlots> values{};
+  bool operator<(const GLShaderKey3D& o) const { return values < o.values; }
+  bool operator==(const GLShaderKey3D& o) const { return values == o.values; }
+  // The constants the pixel shader is compiled with.
+  std::string Defines() const;
+};
+
+// A shader program and where its inputs are.
 struct GLProgram3D {
   uint32_t program = 0;
   int pretransformed = -1, target = -1, viewport = -1, worldViewProj = -1, worldView = -1;
   int texMatrix0 = -1, texMatrix1 = -1, texTransform = -1, texCoordIndex = -1;
-  int color0 = -1, alpha0 = -1, color1 = -1, alpha1 = -1;
-  int alphaTest = -1, fogMode = -1, fogColor = -1, fogDensity = -1, rangeFog = -1;
+  int alphaRef = -1, fogMode = -1, fogColor = -1, fogDensity = -1, rangeFog = -1;
   int sampler0 = -1, sampler1 = -1;
-  // Compiles and links; false with the compiler's words in error.
-  bool Build(const GLFunctions& gl, std::string* error);
+  // Compiles and links the program for the given states; false with the compiler's words in error.
+  bool Build(const GLFunctions& gl, const GLShaderKey3D& key, std::string* error);
 };
 
 class GLDevice3D : public Device3D {
@@ -148,8 +166,13 @@ class GLDevice3D : public Device3D {
   void SetDefaults();
   bool MakeBackBuffer();
   void BindTarget();
-  // Sets every OpenGL state a draw depends on from the recorded states.
-  void ApplyState(bool pretransformed);
+  // Sets every OpenGL state a draw depends on from the recorded states; false when the
+  // program for them cannot be built.
+  bool ApplyState(bool pretransformed);
+  // The states the pixel shader depends on, as the current ones stand.
+  GLShaderKey3D ShaderKey(bool pretransformed) const;
+  // The program built for those states, built on first use; null when it cannot be built.
+  const GLProgram3D* ProgramFor(const GLShaderKey3D& key);
   // Points the vertex inputs at the bound array buffer; false for a layout it cannot draw.
   bool BindVertexLayout(uint32_t baseOffset, uint32_t stride);
   Result3D Draw(Primitive3D type, uint32_t firstVertex, uint32_t primitiveCount);
@@ -158,7 +181,7 @@ class GLDevice3D : public Device3D {
   std::shared_ptr<GLContext> mContext;
   const GLFunctions& gl;
   PresentParameters3D mParams;
-  GLProgram3D mProgram;
+  std::map<GLShaderKey3D, GLProgram3D> mPrograms;  // every variant built so far
   uint32_t mVertexArray = 0;
   uint32_t mUpBuffer = 0;  // vertices of user-pointer draws
   size_t mUpBufferSize = 0;

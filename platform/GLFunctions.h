@@ -26,6 +26,7 @@ namespace platform {
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                 \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                   \
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                             \
+  X(PFNGLGETTEXIMAGEPROC, GetTexImage)                                 \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                             \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                             \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                 \

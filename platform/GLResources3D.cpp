@@ -34,8 +34,12 @@ int GLTexture3D::BytesPerTexel() const {
 }
 
 bool GLTexture3D::Realize() {
-  if (!IsRenderTarget()) mTexels.assign(size_t(Pitch()) * mHeight, 0);
-  if (IsSystemMemory()) return true;
+  if (IsSystemMemory()) {
+    mTexels.assign(size_t(Pitch()) * mHeight, 0);
+    return true;
+  }
+  // A new texture starts zero; the zeros are only needed for the upload.
+  const std::vector<uint8_t> zeros(IsRenderTarget() ? 0 : size_t(Pitch()) * mHeight, 0);
   if (!mContext->MakeCurrent()) return false;
   const GLFunctions& gl = mContext->gl();
   while (gl.GetError() != GL_NO_ERROR) {
@@ -48,7 +52,7 @@ bool GLTexture3D::Realize() {
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   gl.TexImage2D(GL_TEXTURE_2D, 0, GLint(layout.internalFormat), GLsizei(mWidth), GLsizei(mHeight), 0,
-                layout.format, layout.type, IsRenderTarget() ? nullptr : mTexels.data());
+                layout.format, layout.type, IsRenderTarget() ? nullptr : zeros.data());
   bool ok = gl.GetError() == GL_NO_ERROR;
   if (ok && IsRenderTarget()) {
     gl.GenFramebuffers(1, &mFramebuffer);
@@ -84,6 +88,10 @@ Result3D GLTexture3D::LockRect(uint32_t level, LockedRect3D* out, const Rect3D* 
       return kErrInvalidCall3D;
     r = *rect;
   }
+  if (!IsSystemMemory()) {
+    if (flags & kLockDiscard) mTexels.assign(size_t(Pitch()) * mHeight, 0);
+    else if (!FillLockCopy()) return kErrInvalidCall3D;
+  }
   mLocked = true;
   mLockWrites = (flags & kLockReadOnly) == 0;
   mLockRect = r;
@@ -92,9 +100,31 @@ Result3D GLTexture3D::LockRect(uint32_t level, LockedRect3D* out, const Rect3D* 
   return kOk3D;
 }
 
+bool GLTexture3D::FillLockCopy() {
+  mTexels.assign(size_t(Pitch()) * mHeight, 0);
+  if (!mWritten) return true;
+  if (!mContext->MakeCurrent()) return false;
+  const GLFunctions& gl = mContext->gl();
+  while (gl.GetError() != GL_NO_ERROR) {
+  }
+  const TexelLayout layout = LayoutOf(mFormat);
+  gl.ActiveTexture(GL_TEXTURE0);
+  gl.BindTexture(GL_TEXTURE_2D, mTexture);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+  // The texels come back in the form they went up in: the 16-bit forms' channels were widened
+  // to eight bits exactly and narrow back to the same values.
+  gl.GetTexImage(GL_TEXTURE_2D, 0, layout.format, layout.type, mTexels.data());
+  gl.BindTexture(GL_TEXTURE_2D, 0);
+  return gl.GetError() == GL_NO_ERROR;
+}
+
 Result3D GLTexture3D::UnlockRect(uint32_t level) {
   if (level != 0 || !mLocked) return kErrInvalidCall3D;
   mLocked = false;
+  // The memory copy of a device texture lives only as long as the lock.
+  std::vector<uint8_t> copy;
+  if (!IsSystemMemory()) copy.swap(mTexels);
   if (!mLockWrites || !mTexture) return kOk3D;
   const Rect3D& r = mLockRect;
   if (r.right <= r.left || r.bottom <= r.top) return kOk3D;
@@ -105,11 +135,13 @@ Result3D GLTexture3D::UnlockRect(uint32_t level) {
   gl.BindTexture(GL_TEXTURE_2D, mTexture);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl.PixelStorei(GL_UNPACK_ROW_LENGTH, GLint(mWidth));
-  const uint8_t* first = mTexels.data() + size_t(r.top) * size_t(Pitch()) + size_t(r.left) * size_t(BytesPerTexel());
+  const uint8_t* first = (IsSystemMemory() ? mTexels : copy).data() + size_t(r.top) * size_t(Pitch()) +
+                         size_t(r.left) * size_t(BytesPerTexel());
   gl.TexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, layout.format, layout.type,
                    first);
   gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   gl.BindTexture(GL_TEXTURE_2D, 0);
+  mWritten = true;
   return gl.GetError() == GL_NO_ERROR ? kOk3D : kErrInvalidCall3D;
 }
 

@@ -1,7 +1,9 @@
-// The one shader program of the 3-D device. It does what the device's fixed states describe:
+// The shader programs of the 3-D device. They do what the device's fixed states describe:
 // positions already in pixels or transformed by world, view and projection (row vectors), two
 // texture stages combining texture, vertex colour and the running result, texture-coordinate
-// matrices, exponential fog, and the alpha test.
+// matrices, exponential fog, and the alpha test. The pixel shader is built once for each mix of
+// stage operations, alpha test and fog that is drawn with: those states are constants in its
+// source, so the compiler drops every branch they decide and no pixel tests them.
 #include <string>
 
 #include "platform/GLDevice3D.h"
@@ -62,7 +64,9 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentVersion = "#version 330 core\n";
+
+const char* kFragmentShader = R"(
 in vec4 vDiffuse;
 in vec2 vTex0;
 in vec2 vTex1;
@@ -70,12 +74,13 @@ in float vFogDistance;
 
 uniform sampler2D uSampler0;
 uniform sampler2D uSampler1;
-uniform ivec4 uColor0;  // operation, argument 1, argument 2, texture bound
-uniform ivec4 uAlpha0;
-uniform ivec4 uColor1;
-uniform ivec4 uAlpha1;
-uniform ivec4 uAlphaTest;  // enabled, comparison, reference
-uniform ivec2 uFogMode;    // table mode, vertex mode (0 none, 1 exp, 2 exp2)
+const ivec4 uColor0 = COLOR0;  // operation, argument 1, argument 2, texture bound
+const ivec4 uAlpha0 = ALPHA0;
+const ivec4 uColor1 = COLOR1;
+const ivec4 uAlpha1 = ALPHA1;
+const ivec2 uAlphaTest = ALPHA_TEST;  // enabled, comparison
+const int uFog = FOG_MODE;            // 0 none, 1 exp, 2 exp2
+uniform int uAlphaRef;
 uniform vec4 uFogColor;
 uniform float uFogDensity;
 
@@ -142,9 +147,8 @@ void main() {
       current = vec4(rgb1, a1);
     }
   }
-  int mode = uFogMode.x != 0 ? uFogMode.x : uFogMode.y;
-  if (mode != 0) current.rgb = mix(uFogColor.rgb, current.rgb, clamp(FogFactor(mode, vFogDistance), 0.0, 1.0));
-  if (uAlphaTest.x != 0 && !Compare(uAlphaTest.y, int(floor(clamp(current.a, 0.0, 1.0) * 255.0 + 0.5)), uAlphaTest.z))
+  if (uFog != 0) current.rgb = mix(uFogColor.rgb, current.rgb, clamp(FogFactor(uFog, vFogDistance), 0.0, 1.0));
+  if (uAlphaTest.x != 0 && !Compare(uAlphaTest.y, int(floor(clamp(current.a, 0.0, 1.0) * 255.0 + 0.5)), uAlphaRef))
     discard;
   fragColor = current;
 }
@@ -169,10 +173,21 @@ bool Compile(const GLFunctions& gl, GLenum kind, const char* source, GLuint* out
 
 }  // namespace
 
-bool GLProgram3D::Build(const GLFunctions& gl, std::string* error) {
+std::string GLShaderKey3D::Defines() const {
+  auto vec = [&](const char* name, size_t first, size_t count) {
+    std::string d = std::string("#define ") + name + (count == 4 ? " ivec4(" : " ivec2(");
+    for (size_t i = 0; i < count; ++i) d += std::to_string(values[first + i]) + (i + 1 < count ? ", " : ")\n");
+    return d;
+  };
+  return vec("COLOR0", kColor0, 4) + vec("ALPHA0", kAlpha0, 4) + vec("COLOR1", kColor1, 4) + vec("ALPHA1", kAlpha1, 4) +
+         vec("ALPHA_TEST", kAlphaTestOn, 2) + "#define FOG_MODE " + std::to_string(values[kFog]) + "\n";
+}
+
+bool GLProgram3D::Build(const GLFunctions& gl, const GLShaderKey3D& key, std::string* error) {
   GLuint vs = 0, fs = 0;
   if (!Compile(gl, GL_VERTEX_SHADER, kVertexShader, &vs, error)) return false;
-  if (!Compile(gl, GL_FRAGMENT_SHADER, kFragmentShader, &fs, error)) {
+  const std::string fragment = kFragmentVersion + key.Defines() + kFragmentShader;
+  if (!Compile(gl, GL_FRAGMENT_SHADER, fragment.c_str(), &fs, error)) {
     gl.DeleteShader(vs);
     return false;
   }
@@ -188,6 +203,8 @@ bool GLProgram3D::Build(const GLFunctions& gl, std::string* error) {
     char log[2048] = {};
     gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
     if (error) *error = std::string("program: ") + log;
+    gl.DeleteProgram(program);
+    program = 0;
     return false;
   }
   auto at = [&](const char* name) { return gl.GetUniformLocation(program, name); };
@@ -200,11 +217,7 @@ bool GLProgram3D::Build(const GLFunctions& gl, std::string* error) {
   texMatrix1 = at("uTexMatrix1");
   texTransform = at("uTexTransform");
   texCoordIndex = at("uTexCoordIndex");
-  color0 = at("uColor0");
-  alpha0 = at("uAlpha0");
-  color1 = at("uColor1");
-  alpha1 = at("uAlpha1");
-  alphaTest = at("uAlphaTest");
+  alphaRef = at("uAlphaRef");
   fogMode = at("uFogMode");
   fogColor = at("uFogColor");
   fogDensity = at("uFogDensity");

@@ -84,7 +84,9 @@ bool D3DInterface::CopyTextureToBits(MemoryImage* image) {
       const TexturePiece& piece = td->mTextures[size_t(i) * size_t(td->mTexVecWidth) + size_t(j)];
       if (!piece.mTexture) return false;
       platform::LockedRect3D locked;
-      if (D3DCheckError(piece.mTexture->LockRect(0, &locked, nullptr, 0), "Lock Texture")) return false;
+      // Read only: the texels come back from the device and nothing goes up again.
+      if (D3DCheckError(piece.mTexture->LockRect(0, &locked, nullptr, platform::kLockReadOnly), "Lock Texture"))
+        return false;
       const int x0 = j * td->mTexPieceWidth, y0 = i * td->mTexPieceHeight;
       const int w = std::min(piece.mWidth, image->mWidth - x0), h = std::min(piece.mHeight, image->mHeight - y0);
       for (int row = 0; row < h; ++row) {

@@ -145,6 +145,36 @@ TEST_F(DeviceTest, AlphaTestGreaterThanZeroLeavesTransparentPixelsAlone) {
   EXPECT_EQ(At(p, 9, 1), 0x01FFFFFFu);
 }
 
+TEST_F(DeviceTest, StageAndAlphaTestStatesChangedBetweenDrawsEachTakeEffect) {
+  device->Clear(kClearTarget, 0xFF000000, 1, 0);
+  auto grey = Texture(1, 1, {0xFF808080});
+  device->SetTexture(0, grey.get());
+  device->SetTextureStageState(0, kTssColorArg2, kTaDiffuse);
+  const uint32_t green = 0xFF00FF00;
+  struct Step {
+    uint32_t colorOp, alphaTest, alphaRef;
+  };
+  // Modulate, stage off, texture alone, modulate again, then the alpha test passing and failing
+  // on the reference alone.
+  const Step steps[] = {{kTopModulate, 0, 0},        {kTopDisable, 0, 0},         {kTopSelectArg1, 0, 0},
+                        {kTopModulate, 0, 0},        {kTopModulate, 1, 0x10},     {kTopModulate, 1, 0xFF}};
+  for (int i = 0; i < 6; ++i) {
+    device->SetTextureStageState(0, kTssColorOp, steps[i].colorOp);
+    device->SetRenderState(kRsAlphaTestEnable, steps[i].alphaTest);
+    device->SetRenderState(kRsAlphaFunc, kCmpGreater);
+    device->SetRenderState(kRsAlphaRef, steps[i].alphaRef);
+    Quad(float(i * 4), 0, 2, 2, green);
+  }
+  auto p = ReadTarget();
+  // Texture 128 times diffuse: 128 / 255 * 1 = 128 / 255 in green, nothing in red or blue.
+  EXPECT_EQ(At(p, 0, 0), 0xFF008000u);
+  EXPECT_EQ(At(p, 4, 0), green);
+  EXPECT_EQ(At(p, 8, 0), 0xFF808080u);
+  EXPECT_EQ(At(p, 12, 0), 0xFF008000u);
+  EXPECT_EQ(At(p, 16, 0), 0xFF008000u);  // alpha 255 > 16
+  EXPECT_EQ(At(p, 20, 0), 0xFF000000u);  // alpha 255 is not > 255: left alone
+}
+
 TEST_F(DeviceTest, BlendModesOfTheEngine) {
   struct Case {
     uint32_t src, dst, colour, expected;
@@ -274,6 +304,48 @@ TEST_F(DeviceTest, SixteenBitTexturesSampleAsTheirChannelFractions) {
   Quad(0, 0, 1, 1, 0xFFFFFFFF);
   auto p = ReadTarget();
   EXPECT_EQ(At(p, 0, 0), 0xFFFF8200u);  // 32 / 63 of 255 rounds to 0x82
+}
+
+TEST_F(DeviceTest, LocksReadBackWhatWasUploadedInEveryFormatAndAPartLockKeepsTheRest) {
+  struct Case {
+    Format3D format;
+    uint32_t bytes;
+    uint32_t first, second;  // two texel values of the format
+  };
+  // Every channel value of the 16-bit forms must come back as it went up.
+  const Case cases[] = {{Format3D::A8R8G8B8, 4, 0x80FF7F01u, 0x00010203u},
+                        {Format3D::A4R4G4B4, 2, 0xF71Au, 0x0E95u},
+                        {Format3D::R5G6B5, 2, 0xF81Fu, 0x07E1u}};
+  for (const Case& c : cases) {
+    std::shared_ptr<Texture3D> t;
+    ASSERT_EQ(device->CreateTexture(3, 2, 1, 0, c.format, Pool3D::Managed, &t), kOk3D);
+    auto put = [&](LockedRect3D& l, uint32_t x, uint32_t y, uint32_t v) {
+      std::memcpy(static_cast<uint8_t*>(l.bits) + y * uint32_t(l.pitch) + x * c.bytes, &v, c.bytes);
+    };
+    auto get = [&](const LockedRect3D& l, uint32_t x, uint32_t y) {
+      uint32_t v = 0;
+      std::memcpy(&v, static_cast<const uint8_t*>(l.bits) + y * uint32_t(l.pitch) + x * c.bytes, c.bytes);
+      return v;
+    };
+    LockedRect3D locked;
+    // A new texture reads as zero.
+    ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kOk3D);
+    EXPECT_EQ(get(locked, 2, 1), 0u);
+    for (uint32_t y = 0; y < 2; ++y)
+      for (uint32_t x = 0; x < 3; ++x) put(locked, x, y, c.first);
+    ASSERT_EQ(t->UnlockRect(0), kOk3D);
+    // Only the middle texel of the bottom row is locked and changed.
+    const Rect3D middle{1, 1, 2, 2};
+    ASSERT_EQ(t->LockRect(0, &locked, &middle, 0), kOk3D);
+    EXPECT_EQ(get(locked, 0, 0), c.first);
+    put(locked, 0, 0, c.second);
+    ASSERT_EQ(t->UnlockRect(0), kOk3D);
+    ASSERT_EQ(t->LockRect(0, &locked, nullptr, kLockReadOnly), kOk3D);
+    for (uint32_t y = 0; y < 2; ++y)
+      for (uint32_t x = 0; x < 3; ++x)
+        EXPECT_EQ(get(locked, x, y), (x == 1 && y == 1) ? c.second : c.first) << int(c.format) << " " << x << "," << y;
+    ASSERT_EQ(t->UnlockRect(0), kOk3D);
+  }
 }
 
 TEST_F(DeviceTest, VertexBufferDrawsFromItsStreamAndRefusesWhileLocked) {

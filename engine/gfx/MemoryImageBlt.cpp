@@ -230,7 +230,23 @@ GV_ROW_INLINE uint32_t AddedColour(uint32_t s, AddTint t) {
 template <bool Mirror, bool Tinted, bool SrcAlpha>
 GV_ROW_INLINE void AdditiveRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, AddTint t) {
   int i = 0;
-  if (!Mirror) {
+  if (!Mirror && !Tinted) {
+    // Eight at a time in one pass: the added colours (alpha byte zero, so the destination's
+    // alpha stays) worked out in registers, then their bytes added and held at 255 together.
+    const pixel::PixelBytes8 all = ~pixel::PixelBytes8{};
+    for (; n - i >= 8; i += 8) {
+      uint32_t words[8];
+      if (SrcAlpha) {
+        pixel::AlphaScaledColour8(src + i, words);
+      } else {
+        pixel::PixelWords8 add;
+        std::memcpy(&add, src + i, sizeof add);
+        add &= 0x00FFFFFF;
+        std::memcpy(words, &add, sizeof words);
+      }
+      pixel::AddSaturated8(dst + i, words, all);
+    }
+  } else if (!Mirror) {
     // Eight at a time: the added colours (alpha byte zero, so the destination's alpha stays),
     // then their bytes added and held at 255 together.
     // In blocks, so that the colours are worked out in one loop the compiler vectorises.

@@ -92,6 +92,8 @@ inline uint32_t SatAdd(uint32_t d, int32_t add) {
 // pixels.
 class SourceView {
  public:
+  // Plain words of a width x height picture.
+  SourceView(const uint32_t* words, int w, int h) : width(w), height(h), bits(words) {}
   explicit SourceView(MemoryImage* src) : width(src->mWidth), height(src->mHeight) {
     if (src->HasPaletteForm()) {
       table = src->mColorTable.get();

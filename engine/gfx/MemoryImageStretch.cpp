@@ -2,6 +2,7 @@
 // averaging when reducing, linear interpolation when enlarging, in two separable integer passes).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -221,22 +222,51 @@ void HorizontalPass(const ColumnPlan& plan, const uint32_t* __restrict row, int 
   }
 }
 
+// Eight sums at a time as one vector (the build's optimisation level does not vectorise plain
+// loops of unknown length), the rest one by one.
+using Sums8 = pixel::PixelWords8;
+
+GV_ROW_INLINE void AddPlane(uint32_t* __restrict to, const uint32_t* __restrict from, uint32_t w, size_t n) {
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    Sums8 v, f;
+    std::memcpy(&v, to + k, sizeof v);
+    std::memcpy(&f, from + k, sizeof f);
+    v += f * w;
+    std::memcpy(to + k, &v, sizeof v);
+  }
+  for (; k < n; ++k) to[k] += from[k] * w;
+}
+
+GV_ROW_INLINE void MixPlane(uint32_t* __restrict to, const uint32_t* __restrict top, uint32_t wt,
+                            const uint32_t* __restrict bottom, uint32_t wb, size_t n) {
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    Sums8 t, b;
+    std::memcpy(&t, top + k, sizeof t);
+    std::memcpy(&b, bottom + k, sizeof b);
+    t = t * wt + b * wb;
+    std::memcpy(to + k, &t, sizeof t);
+  }
+  for (; k < n; ++k) to[k] = top[k] * wt + bottom[k] * wb;
+}
+
 GV_VECTOR_CLONES
 void AddRow(SumRow& to, const SumRow& from, uint32_t w) {
   const size_t n = to.b.size();
-  for (size_t k = 0; k < n; ++k) to.b[k] += from.b[k] * w;
-  for (size_t k = 0; k < n; ++k) to.g[k] += from.g[k] * w;
-  for (size_t k = 0; k < n; ++k) to.r[k] += from.r[k] * w;
-  for (size_t k = 0; k < n; ++k) to.a[k] += from.a[k] * w;
+  AddPlane(to.b.data(), from.b.data(), w, n);
+  AddPlane(to.g.data(), from.g.data(), w, n);
+  AddPlane(to.r.data(), from.r.data(), w, n);
+  AddPlane(to.a.data(), from.a.data(), w, n);
 }
 
 GV_VECTOR_CLONES
 void MixRows(SumRow& to, const SumRow& top, uint32_t wt, const SumRow& bottom, uint32_t wb) {
   const size_t n = to.b.size();
-  for (size_t k = 0; k < n; ++k) to.b[k] = top.b[k] * wt + bottom.b[k] * wb;
-  for (size_t k = 0; k < n; ++k) to.g[k] = top.g[k] * wt + bottom.g[k] * wb;
-  for (size_t k = 0; k < n; ++k) to.r[k] = top.r[k] * wt + bottom.r[k] * wb;
-  for (size_t k = 0; k < n; ++k) to.a[k] = top.a[k] * wt + bottom.a[k] * wb;
+  MixPlane(to.b.data(), top.b.data(), wt, bottom.b.data(), wb, n);
+  MixPlane(to.g.data(), top.g.data(), wt, bottom.g.data(), wb, n);
+  MixPlane(to.r.data(), top.r.data(), wt, bottom.r.data(), wb, n);
+  MixPlane(to.a.data(), top.a.data(), wt, bottom.a.data(), wb, n);
 }
 
 // One destination row from its working row (columns 1..dw). A full-strength pixel sums to about

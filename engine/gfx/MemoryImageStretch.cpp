@@ -154,6 +154,14 @@ ColumnPlan PlanColumns(int dw, double sx, double sw, int ix, int nx, int columns
   return plan;
 }
 
+// Row loops of unknown length that the build's optimisation level would leave scalar: vectorised
+// wherever the compiler judges it pays. Integer arithmetic, so the results are the same words.
+#if defined(__GNUC__) && !defined(__clang__)
+#define GV_VECTORISE_ROWS __attribute__((optimize("vect-cost-model=dynamic")))
+#else
+#define GV_VECTORISE_ROWS
+#endif
+
 // Two channels share a word: each sum stays within 255 x 257, within its 16 bits.
 GV_ROW_INLINE void EnlargeRow(const uint32_t* __restrict row, const int* __restrict source,
                               const uint32_t* __restrict left, const uint32_t* __restrict right,
@@ -171,7 +179,7 @@ GV_ROW_INLINE void EnlargeRow(const uint32_t* __restrict row, const int* __restr
 
 // The horizontal pass of one source row. row holds the source row from column 0, followed by the
 // word after it in the picture (the next row's first pixel, or the guard word).
-GV_VECTOR_CLONES
+GV_VECTOR_CLONES GV_VECTORISE_ROWS
 void HorizontalPass(const ColumnPlan& plan, const uint32_t* __restrict row, int ix, SumRow& out,
                     std::vector<uint32_t>& packed) {
   const size_t columns = out.b.size();
@@ -182,7 +190,8 @@ void HorizontalPass(const ColumnPlan& plan, const uint32_t* __restrict row, int 
   if (plan.reducing) {
     // Two channels share a word while summing: the weights falling into one column add up to at
     // most 257, so each channel's sum stays within 255 x 257 and its 16 bits.
-    packed.assign(2 * columns, 0);
+    packed.resize(2 * columns);
+    std::memset(packed.data(), 0, packed.size() * sizeof(uint32_t));
     uint32_t* __restrict rb = packed.data();
     uint32_t* __restrict ag = packed.data() + columns;
     const int* __restrict column = plan.column.data();
@@ -290,7 +299,7 @@ GV_ROW_INLINE void BlendRow(uint32_t* __restrict dest, const uint32_t* __restric
   }
 }
 
-GV_VECTOR_CLONES
+GV_VECTOR_CLONES GV_VECTORISE_ROWS
 void OutputRow(uint32_t* __restrict dest, const SumRow& sums, int dw, bool replace) {
   const uint32_t* __restrict sb = sums.b.data() + 1;
   const uint32_t* __restrict sg = sums.g.data() + 1;

@@ -37,6 +37,12 @@ class MemoryImage : public Image {
   std::unique_ptr<uint32_t[]> mNativeAlphaData;  // W x H words, or 256 with the palette form
   std::unique_ptr<uint8_t[]> mRLAlphaData;       // W x H bytes
   std::unique_ptr<uint8_t[]> mRLAdditiveData;    // W x H bytes
+  // The colours an additive blit adds from this image (each colour byte times the alpha, shifted
+  // down by 8; alpha byte zero), kept once the image is drawn additively a second time without
+  // changing in between. Valid while mAddedColoursChange equals mChangeCount.
+  std::unique_ptr<uint32_t[]> mAddedColours;
+  int mAddedColoursChange = -1;
+  int mAdditiveDrawnChange = -1;  // mChangeCount at the last additive blit from the image
   bool mNeedsCommit = false;
   ImageHost* mApp = nullptr;  // the application the image is registered with
 

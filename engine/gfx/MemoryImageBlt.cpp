@@ -230,7 +230,23 @@ GV_ROW_INLINE uint32_t AddedColour(uint32_t s, AddTint t) {
 template <bool Mirror, bool Tinted, bool SrcAlpha>
 GV_ROW_INLINE void AdditiveRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, AddTint t) {
   int i = 0;
-  if (!Mirror) {
+  if (!Mirror && !Tinted) {
+    // Eight at a time in one pass: the added colours (alpha byte zero, so the destination's
+    // alpha stays) worked out in registers, then their bytes added and held at 255 together.
+    const pixel::PixelBytes8 all = ~pixel::PixelBytes8{};
+    for (; n - i >= 8; i += 8) {
+      uint32_t words[8];
+      if (SrcAlpha) {
+        pixel::AlphaScaledColour8(src + i, words);
+      } else {
+        pixel::PixelWords8 add;
+        std::memcpy(&add, src + i, sizeof add);
+        add &= 0x00FFFFFF;
+        std::memcpy(words, &add, sizeof words);
+      }
+      pixel::AddSaturated8(dst + i, words, all);
+    }
+  } else if (!Mirror) {
     // Eight at a time: the added colours (alpha byte zero, so the destination's alpha stays),
     // then their bytes added and held at 255 together.
     // In blocks, so that the colours are worked out in one loop the compiler vectorises.
@@ -325,6 +341,29 @@ void RunLengthRows(const RowsJob& job, const uint8_t* runTable) {
   else RunLengthRowsOf<false>(job, runTable);
 }
 
+// Every pixel's added colour, for a source drawn additively again and again.
+GV_VECTOR_CLONES
+void AlphaScaledColours(const uint32_t* __restrict src, uint32_t* __restrict out, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) pixel::AlphaScaledColour8(src + i, out + i);
+  for (; i < n; ++i) out[i] = AddedColour<false, true>(src[i], AddTint{});
+}
+
+// The source's added colours kept from an earlier blit, or made now when the same unchanged
+// picture is drawn additively a second time; null when the blit works them out as it goes.
+const uint32_t* KeptAddedColours(MemoryImage& source) {
+  if (source.mAddedColours && source.mAddedColoursChange == source.mChangeCount)
+    return source.mAddedColours.get();
+  const bool again = source.mAdditiveDrawnChange == source.mChangeCount;
+  source.mAdditiveDrawnChange = source.mChangeCount;
+  if (!again) return nullptr;
+  const size_t n = size_t(source.mWidth) * size_t(source.mHeight);
+  source.mAddedColours.reset(new uint32_t[n]);
+  AlphaScaledColours(source.GetBits(), source.mAddedColours.get(), n);
+  source.mAddedColoursChange = source.mChangeCount;
+  return source.mAddedColours.get();
+}
+
 }  // namespace
 
 void MemoryImage::Blt(Image* src, int x, int y, const Rect& srcRect, const Color& color,
@@ -400,8 +439,14 @@ void MemoryImage::BltAdditive(Image* src, int x, int y, const Rect& srcRect, con
     const AddTint t{uint32_t(pixel::MulDiv255(color.alpha, color.red)),
                     uint32_t(pixel::MulDiv255(color.alpha, color.green)),
                     uint32_t(pixel::MulDiv255(color.alpha, color.blue))};
-    const bool srcAlpha = source->mHasAlpha;
-    const SourceView view(source);
+    bool srcAlpha = source->mHasAlpha;
+    // An untinted blit of a picture with alpha adds the same colours every time: kept, they are
+    // added as they stand. Not from the picture itself, whose rows the blit may change as it goes.
+    const uint32_t* kept = srcAlpha && !tinted && source != this && !source->HasPaletteForm()
+                               ? KeptAddedColours(*source)
+                               : nullptr;
+    if (kept) srcAlpha = false;
+    const SourceView view = kept ? SourceView(kept, source->mWidth, source->mHeight) : SourceView(source);
     uint32_t* bits = GetBits();
     std::vector<uint32_t> scratch(view.IsPalette() ? size_t(plan.width) : 0);
     const RowsJob job{bits + int64_t(plan.destY) * mWidth + plan.destX, mWidth, &view,

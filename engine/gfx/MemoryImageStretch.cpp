@@ -2,6 +2,7 @@
 // averaging when reducing, linear interpolation when enlarging, in two separable integer passes).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -153,6 +154,14 @@ ColumnPlan PlanColumns(int dw, double sx, double sw, int ix, int nx, int columns
   return plan;
 }
 
+// Row loops of unknown length that the build's optimisation level would leave scalar: vectorised
+// wherever the compiler judges it pays. Integer arithmetic, so the results are the same words.
+#if defined(__GNUC__) && !defined(__clang__)
+#define GV_VECTORISE_ROWS __attribute__((optimize("vect-cost-model=dynamic")))
+#else
+#define GV_VECTORISE_ROWS
+#endif
+
 // Two channels share a word: each sum stays within 255 x 257, within its 16 bits.
 GV_ROW_INLINE void EnlargeRow(const uint32_t* __restrict row, const int* __restrict source,
                               const uint32_t* __restrict left, const uint32_t* __restrict right,
@@ -170,7 +179,7 @@ GV_ROW_INLINE void EnlargeRow(const uint32_t* __restrict row, const int* __restr
 
 // The horizontal pass of one source row. row holds the source row from column 0, followed by the
 // word after it in the picture (the next row's first pixel, or the guard word).
-GV_VECTOR_CLONES
+GV_VECTOR_CLONES GV_VECTORISE_ROWS
 void HorizontalPass(const ColumnPlan& plan, const uint32_t* __restrict row, int ix, SumRow& out,
                     std::vector<uint32_t>& packed) {
   const size_t columns = out.b.size();
@@ -181,7 +190,8 @@ void HorizontalPass(const ColumnPlan& plan, const uint32_t* __restrict row, int 
   if (plan.reducing) {
     // Two channels share a word while summing: the weights falling into one column add up to at
     // most 257, so each channel's sum stays within 255 x 257 and its 16 bits.
-    packed.assign(2 * columns, 0);
+    packed.resize(2 * columns);
+    std::memset(packed.data(), 0, packed.size() * sizeof(uint32_t));
     uint32_t* __restrict rb = packed.data();
     uint32_t* __restrict ag = packed.data() + columns;
     const int* __restrict column = plan.column.data();
@@ -221,22 +231,51 @@ void HorizontalPass(const ColumnPlan& plan, const uint32_t* __restrict row, int 
   }
 }
 
+// Eight sums at a time as one vector (the build's optimisation level does not vectorise plain
+// loops of unknown length), the rest one by one.
+using Sums8 = pixel::PixelWords8;
+
+GV_ROW_INLINE void AddPlane(uint32_t* __restrict to, const uint32_t* __restrict from, uint32_t w, size_t n) {
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    Sums8 v, f;
+    std::memcpy(&v, to + k, sizeof v);
+    std::memcpy(&f, from + k, sizeof f);
+    v += f * w;
+    std::memcpy(to + k, &v, sizeof v);
+  }
+  for (; k < n; ++k) to[k] += from[k] * w;
+}
+
+GV_ROW_INLINE void MixPlane(uint32_t* __restrict to, const uint32_t* __restrict top, uint32_t wt,
+                            const uint32_t* __restrict bottom, uint32_t wb, size_t n) {
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    Sums8 t, b;
+    std::memcpy(&t, top + k, sizeof t);
+    std::memcpy(&b, bottom + k, sizeof b);
+    t = t * wt + b * wb;
+    std::memcpy(to + k, &t, sizeof t);
+  }
+  for (; k < n; ++k) to[k] = top[k] * wt + bottom[k] * wb;
+}
+
 GV_VECTOR_CLONES
 void AddRow(SumRow& to, const SumRow& from, uint32_t w) {
   const size_t n = to.b.size();
-  for (size_t k = 0; k < n; ++k) to.b[k] += from.b[k] * w;
-  for (size_t k = 0; k < n; ++k) to.g[k] += from.g[k] * w;
-  for (size_t k = 0; k < n; ++k) to.r[k] += from.r[k] * w;
-  for (size_t k = 0; k < n; ++k) to.a[k] += from.a[k] * w;
+  AddPlane(to.b.data(), from.b.data(), w, n);
+  AddPlane(to.g.data(), from.g.data(), w, n);
+  AddPlane(to.r.data(), from.r.data(), w, n);
+  AddPlane(to.a.data(), from.a.data(), w, n);
 }
 
 GV_VECTOR_CLONES
 void MixRows(SumRow& to, const SumRow& top, uint32_t wt, const SumRow& bottom, uint32_t wb) {
   const size_t n = to.b.size();
-  for (size_t k = 0; k < n; ++k) to.b[k] = top.b[k] * wt + bottom.b[k] * wb;
-  for (size_t k = 0; k < n; ++k) to.g[k] = top.g[k] * wt + bottom.g[k] * wb;
-  for (size_t k = 0; k < n; ++k) to.r[k] = top.r[k] * wt + bottom.r[k] * wb;
-  for (size_t k = 0; k < n; ++k) to.a[k] = top.a[k] * wt + bottom.a[k] * wb;
+  MixPlane(to.b.data(), top.b.data(), wt, bottom.b.data(), wb, n);
+  MixPlane(to.g.data(), top.g.data(), wt, bottom.g.data(), wb, n);
+  MixPlane(to.r.data(), top.r.data(), wt, bottom.r.data(), wb, n);
+  MixPlane(to.a.data(), top.a.data(), wt, bottom.a.data(), wb, n);
 }
 
 // One destination row from its working row (columns 1..dw). A full-strength pixel sums to about
@@ -260,7 +299,7 @@ GV_ROW_INLINE void BlendRow(uint32_t* __restrict dest, const uint32_t* __restric
   }
 }
 
-GV_VECTOR_CLONES
+GV_VECTOR_CLONES GV_VECTORISE_ROWS
 void OutputRow(uint32_t* __restrict dest, const SumRow& sums, int dw, bool replace) {
   const uint32_t* __restrict sb = sums.b.data() + 1;
   const uint32_t* __restrict sg = sums.g.data() + 1;

@@ -37,6 +37,23 @@ GV_ROW_INLINE void AddSaturated8(uint32_t* d, const uint32_t* add, const PixelBy
   std::memcpy(d, &v, sizeof v);
 }
 
+// The same eight pixels as words, and as sixteen-bit halves for byte products that fit in 16 bits.
+typedef uint32_t PixelWords8 __attribute__((vector_size(32)));
+typedef uint16_t PixelHalves8 __attribute__((vector_size(32)));
+
+// The colour that an additive blit adds for eight 0xAARRGGBB pixels: each colour byte times the
+// pixel's alpha, shifted down by 8, alpha byte zero. Red and blue are multiplied as two 16-bit
+// halves of one word, green in the low half of another, by the alpha placed in both halves.
+GV_ROW_INLINE void AlphaScaledColour8(const uint32_t* src, uint32_t* out) {
+  PixelWords8 s;
+  std::memcpy(&s, src, sizeof s);
+  const PixelWords8 alpha2 = (s >> 24) | ((s >> 8) & 0x00FF0000);
+  const PixelHalves8 rb = (PixelHalves8)(s & 0x00FF00FF) * (PixelHalves8)alpha2 >> 8;
+  const PixelHalves8 g = (PixelHalves8)((s >> 8) & 0xFF) * (PixelHalves8)alpha2 >> 8;
+  const PixelWords8 add = (PixelWords8)rb | ((PixelWords8)g << 8);
+  std::memcpy(out, &add, sizeof add);
+}
+
 // x / 255, truncated, for 0 <= x <= 65534 (every product of two bytes), without a division so
 // that loops using it can be vectorised.
 inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
@@ -75,6 +92,8 @@ inline uint32_t SatAdd(uint32_t d, int32_t add) {
 // pixels.
 class SourceView {
  public:
+  // Plain words of a width x height picture.
+  SourceView(const uint32_t* words, int w, int h) : width(w), height(h), bits(words) {}
   explicit SourceView(MemoryImage* src) : width(src->mWidth), height(src->mHeight) {
     if (src->HasPaletteForm()) {
       table = src->mColorTable.get();

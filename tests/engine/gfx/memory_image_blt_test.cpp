@@ -120,6 +120,32 @@ TEST(MemoryImageBlt, AdditiveAlongARow) {
   }
 }
 
+// A picture drawn additively again and again keeps its added colours; a change to the picture
+// between blits must show in the next one, and a copy starts without them.
+TEST(MemoryImageBlt, AdditiveAgainAfterTheSourceChanges) {
+  // 9 pixels: eight at once and one after. (0x80 x 0x80) >> 8 = 0x40.
+  auto s = MakeImage(9, 1, Words(9, 0x80808080));
+  ASSERT_TRUE(s->mHasAlpha);
+  for (int blit = 1; blit <= 3; ++blit) {
+    auto d = Filled(9, 1, 0xFF101010);
+    d->Blt(s.get(), 0, 0, Rect(0, 0, 9, 1), Color::White, 1);
+    EXPECT_EQ(Pixels(*d), Words(9, 0xFF505050)) << "blit " << blit;
+  }
+  s->FillRect(Rect(0, 0, 9, 1), Color(0x40, 0x20, 0x10, 0x80), 0);  // every pixel replaced
+  const uint32_t changed = Pixels(*s)[0];
+  ASSERT_NE(changed, 0x80808080u);
+  uint32_t expected = 0xFF000000;
+  for (int shift = 0; shift < 24; shift += 8)
+    expected |= (0x10 + ((((changed >> shift) & 0xFF) * (changed >> 24)) >> 8)) << shift;
+  for (int blit = 1; blit <= 2; ++blit) {
+    auto d = Filled(9, 1, 0xFF101010);
+    d->Blt(s.get(), 0, 0, Rect(0, 0, 9, 1), Color::White, 1);
+    EXPECT_EQ(Pixels(*d), Words(9, expected)) << "after the change, blit " << blit;
+  }
+  Nimb::MemoryImage copy(*s);
+  EXPECT_EQ(copy.mAddedColours, nullptr);
+}
+
 TEST(MemoryImageBlt, OtherModesAndMissedBlitsChangeNothing) {
   auto d = Filled(2, 2, 0xFF000000);
   auto s = Filled(2, 2, 0xFFFFFFFF);

@@ -184,7 +184,6 @@ class GLDevice3D : public Device3D {
   std::map<GLShaderKey3D, GLProgram3D> mPrograms;  // every variant built so far
   uint32_t mVertexArray = 0;
   uint32_t mUpBuffer = 0;  // vertices of user-pointer draws
-  size_t mUpBufferSize = 0;
   std::array<uint32_t, kStages3D> mSamplers{};
 
   std::shared_ptr<GLTexture3D> mBackBuffer;

@@ -71,7 +71,9 @@ const ExceptionName* FindName(int signal, int code) {
 // ---- Formatting into the static report, without the C library's formatted output. ----
 
 void Append(const char* text, size_t length) {
-  if (gReportLength + length > kReportSize) length = kReportSize - gReportLength;
+  const size_t room = gReportLength < kReportSize ? kReportSize - gReportLength : 0;
+  if (length > room) length = room;
+  if (length == 0) return;
   memcpy(gReport + gReportLength, text, length);
   gReportLength += length;
 }

@@ -74,7 +74,7 @@ bool SurfaceFormatFromMasks(uint32_t bitCount, uint32_t red, uint32_t green, uin
                             SurfaceFormat& format) {
   for (SurfaceFormat f : {SurfaceFormat::RGB565, SurfaceFormat::RGB555, SurfaceFormat::XRGB8888,
                           SurfaceFormat::ARGB8888, SurfaceFormat::RGB888}) {
-    uint32_t b, r, g, bl, a;
+    uint32_t b = 0, r = 0, g = 0, bl = 0, a = 0;
     SurfaceFormatMasks(f, b, r, g, bl, a);
     if (b == bitCount && r == red && g == green && bl == blue && a == alpha) {
       format = f;

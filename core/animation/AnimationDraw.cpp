@@ -101,15 +101,16 @@ bool sprite_vertices(const Object& object, std::vector<Nimb::TriVertex>& out) {
   return true;
 }
 
+// A channel worked out from values read from a file, which may be huge or NaN: kept within
+// 0..255 before it becomes an integer, NaN gives 0.
+int channel_in_range(float c) { return c >= 255.0f ? 255 : c >= 0.0f ? static_cast<int>(c) : 0; }
+
 uint32_t blend_colour(uint32_t a, uint32_t b, float f) {
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
     const float ca = static_cast<float>((a >> shift) & 0xFF), cb = static_cast<float>((b >> shift) & 0xFF);
-    // The blend factor comes from key times read from a file and may be huge or NaN: the
-    // channel is kept within 0..255 before it becomes an integer (NaN gives 0).
-    const float c = (1 - f) * ca + f * cb;
-    const uint32_t channel = c >= 255.0f ? 255u : c >= 0.0f ? static_cast<uint32_t>(c) : 0u;
-    out |= channel << shift;
+    // The blend factor comes from key times read from a file.
+    out |= static_cast<uint32_t>(channel_in_range((1 - f) * ca + f * cb)) << shift;
   }
   return out;
 }
@@ -201,11 +202,9 @@ struct ChunkState {
 
 // False when the chunk draws nothing (its alpha comes to 0).
 bool chunk_state(const Material& material, float chunk_alpha, const Nimb::Color& colour, int draw_mode, ChunkState& s) {
-  // The chunk's alpha comes from the file and may be anything, NaN included: an alpha outside
-  // 0..255 is kept at its edge, NaN draws nothing.
-  const float wanted = static_cast<float>(colour.alpha) * (chunk_alpha * 255.0f) / 255.0f;
-  if (!(wanted >= 1.0f)) return false;
-  const int a = wanted >= 255.0f ? 255 : static_cast<int>(wanted);
+  // The chunk's alpha comes from the file: NaN or below 1 draws nothing.
+  const int a = channel_in_range(static_cast<float>(colour.alpha) * (chunk_alpha * 255.0f) / 255.0f);
+  if (a <= 0) return false;
   const Nimb::Color& d = material.diffuse_color();
   // Channels read from a file may lie far outside 0..255: multiplied wide, kept in range.
   auto mix = [](int32_t m, int32_t c) {

@@ -8,6 +8,7 @@
 
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/PixelOps.h"
+#include "engine/gfx/StretchFilter.h"
 
 namespace Nimb {
 
@@ -318,6 +319,66 @@ void OutputRow(uint32_t* __restrict dest, const SumRow& sums, int dw, bool repla
     BlendRow<false>(dest, sb, sg, sr, sa, dw);
 }
 
+// BlendRow for pixels already filtered: each channel's value in its byte, alpha at most 255.
+GV_VECTOR_CLONES GV_VECTORISE_ROWS
+void BlendFiltered(uint32_t* __restrict dest, const uint32_t* __restrict filtered, int n) {
+  for (int j = 0; j < n; ++j) {
+    const uint32_t f = filtered[j], a16 = f >> 24;
+    const uint32_t d = dest[j], da = d >> 24, jw = 256 - a16;
+    const uint32_t alpha = da + Div255((255 - da) * a16);
+    const uint32_t blue = ((((d & 0xFF) * jw) >> 8) & 0xFF) + (((f & 0xFF) * a16) >> 8);
+    const uint32_t green = ((((d & 0xFF00) * jw) >> 8) & 0xFF00) + (((((f >> 8) & 0xFF) * a16) >> 8) << 8);
+    const uint32_t red = ((((d & 0xFF0000) * jw) >> 8) & 0xFF0000) + (((((f >> 16) & 0xFF) * a16) >> 8) << 16);
+    const uint32_t out = (alpha << 24) | red | green | blue;
+    dest[j] = a16 == 0 ? d : out;
+  }
+}
+
+// The weights the row-by-row code below gives each (working column, source column) pair, for
+// the columns drawn (working columns 1..dw, as outputs 0..dw-1). Reducing plans only: an
+// enlarging one is already cheap row by row.
+stretch::Taps ColumnTaps(const ColumnPlan& plan, int ix, int dw) {
+  stretch::TapBuilder taps(dw);
+  for (size_t i = 0; i < plan.column.size(); ++i) {
+    taps.Add(plan.column[i] - 1, ix + int(i), plan.weight[i]);
+    taps.Add(plan.column[i], ix + int(i), plan.nextWeight[i]);
+  }
+  return taps.Finish();
+}
+
+// The weights the row-by-row code below gives each (working row, source row) pair, for the rows
+// drawn (working rows 1..dh, as outputs 0..dh-1); source rows counted from iy. The same
+// arithmetic as there, step for step.
+stretch::Taps RowTaps(int dh, double sy, double sh, int iy, int ny) {
+  stretch::TapBuilder taps(dh);
+  if (dh <= sh) {
+    const double g = dh / sh;
+    int base = 0;
+    for (int i = 0; i < ny; ++i) {
+      const double y0 = g * i + (iy - sy) * g + 1;
+      const int z = int(std::floor(y0)), z2 = int(std::floor(y0 + g));
+      base = std::max(base, z);
+      if (z == z2) {
+        taps.Add(base - 1, i, uint32_t(int(g * 256)));
+      } else {
+        taps.Add(base - 1, i, uint32_t(int((z2 - y0) * 256)));
+        taps.Add((z2 == base + 1 ? base + 1 : base) - 1, i, uint32_t(int((y0 + g - z2) * 256)));
+      }
+    }
+  } else {
+    const double g = dh == 1 ? sh / dh : (sh - 1) / (dh - 1);
+    for (int i = 1; i <= dh; ++i) {
+      const double y0 = (sy - int(sy)) + (i - 1) * g;
+      const int a0 = std::min(std::max(int(y0), 0), ny - 1);
+      const uint32_t wt = uint32_t(int((1 - (y0 - int(y0))) * 256)), wb = 256 - wt;
+      const int a1 = a0 + 1 == ny ? a0 : std::min(a0 + 1, ny - 1);
+      taps.Add(i - 1, a0, wt);
+      taps.Add(i - 1, a1, wb);
+    }
+  }
+  return taps.Finish();
+}
+
 }  // namespace
 
 void MemoryImage::StretchBltSmooth(Image* src, const Rect& dest, const FRect& srcPart,
@@ -372,6 +433,43 @@ bool MemoryImage::FilterStretchRows(Image* src, int dw, int dh, const FRect& src
     OutputRow(out, sums, dw, replace);
     rowDone(vRow - 1);
   };
+
+  if (plan.reducing && stretch::GetFilterCode() != stretch::FilterCode::RowByRow) {
+    const stretch::Taps columnTaps = ColumnTaps(plan, ix, dw);
+    const stretch::Taps rowTaps = RowTaps(dh, sy, sh, iy, ny);
+    // Within these limits no channel's sum leaves its sixteen bits, whichever way it is summed.
+    if (columnTaps.Within(257) && rowTaps.Within(256)) {
+      stretch::SeparableFilter filter(rowTaps, columnTaps);
+      // A palette form is expanded a row at a time into a ring holding the rows of one output.
+      const int ringSize = std::max(1, *std::max_element(rowTaps.count.begin(), rowTaps.count.end()));
+      std::vector<std::vector<uint32_t>> ring(view.IsPalette() ? size_t(ringSize) : 0);
+      std::vector<int> ringRow(ring.size(), -1);
+      auto rowOf = [&](int r) -> const uint32_t* {
+        const int64_t start = int64_t(iy + r) * srcW;
+        if (!view.IsPalette()) return view.Run(start, srcW, nullptr);
+        const size_t slot = size_t(r % ringSize);
+        if (ringRow[slot] != r) {
+          ring[slot].resize(size_t(srcW));
+          view.Run(start, srcW, ring[slot].data());
+          ringRow[slot] = r;
+        }
+        return ring[slot].data();
+      };
+      std::vector<uint32_t> filtered(replace ? 0 : size_t(dw));
+      for (int r = 0; r < dh; ++r) {
+        uint32_t* out = rowAt(r);
+        if (replace) {
+          filter.Row(r, rowOf, out);
+        } else {
+          filter.Row(r, rowOf, filtered.data());
+          if (freshRows) std::fill(out, out + dw, 0u);
+          BlendFiltered(out, filtered.data(), dw);
+        }
+        rowDone(r);
+      }
+      return true;
+    }
+  }
 
   SumRow h0(columns), h1(columns);
   std::vector<uint32_t> packed;

@@ -155,14 +155,6 @@ ColumnPlan PlanColumns(int dw, double sx, double sw, int ix, int nx, int columns
   return plan;
 }
 
-// Row loops of unknown length that the build's optimisation level would leave scalar: vectorised
-// wherever the compiler judges it pays. Integer arithmetic, so the results are the same words.
-#if defined(__GNUC__) && !defined(__clang__)
-#define GV_VECTORISE_ROWS __attribute__((optimize("vect-cost-model=dynamic")))
-#else
-#define GV_VECTORISE_ROWS
-#endif
-
 // Two channels share a word: each sum stays within 255 x 257, within its 16 bits.
 GV_ROW_INLINE void EnlargeRow(const uint32_t* __restrict row, const int* __restrict source,
                               const uint32_t* __restrict left, const uint32_t* __restrict right,

@@ -20,6 +20,14 @@
 #define GV_ROW_INLINE inline
 #endif
 
+// Row loops of unknown length that the build's optimisation level would leave scalar: vectorised
+// wherever the compiler judges it pays. Integer arithmetic, so the results are the same words.
+#if defined(__GNUC__) && !defined(__clang__)
+#define GV_VECTORISE_ROWS __attribute__((optimize("vect-cost-model=dynamic")))
+#else
+#define GV_VECTORISE_ROWS
+#endif
+
 namespace Nimb {
 namespace pixel {
 

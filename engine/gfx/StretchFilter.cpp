@@ -85,6 +85,20 @@ GV_INLINE void SumRowsOf(const uint32_t* const* rows, const uint16_t* weights, i
                          uint16_t* out) {
   if (N != 0) n = N;
   int x = 0;
+  for (; x + 8 <= span; x += 8) {
+    Halves16 low = {}, high = {};
+    for (int k = 0; k < n; ++k) {
+      Bytes16 b, c;
+      std::memcpy(&b, rows[k] + from + x, sizeof b);
+      std::memcpy(&c, rows[k] + from + x + 4, sizeof c);
+      low += __builtin_convertvector(b, Halves16) * weights[k];
+      high += __builtin_convertvector(c, Halves16) * weights[k];
+    }
+    low ^= 0x8000;
+    high ^= 0x8000;
+    std::memcpy(out + 4 * x, &low, sizeof low);
+    std::memcpy(out + 4 * x + 16, &high, sizeof high);
+  }
   for (; x + 4 <= span; x += 4) {
     Halves16 sum = {};
     for (int k = 0; k < n; ++k) {
@@ -128,12 +142,14 @@ typedef int Ints8 __attribute__((vector_size(32)));
 typedef int Ints4 __attribute__((vector_size(16)));
 typedef char Chars16 __attribute__((vector_size(16)));
 
-// One output column: its groups of four summed source columns, the channels of each pair of
-// columns side by side (b0 b1 g0 g1 r0 r1 a0 a1), multiplied by their weight pairs and added in
-// one step; the two halves added, the 32768s given back, and each channel's top bits kept. G: the
-// number of groups when it is known when compiling (0: groups).
+typedef char Chars32 __attribute__((vector_size(32)));
+
+// One output column's sums: its groups of four summed source columns, the channels of each pair
+// of columns side by side (b0 b1 g0 g1 r0 r1 a0 a1), multiplied by their weight pairs and added in
+// one step; four channels in each half. G: the number of groups when it is known when compiling
+// (0: groups).
 template <int G>
-GV_AVX2 GV_INLINE Ints4 ColumnSums(const uint16_t* v, const int16_t* w, int groups, int32_t bias) {
+GV_AVX2 GV_INLINE Ints8 ColumnSums(const uint16_t* v, const int16_t* w, int groups) {
   if (G != 0) groups = G;
   Ints8 acc = {};
   for (int g = 0; g < groups; ++g) {
@@ -143,8 +159,18 @@ GV_AVX2 GV_INLINE Ints4 ColumnSums(const uint16_t* v, const int16_t* w, int grou
     values = __builtin_shufflevector(values, values, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
     acc += __builtin_ia32_pmaddwd256(values, weights);
   }
-  const Ints4 s = __builtin_shufflevector(acc, acc, 0, 1, 2, 3) + __builtin_shufflevector(acc, acc, 4, 5, 6, 7);
-  return (s + bias) >> 16;
+  return acc;
+}
+
+// Two neighbouring output columns: each one's halves added, the 32768s given back and each
+// channel's top bits kept, the first column's channels in the low half. bias holds each column's
+// bias four times.
+GV_AVX2 GV_INLINE Ints8 TwoColumns(const Ints8& first, const Ints8& second, const int32_t* bias) {
+  Ints8 b;
+  std::memcpy(&b, bias, sizeof b);
+  const Ints8 sum = __builtin_shufflevector(first, second, 0, 1, 2, 3, 8, 9, 10, 11) +
+                    __builtin_shufflevector(first, second, 4, 5, 6, 7, 12, 13, 14, 15);
+  return (sum + b) >> 16;
 }
 
 // Four output columns at a time, their channels (0..255) packed down to four pixels. Every
@@ -152,16 +178,21 @@ GV_AVX2 GV_INLINE Ints4 ColumnSums(const uint16_t* v, const int16_t* w, int grou
 template <int G>
 GV_AVX2 GV_INLINE void SumColumnsOf(const uint16_t* summed, const int* offset, int groups, const int16_t* pairs,
                                     const int32_t* bias, int outputs, uint32_t* out) {
-#define GV_SUMS(c) ColumnSums<G>(summed + offset[c], pairs + 16 * groups * (c), groups, bias[c])
+#define GV_SUMS(c) ColumnSums<G>(summed + offset[c], pairs + 16 * groups * (c), groups)
   int c = 0;
   for (; c + 4 <= outputs; c += 4) {
-    const Shorts8 low = __builtin_ia32_packssdw128(GV_SUMS(c), GV_SUMS(c + 1));
-    const Shorts8 high = __builtin_ia32_packssdw128(GV_SUMS(c + 2), GV_SUMS(c + 3));
-    const Chars16 pixels = __builtin_ia32_packuswb128(low, high);
+    const Ints8 low = TwoColumns(GV_SUMS(c), GV_SUMS(c + 1), bias + 4 * c);
+    const Ints8 high = TwoColumns(GV_SUMS(c + 2), GV_SUMS(c + 3), bias + 4 * c + 8);
+    // Packing works within each half: columns c, c + 2 in the low one, c + 1, c + 3 in the high.
+    const Shorts16 halves = __builtin_ia32_packssdw256(low, high);
+    const Ints8 bytes = (Ints8)__builtin_ia32_packuswb256(halves, halves);
+    const Ints4 pixels = __builtin_shufflevector(bytes, bytes, 0, 4, 1, 5);
     std::memcpy(out + c, &pixels, sizeof pixels);
   }
   for (; c < outputs; ++c) {
-    const Shorts8 halves = __builtin_ia32_packssdw128(GV_SUMS(c), GV_SUMS(c));
+    const Ints8 two = TwoColumns(GV_SUMS(c), Ints8{}, bias + 4 * c);
+    const Ints4 sums = __builtin_shufflevector(two, two, 0, 1, 2, 3);
+    const Shorts8 halves = __builtin_ia32_packssdw128(sums, sums);
     const Chars16 pixels = __builtin_ia32_packuswb128(halves, halves);
     std::memcpy(out + c, &pixels, sizeof(uint32_t));
   }
@@ -188,11 +219,12 @@ SeparableFilter::SeparableFilter(const Taps& rows, const Taps& columns) : mRows(
   mGroups = 1;
   for (int c = 0; c < outputs; ++c) mGroups = std::max(mGroups, (mColumns.count[size_t(c)] + 3) / 4);
   mOffset.resize(size_t(outputs));
-  mBias.resize(size_t(outputs));
+  // Four times per output, and four more after the last, read with it in pairs.
+  mBias.assign(4 * size_t(outputs + 1), 0);
   mPairs.assign(size_t(outputs) * size_t(mGroups) * 16, 0);
   for (int c = 0; c < outputs; ++c) {
     mOffset[size_t(c)] = 4 * (mColumns.first[size_t(c)] - mColumns.lowest);
-    mBias[size_t(c)] = int32_t(mColumns.totals[size_t(c)] * 32768);
+    std::fill_n(mBias.begin() + 4 * c, 4, int32_t(mColumns.totals[size_t(c)] * 32768));
     const uint32_t* w = mColumns.weights.data() + mColumns.at[size_t(c)];
     int16_t* groups = mPairs.data() + size_t(c) * size_t(mGroups) * 16;
     for (int k = 0; k < mColumns.count[size_t(c)]; ++k) {

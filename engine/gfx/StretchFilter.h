@@ -84,7 +84,7 @@ class SeparableFilter {
   std::vector<int16_t> mPairs;
   int mGroups = 1;
   std::vector<int> mOffset;
-  std::vector<int32_t> mBias;  // per output: 32768 times its weights, given back after the sums
+  std::vector<int32_t> mBias;  // per output, four times: 32768 times its weights, given back after the sums
   std::vector<const uint32_t*> mRowPointers;
   std::vector<uint16_t> mRowWeights;
   // The summed rows: four sixteen-bit channels per source column (blue, green, red, alpha), each

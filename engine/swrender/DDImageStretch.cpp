@@ -5,6 +5,7 @@
 
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/NativePixels.h"
+#include "engine/gfx/PixelOps.h"
 #include "engine/swrender/BlitJob.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
@@ -77,6 +78,26 @@ void NearestWalk(const SurfaceView& view, const Rect& visible, const FRect& part
   }
 }
 
+// Filtered pixels onto a 32-bit surface of the 0xFF0000 / 0xFF00 / 0xFF layout in the normal
+// mode, untinted, in one pass: each made native (ToNativeRow's arithmetic) and drawn as walking
+// its runs would draw it: a transparent one leaves the surface, the blend of an opaque one is
+// its native pixel (the surface's share, times 1 and shifted down by 8, is nothing), the rest blend.
+GV_VECTOR_CLONES GV_VECTORISE_ROWS
+void BlendFilteredRow32(uint32_t* __restrict d, const uint32_t* __restrict filtered, int n) {
+  for (int k = 0; k < n; ++k) {
+    const uint32_t p = filtered[k], a = p >> 24, a1 = a + 1, inv = 256 - a;
+    const uint32_t s = ((((p & 0xFF00FF) * a1) >> 8) & 0xFF00FF) | ((((p & 0xFF00) * a1) >> 8) & 0xFF00) | (p & 0xFF000000);
+    const uint32_t v = d[k];
+    const uint32_t blend = ((((v & 0x00FF00FF) * inv) >> 8) & 0x00FF00FF) + s + ((((v & 0x0000FF00) * inv) >> 8) & 0x0000FF00);
+    d[k] = a == 0 ? v : blend;
+  }
+}
+
+bool IsOrdered32(const SurfaceView& view, const NativeDisplay& display) {
+  return view.bitCount == 32 && view.ch[0].mask == 0xFF0000 && view.ch[1].mask == 0xFF00 && view.ch[2].mask == 0xFF &&
+         display.mRedMask == 0xFF0000 && display.mGreenMask == 0xFF00 && display.mBlueMask == 0xFF;
+}
+
 }  // namespace
 
 void DDImage::StretchNearest(MemoryImage* source, const Rect& visible, const FRect& srcPart, const Color& theColor,
@@ -121,6 +142,16 @@ void DDImage::StretchSmooth(MemoryImage* source, const Rect& visible, const FRec
     place.width = visible.width;
     place.height = 1;
     const int bytes = view.bitCount / 8;
+    if (drawMode == 0 && sw::IsWhite(color) && IsOrdered32(view, display)) {
+      MemoryImage::FilterStretchRows(
+          source, visible.width, visible.height, srcPart, 3, true, [&](int) { return filtered.data(); },
+          [&](int r) {
+            uint8_t* d = view.Row(visible.y + r) + int64_t(visible.x) * bytes;
+            BlendFilteredRow32(reinterpret_cast<uint32_t*>(d), filtered.data(), visible.width);
+          });
+      UnlockSurface();
+      return;
+    }
     MemoryImage::FilterStretchRows(
         source, visible.width, visible.height, srcPart, 3, true, [&](int) { return filtered.data(); },
         [&](int r) {

@@ -80,6 +80,18 @@ typedef uint16_t Halves16 __attribute__((vector_size(32)));
 // The summed rows of four source columns at a time: each byte widened to sixteen bits, times its
 // row's weight, added up, less 32768. The rest one column at a time. N: the number of rows when
 // it is known when compiling (0: n).
+typedef uint8_t Bytes32 __attribute__((vector_size(32)));
+
+// Four pixels' bytes as sixteen-bit values (interleaved with zeros, which compilers make one
+// widening instruction of), times weight, added to sum.
+GV_INLINE void AddWidened(const uint32_t* pixels, uint16_t weight, Halves16& sum) {
+  Bytes16 b;
+  std::memcpy(&b, pixels, sizeof b);
+  const Bytes16 z = {};
+  sum += (Halves16)__builtin_shufflevector(b, z, 0, 16, 1, 16, 2, 16, 3, 16, 4, 16, 5, 16, 6, 16, 7, 16, 8, 16, 9,
+                                           16, 10, 16, 11, 16, 12, 16, 13, 16, 14, 16, 15, 16) * weight;
+}
+
 template <int N>
 GV_INLINE void SumRowsOf(const uint32_t* const* rows, const uint16_t* weights, int n, int from, int span,
                          uint16_t* out) {
@@ -88,11 +100,8 @@ GV_INLINE void SumRowsOf(const uint32_t* const* rows, const uint16_t* weights, i
   for (; x + 8 <= span; x += 8) {
     Halves16 low = {}, high = {};
     for (int k = 0; k < n; ++k) {
-      Bytes16 b, c;
-      std::memcpy(&b, rows[k] + from + x, sizeof b);
-      std::memcpy(&c, rows[k] + from + x + 4, sizeof c);
-      low += __builtin_convertvector(b, Halves16) * weights[k];
-      high += __builtin_convertvector(c, Halves16) * weights[k];
+      AddWidened(rows[k] + from + x, weights[k], low);
+      AddWidened(rows[k] + from + x + 4, weights[k], high);
     }
     low ^= 0x8000;
     high ^= 0x8000;
@@ -102,9 +111,7 @@ GV_INLINE void SumRowsOf(const uint32_t* const* rows, const uint16_t* weights, i
   for (; x + 4 <= span; x += 4) {
     Halves16 sum = {};
     for (int k = 0; k < n; ++k) {
-      Bytes16 b;
-      std::memcpy(&b, rows[k] + from + x, sizeof b);
-      sum += __builtin_convertvector(b, Halves16) * weights[k];
+      AddWidened(rows[k] + from + x, weights[k], sum);
     }
     sum ^= 0x8000;
     std::memcpy(out + 4 * x, &sum, sizeof sum);

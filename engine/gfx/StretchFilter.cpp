@@ -77,11 +77,6 @@ bool UseAvx2() {
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 typedef uint16_t Halves16 __attribute__((vector_size(32)));
 
-// The summed rows of four source columns at a time: each byte widened to sixteen bits, times its
-// row's weight, added up, less 32768. The rest one column at a time. N: the number of rows when
-// it is known when compiling (0: n).
-typedef uint8_t Bytes32 __attribute__((vector_size(32)));
-
 // Four pixels' bytes as sixteen-bit values (interleaved with zeros, which compilers make one
 // widening instruction of), times weight, added to sum.
 GV_INLINE void AddWidened(const uint32_t* pixels, uint16_t weight, Halves16& sum) {
@@ -92,6 +87,9 @@ GV_INLINE void AddWidened(const uint32_t* pixels, uint16_t weight, Halves16& sum
                                            16, 10, 16, 11, 16, 12, 16, 13, 16, 14, 16, 15, 16) * weight;
 }
 
+// The summed rows of eight, then four source columns at a time: each byte widened to sixteen
+// bits, times its row's weight, added up, less 32768. The rest one column at a time. N: the number
+// of rows when it is known when compiling (0: n).
 template <int N>
 GV_INLINE void SumRowsOf(const uint32_t* const* rows, const uint16_t* weights, int n, int from, int span,
                          uint16_t* out) {
@@ -110,9 +108,7 @@ GV_INLINE void SumRowsOf(const uint32_t* const* rows, const uint16_t* weights, i
   }
   for (; x + 4 <= span; x += 4) {
     Halves16 sum = {};
-    for (int k = 0; k < n; ++k) {
-      AddWidened(rows[k] + from + x, weights[k], sum);
-    }
+    for (int k = 0; k < n; ++k) AddWidened(rows[k] + from + x, weights[k], sum);
     sum ^= 0x8000;
     std::memcpy(out + 4 * x, &sum, sizeof sum);
   }
@@ -148,8 +144,6 @@ typedef short Shorts8 __attribute__((vector_size(16)));
 typedef int Ints8 __attribute__((vector_size(32)));
 typedef int Ints4 __attribute__((vector_size(16)));
 typedef char Chars16 __attribute__((vector_size(16)));
-
-typedef char Chars32 __attribute__((vector_size(32)));
 
 // One output column's sums: its groups of four summed source columns, the channels of each pair
 // of columns side by side (b0 b1 g0 g1 r0 r1 a0 a1), multiplied by their weight pairs and added in

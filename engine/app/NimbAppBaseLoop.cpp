@@ -225,7 +225,12 @@ bool NimbAppBase::Process(bool allowSleep) {
     if (mHasPendingDraw) {
       DrawDirtyStuff();
     } else {
-      int wait = static_cast<int>(period - mUpdateFTimeAcc);
+      // A period of a fraction of a millisecond (the display's at 60 Hz is 16.67 ms) leaves a
+      // remainder below one millisecond: it is slept as one millisecond, since not sleeping it
+      // would spin the processor until the clock ticks on. The next update is at most that late.
+      const double remaining = period - mUpdateFTimeAcc;
+      int wait = static_cast<int>(remaining);
+      if (wait == 0 && remaining > 0) wait = 1;
       if (wait > 0) {
         if (!allowSleep) return false;
         mSleepCount++;

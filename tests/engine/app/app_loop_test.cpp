@@ -136,6 +136,36 @@ TEST_F(Loop, WithoutSleepPermissionProcessReturnsFalseInsteadOfSleeping) {
   EXPECT_EQ(app->mSleepCount, 1);
 }
 
+TEST_F(Loop, ARemainderBelowAMillisecondIsSleptNotSpun) {
+  // At 60 Hz the period is 16.67 ms: with 16 ms accumulated no update is due, and the remaining
+  // two thirds of a millisecond are slept as one; whole remainders sleep as they are (one short
+  // of the period, exactly at it nothing sleeps since an update runs).
+  struct Case {
+    double acc;
+    std::vector<uint32_t> sleeps;
+    int updates;
+  } cases[] = {{16.0, {1}, 0}, {15.0, {1}, 0}, {14.0, {2}, 0}, {0.0, {16}, 0}, {17.0, {}, 1}};
+  for (const Case& c : cases) {
+    app.reset(new TestApp(env.root.path + "/registry"));
+    app->mVSyncUpdates = true;
+    app->mSyncRefreshRate = 60;  // in a window: the clock paces it, P = 1000 / 60
+    Accumulate(c.acc);
+    app->mUpdateAppState = 1;
+    app->mHasPendingDraw = false;
+    EXPECT_TRUE(app->Process(true));
+    EXPECT_EQ(app->clock.sleeps, c.sleeps) << c.acc;
+    EXPECT_EQ(app->mUpdateCount, c.updates) << c.acc;
+  }
+  // Without leave to sleep the pass says so rather than spinning.
+  app.reset(new TestApp(env.root.path + "/registry"));
+  app->mVSyncUpdates = true;
+  app->mSyncRefreshRate = 60;
+  Accumulate(16.5);
+  app->mUpdateAppState = 1;
+  app->mHasPendingDraw = false;
+  EXPECT_FALSE(app->Process(false));
+}
+
 TEST_F(Loop, IdleScreenIsRedrawnOnceASecond) {
   app->mLastDrawTick = app->clock.now;
   app->mNextDrawTick = app->clock.now;

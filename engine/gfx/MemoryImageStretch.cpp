@@ -172,7 +172,7 @@ GV_ROW_INLINE void EnlargeRow(const uint32_t* __restrict row, const int* __restr
 
 // The horizontal pass of one source row. row holds the source row from column 0, followed by the
 // word after it in the picture (the next row's first pixel, or the guard word).
-GV_VECTOR_CLONES GV_VECTORISE_ROWS
+GV_VECTOR_CLONES
 void HorizontalPass(const ColumnPlan& plan, const uint32_t* __restrict row, int ix, SumRow& out,
                     std::vector<uint32_t>& packed) {
   const size_t columns = out.b.size();
@@ -292,7 +292,7 @@ GV_ROW_INLINE void BlendRow(uint32_t* __restrict dest, const uint32_t* __restric
   }
 }
 
-GV_VECTOR_CLONES GV_VECTORISE_ROWS
+GV_VECTOR_CLONES
 void OutputRow(uint32_t* __restrict dest, const SumRow& sums, int dw, bool replace) {
   const uint32_t* __restrict sb = sums.b.data() + 1;
   const uint32_t* __restrict sg = sums.g.data() + 1;
@@ -312,7 +312,7 @@ void OutputRow(uint32_t* __restrict dest, const SumRow& sums, int dw, bool repla
 }
 
 // BlendRow for pixels already filtered: each channel's value in its byte, alpha at most 255.
-GV_VECTOR_CLONES GV_VECTORISE_ROWS
+GV_VECTOR_CLONES
 void BlendFiltered(uint32_t* __restrict dest, const uint32_t* __restrict filtered, int n) {
   for (int j = 0; j < n; ++j) {
     const uint32_t f = filtered[j], a16 = f >> 24;
@@ -330,7 +330,7 @@ void BlendFiltered(uint32_t* __restrict dest, const uint32_t* __restrict filtere
 // the columns drawn (working columns 1..dw, as outputs 0..dw-1). Reducing plans only: an
 // enlarging one is already cheap row by row.
 stretch::Taps ColumnTaps(const ColumnPlan& plan, int ix, int dw) {
-  stretch::TapBuilder taps(dw);
+  stretch::TapBuilder taps(dw, 2 * plan.column.size());
   for (size_t i = 0; i < plan.column.size(); ++i) {
     taps.Add(plan.column[i] - 1, ix + int(i), plan.weight[i]);
     taps.Add(plan.column[i], ix + int(i), plan.nextWeight[i]);
@@ -342,7 +342,7 @@ stretch::Taps ColumnTaps(const ColumnPlan& plan, int ix, int dw) {
 // drawn (working rows 1..dh, as outputs 0..dh-1); source rows counted from iy. The same
 // arithmetic as there, step for step.
 stretch::Taps RowTaps(int dh, double sy, double sh, int iy, int ny) {
-  stretch::TapBuilder taps(dh);
+  stretch::TapBuilder taps(dh, 2 * size_t(std::max(ny, dh)));
   if (dh <= sh) {
     const double g = dh / sh;
     int base = 0;

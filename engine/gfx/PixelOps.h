@@ -5,27 +5,26 @@
 
 #include "engine/gfx/MemoryImage.h"
 
-// Row loops marked with this are also compiled for AVX2 and the better copy is picked when the
-// program starts; the arithmetic is the same integer arithmetic either way. Left out under the
-// sanitizers, whose start-up does not mix well with the resolver.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-#define GV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define GV_VECTOR_CLONES
-#endif
-// Row helpers are inlined into each of those copies so that they are vectorised for both.
-#if defined(__GNUC__)
-#define GV_ROW_INLINE inline __attribute__((always_inline))
-#else
-#define GV_ROW_INLINE inline
-#endif
-
 // Row loops of unknown length that the build's optimisation level would leave scalar: vectorised
 // wherever the compiler judges it pays. Integer arithmetic, so the results are the same words.
 #if defined(__GNUC__) && !defined(__clang__)
 #define GV_VECTORISE_ROWS __attribute__((optimize("vect-cost-model=dynamic")))
 #else
 #define GV_VECTORISE_ROWS
+#endif
+// Row loops marked with this are vectorised as above and also compiled for AVX2, the better copy
+// picked when the program starts; the arithmetic is the same integer arithmetic either way. The
+// second copy is left out under the sanitizers, whose start-up does not mix well with the resolver.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define GV_VECTOR_CLONES __attribute__((target_clones("avx2", "default"))) GV_VECTORISE_ROWS
+#else
+#define GV_VECTOR_CLONES GV_VECTORISE_ROWS
+#endif
+// Row helpers are inlined into each of those copies so that they are vectorised for both.
+#if defined(__GNUC__)
+#define GV_ROW_INLINE inline __attribute__((always_inline))
+#else
+#define GV_ROW_INLINE inline
 #endif
 
 namespace Nimb {

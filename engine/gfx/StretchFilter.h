@@ -30,7 +30,7 @@ struct Taps {
 // Gathers (output, source, weight) contributions in any order; weights of one pair add up.
 class TapBuilder {
  public:
-  explicit TapBuilder(int outputs) : mOutputs(outputs) {}
+  explicit TapBuilder(int outputs, size_t expected = 0) : mOutputs(outputs) { mEntries.reserve(expected); }
   void Add(int output, int source, uint32_t weight);
   Taps Finish() const;
 

@@ -45,6 +45,12 @@ void BlendFillRow888(uint32_t* __restrict row, int count, uint32_t value, uint32
   }
 }
 
+// One row of 32-bit pixels set to value: a loop the compiler vectorises.
+GV_VECTOR_CLONES
+void FillRow32(uint32_t* __restrict row, int count, uint32_t value) {
+  for (int i = 0; i < count; ++i) row[i] = value;
+}
+
 // The additive increments c x a / 255 cut to each channel's width, and the pixel they make.
 struct AddPlot {
   int k[3];
@@ -223,7 +229,7 @@ bool DDImage::FillRectNormal(const Rect& theRect, const Color& theColor) {
     const bool ordered = IsOrdered888(v);
     for (int y = rect.y; y < rect.y + rect.height && ordered; ++y) {
       uint32_t* row = reinterpret_cast<uint32_t*>(v.Row(y)) + rect.x;
-      if (a == 255) std::fill_n(row, rect.width, value);
+      if (a == 255) FillRow32(row, rect.width, value);
       else BlendFillRow888(row, rect.width, value, 256 - a);
     }
     for (int y = rect.y; y < rect.y + rect.height && !ordered; ++y) {

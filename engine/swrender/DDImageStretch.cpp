@@ -82,7 +82,7 @@ void NearestWalk(const SurfaceView& view, const Rect& visible, const FRect& part
 // mode, untinted, in one pass: each made native (ToNativeRow's arithmetic) and drawn as walking
 // its runs would draw it: a transparent one leaves the surface, the blend of an opaque one is
 // its native pixel (the surface's share, times 1 and shifted down by 8, is nothing), the rest blend.
-GV_VECTOR_CLONES GV_VECTORISE_ROWS
+GV_VECTOR_CLONES
 void BlendFilteredRow32(uint32_t* __restrict d, const uint32_t* __restrict filtered, int n) {
   for (int k = 0; k < n; ++k) {
     const uint32_t p = filtered[k], a = p >> 24, a1 = a + 1, inv = 256 - a;

@@ -9,19 +9,16 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/StretchFilter.h"
 
-using gfxtest::MakeImage;
-using gfxtest::Pixels;
 using Nimb::Color;
 using Nimb::Rect;
-using Nimb::stretch::FilterCode;
-using Nimb::stretch::TapBuilder;
-using Nimb::stretch::Taps;
+namespace stretch = Nimb::stretch;
+using stretch::FilterCode;
 
 namespace {
 
 struct PinnedCode {
-  explicit PinnedCode(FilterCode code) { Nimb::stretch::SetFilterCode(code); }
-  ~PinnedCode() { Nimb::stretch::SetFilterCode(FilterCode::Automatic); }
+  explicit PinnedCode(FilterCode code) { stretch::SetFilterCode(code); }
+  ~PinnedCode() { stretch::SetFilterCode(FilterCode::Automatic); }
 };
 
 struct Case {
@@ -51,14 +48,14 @@ std::vector<uint32_t> Stretched(const Case& c, FilterCode code, uint32_t seed) {
     // Few colours, so that the palette form can be made.
     for (uint32_t& p : pixels) p &= 0xC0C0C0C0;
   }
-  auto src = MakeImage(c.srcW, c.srcH, pixels);
+  auto src = gfxtest::MakeImage(c.srcW, c.srcH, pixels);
   if (c.palette) {
     EXPECT_TRUE(src->Palletize());
   }
   const int dw = c.clip.x + c.clip.width + 2, dh = c.clip.y + c.clip.height + 2;
-  auto dest = MakeImage(dw, dh, Noise(dw, dh, seed + 1, false));
+  auto dest = gfxtest::MakeImage(dw, dh, Noise(dw, dh, seed + 1, false));
   dest->StretchBlt(src.get(), c.dest, c.src, c.clip, Color::White, c.mode, false);
-  return Pixels(*dest);
+  return gfxtest::Pixels(*dest);
 }
 
 void ExpectSameWords(const Case& c, uint32_t seed, const std::string& what) {
@@ -116,7 +113,7 @@ TEST(StretchFilter, RandomReductionsGiveTheGeneralCodesWords) {
 }
 
 TEST(StretchFilter, TapsJoinEachOutputsSourcesIntoOneRun) {
-  TapBuilder builder(3);
+  stretch::TapBuilder builder(3);
   builder.Add(0, 4, 100);
   builder.Add(0, 6, 57);
   builder.Add(0, 4, 100);  // the same pair again: the weights add up
@@ -124,7 +121,7 @@ TEST(StretchFilter, TapsJoinEachOutputsSourcesIntoOneRun) {
   builder.Add(3, 1, 9);    // no such output
   builder.Add(-1, 1, 9);
   builder.Add(1, 8, 256);
-  const Taps taps = builder.Finish();
+  const stretch::Taps taps = builder.Finish();
   ASSERT_EQ(taps.outputs(), 3);
   EXPECT_EQ(taps.first[0], 4);
   EXPECT_EQ(taps.count[0], 3);
@@ -145,9 +142,9 @@ TEST(StretchFilter, TapsJoinEachOutputsSourcesIntoOneRun) {
 TEST(StretchFilter, WeightsThatWouldLeaveSixteenBitsAreRefused) {
   // A weight wrapped below zero (as an enlarging mix gives for a part narrower than a pixel)
   // makes a huge unsigned sum: the general code takes such a stretch.
-  TapBuilder builder(1);
+  stretch::TapBuilder builder(1);
   builder.Add(0, 0, 300);
   builder.Add(0, 1, uint32_t(256 - 300));
-  const Taps taps = builder.Finish();
+  const stretch::Taps taps = builder.Finish();
   EXPECT_FALSE(taps.Within(257));
 }

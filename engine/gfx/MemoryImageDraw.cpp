@@ -23,6 +23,26 @@ int64_t TruncToInt64(double v) {
   return int64_t(v);
 }
 
+// Whether every pixel of a row is opaque.
+GV_VECTOR_CLONES
+bool RowOpaque(const uint32_t* __restrict row, int n) {
+  uint32_t all = 0xFF000000;
+  for (int x = 0; x < n; ++x) all &= row[x];
+  return all == 0xFF000000;
+}
+
+// A row of opaque pixels under a colour of alpha a: N = 255 and k = a x 255 / 255 = a for every
+// pixel, so the blend needs no table and the loop is vectorised.
+GV_VECTOR_CLONES
+void FillOpaqueRow(uint32_t* __restrict row, int n, uint32_t packed, uint32_t a) {
+  const uint32_t j = 256 - a;
+  for (int x = 0; x < n; ++x) {
+    const uint32_t d = row[x];
+    row[x] = 0xFF000000u | ((((packed & 0xFF00FF) * a + (d & 0xFF00FF) * j) >> 8) & 0xFF00FF) |
+             ((((packed & 0xFF00) * a + (d & 0xFF00) * j) >> 8) & 0xFF00);
+  }
+}
+
 }  // namespace
 
 void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode*/) {
@@ -47,6 +67,10 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode*
     }
     for (int y = r.y; y < r.y + r.height; ++y) {
       uint32_t* row = bits + int64_t(y) * mWidth + r.x;
+      if (a > 0 && RowOpaque(row, r.width)) {
+        FillOpaqueRow(row, r.width, packed, uint32_t(a));
+        continue;
+      }
       for (int x = 0; x < r.width; ++x) {
         const uint32_t d = row[x];
         const uint32_t da = d >> 24;

@@ -48,6 +48,31 @@ TEST(MemoryImageFill, OpaqueAndBlendedFills) {
   }
 }
 
+TEST(MemoryImageFill, WideRowsBlendEveryPixelByItsOwnAlpha) {
+  // Rows longer than a vector step, all opaque (drawn eight at a time) or with one pixel that is
+  // not (at the start, the middle or the last place); each pixel against the formula:
+  // N = Da + (255 - Da) a / 255, k = a 255 / N, j = 256 - k, channel (c k + d j) >> 8.
+  const Color color(200, 100, 50, 100);
+  auto expected = [&](uint32_t d) {
+    const uint32_t da = d >> 24, a = 100;
+    const uint32_t n = da + (255 - da) * a / 255, k = a * 255 / n, j = 256 - k;
+    uint32_t out = n << 24;
+    const uint32_t c[3] = {50, 100, 200};  // blue, green, red
+    for (int i = 0; i < 3; ++i) out |= ((c[i] * k + ((d >> (8 * i)) & 0xFF) * j) >> 8) << (8 * i);
+    return out;
+  };
+  for (int odd : {-1, 0, 5, 10}) {
+    Words row;
+    for (int x = 0; x < 11; ++x) row.push_back(0xFF000000u | uint32_t(x * 23) << 16 | uint32_t(x * 7) << 8 | uint32_t(255 - x));
+    if (odd >= 0) row[size_t(odd)] = 0x80123456;
+    auto image = gfxtest::MakeImage(11, 1, row);
+    image->FillRect(Rect(0, 0, 11, 1), color, 0);
+    Words want;
+    for (uint32_t d : row) want.push_back(expected(d));
+    EXPECT_EQ(Pixels(*image), want) << "pixel not opaque: " << odd;
+  }
+}
+
 TEST(MemoryImageFill, FillsCallBitsChangedAndStayInsideThePicture) {
   auto image = Filled(3, 3, 0);
   const int count = image->mChangeCount;

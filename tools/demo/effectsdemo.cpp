@@ -96,6 +96,8 @@ class EffectsDemo : public Nimb::NimbAppBase {
     mWidth = 800;
     mHeight = 600;
     mAllowSleep = true;
+    // Its data lies below the folder it was started in, not beside the program.
+    mChangeDirTo.clear();
   }
 
   ~EffectsDemo() override {

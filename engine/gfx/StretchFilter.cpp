@@ -143,69 +143,59 @@ typedef short Shorts16 __attribute__((vector_size(32)));
 typedef short Shorts8 __attribute__((vector_size(16)));
 typedef int Ints8 __attribute__((vector_size(32)));
 typedef int Ints4 __attribute__((vector_size(16)));
-typedef char Chars16 __attribute__((vector_size(16)));
 
-// One output column's sums: its groups of four summed source columns, the channels of each pair
-// of columns side by side (b0 b1 g0 g1 r0 r1 a0 a1), multiplied by their weight pairs and added in
-// one step; four channels in each half. G: the number of groups when it is known when compiling
-// (0: groups).
-template <int G>
-GV_AVX2 GV_INLINE Ints8 ColumnSums(const uint16_t* v, const int16_t* w, int groups) {
-  if (G != 0) groups = G;
-  Ints8 acc = {};
-  for (int g = 0; g < groups; ++g) {
-    Shorts16 values, weights;
-    std::memcpy(&values, v + 16 * g, sizeof values);
-    std::memcpy(&weights, w + 16 * g, sizeof weights);
-    values = __builtin_shufflevector(values, values, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+// Two neighbouring output columns in one register, the first in the low half: for each pair of
+// their taps, the channels of the pair's two summed source columns side by side (b0 b1 g0 g1
+// r0 r1 a0 a1), multiplied by the two weights and added in one step. The sums start from the
+// columns' biases (the 32768s given back); each channel's top bits are kept. P: the number of
+// pairs when it is known when compiling (0: pairs).
+template <int P>
+GV_AVX2 GV_INLINE Ints8 TwoColumns(const uint16_t* first, const uint16_t* second, const int16_t* w, int pairs,
+                                   const int32_t* bias) {
+  if (P != 0) pairs = P;
+  Ints8 acc;
+  std::memcpy(&acc, bias, sizeof acc);
+  for (int p = 0; p < pairs; ++p) {
+    Shorts8 low, high;
+    std::memcpy(&low, first + 8 * p, sizeof low);
+    std::memcpy(&high, second + 8 * p, sizeof high);
+    Shorts16 values = __builtin_shufflevector(low, high, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    Shorts16 weights;
+    std::memcpy(&weights, w + 16 * p, sizeof weights);
     acc += __builtin_ia32_pmaddwd256(values, weights);
   }
-  return acc;
-}
-
-// Two neighbouring output columns: each one's halves added, the 32768s given back and each
-// channel's top bits kept, the first column's channels in the low half. bias holds each column's
-// bias four times.
-GV_AVX2 GV_INLINE Ints8 TwoColumns(const Ints8& first, const Ints8& second, const int32_t* bias) {
-  Ints8 b;
-  std::memcpy(&b, bias, sizeof b);
-  const Ints8 sum = __builtin_shufflevector(first, second, 0, 1, 2, 3, 8, 9, 10, 11) +
-                    __builtin_shufflevector(first, second, 4, 5, 6, 7, 12, 13, 14, 15);
-  return (sum + b) >> 16;
+  return acc >> 16;
 }
 
 // Four output columns at a time, their channels (0..255) packed down to four pixels. Every
-// column has the same number of groups.
-template <int G>
-GV_AVX2 GV_INLINE void SumColumnsOf(const uint16_t* summed, const int* offset, int groups, const int16_t* pairs,
+// column has the same number of pairs; a last odd column is drawn with a column of no weight.
+template <int P>
+GV_AVX2 GV_INLINE void SumColumnsOf(const uint16_t* summed, const int* offset, int pairs, const int16_t* weights,
                                     const int32_t* bias, int outputs, uint32_t* out) {
-#define GV_SUMS(c) ColumnSums<G>(summed + offset[c], pairs + 16 * groups * (c), groups)
+#define GV_TWO(c) TwoColumns<P>(summed + offset[c], summed + offset[(c) + 1], weights + 8 * pairs * (c), pairs, bias + 4 * (c))
   int c = 0;
   for (; c + 4 <= outputs; c += 4) {
-    const Ints8 low = TwoColumns(GV_SUMS(c), GV_SUMS(c + 1), bias + 4 * c);
-    const Ints8 high = TwoColumns(GV_SUMS(c + 2), GV_SUMS(c + 3), bias + 4 * c + 8);
     // Packing works within each half: columns c, c + 2 in the low one, c + 1, c + 3 in the high.
-    const Shorts16 halves = __builtin_ia32_packssdw256(low, high);
+    const Shorts16 halves = __builtin_ia32_packssdw256(GV_TWO(c), GV_TWO(c + 2));
     const Ints8 bytes = (Ints8)__builtin_ia32_packuswb256(halves, halves);
     const Ints4 pixels = __builtin_shufflevector(bytes, bytes, 0, 4, 1, 5);
     std::memcpy(out + c, &pixels, sizeof pixels);
   }
-  for (; c < outputs; ++c) {
-    const Ints8 two = TwoColumns(GV_SUMS(c), Ints8{}, bias + 4 * c);
-    const Ints4 sums = __builtin_shufflevector(two, two, 0, 1, 2, 3);
-    const Shorts8 halves = __builtin_ia32_packssdw128(sums, sums);
-    const Chars16 pixels = __builtin_ia32_packuswb128(halves, halves);
-    std::memcpy(out + c, &pixels, sizeof(uint32_t));
+  for (; c < outputs; c += 2) {
+    const Shorts16 halves = __builtin_ia32_packssdw256(GV_TWO(c), Ints8{});
+    const Ints8 bytes = (Ints8)__builtin_ia32_packuswb256(halves, halves);
+    out[c] = uint32_t(bytes[0]);
+    if (c + 1 < outputs) out[c + 1] = uint32_t(bytes[4]);
   }
-#undef GV_SUMS
+#undef GV_TWO
 }
 
-GV_AVX2 void SumColumnsAvx2(const uint16_t* summed, const int* offset, int groups, const int16_t* pairs,
+GV_AVX2 void SumColumnsAvx2(const uint16_t* summed, const int* offset, int pairs, const int16_t* weights,
                             const int32_t* bias, int outputs, uint32_t* out) {
-  switch (groups) {
-    case 1: SumColumnsOf<1>(summed, offset, groups, pairs, bias, outputs, out); break;
-    case 2: SumColumnsOf<2>(summed, offset, groups, pairs, bias, outputs, out); break;
-    default: SumColumnsOf<0>(summed, offset, groups, pairs, bias, outputs, out); break;
+  switch (pairs) {
+    case 1: SumColumnsOf<1>(summed, offset, pairs, weights, bias, outputs, out); break;
+    case 2: SumColumnsOf<2>(summed, offset, pairs, weights, bias, outputs, out); break;
+    default: SumColumnsOf<0>(summed, offset, pairs, weights, bias, outputs, out); break;
   }
 }
 #endif
@@ -217,26 +207,28 @@ FilterCode GetFilterCode() { return gFilterCode; }
 
 SeparableFilter::SeparableFilter(const Taps& rows, const Taps& columns) : mRows(rows), mColumns(columns) {
   const int outputs = mColumns.outputs();
-  mGroups = 1;
-  for (int c = 0; c < outputs; ++c) mGroups = std::max(mGroups, (mColumns.count[size_t(c)] + 3) / 4);
-  mOffset.resize(size_t(outputs));
-  // Four times per output, and four more after the last, read with it in pairs.
-  mBias.assign(4 * size_t(outputs + 1), 0);
-  mPairs.assign(size_t(outputs) * size_t(mGroups) * 16, 0);
+  mPairCount = 1;
+  for (int c = 0; c < outputs; ++c) mPairCount = std::max(mPairCount, (mColumns.count[size_t(c)] + 1) / 2);
+  // Columns go in twos: a last odd one has a partner of no weight, reading where it reads.
+  const size_t padded = size_t(outputs + 1) / 2 * 2;
+  mOffset.assign(padded, 0);
+  mBias.assign(4 * padded, 0);
+  mPairs.assign(padded * size_t(mPairCount) * 8, 0);
   for (int c = 0; c < outputs; ++c) {
-    mOffset[size_t(c)] = 4 * (mColumns.first[size_t(c)] - mColumns.lowest);
+    // A column without taps reads (with no weight) where the first does.
+    if (mColumns.count[size_t(c)] > 0) mOffset[size_t(c)] = 4 * (mColumns.first[size_t(c)] - mColumns.lowest);
     std::fill_n(mBias.begin() + 4 * c, 4, int32_t(mColumns.totals[size_t(c)] * 32768));
     const uint32_t* w = mColumns.weights.data() + mColumns.at[size_t(c)];
-    int16_t* groups = mPairs.data() + size_t(c) * size_t(mGroups) * 16;
     for (int k = 0; k < mColumns.count[size_t(c)]; ++k) {
-      // Weight k sits in group k / 4, in the low half for k % 4 < 2, at every other place.
-      int16_t* group = groups + 16 * (k / 4);
-      const int half = (k % 4) / 2, side = k % 2;
-      for (int j = 0; j < 4; ++j) group[8 * half + 2 * j + side] = int16_t(w[k]);
+      // Weight k of column c: pair k / 2 of the two columns c belongs to, c's half of it, every
+      // other place from k % 2.
+      int16_t* pair = mPairs.data() + (size_t(c / 2) * size_t(mPairCount) + size_t(k / 2)) * 16 + 8 * size_t(c % 2);
+      for (int j = 0; j < 4; ++j) pair[2 * j + k % 2] = int16_t(w[k]);
     }
   }
-  // Every column reads whole groups, up to 4 x mGroups columns from its first.
-  mSummed.assign(4 * size_t(mColumns.highest - mColumns.lowest + 4 * mGroups), 0x8000);
+  if (outputs % 2 != 0) mOffset[size_t(outputs)] = mOffset[size_t(outputs - 1)];
+  // Every column reads whole pairs, up to 2 x mPairCount columns from its first.
+  mSummed.assign(4 * size_t(mColumns.highest - mColumns.lowest + 2 * mPairCount), 0x8000);
 }
 
 void SeparableFilter::SumRows(int n) {
@@ -254,7 +246,7 @@ void SeparableFilter::SumColumns(uint32_t* out) const {
   const int outputs = mColumns.outputs();
 #ifdef GV_AVX2_CODE
   if (UseAvx2()) {
-    SumColumnsAvx2(mSummed.data(), mOffset.data(), mGroups, mPairs.data(), mBias.data(), outputs, out);
+    SumColumnsAvx2(mSummed.data(), mOffset.data(), mPairCount, mPairs.data(), mBias.data(), outputs, out);
     return;
   }
 #endif

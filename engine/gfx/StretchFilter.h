@@ -78,13 +78,15 @@ class SeparableFilter {
   void SumColumns(uint32_t* out) const;
 
   Taps mRows, mColumns;
-  // The column weights in pairs for the multiply-add: per group of four source columns, sixteen
-  // values (w0 w1 w0 w1 w0 w1 w0 w1 w2 w3 ...); every output has mGroups groups, the last ones
-  // padded with zero weights. mOffset: per output, where its first source column's sums start.
+  // The column weights for the multiply-add, two neighbouring columns at a time: for each pair of
+  // their taps, sixteen values (the first column's w0 w1 w0 w1 w0 w1 w0 w1, then the second's);
+  // every column has mPairCount pairs, the last ones padded with zero weights. mOffset: per
+  // column, where its first source column's sums start. mBias: per column, four times, 32768
+  // times its weights, given back after the sums.
   std::vector<int16_t> mPairs;
-  int mGroups = 1;
+  int mPairCount = 1;
   std::vector<int> mOffset;
-  std::vector<int32_t> mBias;  // per output, four times: 32768 times its weights, given back after the sums
+  std::vector<int32_t> mBias;
   std::vector<const uint32_t*> mRowPointers;
   std::vector<uint16_t> mRowWeights;
   // The summed rows: four sixteen-bit channels per source column (blue, green, red, alpha), each

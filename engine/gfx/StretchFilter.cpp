@@ -172,7 +172,8 @@ GV_AVX2 GV_INLINE Ints8 TwoColumns(const uint16_t* first, const uint16_t* second
 template <int P>
 GV_AVX2 GV_INLINE void SumColumnsOf(const uint16_t* summed, const int* offset, int pairs, const int16_t* weights,
                                     const int32_t* bias, int outputs, uint32_t* out) {
-#define GV_TWO(c) TwoColumns<P>(summed + offset[c], summed + offset[(c) + 1], weights + 8 * pairs * (c), pairs, bias + 4 * (c))
+#define GV_TWO(c) \
+  TwoColumns<P>(summed + offset[c], summed + offset[(c) + 1], weights + 8 * pairs * (c), pairs, bias + 4 * (c))
   int c = 0;
   for (; c + 4 <= outputs; c += 4) {
     // Packing works within each half: columns c, c + 2 in the low one, c + 1, c + 3 in the high.

@@ -57,7 +57,6 @@ class SeparableFilter {
  public:
   SeparableFilter(const Taps& rows, const Taps& columns);
 
-  const Taps& rows() const { return mRows; }
   // Output row r into out (one word per output column, 0xAARRGGBB of the filtered channels);
   // source(i) is source row i, readable from column columns.lowest up to columns.highest.
   template <class SourceRow>
@@ -90,7 +89,7 @@ class SeparableFilter {
   std::vector<const uint32_t*> mRowPointers;
   std::vector<uint16_t> mRowWeights;
   // The summed rows: four sixteen-bit channels per source column (blue, green, red, alpha), each
-  // less 32768 so that it reads as a signed value; room after the last for a whole group.
+  // less 32768 so that it reads as a signed value; room after the last for whole pairs.
   std::vector<uint16_t> mSummed;
 };
 

@@ -40,6 +40,7 @@
 #include "platform/MessagePump.h"
 #include "platform/WinMessages.h"
 #include "tools/a3d/A3dScenes.h"
+#include "tools/demo/DemoShot.h"
 
 namespace {
 
@@ -154,12 +155,7 @@ class ScreenDemo : public Nimb::NimbAppBase {
   }
 
   bool UpdateAppStep(bool* updated = nullptr) override {
-    platform::MessageRecord msg;
-    while (!mShutdown && platform::PeekMessage(msg)) {
-      if (screens_)
-        screens_->process_message(msg.message, static_cast<uint32_t>(msg.wParam), static_cast<int32_t>(msg.lParam));
-      WndProc(msg.window, msg.message, msg.wParam, msg.lParam);
-    }
+    demo::pump_messages(*this, screens_.get());
     return NimbAppBase::UpdateAppStep(updated);
   }
 
@@ -220,9 +216,7 @@ class ScreenDemo : public Nimb::NimbAppBase {
 int run_screen(int argc, char** argv) {
   register_factories();
   ScreenDemo app;
-  std::string line;
-  for (int i = 0; i < argc; ++i) line += (i ? " " : "") + std::string(argv[i]);
-  app.SetCommandLine(line);
+  app.SetCommandLine(demo::command_line(argc, argv));
   app.Init();
   app.Start();
   return app.result;

@@ -29,6 +29,7 @@
 #include "engine/res/ImageLib.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/MessagePump.h"
+#include "tools/demo/DemoShot.h"
 
 namespace {
 
@@ -140,12 +141,7 @@ class EffectsDemo : public Nimb::NimbAppBase {
   }
 
   bool UpdateAppStep(bool* updated = nullptr) override {
-    platform::MessageRecord msg;
-    while (!mShutdown && platform::PeekMessage(msg)) {
-      if (screens_)
-        screens_->process_message(msg.message, static_cast<uint32_t>(msg.wParam), static_cast<int32_t>(msg.lParam));
-      WndProc(msg.window, msg.message, msg.wParam, msg.lParam);
-    }
+    demo::pump_messages(*this, screens_.get());
     return NimbAppBase::UpdateAppStep(updated);
   }
 
@@ -220,22 +216,11 @@ class EffectsDemo : public Nimb::NimbAppBase {
     }
   }
 
-  std::string shot_path_with(const std::string& suffix) const {
-    std::string base = shot_path;
-    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) base.resize(base.size() - 4);
-    return base + suffix + ".png";
-  }
+  std::string shot_path_with(const std::string& suffix) const { return demo::shot_path_with(shot_path, suffix); }
 
   void write_shot(const std::string& path) {
-    Nimb::MemoryImage* screen = mWidgetManager->image;
-    const uint32_t* bits = screen != nullptr ? screen->GetBits() : nullptr;
-    if (bits == nullptr) {
-      std::fprintf(stderr, "effectsdemo: no screen picture for %s\n", path.c_str());
-      return;
-    }
-    Nimb::ImageLib::Image shot(screen->GetWidth(), screen->GetHeight());
-    for (int i = 0; i < shot.mWidth * shot.mHeight; ++i) shot.mBits[i] = bits[i] | 0xFF000000u;
-    if (!Nimb::ImageLib::WritePNGImage(path, &shot)) std::fprintf(stderr, "effectsdemo: cannot write %s\n", path.c_str());
+    if (!demo::write_screen_png(mWidgetManager->image, path))
+      std::fprintf(stderr, "effectsdemo: cannot write %s\n", path.c_str());
   }
 };
 
@@ -244,9 +229,7 @@ class EffectsDemo : public Nimb::NimbAppBase {
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   EffectsDemo app;
-  std::string line;
-  for (int i = 0; i < argc; ++i) line += (i ? " " : "") + std::string(argv[i]);
-  app.SetCommandLine(line);
+  app.SetCommandLine(demo::command_line(argc, argv));
   app.Init();
   app.Start();
   return 0;

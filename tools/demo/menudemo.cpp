@@ -42,6 +42,7 @@
 #include "platform/Folders.h"
 #include "platform/MessagePump.h"
 #include "platform/WinMessages.h"
+#include "tools/demo/DemoShot.h"
 
 namespace {
 
@@ -183,12 +184,7 @@ class MenuDemo : public Nimb::NimbAppBase {
   }
 
   bool UpdateAppStep(bool* updated = nullptr) override {
-    platform::MessageRecord msg;
-    while (!mShutdown && platform::PeekMessage(msg)) {
-      if (screens_)
-        screens_->process_message(msg.message, static_cast<uint32_t>(msg.wParam), static_cast<int32_t>(msg.lParam));
-      WndProc(msg.window, msg.message, msg.wParam, msg.lParam);
-    }
+    demo::pump_messages(*this, screens_.get());
     return NimbAppBase::UpdateAppStep(updated);
   }
 
@@ -313,21 +309,9 @@ class MenuDemo : public Nimb::NimbAppBase {
     }
   }
 
-  std::string suffixed(const std::string& suffix) const {
-    std::string base = shot_path;
-    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) base.resize(base.size() - 4);
-    return base + suffix + ".png";
-  }
+  std::string suffixed(const std::string& suffix) const { return demo::shot_path_with(shot_path, suffix); }
 
-  void write_shot(const std::string& path) {
-    Nimb::MemoryImage* screen = mWidgetManager->image;
-    if (screen == nullptr) return;
-    Nimb::ImageLib::Image shot(screen->GetWidth(), screen->GetHeight());
-    const uint32_t* bits = screen->GetBits();
-    if (bits == nullptr) return;
-    for (int i = 0; i < shot.mWidth * shot.mHeight; ++i) shot.mBits[i] = bits[i] | 0xFF000000u;
-    Nimb::ImageLib::WritePNGImage(path, &shot);
-  }
+  void write_shot(const std::string& path) { demo::write_screen_png(mWidgetManager->image, path); }
 };
 
 }  // namespace
@@ -339,9 +323,7 @@ int main(int argc, char** argv) {
   // The music libraries are built beside the game program.
   const std::string libraries = platform::ExecutableFolder() + "/../game";
   if (std::filesystem::exists(libraries)) Nimb::SetAudioLibraryFolder(libraries);
-  std::string line;
-  for (int i = 0; i < argc; ++i) line += (i ? " " : "") + std::string(argv[i]);
-  app.SetCommandLine(line);
+  app.SetCommandLine(demo::command_line(argc, argv));
   app.Init();
   app.Start();
   return 0;

@@ -37,6 +37,7 @@
 #include "engine/widget/WidgetManager.h"
 #include "platform/MessagePump.h"
 #include "platform/WinMessages.h"
+#include "tools/demo/DemoShot.h"
 
 namespace {
 
@@ -409,12 +410,7 @@ class ScreenDemo : public Nimb::NimbAppBase {
 
   // Messages go to the engine's widgets and to the screen system alike.
   bool UpdateAppStep(bool* updated = nullptr) override {
-    platform::MessageRecord msg;
-    while (!mShutdown && platform::PeekMessage(msg)) {
-      if (screens_)
-        screens_->process_message(msg.message, static_cast<uint32_t>(msg.wParam), static_cast<int32_t>(msg.lParam));
-      WndProc(msg.window, msg.message, msg.wParam, msg.lParam);
-    }
+    demo::pump_messages(*this, screens_.get());
     return NimbAppBase::UpdateAppStep(updated);
   }
 
@@ -516,21 +512,9 @@ class ScreenDemo : public Nimb::NimbAppBase {
   }
 
   // Pictures beside the main one: "x.png" with "_farm" gives "x_farm.png".
-  std::string shot_path_with(const std::string& suffix) const {
-    std::string base = shot_path;
-    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) base.resize(base.size() - 4);
-    return base + suffix + ".png";
-  }
+  std::string shot_path_with(const std::string& suffix) const { return demo::shot_path_with(shot_path, suffix); }
 
-  void write_shot(const std::string& path) {
-    Nimb::MemoryImage* screen = mWidgetManager->image;
-    if (screen == nullptr) return;
-    Nimb::ImageLib::Image shot(screen->GetWidth(), screen->GetHeight());
-    const uint32_t* bits = screen->GetBits();
-    if (bits == nullptr) return;
-    for (int i = 0; i < shot.mWidth * shot.mHeight; ++i) shot.mBits[i] = bits[i] | 0xFF000000u;
-    Nimb::ImageLib::WritePNGImage(path, &shot);
-  }
+  void write_shot(const std::string& path) { demo::write_screen_png(mWidgetManager->image, path); }
 };
 
 }  // namespace
@@ -538,9 +522,7 @@ class ScreenDemo : public Nimb::NimbAppBase {
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   ScreenDemo app;
-  std::string line;
-  for (int i = 0; i < argc; ++i) line += (i ? " " : "") + std::string(argv[i]);
-  app.SetCommandLine(line);
+  app.SetCommandLine(demo::command_line(argc, argv));
   app.Init();
   app.Start();
   return 0;

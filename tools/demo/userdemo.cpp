@@ -47,6 +47,7 @@
 #include "engine/widget/WidgetManager.h"
 #include "platform/MessagePump.h"
 #include "platform/WinMessages.h"
+#include "tools/demo/DemoShot.h"
 
 namespace {
 
@@ -399,15 +400,7 @@ class UserDemo : public Nimb::NimbAppBase {
     }
   }
 
-  void write_shot(const std::string& path) {
-    Nimb::MemoryImage* screen = mWidgetManager->image;
-    if (screen == nullptr) return;
-    Nimb::ImageLib::Image shot(screen->GetWidth(), screen->GetHeight());
-    const uint32_t* bits = screen->GetBits();
-    if (bits == nullptr) return;
-    for (int i = 0; i < shot.mWidth * shot.mHeight; ++i) shot.mBits[i] = bits[i] | 0xFF000000u;
-    Nimb::ImageLib::WritePNGImage(path, &shot);
-  }
+  void write_shot(const std::string& path) { demo::write_screen_png(mWidgetManager->image, path); }
 };
 
 }  // namespace
@@ -416,9 +409,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   UserDemo app;
   app.data_root = std::filesystem::current_path();
-  std::string line;
-  for (int i = 0; i < argc; ++i) line += (i ? " " : "") + std::string(argv[i]);
-  app.SetCommandLine(line);
+  app.SetCommandLine(demo::command_line(argc, argv));
   app.Init();
   app.Start();
   return 0;

@@ -271,25 +271,29 @@ void MixRows(SumRow& to, const SumRow& top, uint32_t wt, const SumRow& bottom, u
   MixPlane(to.a.data(), top.a.data(), wt, bottom.a.data(), wb, n);
 }
 
-// One destination row from its working row (columns 1..dw). A full-strength pixel sums to about
-// 257 x 256 times its value, so >> 16 gives the value. Exact is for filtered alphas above 255
+// One filtered pixel (channels b, g, r, a) over the destination pixel d. The colour is weighted
+// by the filtered alpha but not divided by the new alpha. Exact is for filtered alphas above 255
 // (weights that wrapped round on a source part narrower than a pixel), where the division by 255
 // needs a real division.
+template <bool Exact>
+GV_ROW_INLINE uint32_t BlendFilteredPixel(uint32_t d, uint32_t b, uint32_t g, uint32_t r, uint32_t a) {
+  const uint32_t da = d >> 24, jw = 256 - a;
+  const uint32_t alpha = da + (Exact ? uint32_t(int((255 - da) * a) / 255) : Div255((255 - da) * a));
+  const uint32_t blue = ((((d & 0xFF) * jw) >> 8) & 0xFF) + ((b * a) >> 8);
+  const uint32_t green = ((((d & 0xFF00) * jw) >> 8) & 0xFF00) + (((g * a) >> 8) << 8);
+  const uint32_t red = ((((d & 0xFF0000) * jw) >> 8) & 0xFF0000) + (((r * a) >> 8) << 16);
+  const uint32_t out = (alpha << 24) | red | green | blue;
+  return a == 0 ? d : out;
+}
+
+// One destination row from its working row (columns 1..dw). A full-strength pixel sums to about
+// 257 x 256 times its value, so >> 16 gives the value.
 template <bool Exact>
 GV_ROW_INLINE void BlendRow(uint32_t* __restrict dest, const uint32_t* __restrict sb,
                             const uint32_t* __restrict sg, const uint32_t* __restrict sr,
                             const uint32_t* __restrict sa, int dw) {
-  for (int j = 0; j < dw; ++j) {
-    const uint32_t b16 = sb[j] >> 16, g16 = sg[j] >> 16, r16 = sr[j] >> 16, a16 = sa[j] >> 16;
-    const uint32_t d = dest[j], da = d >> 24, jw = 256 - a16;
-    // The colour is weighted by the filtered alpha but not divided by the new alpha.
-    const uint32_t alpha = da + (Exact ? uint32_t(int((255 - da) * a16) / 255) : Div255((255 - da) * a16));
-    const uint32_t blue = ((((d & 0xFF) * jw) >> 8) & 0xFF) + ((b16 * a16) >> 8);
-    const uint32_t green = ((((d & 0xFF00) * jw) >> 8) & 0xFF00) + (((g16 * a16) >> 8) << 8);
-    const uint32_t red = ((((d & 0xFF0000) * jw) >> 8) & 0xFF0000) + (((r16 * a16) >> 8) << 16);
-    const uint32_t out = (alpha << 24) | red | green | blue;
-    dest[j] = a16 == 0 ? d : out;
-  }
+  for (int j = 0; j < dw; ++j)
+    dest[j] = BlendFilteredPixel<Exact>(dest[j], sb[j] >> 16, sg[j] >> 16, sr[j] >> 16, sa[j] >> 16);
 }
 
 GV_VECTOR_CLONES
@@ -315,14 +319,8 @@ void OutputRow(uint32_t* __restrict dest, const SumRow& sums, int dw, bool repla
 GV_VECTOR_CLONES
 void BlendFiltered(uint32_t* __restrict dest, const uint32_t* __restrict filtered, int n) {
   for (int j = 0; j < n; ++j) {
-    const uint32_t f = filtered[j], a16 = f >> 24;
-    const uint32_t d = dest[j], da = d >> 24, jw = 256 - a16;
-    const uint32_t alpha = da + Div255((255 - da) * a16);
-    const uint32_t blue = ((((d & 0xFF) * jw) >> 8) & 0xFF) + (((f & 0xFF) * a16) >> 8);
-    const uint32_t green = ((((d & 0xFF00) * jw) >> 8) & 0xFF00) + (((((f >> 8) & 0xFF) * a16) >> 8) << 8);
-    const uint32_t red = ((((d & 0xFF0000) * jw) >> 8) & 0xFF0000) + (((((f >> 16) & 0xFF) * a16) >> 8) << 16);
-    const uint32_t out = (alpha << 24) | red | green | blue;
-    dest[j] = a16 == 0 ? d : out;
+    const uint32_t f = filtered[j];
+    dest[j] = BlendFilteredPixel<false>(dest[j], f & 0xFF, (f >> 8) & 0xFF, (f >> 16) & 0xFF, f >> 24);
   }
 }
 

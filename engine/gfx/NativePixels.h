@@ -19,14 +19,17 @@ inline uint32_t ToNative(uint32_t p, const NativeDisplay& d) {
   return r | g | b | (a << 24);
 }
 
-// ToNative over n pixels. On the 0xFF0000 / 0xFF00 / 0xFF layout red and blue are scaled in one
-// product (blue's stays below bit 16), which the compiler vectorises.
+// ToNative on the 0xFF0000 / 0xFF00 / 0xFF layout: red and blue are scaled in one product (blue's
+// stays below bit 16).
+inline uint32_t ToNativeOrdered(uint32_t p) {
+  const uint32_t a1 = (p >> 24) + 1;
+  return ((((p & 0xFF00FF) * a1) >> 8) & 0xFF00FF) | ((((p & 0xFF00) * a1) >> 8) & 0xFF00) | (p & 0xFF000000);
+}
+
+// ToNative over n pixels; the ordered layout's loop is one the compiler vectorises.
 inline void ToNativeRow(const uint32_t* __restrict in, uint32_t* __restrict out, size_t n, const NativeDisplay& d) {
   if (d.mRedMask == 0xFF0000 && d.mGreenMask == 0xFF00 && d.mBlueMask == 0xFF) {
-    for (size_t i = 0; i < n; ++i) {
-      const uint32_t p = in[i], a1 = (p >> 24) + 1;
-      out[i] = ((((p & 0xFF00FF) * a1) >> 8) & 0xFF00FF) | ((((p & 0xFF00) * a1) >> 8) & 0xFF00) | (p & 0xFF000000);
-    }
+    for (size_t i = 0; i < n; ++i) out[i] = ToNativeOrdered(in[i]);
     return;
   }
   for (size_t i = 0; i < n; ++i) out[i] = ToNative(in[i], d);

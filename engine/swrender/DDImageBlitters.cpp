@@ -26,10 +26,7 @@ using Placement = sw::RunPlacement;
 // Row forms of the commonest 32-bit runs, written so that the compiler vectorises them.
 GV_VECTOR_CLONES
 void BlendRow32(uint32_t* __restrict d, const uint32_t* __restrict p, int n) {
-  for (int k = 0; k < n; ++k) {
-    const uint32_t v = d[k], s = p[k], inv = 256 - (s >> 24);
-    d[k] = ((((v & 0x00FF00FF) * inv) >> 8) & 0x00FF00FF) + s + ((((v & 0x0000FF00) * inv) >> 8) & 0x0000FF00);
-  }
+  for (int k = 0; k < n; ++k) d[k] = sw::BlendNative32(d[k], p[k]);
 }
 
 // The packed 16-bit blend of a translucent run: the destination scaled by (256 - a) >> 3
@@ -156,10 +153,7 @@ struct Normal32 {
   static void BlendRow(uint32_t* d, const uint32_t* p, int n) { BlendRow32(d, p, n); }
   static void BlendRow16(uint16_t*, const uint32_t*, int) {}
   void Copy(uint8_t* d, uint32_t p) const { sw::Store32(d, p); }
-  void Blend(uint8_t* d, uint32_t p) const {
-    const uint32_t inv = 256 - (p >> 24), v = sw::Load32(d);
-    sw::Store32(d, ((((v & 0x00FF00FF) * inv) >> 8) & 0x00FF00FF) + p + ((((v & 0x0000FF00) * inv) >> 8) & 0x0000FF00));
-  }
+  void Blend(uint8_t* d, uint32_t p) const { sw::Store32(d, sw::BlendNative32(sw::Load32(d), p)); }
 };
 
 // --- Normal mode, tinted: copies scale the source by k, blends use a' = a A / 255. ---

@@ -85,13 +85,8 @@ void NearestWalk(const SurfaceView& view, const Rect& visible, const FRect& part
 GV_VECTOR_CLONES
 void BlendFilteredRow32(uint32_t* __restrict d, const uint32_t* __restrict filtered, int n) {
   for (int k = 0; k < n; ++k) {
-    const uint32_t p = filtered[k], a = p >> 24, a1 = a + 1, inv = 256 - a;
-    const uint32_t s =
-        ((((p & 0xFF00FF) * a1) >> 8) & 0xFF00FF) | ((((p & 0xFF00) * a1) >> 8) & 0xFF00) | (p & 0xFF000000);
-    const uint32_t v = d[k];
-    const uint32_t blend =
-        ((((v & 0x00FF00FF) * inv) >> 8) & 0x00FF00FF) + s + ((((v & 0x0000FF00) * inv) >> 8) & 0x0000FF00);
-    d[k] = a == 0 ? v : blend;
+    const uint32_t p = filtered[k];
+    d[k] = p >> 24 == 0 ? d[k] : sw::BlendNative32(d[k], ToNativeOrdered(p));
   }
 }
 

@@ -79,6 +79,13 @@ inline uint32_t Load32(const uint8_t* p) {
 }
 inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
+// A premultiplied native pixel s over the 32-bit surface pixel v: the surface's channels scaled
+// by 256 - alpha out of 256, plus s.
+inline uint32_t BlendNative32(uint32_t v, uint32_t s) {
+  const uint32_t inv = 256 - (s >> 24);
+  return ((((v & 0x00FF00FF) * inv) >> 8) & 0x00FF00FF) + s + ((((v & 0x0000FF00) * inv) >> 8) & 0x0000FF00);
+}
+
 inline uint32_t Pack(uint32_t v, uint32_t k) { return (v | (v << 16)) & k; }
 inline uint32_t Unpack(uint32_t q) { return ((q >> 16) | q) & 0xFFFF; }
 

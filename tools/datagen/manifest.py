@@ -1,0 +1,55 @@
+"""The resource manifest (data/xml/resource.xml): every picture the skins name by id and
+every bitmap font, by group, and the groups the screens load by name with their pictures."""
+import os
+
+from svg import ROOT
+
+FONT_LIST = os.path.join(ROOT, "data-src", "fonts", "fonts.txt")
+# The groups the program loads by name, in the order they are written.
+GROUPS = ["Common", "Loading", "credits", "bugs", "helper", "shop", "global_map", "quests", "cursor",
+          "location_1", "location_2", "location_3", "location_4", "location_5"]
+
+
+def fonts():
+    """(group, id, path) of every font resource in the font list."""
+    out = []
+    for line in open(FONT_LIST, encoding="ascii"):
+        words = line.split("#", 1)[0].split()
+        for ref in words[4:]:
+            group, rid = ref.split(":", 1)
+            out.append((group, rid, "data/fonts/%s.txt" % words[0]))
+    return out
+
+
+def text(pictures):
+    entries = dict((g, []) for g in GROUPS)
+    for pic in pictures:
+        if pic.resource is None and pic.group not in GROUPS[1:]:
+            continue
+        rid = pic.resource or pic.path
+        grid = ""
+        if pic.cols > 1:
+            grid += ' cols="%d"' % pic.cols
+        if pic.rows > 1:
+            grid += ' rows="%d"' % pic.rows
+        entries[pic.group].append('    <Image id="%s" path="%s"%s />' % (rid, pic.path, grid))
+    for group, rid, path in fonts():
+        entries[group].append('    <Font id="%s" path="%s" />' % (rid, path))
+    lines = ['<?xml version="1.0" encoding="windows-1251"?>',
+             "<!-- Made by tools/datagen from the picture recipes and data-src/fonts/fonts.txt: edit those. -->",
+             "<ResourceManifest>"]
+    for group in GROUPS:
+        lines.append('  <Resources id="%s">' % group)
+        lines.extend(entries[group])
+        lines.append("  </Resources>")
+    lines.append("</ResourceManifest>")
+    return "\n".join(lines) + "\n"
+
+
+def write(path, pictures):
+    content = text(pictures)
+    if os.path.exists(path) and open(path, encoding="ascii").read() == content:
+        return
+    with open(path + ".part", "w", encoding="ascii", newline="\n") as f:
+        f.write(content)
+    os.replace(path + ".part", path)

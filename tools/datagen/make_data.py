@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Makes the game's generated data from data-src/: every picture and animation sheet (SVG
 documents rendered by rsvg-convert), the sounds (sox recipes encoded by oggenc), the music
-(our module writer's tunes, rendered by sox into OGG streams) and the resource manifest.
+(the scores in data-src/music/, rendered by sox into OGG streams) and the resource manifest.
 
-    make_data.py [--tools DIR] [--jobs N] [--stamp FILE]   make what changed
+    make_data.py [--jobs N] [--stamp FILE]    make what changed
     make_data.py --contact-sheet OUT.png                  one picture of every picture made
 
 Each output is remembered with a hash of everything it is made from (data/.datagen.json), so
@@ -147,11 +147,9 @@ def contact_sheet(out, per_page=80):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
-    parser.add_argument("--tools", default="", help="folder of the built data tools (modwrite)")
     parser.add_argument("--stamp", default="")
     parser.add_argument("--contact-sheet", default="")
     args = parser.parse_args()
-    music.TOOLS = args.tools
     if args.contact_sheet:
         return contact_sheet(args.contact_sheet)
     return make(args)

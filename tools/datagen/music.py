@@ -8,7 +8,6 @@ import subprocess
 from svg import ROOT
 
 SCORES = os.path.join(ROOT, "data-src", "music")
-TOOLS = ""
 MENU = ["greenvale_theme"]
 GAME = ["morning_meadow", "river_breeze", "busy_bees", "evening_lanterns"]
 NOTE_STEPS = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}

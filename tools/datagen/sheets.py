@@ -4,7 +4,7 @@ face right first; the five directions are that picture turned by -60, -30, 0, 30
 degrees (the game mirrors them for the left side)."""
 from catalog import DIRECTIONS, PEST_SETS, PESTS, PRODUCTS, THIEVES
 import own
-from svg import emoji, group, linear, radial
+from svg import emoji, group, radial
 
 # Per-frame motion of each set: (dx, dy, sx, sy, rotate, filter) in frame-size units.
 MOTION = {
@@ -112,7 +112,7 @@ def mole_arrive(Picture):
         rise = i / 5.0
         clip = '<clipPath id="above%d"><rect x="0" y="0" width="64" height="%.1f"/></clipPath>' % (i, 50)
         from pictures import art
-        mole = group(art("own:mole", 10, 50 - 44 * rise, 44), None)
+        mole = art("own:mole", 8, 54 - 52 * rise, 48)
         frames.append(clip + '<g clip-path="url(#above%d)">%s</g>' % (i, mole) +
                       '<ellipse cx="32" cy="52" rx="%.1f" ry="9" fill="url(#mound)"/>' % (20 + 6 * rise))
     sheet = _sheet(Picture, "data/skin/krot/arrive", size, frames, "Common")

@@ -9,7 +9,6 @@ EMOJI_DIR = os.path.join(ROOT, "data-src", "art", "emoji")
 OWN_DIR = os.path.join(ROOT, "data-src", "art", "own")
 
 _emoji_cache = {}
-used_sources = set()
 
 
 def _inner(path):
@@ -23,7 +22,6 @@ def emoji_body(name):
     if name not in _emoji_cache:
         path = os.path.join(EMOJI_DIR, name + ".svg")
         _emoji_cache[name] = _inner(path)
-        used_sources.add(path)
     return _emoji_cache[name]
 
 
@@ -35,7 +33,6 @@ def own_body(name):
         text = open(path, encoding="utf-8").read()
         box = re.search(r'viewBox="([^"]*)"', text).group(1)
         _emoji_cache[key] = (box, _inner(path))
-        used_sources.add(path)
     return _emoji_cache[key]
 
 
@@ -94,49 +91,39 @@ def tint_matrix(r, g, b, amount=0.6):
     return " ".join(rows)
 
 
+def matrix_filter(fid, values):
+    return '<filter id="%s" color-interpolation-filters="sRGB"><feColorMatrix type="matrix" values="%s"/></filter>' % (fid, values)
+
+
+def glow_filter(fid, colour, deviation, layers):
+    """A soft halo of the colour around the shape, under it."""
+    return ('<filter id="%s" x="-50%%" y="-50%%" width="200%%" height="200%%">'
+            '<feGaussianBlur in="SourceAlpha" stdDeviation="%s" result="b"/>'
+            '<feFlood flood-color="%s"/><feComposite in2="b" operator="in" result="g"/>'
+            '<feMerge>%s<feMergeNode in="SourceGraphic"/></feMerge></filter>') % (
+        fid, deviation, colour, '<feMergeNode in="g"/>' * layers)
+
+
 # Filters every document carries; a picture refers to them by id.
-FILTERS = """
-<filter id="shadow" x="-30%" y="-30%" width="160%" height="160%">
+FILTERS = "".join([
+    """<filter id="shadow" x="-30%" y="-30%" width="160%" height="160%">
   <feGaussianBlur in="SourceAlpha" stdDeviation="1.6"/><feOffset dx="1.5" dy="2" result="b"/>
   <feComponentTransfer in="b" result="s"><feFuncA type="linear" slope="0.35"/></feComponentTransfer>
-  <feMerge><feMergeNode in="s"/><feMergeNode in="SourceGraphic"/></feMerge>
-</filter>
-<filter id="silhouette" color-interpolation-filters="sRGB">
-  <feColorMatrix type="matrix" values="0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0.4 0"/>
-</filter>
-<filter id="mask" color-interpolation-filters="sRGB">
-  <feColorMatrix type="matrix" values="0 0 0 0 1  0 0 0 0 1  0 0 0 0 1  0 0 0 255 0"/>
-</filter>
-<filter id="white" color-interpolation-filters="sRGB">
-  <feColorMatrix type="matrix" values="0.3 0.3 0.3 0 0.75  0.3 0.3 0.3 0 0.75  0.3 0.3 0.3 0 0.75  0 0 0 1 0"/>
-</filter>
-<filter id="grey" color-interpolation-filters="sRGB">
-  <feColorMatrix type="saturate" values="0.05"/>
-  <feComponentTransfer><feFuncR type="linear" slope="0.8" intercept="0.12"/><feFuncG type="linear" slope="0.8" intercept="0.12"/><feFuncB type="linear" slope="0.8" intercept="0.12"/></feComponentTransfer>
-</filter>
-<filter id="glow" x="-50%" y="-50%" width="200%" height="200%">
-  <feGaussianBlur in="SourceAlpha" stdDeviation="3" result="b"/>
-  <feFlood flood-color="#fff6b0"/><feComposite in2="b" operator="in" result="g"/>
-  <feMerge><feMergeNode in="g"/><feMergeNode in="g"/><feMergeNode in="SourceGraphic"/></feMerge>
-</filter>
-<filter id="goldglow" x="-50%" y="-50%" width="200%" height="200%">
-  <feGaussianBlur in="SourceAlpha" stdDeviation="2.5" result="b"/>
-  <feFlood flood-color="#ffd23a"/><feComposite in2="b" operator="in" result="g"/>
-  <feMerge><feMergeNode in="g"/><feMergeNode in="SourceGraphic"/></feMerge>
-</filter>
-<filter id="cyanglow" x="-50%" y="-50%" width="200%" height="200%">
-  <feGaussianBlur in="SourceAlpha" stdDeviation="2" result="b"/>
-  <feFlood flood-color="#7ff3ff"/><feComposite in2="b" operator="in" result="g"/>
-  <feMerge><feMergeNode in="g"/><feMergeNode in="SourceGraphic"/></feMerge>
-</filter>
-<filter id="soft" x="-50%" y="-50%" width="200%" height="200%"><feGaussianBlur stdDeviation="4"/></filter>
-<filter id="blur2" x="-50%" y="-50%" width="200%" height="200%"><feGaussianBlur stdDeviation="2"/></filter>
-"""
+  <feMerge><feMergeNode in="s"/><feMergeNode in="SourceGraphic"/></feMerge></filter>""",
+    matrix_filter("silhouette", "0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0.4 0"),
+    matrix_filter("mask", "0 0 0 0 1  0 0 0 0 1  0 0 0 0 1  0 0 0 255 0"),
+    matrix_filter("white", "0.3 0.3 0.3 0 0.75  0.3 0.3 0.3 0 0.75  0.3 0.3 0.3 0 0.75  0 0 0 1 0"),
+    """<filter id="grey" color-interpolation-filters="sRGB"><feColorMatrix type="saturate" values="0.05"/>
+  <feComponentTransfer><feFuncR type="linear" slope="0.8" intercept="0.12"/><feFuncG type="linear" slope="0.8" intercept="0.12"/><feFuncB type="linear" slope="0.8" intercept="0.12"/></feComponentTransfer></filter>""",
+    glow_filter("glow", "#fff6b0", 3, 2),
+    glow_filter("goldglow", "#ffd23a", 2.5, 1),
+    glow_filter("cyanglow", "#7ff3ff", 2, 1),
+    '<filter id="blur2" x="-50%" y="-50%" width="200%" height="200%"><feGaussianBlur stdDeviation="2"/></filter>',
+])
 
 
 def tint_filter(fid, r, g, b, amount=0.6):
-    return '<filter id="%s" color-interpolation-filters="sRGB"><feColorMatrix type="matrix" values="%s"/></filter>' % (
-        fid, tint_matrix(r, g, b, amount))
+    return matrix_filter(fid, tint_matrix(r, g, b, amount))
 
 
 TINTS = {

@@ -91,7 +91,9 @@ int WayMap::add_obstacle(const math::Point2I& centre, int radius) {
 void WayMap::remove_obstacle(int id) {
   auto found = obstacles_.find(id);
   if (found == obstacles_.end()) return;
-  for (const NodeIndex& node : found->second) --cells_[node.column][node.row];
+  // Nodes a later init left outside the grid are not touched.
+  for (const NodeIndex& node : found->second)
+    if (contains_(node.column, node.row)) --cells_[node.column][node.row];
   obstacles_.erase(found);
 }
 

@@ -169,6 +169,18 @@ TEST(WayMap, ObstaclesOverOneNodeBlockItUntilBothGo) {
   EXPECT_EQ(map.add_obstacle(Point2I(100, 60), 0), 2);  // ids are never reused
 }
 
+TEST(WayMap, InitKeepsObstaclesAndNeverTouchesNodesOffTheNewGrid) {
+  WayMap map = farm_grid();
+  int far = map.add_obstacle(Point2I(800, 600), 25);
+  int near = map.add_obstacle(Point2I(0, 0), 0);
+  map.init(100, 60, 25, 15);  // 5 x 5 nodes, all free, ids from 0 again
+  EXPECT_EQ(map.obstacles().size(), 2u);
+  map.remove_obstacle(far);
+  map.remove_obstacle(near);
+  EXPECT_EQ(map.counter(0, 0), -1);  // the old mark is lifted from the new grid's node
+  EXPECT_TRUE(map.obstacles().empty());
+}
+
 TEST(WayMap, AnEmptyGridTakesNoObstacleAndUsesNoId) {
   WayMap map;
   EXPECT_EQ(map.add_obstacle(Point2I(0, 0), 25), -1);

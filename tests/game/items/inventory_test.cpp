@@ -432,3 +432,27 @@ TEST(InventoryRecord, ATruncatedRecordKeepsWhatWasWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InventoryItemBase, TheFlagIsKeptAndTheVersionWordIgnored) {
+  for (uint32_t version : {0u, 1u, 7u, 0xFFFFFFFFu}) {
+    for (uint8_t removed : {0, 1}) {
+      Bytes b;
+      b.header().word(0).word(version).byte(removed).str("apple").str("product").str("");
+      itemstest::Reader r(b.data);
+      TestItem read;
+      read.read(r.in);
+      EXPECT_TRUE(r.in.good());
+      EXPECT_EQ(read.is_removed(), removed == 1) << version;
+      EXPECT_STREQ(read.name(), "apple");
+    }
+  }
+  TestItem flagged("apple", "product");
+  flagged.mark_removed();
+  itemstest::Writer w;
+  flagged.write(w.out);
+  EXPECT_EQ(w.bytes(), Bytes().header().word(0).word(0).byte(1).str("apple").str("product").str("").data);
+}
+
+}  // namespace

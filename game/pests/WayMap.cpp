@@ -157,6 +157,21 @@ bool find_nearest_free_node(const WayMap& map, WayMap::NodeIndex node, int limit
   return false;
 }
 
+// Every counter counts at least the live obstacles over its node (so removing them never
+// goes below zero) and stays far from the int32 limit (so adding never overflows).
+bool counters_cover_obstacles(const WayMap& map) {
+  constexpr int32_t most_covers = 1 << 24;
+  std::vector<int64_t> over(static_cast<size_t>(map.columns_) * map.rows_, 0);
+  for (const auto& obstacle : map.obstacles_)
+    for (const WayMap::NodeIndex& node : obstacle.second) ++over[static_cast<size_t>(node.column) * map.rows_ + node.row];
+  for (int c = 0; c < map.columns_; ++c)
+    for (int r = 0; r < map.rows_; ++r) {
+      int32_t counter = map.cells_[c][r];
+      if (counter < over[static_cast<size_t>(c) * map.rows_ + r] || counter > most_covers) return false;
+    }
+  return true;
+}
+
 io::OStream& write_way_map(io::OStream& out, const WayMap& map) {
   io::write_int32(out, 0);
   io::write_int32(out, static_cast<int32_t>(map.cells_.size()));
@@ -218,7 +233,12 @@ io::IStream& read_way_map(io::IStream& in, WayMap& map) {
     }
     read.obstacles_[id] = std::move(nodes);
   }
-  if (!in.failed()) map = std::move(read);
+  if (in.failed()) return in;
+  if (!counters_cover_obstacles(read)) {
+    in.fail_damaged_("A walking grid counter is below its obstacles or out of range.");
+    return in;
+  }
+  map = std::move(read);
   return in;
 }
 

@@ -70,6 +70,7 @@ class WayMap {
  private:
   friend io::OStream& write_way_map(io::OStream& out, const WayMap& map);
   friend io::IStream& read_way_map(io::IStream& in, WayMap& map);
+  friend bool counters_cover_obstacles(const WayMap& map);
 
   void change_rect_(const math::Point2I& position, const math::Dimensions2I& size, int delta);
   bool contains_(int column, int row) const { return column >= 0 && column < columns_ && row >= 0 && row < rows_; }
@@ -93,7 +94,8 @@ bool find_nearest_free_node(const WayMap& map, WayMap::NodeIndex node, int limit
 // the grid size and the live obstacles with their nodes.
 io::OStream& write_way_map(io::OStream& out, const WayMap& map);
 // Replaces the map only with a whole record whose counts fit the data, whose grid has the
-// shape it states and whose obstacle nodes lie on it; anything else fails the stream with a
+// shape it states, whose obstacle nodes lie on it and whose counters hold at least the
+// obstacles over them (at most 2^24); anything else fails the stream with a
 // clear error and leaves the map as it was.
 io::IStream& read_way_map(io::IStream& in, WayMap& map);
 

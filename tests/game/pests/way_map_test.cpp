@@ -465,12 +465,39 @@ TEST(WayMapRecord, AGridOfAnotherShapeOrAnObstacleOffItFailsTheLoad) {
   }
 }
 
-TEST(WayMapRecord, CountsBeyondTheDataFailBeforeAnythingIsMade) {
-  auto patched = [](size_t word, uint32_t value) {
-    Bytes b = small_record();
-    for (int i = 0; i < 4; ++i) b.data[word * 4 + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return b;
+// The small record with one of its words replaced.
+Bytes patched(size_t word, uint32_t value) {
+  Bytes b = small_record();
+  for (int i = 0; i < 4; ++i) b.data[word * 4 + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return b;
+}
+
+TEST(WayMapRecord, CountersMustHoldTheirObstaclesAndStayInRange) {
+  struct Case {
+    const char* what;
+    size_t word;  // 3: node (0, 0), no obstacle; 7: node (1, 1) under obstacle 0
+    uint32_t value;
+    bool good;
+  } cases[] = {
+      {"obstacle node at its one obstacle", 7, 1, true}, {"obstacle node above it", 7, 2, true},
+      {"obstacle node one short", 7, 0, false},          {"free node at zero", 3, 0, true},
+      {"lowest int under an obstacle", 7, 0x80000000, false},
+      {"free node one short of zero", 3, 0xFFFFFFFF, false}, {"lowest int", 3, 0x80000000, false},
+      {"at the most covers", 3, 1u << 24, true},         {"one past the most", 3, (1u << 24) + 1, false},
+      {"one short of the most", 3, (1u << 24) - 1, true}, {"highest int", 3, 0x7FFFFFFF, false},
   };
+  for (const Case& c : cases) {
+    bool good = false;
+    WayMap loaded = read_back(with_header(patched(c.word, c.value)), &good);
+    EXPECT_EQ(good, c.good) << c.what;
+    if (c.good) {
+      loaded.remove_obstacle(0);
+      EXPECT_GE(loaded.counter(1, 1), 0) << c.what;
+    }
+  }
+}
+
+TEST(WayMapRecord, CountsBeyondTheDataFailBeforeAnythingIsMade) {
   struct Case {
     const char* what;
     size_t word;

@@ -107,6 +107,13 @@ void InventoryGroup::rekey() {
   }
 }
 
+void InventoryGroup::on_new_day() const {
+  if (!game_) return;  // the hook needs the game
+  std::vector<std::shared_ptr<InventoryItem>> held;
+  for (const auto& entry : items_) held.insert(held.end(), entry.second.begin(), entry.second.end());
+  for (const auto& item : held) item->on_new_day(*game_);
+}
+
 void InventoryGroup::attach(const PrototypeSink& register_prototype) const {
   if (!register_prototype) return;
   for (const auto& entry : items_)
@@ -240,12 +247,7 @@ bool InventoryManager::holds_use_kind(const InventoryItem& item) const {
 void InventoryManager::on_new_day() {
   std::vector<InventoryGroup> groups;
   for (const auto& entry : groups_) groups.push_back(entry.second);
-  for (const InventoryGroup& group : groups) {
-    std::vector<std::shared_ptr<InventoryItem>> held;
-    for (const auto& entry : group.items()) held.insert(held.end(), entry.second.begin(), entry.second.end());
-    if (!group.game()) continue;  // the hook needs the game
-    for (const auto& item : held) item->on_new_day(*group.game());
-  }
+  for (const InventoryGroup& group : groups) group.on_new_day();
 }
 
 void InventoryManager::set_group(const std::string& kind, const InventoryGroup& group) { groups_[kind] = group; }

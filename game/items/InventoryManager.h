@@ -43,6 +43,8 @@ class InventoryGroup {
   bool holds_use_kind(const InventoryItem& item) const;
   // The pointer under which this very object is held, or empty.
   std::shared_ptr<InventoryItem> take(const InventoryItem& item) const;
+  // Calls every item's day hook with the group's game, over a copy of the lists.
+  void on_new_day() const;
   // Files every item under its current name again (a plant that changed its kind).
   void rekey();
   void attach(const PrototypeSink& register_prototype) const;

@@ -8,8 +8,10 @@
 
 #include "core/io/Object.h"
 #include "core/math/Point2.h"
+#include "game/pests/Controller.h"
 #include "game/pests/GameEventsListener.h"
 #include "game/pests/VisualObject.h"
+#include "game/pests/WayMap.h"
 
 namespace zorel {
 namespace green_vale {
@@ -98,35 +100,6 @@ class Helper {
   float food() const;
   float max_food() const;
 };
-
-// The walking grid of a farm: nodes with an obstacle counter each.
-class WayMap {
- public:
-  void init(int field_width, int field_height, int cell_width, int cell_height);
-  void add_rect(const math::Point2I& position, const math::Point2I& dimensions);
-  void remove_rect(const math::Point2I& position, const math::Point2I& dimensions);
-  int add_obstacle(const math::Point2I& point, int radius);
-  void remove_obstacle(int id);
-  math::Point2I world_to_node(const math::Point2I& point) const;
-  math::Point2I node_to_world(const math::Point2I& node) const;
-  bool is_free(int column, int row) const;
-  bool is_area_free(int column, int row, int size) const;
-  int width() const;
-  int height() const;
-  void write(io::OStream& out) const;
-  void read(io::IStream& in);
-};
-
-// The saved base of the farm's field animations.
-class Controller : public io::Object {
- public:
-  void finish();
-  bool is_done() const;
-  math::Point2<float> point() const;
-  virtual void update(float dt) = 0;
-};
-
-void update_controllers(std::list<std::shared_ptr<Controller>>& controllers, float dt);
 
 class DropProductController : public Controller {
  public:

@@ -3,6 +3,8 @@
 // pests, the helper, prizes, plants, obstacles, storages, power-ups, the well, flying
 // products and effects. The field control sorts the objects by draw_order (ascending,
 // stable) every frame and draws them in that order.
+#include <vector>
+
 namespace Nimb {
 class Graphics;
 }
@@ -20,6 +22,10 @@ class VisualObject {
   virtual void update(float) {}
   virtual void draw(Nimb::Graphics* g) = 0;
 };
+
+// Orders the gathered objects for drawing: smaller keys first, equal keys in the order they
+// were gathered.
+void sort_for_drawing(std::vector<VisualObject*>& objects);
 
 }  // namespace green_vale
 }  // namespace zorel

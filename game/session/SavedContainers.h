@@ -54,6 +54,40 @@ IStream& read_ref_map(IStream& in, std::map<int32_t, std::shared_ptr<T>>& map) {
   return in;
 }
 
+// A list of shared references: int32 0, the count, then each reference in list order.
+// Writing stops at the first element after which the stream is no longer good.
+template <typename T>
+OStream& write_ref_list(OStream& out, const std::list<std::shared_ptr<T>>& list) {
+  write_int32(out, 0);
+  write_int32(out, static_cast<int32_t>(list.size()));
+  for (const auto& element : list) {
+    write_ref(out, element);
+    if (!out.good()) break;
+  }
+  return out;
+}
+
+// Reads what write_ref_list wrote, stopping at a failure of the stream with the elements
+// read whole. Owners use every element, so an empty reference fails the stream.
+template <typename T>
+IStream& read_ref_list(IStream& in, std::list<std::shared_ptr<T>>& list) {
+  list.clear();
+  int32_t version = 0;
+  read_int32(in, version);  // every version holds the same
+  int32_t count = read_container_count(in, ref_record_bytes);
+  for (int32_t i = 0; i < count; ++i) {
+    std::shared_ptr<T> element;
+    read_ref(in, element);
+    if (in.failed()) break;
+    if (!element) {
+      in.fail_damaged_("A saved list holds an empty reference.");
+      break;
+    }
+    list.push_back(std::move(element));
+  }
+  return in;
+}
+
 // Records by value; write_one (stream, record) and read_one (stream, record) are the
 // record's own writer and in-place reader.
 template <typename Record, typename WriteOne>

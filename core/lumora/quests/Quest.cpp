@@ -1,7 +1,5 @@
 #include "core/lumora/quests/Quest.h"
 
-#include <algorithm>
-
 namespace zorel {
 namespace lumora {
 namespace quests {

@@ -58,18 +58,12 @@ class SubQuest {
   QuestCallList actions_;
 };
 
-class QuestAction {
+class QuestAction : public ConditionalCalls {
  public:
   explicit QuestAction(Quest* quest = nullptr, const std::string& name = std::string()) : name_(name), quest_(quest) {}
   QuestAction(const QuestAction&) = delete;
   QuestAction& operator=(const QuestAction&) = delete;
 
-  const QuestCallList& actions() const { return actions_; }
-  QuestCallList& actions() { return actions_; }
-  void add_action(const QuestCall& call) { actions_.push_back(call); }
-  const QuestCallList& conditions() const { return conditions_; }
-  QuestCallList& conditions() { return conditions_; }
-  void add_condition(const QuestCall& call) { conditions_.push_back(call); }
   // Only enable_action and disable_action switch it while the game runs.
   bool is_enabled() const { return enabled_; }
   void set_enabled(bool value) { enabled_ = value; }
@@ -88,8 +82,6 @@ class QuestAction {
   void execute(QuestsEvents& sink);
 
  private:
-  QuestCallList actions_;
-  QuestCallList conditions_;
   bool enabled_ = false;
   std::string type_;
   std::string name_;

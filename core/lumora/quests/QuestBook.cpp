@@ -10,15 +10,17 @@ namespace quests {
 
 bool QuestBook::load(const std::string& path) {
   xml::Document document;
-  if (!document.load(path)) return false;
+  bool read_whole = document.load(path);
+  if (!read_whole && !document.load_failed()) return false;  // nothing could be read
+  // A file broken off part way keeps the quests read before the break.
   xml::NodePtr root = document.find_node("quests");
-  if (!root) return true;
+  if (!root) return read_whole;
   for (const xml::NodePtr& element : root->children) {
     std::shared_ptr<Quest> quest = read_quest_element(*element, this);
     if (auto earlier = find_quest(quest->name())) quest->take_state_from(*earlier);
     add_quest(quest);
   }
-  return true;
+  return read_whole;
 }
 
 std::shared_ptr<Quest> QuestBook::find_quest(const std::string& name) const {

@@ -29,7 +29,8 @@ class QuestBook {
 
   // Reads a quest file: its quests replace those of the same names, taking over their
   // state; quests it does not name stay. False (and the book unchanged) when the file
-  // cannot be read; a file without a "quests" element changes nothing either.
+  // cannot be opened; a file without a "quests" element changes nothing either. A file
+  // broken off part way keeps what was read before the break and gives false.
   bool load(const std::string& path);
 
   std::shared_ptr<Quest> find_quest(const std::string& name) const;

@@ -40,6 +40,21 @@ class QuestCall {
 
 using QuestCallList = std::list<QuestCall>;
 
+// An action list with the conditions under which it runs (quest actions and answers).
+class ConditionalCalls {
+ public:
+  const QuestCallList& actions() const { return actions_; }
+  QuestCallList& actions() { return actions_; }
+  void add_action(const QuestCall& call) { actions_.push_back(call); }
+  const QuestCallList& conditions() const { return conditions_; }
+  QuestCallList& conditions() { return conditions_; }
+  void add_condition(const QuestCall& call) { conditions_.push_back(call); }
+
+ protected:
+  QuestCallList actions_;
+  QuestCallList conditions_;
+};
+
 }  // namespace quests
 }  // namespace lumora
 }  // namespace zorel

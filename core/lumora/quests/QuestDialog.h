@@ -24,7 +24,7 @@ struct QuestDialogPhrase {
   std::wstring text_key;  // the phrase's path in the language file, once the texts are loaded
 };
 
-class QuestDialogAnswer {
+class QuestDialogAnswer : public ConditionalCalls {
  public:
   explicit QuestDialogAnswer(QuestDialogQuestion* question = nullptr) : question_(question) {}
 
@@ -35,12 +35,6 @@ class QuestDialogAnswer {
   // Null when the answer leads to no further talk.
   const std::shared_ptr<QuestDialog>& dialog() const { return dialog_; }
   void set_dialog(const std::shared_ptr<QuestDialog>& dialog) { dialog_ = dialog; }
-  const QuestCallList& actions() const { return actions_; }
-  QuestCallList& actions() { return actions_; }
-  void add_action(const QuestCall& call) { actions_.push_back(call); }
-  const QuestCallList& conditions() const { return conditions_; }
-  QuestCallList& conditions() { return conditions_; }
-  void add_condition(const QuestCall& call) { conditions_.push_back(call); }
 
   // Every condition holds (testing stops at the first false; none holds).
   bool is_active(QuestsEvents& sink) const;
@@ -54,8 +48,6 @@ class QuestDialogAnswer {
   QuestDialogQuestion* question_;
   std::wstring text_;
   std::shared_ptr<QuestDialog> dialog_;
-  QuestCallList actions_;
-  QuestCallList conditions_;
 };
 
 class QuestDialogQuestion {

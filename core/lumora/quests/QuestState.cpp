@@ -51,6 +51,18 @@ bool read_flag(IStream& in) {
 
 void write_narrow_list(OStream& out, const Quest::NameList& names) { io::write_string_list(out, names); }
 
+std::string read_narrow(IStream& in) {
+  std::string text;
+  in.read_string(text);
+  return text;
+}
+
+std::wstring read_wide(IStream& in) {
+  std::wstring text;
+  in.read_wstring(text);
+  return text;
+}
+
 }  // namespace
 
 // ---- writers ----
@@ -150,9 +162,7 @@ void read_call_state(IStream& in, QuestCall& call) {
   call.params().clear();
   int32_t version = 0;
   if (!read_version(in, 0, version)) return;
-  std::string name;
-  in.read_string(name);
-  call.set_name(name);
+  call.set_name(read_narrow(in));
   int32_t count = io::read_element_count(in, false, 8);  // a key and a value: two counts at least
   for (int32_t i = 0; i < count; ++i) {
     std::string key, value;
@@ -176,11 +186,7 @@ void read_answer_state(IStream& in, QuestDialogAnswer& answer, SubQuest* sub_que
   answer.set_text(std::wstring());
   int32_t version = 0;
   if (!read_version(in, 1, version)) return;
-  if (version == 0) {
-    std::wstring text;
-    in.read_wstring(text);
-    answer.set_text(text);
-  }
+  if (version == 0) answer.set_text(read_wide(in));
   answer.set_dialog(nullptr);
   if (read_flag(in)) {
     auto dialog = std::make_shared<QuestDialog>();
@@ -239,15 +245,10 @@ void read_dialog_state(IStream& in, QuestDialog& dialog, SubQuest* sub_quest, in
 void read_sub_quest_state(IStream& in, SubQuest& sub_quest) {
   int32_t version = 0;
   if (!read_version(in, 1, version)) return;
-  std::string text;
-  in.read_string(text);
-  sub_quest.set_name(text);
+  sub_quest.set_name(read_narrow(in));
   sub_quest.set_enabled(version >= 1 && read_flag(in));
-  std::wstring header;
-  in.read_wstring(header);
-  sub_quest.set_header(header);
-  in.read_string(text);
-  sub_quest.set_holder(text);
+  sub_quest.set_header(read_wide(in));
+  sub_quest.set_holder(read_narrow(in));
   read_call_list(in, sub_quest.actions());
   sub_quest.set_dialog(nullptr);
   if (read_flag(in)) {
@@ -260,11 +261,8 @@ void read_sub_quest_state(IStream& in, SubQuest& sub_quest) {
 void read_quest_action_state(IStream& in, QuestAction& action) {
   int32_t version = 0;
   if (!read_version(in, 1, version)) return;
-  std::string text;
-  in.read_string(text);
-  action.set_name(text);
-  in.read_string(text);
-  action.set_type(text);
+  action.set_name(read_narrow(in));
+  action.set_type(read_narrow(in));
   action.set_enabled(read_flag(in));
   read_call_list(in, action.actions());
   read_call_list(in, action.conditions());
@@ -274,17 +272,10 @@ void read_quest_action_state(IStream& in, QuestAction& action) {
 void read_quest_state(IStream& in, Quest& quest) {
   int32_t version = 0;
   if (!read_version(in, 2, version)) return;
-  std::string name;
-  in.read_string(name);
-  quest.set_name(name);
-  std::wstring text;
-  in.read_wstring(text);
-  quest.set_header(text);
-  text.clear();
-  if (version >= 1) in.read_wstring(text);
-  quest.set_group_id(text);
-  in.read_wstring(text);
-  quest.set_detail(text);
+  quest.set_name(read_narrow(in));
+  quest.set_header(read_wide(in));
+  quest.set_group_id(version >= 1 ? read_wide(in) : std::wstring());
+  quest.set_detail(read_wide(in));
   quest.set_active(read_flag(in));
   int32_t status = 0;
   io::read_int32(in, status);

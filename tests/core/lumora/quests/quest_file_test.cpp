@@ -207,6 +207,12 @@ TEST(QuestFile, UnreadableOrForeignFilesChangeNothing) {
   EXPECT_TRUE(load_text(book, folder, "<other><x/></other>", "other.xml"));
   ASSERT_EQ(book.quests().size(), 1u);
   EXPECT_TRUE(book.find_quest("q"));
+
+  // Broken off inside the third quest: the two before it are read.
+  QuestBook partial;
+  EXPECT_FALSE(load_text(partial, folder, "<quests><a header=\"A\"/><b><sub_quests><s/></sub_quests></b><c header=\"", "broken.xml"));
+  EXPECT_TRUE(partial.find_quest("a"));
+  EXPECT_TRUE(partial.find_quest("b"));
 }
 
 TEST(QuestBook, AddRemoveRename) {

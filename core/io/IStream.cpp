@@ -231,12 +231,7 @@ IStream& IStream::read_wstring(std::wstring& value) {
   return *this;
 }
 
-namespace {
-
-// The element count of a container; -1 when the read should stop. A negative count reads
-// as no elements. A count the bytes left cannot hold (each element takes at least its
-// 4-byte count) fails the stream before anything is reserved.
-int32_t read_count(IStream& in, bool allow_escape) {
+int32_t read_element_count(IStream& in, bool allow_escape, int64_t min_element_bytes) {
   int32_t count = 0;
   read_int32(in, count);
   if (in.failed()) return -1;
@@ -246,17 +241,19 @@ int32_t read_count(IStream& in, bool allow_escape) {
   }
   if (count <= 0) return -1;
   int64_t left = in.bytes_left();
-  if (left >= 0 && static_cast<int64_t>(count) * 4 > left) {
+  if (left >= 0 && static_cast<int64_t>(count) * min_element_bytes > left) {
     in.set_state(eofbit | failbit);
     return -1;
   }
   return count;
 }
 
+namespace {
+
 template <typename Container>
 void read_sequence(IStream& in, Container& value) {
   value.clear();
-  int32_t count = read_count(in, true);
+  int32_t count = read_element_count(in, true);
   for (int32_t i = 0; i < count; ++i) {
     value.emplace_back();
     in.read_string(value.back());
@@ -269,7 +266,7 @@ void read_sequence(IStream& in, Container& value) {
 IStream& read_string_vector(IStream& in, std::vector<std::string>& value) {
   value.clear();
   int64_t left = in.bytes_left();
-  int32_t count = read_count(in, true);
+  int32_t count = read_element_count(in, true);
   if (count > 0) value.reserve(static_cast<size_t>(left >= 0 ? count : (count < 1024 ? count : 1024)));
   for (int32_t i = 0; i < count; ++i) {
     value.emplace_back();
@@ -286,7 +283,7 @@ IStream& read_string_list(IStream& in, std::list<std::string>& value) {
 
 IStream& read_string_set(IStream& in, std::set<std::string>& value) {
   value.clear();
-  int32_t count = read_count(in, false);
+  int32_t count = read_element_count(in, false);
   for (int32_t i = 0; i < count; ++i) {
     std::string element;
     in.read_string(element);

@@ -86,6 +86,11 @@ IStream& read_int32(IStream& in, float& value);
 IStream& read_bool(IStream& in, bool& value);
 IStream& operator>>(IStream& in, char& value);
 IStream& operator>>(IStream& in, uint8_t& value);
+// The element count of a container; -1 when the read should stop. A count of -2 with the
+// escape allowed is followed by the real count. A negative count reads as no elements. A
+// count the bytes left cannot hold (each element takes at least min_element_bytes) fails the
+// stream before anything is reserved.
+int32_t read_element_count(IStream& in, bool allow_escape, int64_t min_element_bytes = 4);
 IStream& read_string_vector(IStream& in, std::vector<std::string>& value);
 IStream& read_string_list(IStream& in, std::list<std::string>& value);
 IStream& read_string_set(IStream& in, std::set<std::string>& value);

@@ -10,8 +10,7 @@
 namespace zorel {
 namespace green_vale {
 
-// The pieces between ";" characters, each trimmed; an empty piece between two separators is
-// kept, none is added after a final separator.
+// The pieces between ";" characters: the runtime's one splitter (core/ListText.h).
 void split_list(std::vector<std::string>& out, const char* text);
 // The whole numbers of the text, read one after another; any one non-blank character
 // separates two numbers. Reading stops at the first piece that is not an int32.

@@ -1,0 +1,23 @@
+#pragma once
+// Writing quest records back in the quest file's format, optionally with their texts
+// inline, so that quests can be authored and converted with the engine itself. Attribute
+// values are written with XML's entities, so every output reads back as it was meant.
+#include <iosfwd>
+
+#include "core/lumora/quests/Quest.h"
+
+namespace zorel {
+namespace lumora {
+namespace quests {
+
+void write_quest_xml(std::ostream& out, const Quest& quest, int indent, bool with_texts);
+void write_sub_quest_xml(std::ostream& out, const SubQuest& sub_quest, int indent, bool with_texts);
+void write_quest_action_xml(std::ostream& out, const QuestAction& action, int indent);
+// Ends after "</dialog>" without a line break.
+void write_dialog_xml(std::ostream& out, const QuestDialog& dialog, int indent, bool with_texts);
+// One self-closing element on the current line, without a line break.
+void write_call_xml(std::ostream& out, const QuestCall& call);
+
+}  // namespace quests
+}  // namespace lumora
+}  // namespace zorel

@@ -4,6 +4,7 @@
 
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "core/lumora/properties/PaddedString.h"
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "game/farm/CommonParam.h"
 #include "game/session/GameHolder.h"
@@ -253,7 +254,8 @@ void Game::load_combos(int count) {
   combo_steps_.clear();
   const std::string path = combo_properties_ ? combo_properties_->name() : std::string("root/combo_set");
   for (int i = 1; i <= count; ++i) {
-    lumora::LumoraPropertyHolder step(path + "/combo." + std::to_string(i), true);
+    // Repeated records are numbered in five digits by the property loader.
+    lumora::LumoraPropertyHolder step(path + "/combo." + lumora::to_padded_string(i), true);
     ComboStep combo;
     combo.hits = step.get_int("comobos_count", 0);
     combo.damage = step.get_float("damage", 1.0f);

@@ -294,7 +294,7 @@ TEST(Game, TheNextDayAppliesTheScheduleAndStartsTheCurrentFarm) {
 // Games made and dropped in a loop leave no listener behind, also when a farm's bouquet
 // manager outlives its game; a listener may leave the list while an event is delivered.
 TEST(Game, NoListenerOutlivesItsGame) {
-  farmtest::CommonTree tree;
+  farmtest::CommonTree tree("<combo_set combos_count=\"0\"/>");
   gametest::RecordingServices services;
   std::vector<std::unique_ptr<BouqetMedalManager>> outliving;
   for (int i = 0; i < 20; ++i) {
@@ -307,6 +307,8 @@ TEST(Game, NoListenerOutlivesItsGame) {
       EXPECT_EQ(game->get_event_listeners().listeners().size(), 8u);
     }
     game.reset();
+    // The game's bound values leave the property tree with it.
+    tree.edit("root/combo_set", "combos_count", std::to_string(i % 3));
     if (manager) outliving.push_back(std::move(manager));
   }
   outliving.clear();

@@ -74,19 +74,16 @@ void GatherProductMedalManager::on_day_end() {
   if (is_loaded()) check_gain_();
 }
 
-DontHitVegetationMedalManager::DontHitVegetationMedalManager(Game* game)
-    : CountingMedalManager(game, "dont_hit_vegetation", "care_days", 10) {}
+void StreakMedalManager::on_update(float) { load_levels(); }
 
-void DontHitVegetationMedalManager::on_update(float) { load_levels(); }
-
-void DontHitVegetationMedalManager::on_vegetation_hit(Vegetation*, float) {
+void StreakMedalManager::break_streak_() {
   CountedMedal* medal = progressing_();
   if (!medal) return;
   medal->reset_count();
   broken_today_ = true;
 }
 
-void DontHitVegetationMedalManager::on_day_end() {
+void StreakMedalManager::on_day_end() {
   if (!is_loaded()) return;
   if (broken_today_) {
     broken_today_ = false;
@@ -97,30 +94,19 @@ void DontHitVegetationMedalManager::on_day_end() {
     check_gain_();
   }
 }
+
+DontHitVegetationMedalManager::DontHitVegetationMedalManager(Game* game)
+    : StreakMedalManager(game, "dont_hit_vegetation", "care_days", 10) {}
+
+void DontHitVegetationMedalManager::on_vegetation_hit(Vegetation*, float) { break_streak_(); }  // any damage
 
 DontDieVegetationMedalManager::DontDieVegetationMedalManager(Game* game)
-    : CountingMedalManager(game, "dont_die_vegetation", "care_days", 10) {}
-
-void DontDieVegetationMedalManager::on_update(float) { load_levels(); }
+    : StreakMedalManager(game, "dont_die_vegetation", "care_days", 10) {}
 
 void DontDieVegetationMedalManager::on_vegetation_die(Vegetation* plant) {
-  CountedMedal* medal = progressing_();
-  if (!medal || !plant) return;
+  if (!plant || !progressing_()) return;
   if (GameServices::get().water_time_left(*plant) > 0.0f) return;  // not dead of thirst
-  medal->reset_count();
-  broken_today_ = true;
-}
-
-void DontDieVegetationMedalManager::on_day_end() {
-  if (!is_loaded()) return;
-  if (broken_today_) {
-    broken_today_ = false;
-    return;
-  }
-  if (CountedMedal* medal = progressing_()) {
-    medal->increase_count();
-    check_gain_();
-  }
+  break_streak_();
 }
 
 TargetClicksMedalManager::TargetClicksMedalManager(Game* game)

@@ -80,28 +80,33 @@ class GatherProductMedalManager : public CountingMedalManager {
   void on_day_end() override;
 };
 
-// Days in a row without a plant hit by a pest.
-class DontHitVegetationMedalManager : public CountingMedalManager {
+// Days in a row without a mishap: a day's end counts one more unless the day broke the run.
+class StreakMedalManager : public CountingMedalManager {
  public:
-  explicit DontHitVegetationMedalManager(Game* game);
+  using CountingMedalManager::CountingMedalManager;
   void on_update(float dt) override;
-  void on_vegetation_hit(Vegetation* plant, float damage) override;
   void on_day_end() override;
+
+ protected:
+  // The run starts again; the day's end neither counts nor checks.
+  void break_streak_();
 
  private:
   bool broken_today_ = false;
 };
 
+// Days in a row without a plant hit by a pest.
+class DontHitVegetationMedalManager : public StreakMedalManager {
+ public:
+  explicit DontHitVegetationMedalManager(Game* game);
+  void on_vegetation_hit(Vegetation* plant, float damage) override;
+};
+
 // Days in a row without a plant dying of thirst.
-class DontDieVegetationMedalManager : public CountingMedalManager {
+class DontDieVegetationMedalManager : public StreakMedalManager {
  public:
   explicit DontDieVegetationMedalManager(Game* game);
-  void on_update(float dt) override;
   void on_vegetation_die(Vegetation* plant) override;
-  void on_day_end() override;
-
- private:
-  bool broken_today_ = false;
 };
 
 // A day with enough clicks on the field, every one on a target.

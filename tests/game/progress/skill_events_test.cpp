@@ -13,6 +13,7 @@
 #include "game/progress/SkillEvents.h"
 #include "tests/core/support/CoreTestEnv.h"
 #include "tests/core/support/StreamBytes.h"
+#include "tests/game/support/RecordKit.h"
 
 using namespace zorel::green_vale;
 using streamtest::Bytes;
@@ -20,15 +21,7 @@ using zorel::lumora::xml::Document;
 
 namespace {
 
-struct SkillsFile {
-  coretest::TempFolder folder;
-  Document document;
-  explicit SkillsFile(const std::string& content) {
-    std::string path = folder / "skills.xml";
-    coretest::write_file(path, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" + content + "\n");
-    EXPECT_TRUE(document.load(path));
-  }
-};
+using gametest::SkillsFile;
 
 const char* events_xml =
     "<character><skill_limits attack_specific=\"0.3\" new_product_specific=\"0.3\"/><events>"
@@ -119,19 +112,8 @@ TEST(SkillEvents, PendingAmountsAreTakenOnce) {
   EXPECT_FALSE(f.events.take_pending(out));
 }
 
-std::string saved(const SkillEvents& events) {
-  std::stringbuf buffer;
-  zorel::io::OStream out(&buffer);
-  events.save(out);
-  return buffer.str();
-}
-
-void load(SkillEvents& events, const std::string& bytes) {
-  std::stringbuf buffer(bytes);
-  zorel::io::IStream in(&buffer);
-  in.set_state_and_mask(0, zorel::io::badbit | zorel::io::failbit);
-  events.load(in);
-}
+using gametest::load;
+using gametest::saved;
 
 TEST(SkillEvents, TheRecordKeepsRulesCountsAndPendingAmounts) {
   SkillsFile file("<character><events><gather_product><rule value=\"3\"><x k=\"0.5\"/></rule></gather_product>"

@@ -8,6 +8,7 @@
 #include "core/io/OStream.h"
 #include "game/progress/TutorialManager.h"
 #include "tests/core/support/StreamBytes.h"
+#include "tests/game/support/RecordKit.h"
 #include "tests/game/support/GameTestKit.h"
 
 using namespace zorel::green_vale;
@@ -95,19 +96,8 @@ TEST(Tutorials, AHintShowsOncePerUserAcrossGames) {
   EXPECT_EQ(services.pushed.size(), 2u);
 }
 
-std::string saved(const TutorialManager& tutorials) {
-  std::stringbuf buffer;
-  zorel::io::OStream out(&buffer);
-  tutorials.save(out);
-  return buffer.str();
-}
-
-void load(TutorialManager& tutorials, const std::string& bytes) {
-  std::stringbuf buffer(bytes);
-  zorel::io::IStream in(&buffer);
-  in.set_state_and_mask(0, zorel::io::badbit | zorel::io::failbit);
-  tutorials.load(in);
-}
+using gametest::load;
+using gametest::saved;
 
 TEST(Tutorials, TheRecordHoldsQueuesPositionsAndTheSwitch) {
   TutorialManager tutorials;

@@ -42,6 +42,13 @@ struct Managers {
     return names;
   }
   void frame() { events.fire_update(0.032f); }
+  // One press on the field, on a target or not.
+  void click(bool hit) {
+    TargetClicksMedalManager& clicks = game.get_target_clicks_manager();
+    clicks.begin_click();
+    if (hit) clicks.set_target_hit();
+    clicks.end_click();
+  }
   void day_end() { events.fire_day_end(); }
 };
 
@@ -125,12 +132,7 @@ TEST(MedalManagers, OnlyAPlantDeadOfThirstBreaksTheWateringDays) {
 
 TEST(MedalManagers, ADayOfClicksThatAllHit) {
   Managers m(thresholds("target_clicks", "min_clicks", 3));
-  TargetClicksMedalManager& clicks = m.game.get_target_clicks_manager();
-  auto click = [&](bool hit) {
-    clicks.begin_click();
-    if (hit) clicks.set_target_hit();
-    clicks.end_click();
-  };
+  auto click = [&](bool hit) { m.click(hit); };
   m.events.fire_day_start();
   auto& medal = m.medal<TargetClicksMedal>("target_clicks");
   click(true);
@@ -217,11 +219,7 @@ TEST(MedalManagers, AMedalAtItsLastLevelIsLeftAlone) {
   auto& target = m.medal<TargetClicksMedal>("target_clicks");
   target.increase_level();
   m.events.fire_day_start();
-  for (int i = 0; i < 30; ++i) {
-    m.game.get_target_clicks_manager().begin_click();
-    m.game.get_target_clicks_manager().set_target_hit();
-    m.game.get_target_clicks_manager().end_click();
-  }
+  for (int i = 0; i < 30; ++i) m.click(true);
   m.day_end();
   EXPECT_EQ(m.queued(), "");
 }

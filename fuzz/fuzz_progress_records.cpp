@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/io/IStream.h"
+#include "fuzz/FuzzPipe.h"
 #include "fuzz/FuzzQuiet.h"
 #include "game/progress/Medal.h"
 #include "game/progress/SkillEvents.h"
@@ -15,16 +16,7 @@
 using namespace zorel;
 using namespace zorel::io;
 
-namespace {
-
-// A buffer that cannot seek, as a pipe: counts cannot be checked against the bytes left.
-struct PipeBuf : std::stringbuf {
-  using std::stringbuf::stringbuf;
-  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
-  pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
-};
-
-}  // namespace
+using fuzzing::PipeBuf;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::QuietMakerOnce();

@@ -116,8 +116,8 @@ void read_medals(io::IStream& in, MedalList& medals) {
   io::read_int32(in, version);
   medals.clear();
   const int32_t count = io::read_container_count(in, io::ref_record_bytes);
-  if (count <= 0) return;
-  medals.reserve(static_cast<size_t>(count));
+  // No room is reserved ahead: from a stream that cannot tell its length, the count is
+  // only a claim, and the list grows by the medals actually read.
   for (int32_t i = 0; i < count; ++i) {
     medals.emplace_back();
     io::read_ref(in, medals.back());

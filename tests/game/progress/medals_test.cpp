@@ -209,4 +209,21 @@ TEST(Medals, AHugeOrNegativeCountFailsBeforeAnythingIsMade) {
   EXPECT_TRUE(none.empty());
 }
 
+// From a stream that cannot tell its length a huge count is only a claim: nothing is made
+// for it ahead of the medals actually read.
+TEST(Medals, AHugeCountFromAPipeMakesNothingAhead) {
+  struct PipeBuf : std::stringbuf {
+    using std::stringbuf::stringbuf;
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
+    pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
+  };
+  PipeBuf buffer(Bytes().header().word(0).word(0x0C000000u).word(0xFFFFFF01u).data);
+  IStream in(&buffer);
+  in.open_stream();
+  in.set_state_and_mask(0, zorel::io::badbit | zorel::io::failbit | zorel::io::skippedbit);
+  MedalList read;
+  EXPECT_ANY_THROW(read_medals(in, read));
+  EXPECT_LE(read.capacity(), 1u);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "fuzz/FuzzPipe.h"
 #include "fuzz/FuzzQuiet.h"
 #include "core/animation/CubicInterpolator.h"
 #include "core/animation/Factories.h"
@@ -21,12 +22,7 @@ using namespace zorel;
 
 namespace {
 
-// A buffer that cannot seek, as a pipe: counts cannot be checked against the end there.
-struct PipeBuf : std::stringbuf {
-  using std::stringbuf::stringbuf;
-  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
-  pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
-};
+using fuzzing::PipeBuf;
 
 const float times[] = {-1.0f, 0.0f, 0.5f, 3.25f, 1e9f};
 

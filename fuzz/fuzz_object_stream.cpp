@@ -11,6 +11,7 @@
 
 #include "core/Factory.h"
 #include "core/Log.h"
+#include "fuzz/FuzzPipe.h"
 #include "fuzz/FuzzQuiet.h"
 #include "core/io/IStream.h"
 #include "core/io/RefsIo.h"
@@ -60,12 +61,7 @@ struct Holder : Object {
 Factory<Leaf> leaf_factory("class zorel::fuzz::Leaf");
 Factory<Holder> holder_factory("class zorel::fuzz::Holder");
 
-// A buffer that cannot seek, as a pipe: strings are then read in pieces.
-struct PipeBuf : std::stringbuf {
-  using std::stringbuf::stringbuf;
-  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
-  pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
-};
+using fuzzing::PipeBuf;
 
 }  // namespace
 

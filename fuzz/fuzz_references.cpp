@@ -10,6 +10,7 @@
 
 #include "core/io/IStream.h"
 #include "core/lumora/xml/Document.h"
+#include "fuzz/FuzzPipe.h"
 #include "fuzz/FuzzQuiet.h"
 #include "game/progress/CharacterSkills.h"
 #include "game/session/GameHolder.h"
@@ -20,12 +21,7 @@ using namespace zorel::io;
 
 namespace {
 
-// A buffer that cannot seek, as a pipe: counts cannot be checked against the bytes left.
-struct PipeBuf : std::stringbuf {
-  using std::stringbuf::stringbuf;
-  pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
-  pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
-};
+using fuzzing::PipeBuf;
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "game/progress/ExpLevels.h"
 #include "tests/core/support/CoreTestEnv.h"
 #include "tests/core/support/StreamBytes.h"
+#include "tests/game/support/RecordKit.h"
 
 using namespace zorel::green_vale;
 using zorel::lumora::xml::Document;
@@ -21,16 +22,7 @@ using streamtest::Bytes;
 
 namespace {
 
-// A skills document with the given top-level elements.
-struct SkillsFile {
-  coretest::TempFolder folder;
-  Document document;
-  explicit SkillsFile(const std::string& content) {
-    std::string path = folder / "skills.xml";
-    coretest::write_file(path, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" + content + "\n");
-    EXPECT_TRUE(document.load(path));
-  }
-};
+using gametest::SkillsFile;
 
 std::string steps(const std::string& ls) {
   std::string out = "<exp_levels>";

@@ -111,15 +111,6 @@ class ControlsHolder : public lumora::Control {
 
 void fit_to_background(ControlsHolder& holder);
 
-// A polyline of field points.
-class GravityPath {
- public:
-  GravityPath();
-  void add_position(const math::Point2I& point);
-  int size() const;
-  math::Point2I position(int index) const;
-};
-
 // The fade-in push effect of a screen.
 class FaderPushScreenEffect {
  public:

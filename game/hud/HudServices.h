@@ -111,12 +111,6 @@ class ControlsHolder : public lumora::Control {
 
 void fit_to_background(ControlsHolder& holder);
 
-// The fade-in push effect of a screen.
-class FaderPushScreenEffect {
- public:
-  FaderPushScreenEffect(screens::Screen* screen, App* app, float seconds);
-};
-
 // An image spot bound to a property node; its "image" property names the picture.
 class ImageSpotProp {
  public:

@@ -12,7 +12,6 @@
 
 namespace Nimb {
 class Image;
-class Widget;
 }  // namespace Nimb
 
 namespace zorel {
@@ -115,12 +114,6 @@ void fit_to_background(ControlsHolder& holder);
 class ImageSpotProp {
  public:
   ImageSpotProp(lumora::Control* parent, const std::string& path, const std::string& group);
-};
-
-// The game's list box with its own scroll bar control.
-class ListBoxControl {
- public:
-  ListBoxControl(Nimb::Widget* parent, const std::string& path);
 };
 
 }  // namespace green_vale

@@ -23,6 +23,7 @@
 #include "game/app/SessionStandIn.h"
 #include "game/app/ShellSteps.h"
 #include "game/app/XmlPatches.h"
+#include "game/farm/DifficultParams.h"
 #include "game/frontend/FirstScreenStandIn.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
@@ -130,10 +131,14 @@ class ApplicationShellSteps : public ShellSteps {
     app_->get_music_player().load_play_list("data/music/menu_list.txt");
     app_->get_music_player().play();
   }
-  // The difficulty parameters come with the game's state; until then there is nothing to
-  // make current.
-  void make_difficulty_current() override {}
-  void drop_difficulty() override {}
+  void make_difficulty_current() override {
+    difficulty_ = std::make_unique<DifficultParams>();
+    DifficultParams::make_current(difficulty_.get());
+  }
+  void drop_difficulty() override {
+    DifficultParams::make_current(nullptr);
+    difficulty_.reset();
+  }
   void run_main_loop() override { app_->Start(); }
   void report_error(const std::exception& error) override { report_error_for_exception(error, 0, nullptr); }
 
@@ -166,6 +171,7 @@ class ApplicationShellSteps : public ShellSteps {
   std::unique_ptr<ProfileScope> profile_;
   std::unique_ptr<App> app_;
   std::unique_ptr<SessionStandIn> session_;
+  std::unique_ptr<DifficultParams> difficulty_;
 };
 
 }  // namespace

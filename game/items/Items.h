@@ -10,43 +10,15 @@
 
 #include "core/math/Point2.h"
 #include "game/items/InventoryItem.h"
+#include "game/items/InventoryManager.h"
+#include "game/items/ItemPrices.h"
 #include "game/pests/VisualObject.h"
 
 namespace zorel {
 namespace green_vale {
 
-class CharacterSkills;
 class Farm;
 class GameHolder;
-
-// The items of one kind, by name in name order, each entry with a count and its items.
-class InventoryGroup {
- public:
-  struct Entry {
-    int count = 0;
-    std::vector<std::shared_ptr<InventoryItem>> items;
-  };
-  const std::map<std::string, Entry>& items() const;
-  int total_count() const;
-};
-
-class InventoryManager {
- public:
-  explicit InventoryManager(Game* game);
-  void write(io::OStream& out) const;
-  void read(io::IStream& in);
-  void add(std::shared_ptr<InventoryItem> item);
-  int remove(InventoryItem* item, int count);
-  void remove_marked();
-  InventoryGroup* find_group(const std::string& kind);
-  int count(const InventoryItem& item) const;
-  bool select(const InventoryItem& item);
-  int add_listener(std::function<void(InventoryManager&)> listener);
-  void remove_listener(int id);
-  void notify_changed();
-  void reset_group(const std::string& kind);
-  void start_day();
-};
 
 // The item prototypes by name.
 class ItemCreator {
@@ -64,10 +36,6 @@ class BonusRegistry {
 };
 
 void apply_product_bonuses(Game& game, const std::vector<std::string>& bonus_names);
-
-// Prices after the player's skills and the difficulty, rounded by +0.5 and truncated.
-int get_buy_price(const InventoryItem& item, const CharacterSkills& skills);
-int get_sell_price(const InventoryItem& item, const CharacterSkills& skills);
 
 class Product : public InventoryItem {
  public:

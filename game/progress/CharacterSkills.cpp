@@ -7,6 +7,7 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "core/lumora/xml/Document.h"
+#include "game/app/GameResourceManager.h"
 #include "game/session/SavedContainers.h"
 
 namespace zorel {
@@ -35,6 +36,8 @@ float sum_of(const CharacterSkills::Level& level) {
 }
 
 }  // namespace
+
+CharacterSkills::CharacterSkills() : CharacterSkills(skills_config()) {}
 
 CharacterSkills::CharacterSkills(const lumora::xml::Document& skills) {
   if (lumora::xml::NodePtr node = skills.find_node("character/skills")) {

@@ -33,7 +33,9 @@ class CharacterSkills {
  public:
   using Level = std::map<std::string, float>;
 
-  // Reads "character/skills" and "character/skill_limits" of the skills document.
+  // Reads "character/skills" and "character/skill_limits" of the skills configuration.
+  CharacterSkills();
+  // The same from a given skills document.
   explicit CharacterSkills(const lumora::xml::Document& skills);
 
   float get_factor(const std::string& effect) const;

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "core/lumora/xml/Document.h"
+#include "game/app/GameResourceManager.h"
+#include "game/farm/DifficultParams.h"
 
 namespace zorel {
 namespace green_vale {
@@ -17,7 +19,14 @@ int clamp_to_int(double value) {
   return static_cast<int>(value);
 }
 
+float current_exp_k() {
+  const DifficultParams* params = DifficultParams::current();
+  return params ? params->get_exp_k() : 1.0f;
+}
+
 }  // namespace
+
+ExpLevels::ExpLevels() : ExpLevels(skills_config(), current_exp_k()) {}
 
 ExpLevels::ExpLevels(const lumora::xml::Document& skills, float exp_k) {
   lumora::xml::NodePtr node = skills.find_node("exp_levels");

@@ -14,6 +14,9 @@ namespace green_vale {
 
 class ExpLevels {
  public:
+  // From the skills configuration, scaled by the current difficulty's exp_k (1.0 while no
+  // difficulty is current).
+  ExpLevels();
   // exp_k multiplies every step (truncated toward zero).
   ExpLevels(const lumora::xml::Document& skills, float exp_k);
 

@@ -1,0 +1,214 @@
+#pragma once
+// The root of one running game: money, experience, level and skill points, difficulty and
+// day; the farms and towns by location and where the player stands; the global inventory;
+// the open towns and farms, the quest marks and task counters; the tutorials; the event
+// list with the skill events and the seven game-wide medal managers; the helper, the weapon
+// and the combo table. The farms, towns and items it holds are reached through the
+// installed GameServices.
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/farm/DifficultParams.h"
+#include "game/farm/GameEvents.h"
+#include "game/farm/WhetherTable.h"
+#include "game/items/InventoryManager.h"
+#include "game/progress/CharacterSkills.h"
+#include "game/progress/ExpLevels.h"
+#include "game/progress/MedalManagers.h"
+#include "game/progress/SkillEvents.h"
+#include "game/progress/TutorialManager.h"
+
+namespace zorel {
+namespace lumora {
+class LumoraPropertyHolder;
+}
+
+namespace green_vale {
+
+class BugAnimationSet;
+class Farm;
+class GameHolder;
+class GameServices;
+class GameSession;
+class Helper;
+class SimpleTown;
+class Weapon;
+
+struct CurrentLocation {
+  std::string name;  // empty on the global map
+  bool on_farm = false;
+  bool in_town = false;
+};
+
+struct ComboStep {
+  int hits = 0;        // consecutive hits from which the step applies
+  float damage = 1.0f;  // the step's damage factor
+};
+
+class Game {
+ public:
+  // The empty game a load fills.
+  Game();
+  // A new game of the mode.
+  explicit Game(const std::string& mode);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  GameSession* get_session() const { return session_; }
+  const std::string& get_mode() const { return mode_; }
+  unsigned get_difficulty() const { return difficulty_; }
+  int get_day() const { return day_; }
+  int get_experience() const { return experience_; }
+  int get_level() const { return level_; }
+  int get_skill_points() const { return skill_points_; }
+  const ExpLevels& get_exp_levels() const { return exp_levels_; }
+  CharacterSkills& get_skills() { return skills_; }
+  WhetherTable& get_weather() { return weather_; }
+  InventoryManager& get_inventory() { return inventory_; }
+  GameEvents& get_event_listeners() { return listeners_; }
+  SkillEvents& get_skill_events() { return skill_events_; }
+  TutorialManager& get_tutorial_manager() { return tutorials_; }
+  const std::string& get_quest_info_group() const { return quest_info_group_; }
+  const std::vector<ComboStep>& get_combo_steps() const { return combo_steps_; }
+  const CurrentLocation& get_current_location() const { return location_; }
+  const std::shared_ptr<Weapon>& get_weapon() const { return weapon_; }
+  const std::shared_ptr<Helper>& get_helper() const { return helper_; }
+  std::shared_ptr<GameHolder> get_game_holder() const { return holder_; }
+  TargetClicksMedalManager& get_target_clicks_manager() { return *target_clicks_medals_; }
+  bool has_new_town() const { return new_town_; }
+  bool is_intro_shown() const { return intro_shown_; }
+  void* get_tutorial_object() const { return tutorial_object_; }
+
+  void clear_new_town() { new_town_ = false; }
+  void set_intro_shown() { intro_shown_ = true; }
+  void set_tutorial_object(void* object) { tutorial_object_ = object; }
+  void set_quest_info_group(const std::string& group) { quest_info_group_ = group; }
+  void set_helper(std::shared_ptr<Helper> helper) { helper_ = std::move(helper); }
+  void leave_town() { location_.in_town = false; }
+
+  // Money is crystals at "location_5", gold everywhere else (also on the map).
+  int get_money() const;
+  void set_money(int money);
+  // Never below 0: a spending larger than the balance leaves 0. Returns the amount.
+  int add_money(int amount);
+  int get_earned_money() const;
+
+  // Returns the new level; every level gained gives a skill point, one lost takes it back.
+  int add_experience(int amount);
+  // The points left; negative means refused and nothing spent.
+  int spend_skill_points(int count);
+  void set_difficulty(unsigned difficulty);
+
+  void set_location(const std::string& name);
+  std::shared_ptr<Farm> get_farm(const std::string& name);
+  std::shared_ptr<Farm> get_current_farm() { return get_farm(location_.name); }
+  std::shared_ptr<Farm> enter_farm();
+  void leave_farm();
+  std::shared_ptr<SimpleTown> get_town(const std::string& name);
+  std::shared_ptr<SimpleTown> get_current_town() { return get_town(location_.name); }
+  std::shared_ptr<SimpleTown> enter_town();
+  bool is_town_enabled(const std::string& name) const { return enabled_towns_.count(name) != 0; }
+  void enable_town(const std::string& name);
+  void disable_town(const std::string& name);
+  bool is_farm_enabled(const std::string& name) const { return enabled_farms_.count(name) != 0; }
+  void enable_farm(const std::string& name) { enabled_farms_.insert(name); }
+  void disable_farm(const std::string& name) { enabled_farms_.erase(name); }
+  bool are_all_towns_done();
+  const std::map<std::string, std::shared_ptr<Farm>>& farms() const { return farms_; }
+  const std::set<std::string>& enabled_towns() const { return enabled_towns_; }
+  const std::set<std::string>& enabled_farms() const { return enabled_farms_; }
+
+  bool has_mark(const std::string& name) const { return marks_.count(name) != 0; }
+  void set_mark(const std::string& name) { marks_.insert(name); }
+  void reset_mark(const std::string& name) { marks_.erase(name); }
+  const std::set<std::string>& marks() const { return marks_; }
+
+  InventoryManager& get_inventory_for(const InventoryItem& item);
+  void add_item(const std::shared_ptr<InventoryItem>& item);
+  int remove_item(InventoryItem& item, int count);
+  void purge_inventories();
+  void add_task_items(const std::string& name, int count);
+  void clear_task_items(const std::string& name);
+  bool is_task_item(const std::string& name) const;
+  int get_task_items_left(const std::string& name) const;
+  int get_task_items_total(const std::string& name) const;
+
+  void add_gained_medal(const std::string& name) { gained_medals_.push_back(name); }
+  bool has_gained_medals() const { return !gained_medals_.empty(); }
+  std::string pop_gained_medal();
+
+  void attach_session(GameSession* session);
+  void set_weapon(std::shared_ptr<Weapon> weapon);
+  std::string get_weapon_name() const;
+  BugAnimationSet& get_bug_animations(const std::string& bug_name);
+  // Binds "root/combo_set/@combos_count" to load_combos.
+  void bind_combo_set();
+  void load_combos(int count);
+
+  // Starts the next day on the current farm.
+  void next_day();
+
+  // While the game exists the token is alive: listeners that may outlive the game (those of
+  // shared farms) leave its event list only while it is.
+  std::weak_ptr<void> lifetime() const { return alive_; }
+
+ private:
+  void build_members_();
+  void update_cursor_();
+
+  GameServices& services_;
+  std::shared_ptr<void> alive_;
+  std::shared_ptr<lumora::LumoraPropertyHolder> combo_properties_;
+  GameSession* session_ = nullptr;
+  std::string mode_;
+  std::shared_ptr<Weapon> weapon_;
+  int earned_gold_ = 0;
+  int gold_ = 0;
+  int crystals_ = 0;
+  int earned_crystals_ = 0;
+  int day_ = 0;
+  int experience_ = 0;
+  int level_ = 0;
+  int skill_points_ = 0;
+  unsigned difficulty_ = static_cast<unsigned>(Difficult::casual);
+  ExpLevels exp_levels_;
+  CharacterSkills skills_;
+  WhetherTable weather_;
+  std::list<std::string> gained_medals_;
+  std::map<std::string, std::shared_ptr<BugAnimationSet>> bug_animations_;
+  InventoryManager inventory_;
+  GameEvents listeners_;
+  SkillEvents skill_events_;
+  std::map<std::string, std::shared_ptr<SimpleTown>> towns_;
+  std::map<std::string, std::shared_ptr<Farm>> farms_;
+  CurrentLocation location_;
+  std::set<std::string> enabled_towns_;
+  std::set<std::string> enabled_farms_;
+  std::map<std::string, int32_t> task_items_left_;
+  std::map<std::string, int32_t> task_items_total_;
+  std::set<std::string> spare_names_;  // kept in the save file only
+  TutorialManager tutorials_;
+  std::vector<ComboStep> combo_steps_;
+  bool intro_shown_ = false;
+  bool new_town_ = false;
+  std::set<std::string> marks_;
+  std::shared_ptr<Helper> helper_;
+  std::shared_ptr<GameHolder> holder_;
+  void* tutorial_object_ = nullptr;  // not owned
+  std::unique_ptr<GatherProductMedalManager> gather_product_medals_;
+  std::unique_ptr<DontHitVegetationMedalManager> dont_hit_vegetation_medals_;
+  std::unique_ptr<DontDieVegetationMedalManager> dont_die_vegetation_medals_;
+  std::unique_ptr<TargetClicksMedalManager> target_clicks_medals_;
+  std::unique_ptr<BugKillMedalManager> bug_kill_medals_;
+  std::unique_ptr<FastReactionMedalManager> fast_reaction_medals_;
+  std::unique_ptr<TradeMedalManager> trade_medals_;
+  std::string quest_info_group_;
+};
+
+}  // namespace green_vale
+}  // namespace zorel

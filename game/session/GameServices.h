@@ -1,0 +1,94 @@
+#pragma once
+// What the game's root state needs of the subsystems that stand on it: the farms, towns,
+// item prototypes, weapons, pests, plants, the helper, the quests' schedules and the session
+// with its user and screens. Those subsystems own these objects and their behaviour; the game
+// holds them and reaches them only through this table, which the program installs once
+// (install) before the first game is made.
+#include <memory>
+#include <string>
+
+#include "core/math/Point2.h"
+#include "game/progress/Medal.h"
+
+namespace zorel {
+namespace screens {
+class Screen;
+}
+
+namespace green_vale {
+
+class Bug;
+class BugAnimationSet;
+class Farm;
+class Game;
+class GameHolder;
+class GameSession;
+class Helper;
+class InventoryItem;
+class InventoryManager;
+class SimpleTown;
+class Vegetation;
+class Weapon;
+
+class GameServices {
+ public:
+  virtual ~GameServices() = default;
+
+  // The installed table; throws when none is installed.
+  static GameServices& get();
+  static void install(GameServices* services);
+
+  // Farms: the farm of a location, made on its first request; its inventory, planting, its
+  // day start (day start event, pest waves, storages, autosave).
+  virtual std::shared_ptr<Farm> make_farm(Game& game, const std::string& location) = 0;
+  virtual InventoryManager& farm_inventory(Farm& farm) = 0;
+  virtual void plant(Farm& farm, const std::shared_ptr<InventoryItem>& item) = 0;
+  virtual void start_farm_day(Farm& farm) = 0;
+  // The location's water price and the ridge holders' location.
+  virtual void location_set(const std::string& location) = 0;
+
+  // Towns: made on first request; done when the town's quest "open_all_locations" is.
+  virtual std::shared_ptr<SimpleTown> make_town(Game& game, const std::string& name) = 0;
+  virtual bool is_town_done(SimpleTown& town) = 0;
+
+  // Item prototypes of a game, loaded with its holder.
+  virtual void load_items(Game& game, const std::shared_ptr<GameHolder>& holder) = 0;
+  virtual bool has_item(Game& game, const std::string& name) = 0;
+  virtual std::shared_ptr<InventoryItem> create_item(Game& game, const std::string& name) = 0;
+  virtual void register_quest_item(Game& game, const std::string& name) = 0;
+  virtual std::string water_item_name() = 0;
+  // A product that carries bonuses is applied, never stored.
+  virtual bool is_bonus_product(const InventoryItem& item) = 0;
+  // The weapon of that name as an item of the global inventory.
+  virtual std::shared_ptr<InventoryItem> make_weapon_item(const std::string& name) = 0;
+  virtual std::string weapon_cursor(const Weapon& weapon) = 0;
+  virtual std::string weapon_name(const Weapon& weapon) = 0;
+
+  // Pests, plants and the helper.
+  virtual std::shared_ptr<BugAnimationSet> make_bug_animations(const std::string& bug_name) = 0;
+  virtual std::string bug_kind(Bug& bug) = 0;
+  virtual Game* game_of(Bug& bug) = 0;
+  virtual std::string plant_name(Vegetation& plant) = 0;
+  virtual Game* game_of(Vegetation& plant) = 0;  // null for a plant on no farm
+  virtual float water_time_left(Vegetation& plant) = 0;
+  virtual void helper_enter_farm(Helper& helper, Farm& farm) = 0;
+  virtual void helper_leave_farm(Helper& helper) = 0;
+
+  // Quests: the marks scheduled up to a day, the quest information's group number.
+  virtual void apply_mark_schedule(Game& game, int day) = 0;
+  virtual void set_quest_info_group_id(Game& game, int id) = 0;
+
+  // The session: its screens, the custom cursor, the current user's medals and flags.
+  virtual void pop_top_screen(GameSession& session) = 0;
+  virtual void set_cursor(GameSession& session, const std::string& cursor) = 0;
+  virtual MedalList* user_medals(GameSession* session) = 0;  // null without a user
+  virtual bool user_has_flag(GameSession* session, const std::string& flag) = 0;
+  virtual void set_user_flag(GameSession* session, const std::string& flag) = 0;
+  virtual std::unique_ptr<screens::Screen> make_tutorial_screen(GameSession* session,
+                                                                    const std::string& id) = 0;
+  virtual void place_balloon(screens::Screen& screen, const math::Point2I& point) = 0;
+  virtual void push_modal(GameSession* session, screens::Screen& screen) = 0;
+};
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -41,13 +41,6 @@ class ContinueDayScreen : public lumora::BasicScreen {
   ~ContinueDayScreen() override;
 };
 
-// A hint configured from "root/tutorial/" + id; its balloon points at a screen point.
-class TutorialScreen : public lumora::BasicScreen {
- public:
-  TutorialScreen(GameSession* session, const std::string& tutorial_id);
-  void place_balloon(const math::Point2I& point);
-};
-
 // The medal pop-up (skin "root/screens/gain_medal_screen").
 class GainMedalScreen : public lumora::BasicScreen {
  public:

@@ -1,7 +1,7 @@
 #include "core/lumora/GravityPath.h"
 
 #include "core/Exception.h"
-#include "engine/gfx/Graphics.h"
+#include "core/lumora/screens/ScreenCapture.h"
 #include "engine/gfx/MemoryImage.h"
 
 namespace zorel {
@@ -15,14 +15,7 @@ GravityPath::~GravityPath() = default;
 
 void GravityPath::build_from_image(Nimb::Image* image) {
   if (image == nullptr) return;
-  Nimb::MemoryImage scratch;
-  scratch.Create(image->GetWidth(), image->GetHeight());
-  scratch.Clear();
-  {
-    Nimb::Graphics g(&scratch);
-    g.DrawImage(image, 0, 0);
-  }
-  path_.load(&scratch);
+  path_.load(draw_on_transparent(image).get());
 }
 
 unsigned GravityPath::size() const { return static_cast<unsigned>(path_.size()); }

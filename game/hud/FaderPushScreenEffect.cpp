@@ -39,12 +39,8 @@ void FaderPushScreenEffect::draw(Nimb::Graphics* g) {
   g->FillRect(0, 0, width, height);
   g->SetColor(colour);
   if (snapshot_) {
-    const bool colourise = g->GetColorizeImages();
-    g->SetColorizeImages(true);
-    g->SetColor(Nimb::Color(255, 255, 255, round_pixels(progress_ * 255.0f)));
-    g->DrawImage(snapshot_.get(), width / 2 - snapshot_->GetWidth() / 2, height / 2 - snapshot_->GetHeight() / 2);
-    g->SetColorizeImages(colourise);
-    g->SetColor(colour);
+    const math::Point2I centred(width / 2 - snapshot_->GetWidth() / 2, height / 2 - snapshot_->GetHeight() / 2);
+    lumora::draw_image_alpha(g, snapshot_.get(), centred, round_pixels(progress_ * 255.0f));
   }
   drawn_since_update_ = true;
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
-#include "engine/gfx/Graphics.h"
+#include "core/lumora/screens/ScreenCapture.h"
 #include "engine/gfx/MemoryImage.h"
 
 namespace zorel {
@@ -22,14 +23,8 @@ void cut_unfade_hole(Nimb::MemoryImage& fader, Nimb::Image* unfade, const math::
   if (unfade == nullptr) return;
   const int w = unfade->GetWidth(), h = unfade->GetHeight();
   if (w <= 0 || h <= 0) return;
-  Nimb::MemoryImage shape;
-  shape.Create(w, h);
-  shape.Clear();
-  {
-    Nimb::Graphics g(&shape);
-    g.DrawImage(unfade, 0, 0);
-  }
-  const uint32_t* cut = shape.GetBits();
+  const std::unique_ptr<Nimb::MemoryImage> shape = lumora::draw_on_transparent(unfade);
+  const uint32_t* cut = shape->GetBits();
   uint32_t* bits = fader.GetBits();
   if (cut == nullptr || bits == nullptr) return;
   for (int r = 0; r < h; ++r) {

@@ -1,13 +1,14 @@
 #pragma once
-// Small memory pictures for the heads-up drawing tests: solid pictures served to the game's
-// image cache by name, an opaque canvas, the common property manager with values put in,
-// and pixel checks that allow the blend's rounding of one or two steps.
+// What the heads-up drawing tests share: an application without a window, solid memory
+// pictures served to the game's image cache by name, the common property manager with values
+// put in, and pixel checks that allow the blend's rounding of one or two steps.
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "core/lumora/app/App.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/Property.h"
 #include "core/lumora/properties/PropertyManagers.h"
@@ -40,6 +41,17 @@ inline bool near(uint32_t got, uint32_t want) {
   }
   return true;
 }
+
+// The maker's application with an 800 x 600 window that is never opened.
+class WindowApp : public zorel::lumora::App {
+ public:
+  WindowApp() {
+    mWidth = 800;
+    mHeight = 600;
+  }
+  bool is_ready() override { return true; }
+  zorel::lumora::ScreenSystem* get_screen_system() override { return nullptr; }
+};
 
 // The pictures the game's image cache finds, by name; a fresh cache for the test's life.
 class Pictures {

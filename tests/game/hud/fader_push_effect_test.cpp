@@ -21,16 +21,6 @@ using zorel::green_vale::FaderPushScreenEffect;
 
 namespace {
 
-class WindowApp : public zorel::lumora::App {
- public:
-  WindowApp() {
-    mWidth = 800;
-    mHeight = 600;
-  }
-  bool is_ready() override { return true; }
-  zorel::lumora::ScreenSystem* get_screen_system() override { return nullptr; }
-};
-
 // The screen's whole picture: white.
 class WhiteRoot : public zorel::lumora::Control {
  public:
@@ -52,7 +42,7 @@ int red(uint32_t p) { return static_cast<int>(p >> 16 & 0xFF); }
 
 struct Fader : ::testing::Test {
   skintest::SkinWorld world;
-  WindowApp app;
+  hudtest::WindowApp app;
   Nimb::WidgetManager manager{&app};
   zorel::lumora::ScreenSystem system{&manager};
   std::unique_ptr<zorel::lumora::BasicScreen> screen;

@@ -2,6 +2,8 @@
 // text and close button placed from the step's properties and anchor, and closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Graphics.h"
+#include "engine/res/ImageLib.h"
 #include "game/hud/TutorialScreen.h"
 #include "tests/game/hud/HudTestKit.h"
 
@@ -26,21 +29,11 @@ using zorel::math::Point2I;
 
 namespace {
 
-class WindowApp : public zorel::lumora::App {
- public:
-  WindowApp() {
-    mWidth = 800;
-    mHeight = 600;
-  }
-  bool is_ready() override { return true; }
-  zorel::lumora::ScreenSystem* get_screen_system() override { return nullptr; }
-};
-
 // Language texts of two steps and the close label; a 10-pixel font for the texts and the
 // small button style.
 struct TutorialWorld : ::testing::Test {
   skintest::SkinWorld base;
-  WindowApp app;
+  hudtest::WindowApp app;
   texttest::Resources resources{&base.host};
   Nimb::WidgetManager manager{&app};
   zorel::lumora::ScreenSystem system{&manager};
@@ -186,4 +179,28 @@ TEST_F(TutorialWorld, ClosingPopsTheScreenInItsNextStep) {
   screen.on_balloon_closed();
   for (int i = 0; i < 3 && system.top_screen() == &screen; ++i) system.calculate();
   EXPECT_NE(system.top_screen(), &screen);
+}
+
+// With GV_PICTURES naming a folder, the step is drawn as a player sees it over a coloured
+// field and written there as tutorial_screen.png, to be looked at.
+TEST_F(TutorialWorld, PictureForLookingAt) {
+  const char* folder = std::getenv("GV_PICTURES");
+  if (folder == nullptr) GTEST_SKIP() << "GV_PICTURES not set";
+  set("root/tutorial/box", "unfade_img_path", "data/tutorial/hole");
+  set("root/tutorial/box", "unfade_img_pos", "-40; 10");
+  pictures.add("data/tutorial/hole", hudtest::solid(80, 60, 0xFFFFFFFF));
+  TutorialScreen screen(&system, nullptr, "box");
+  screen.set_anchor(Point2I(400, 300));
+  auto window = hudtest::solid(800, 600, 0xFF4C9A2A);
+  for (int y = 0; y < 600; y += 40)
+    for (int x = (y / 40 % 2) * 40; x < 800; x += 80)
+      for (int dy = 0; dy < 40; ++dy)
+        for (int dx = 0; dx < 40 && x + dx < 800; ++dx) window->GetBits()[(y + dy) * 800 + x + dx] = 0xFFB5D96B;
+  window->BitsChanged();
+  Nimb::Graphics g(window.get());
+  screen.draw(&g);
+  screen.control()->draw_to(&g, 0, 0);
+  Nimb::ImageLib::Image out(800, 600);
+  std::copy(window->GetBits(), window->GetBits() + 800 * 600, out.GetBits());
+  EXPECT_TRUE(Nimb::ImageLib::WritePNGImage(std::string(folder) + "/tutorial_screen.png", &out));
 }

@@ -77,6 +77,18 @@ class Pictures {
   std::shared_ptr<zorel::green_vale::ResourceManager> previous_;
 };
 
+// Puts a value into a manager as the property editor would (bound updaters follow); the
+// record and the value are made when missing.
+inline void set_property(zorel::lumora::LumoraPropertyManager& manager, const std::string& path,
+                         const std::string& name, const std::string& text) {
+  zorel::properties::PropertiesPtr record = manager.find_properties(path);
+  if (!record) record = manager.create_properties(path);
+  if (zorel::properties::PropertyPtr p = record->find_own_property(name))
+    p->set_value(text);
+  else
+    record->add_property(std::make_shared<zorel::properties::Property>(name, text));
+}
+
 // The common and language property managers, with values put in as the property files would.
 class Properties {
  public:
@@ -88,12 +100,7 @@ class Properties {
   ~Properties() { zorel::lumora::set_property_managers(nullptr); }
 
   void set(const std::string& path, const std::string& name, const std::string& text) {
-    zorel::properties::PropertiesPtr record = common_->find_properties(path);
-    if (!record) record = common_->create_properties(path);
-    if (zorel::properties::PropertyPtr p = record->find_own_property(name))
-      p->set_value(text);
-    else
-      record->add_property(std::make_shared<zorel::properties::Property>(name, text));
+    set_property(*common_, path, name, text);
   }
 
  private:

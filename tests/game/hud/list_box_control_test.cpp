@@ -8,6 +8,7 @@
 #include "core/lumora/gui/text/text_test_kit.h"
 #include "engine/widget/ScrollbuttonWidget.h"
 #include "game/hud/ListBoxControl.h"
+#include "tests/game/hud/HudTestKit.h"
 
 using zorel::green_vale::ListBoxControl;
 using zorel::green_vale::ScrollBarControl;
@@ -24,12 +25,7 @@ const char* const kSkin =
 struct BarWorld : texttest::World {
   BarWorld() : texttest::World(kSkin) { resources.add_font("root/users/font"); }
   void put(const std::string& name, const std::string& value) {
-    zorel::properties::PropertiesPtr record = base.managers.common->find_properties(kBar);
-    if (!record) record = base.managers.common->create_properties(kBar);
-    if (zorel::properties::PropertyPtr p = record->find_own_property(name))
-      p->set_value(value);
-    else
-      record->add_property(std::make_shared<zorel::properties::Property>(name, value));
+    hudtest::set_property(*base.managers.common, kBar, name, value);
   }
 };
 

@@ -61,12 +61,7 @@ struct TutorialWorld : ::testing::Test {
     zorel::lumora::release_skin();
   }
   void set(const std::string& path, const std::string& name, const std::string& value) {
-    zorel::properties::PropertiesPtr record = base.managers.lang->find_properties(path);
-    if (!record) record = base.managers.lang->create_properties(path);
-    if (zorel::properties::PropertyPtr p = record->find_own_property(name))
-      p->set_value(value);
-    else
-      record->add_property(std::make_shared<zorel::properties::Property>(name, value));
+    hudtest::set_property(*base.managers.lang, path, name, value);
   }
   uint32_t alpha_at(TutorialScreen& screen, int x, int y) { return pixel(screen.fader(), x, y) >> 24; }
   TextWithButton* content(TutorialScreen& screen) {

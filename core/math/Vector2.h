@@ -35,5 +35,14 @@ class Vector2 {
 using Vector2I = Vector2<int>;
 using Vector2F = Vector2<float>;
 
+// Each component times its own factor.
+inline Vector2F scaled(const Vector2F& v, float fx, float fy) { return Vector2F(v.x() * fx, v.y() * fy); }
+
+// Turned by the angle (radians) about the origin.
+inline Vector2F rotated(const Vector2F& v, float angle) {
+  const float c = std::cos(angle), s = std::sin(angle);
+  return Vector2F(v.x() * c - v.y() * s, v.x() * s + v.y() * c);
+}
+
 }  // namespace math
 }  // namespace zorel

@@ -75,7 +75,7 @@ bool App::UpdateApp() {
 
 bool App::is_finished() const { return screens_.is_stack_empty() && screens_.is_queue_empty(); }
 
-void App::apply_custom_cursor() { cursor_.set_enabled(custom_cursor_option()); }
+void App::apply_custom_cursor() { cursor_.enable(custom_cursor_option()); }
 
 int App::add_shutdown_callback(std::function<void()> callback) {
   const int id = next_callback_id_++;

@@ -12,7 +12,6 @@
 
 namespace Nimb {
 class Image;
-class Widget;
 }  // namespace Nimb
 
 namespace zorel {
@@ -40,13 +39,6 @@ class ContinueDayScreen : public lumora::BasicScreen {
  public:
   explicit ContinueDayScreen(GameSession* session);
   ~ContinueDayScreen() override;
-};
-
-// A hint configured from "root/tutorial/" + id; its balloon points at a screen point.
-class TutorialScreen : public lumora::BasicScreen {
- public:
-  TutorialScreen(GameSession* session, const std::string& tutorial_id);
-  void place_balloon(const math::Point2I& point);
 };
 
 // The medal pop-up (skin "root/screens/gain_medal_screen").
@@ -111,31 +103,10 @@ class ControlsHolder : public lumora::Control {
 
 void fit_to_background(ControlsHolder& holder);
 
-// A polyline of field points.
-class GravityPath {
- public:
-  GravityPath();
-  void add_position(const math::Point2I& point);
-  int size() const;
-  math::Point2I position(int index) const;
-};
-
-// The fade-in push effect of a screen.
-class FaderPushScreenEffect {
- public:
-  FaderPushScreenEffect(screens::Screen* screen, App* app, float seconds);
-};
-
 // An image spot bound to a property node; its "image" property names the picture.
 class ImageSpotProp {
  public:
   ImageSpotProp(lumora::Control* parent, const std::string& path, const std::string& group);
-};
-
-// The game's list box with its own scroll bar control.
-class ListBoxControl {
- public:
-  ListBoxControl(Nimb::Widget* parent, const std::string& path);
 };
 
 }  // namespace green_vale

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/lumora/screens/BasicScreen.h"
-#include "core/lumora/skins/TextParams.h"
+#include "game/towns/TextParameters.h"
 #include "core/math/Point2.h"
 
 namespace zorel {
@@ -73,10 +73,6 @@ class TownScreen : public lumora::BasicScreen {
  public:
   explicit TownScreen(GameSession* session);
 };
-
-// One placeholder of a localised text: a text, or an int in plain decimal digits.
-void set_text_param(lumora::TextParams& params, const std::wstring& key, const std::wstring& value);
-void set_text_param(lumora::TextParams& params, const std::wstring& key, int value);
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -8,7 +8,7 @@
 #include "core/Exception.h"
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
-#include "engine/gfx/Graphics.h"
+#include "core/lumora/screens/ScreenCapture.h"
 #include "engine/gfx/MemoryImage.h"
 
 namespace zorel {
@@ -43,14 +43,8 @@ std::vector<uint32_t> pixels_of(Nimb::Image* image) {
     const uint32_t* bits = memory->GetBits();
     if (bits != nullptr) return std::vector<uint32_t>(bits, bits + count);
   }
-  Nimb::MemoryImage copy;
-  copy.Create(w, h);
-  copy.Clear();
-  {
-    Nimb::Graphics g(&copy);
-    g.DrawImage(image, 0, 0);
-  }
-  const uint32_t* bits = copy.GetBits();
+  const std::unique_ptr<Nimb::MemoryImage> copy = draw_on_transparent(image);
+  const uint32_t* bits = copy->GetBits();
   if (bits != nullptr) pixels.assign(bits, bits + count);
   return pixels;
 }

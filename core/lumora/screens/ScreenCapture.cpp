@@ -167,6 +167,15 @@ void convert_to_grey(Nimb::MemoryImage* image) {
   image->BitsChanged();
 }
 
+std::unique_ptr<Nimb::MemoryImage> draw_on_transparent(Nimb::Image* image) {
+  auto copy = std::make_unique<Nimb::MemoryImage>();
+  copy->Create(image->GetWidth(), image->GetHeight());
+  copy->Clear();
+  Nimb::Graphics g(copy.get());
+  g.DrawImage(image, 0, 0);
+  return copy;
+}
+
 void draw_image_alpha(Nimb::Graphics* g, Nimb::Image* image, const math::Point2I& position, int alpha) {
   const Nimb::Color saved = g->GetColor();
   const bool colorize = g->GetColorizeImages();

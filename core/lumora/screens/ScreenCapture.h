@@ -40,6 +40,9 @@ void capture_screen(Nimb::Image* destination);
 // (w, h) go through the matrix (row vectors), then half a pixel up and left.
 void DrawImageTransform3F(Nimb::Graphics* g, Nimb::Image* image, const Nimb::Rect& source, const float matrix[16]);
 
+// A new image of the image's size, cleared to transparent black, with the image drawn at
+// (0, 0): its pixels as any image puts them on nothing.
+std::unique_ptr<Nimb::MemoryImage> draw_on_transparent(Nimb::Image* image);
 // Every pixel becomes the mean of its three colours (alpha kept).
 void convert_to_grey(Nimb::MemoryImage* image);
 // The image tinted white with the given opacity (0 to 255); the colour state is put back.

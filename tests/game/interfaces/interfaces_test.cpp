@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "game/frontend/FrontEndScreens.h"
-#include "game/hud/CursorManager.h"
 #include "game/hud/HudServices.h"
 #include "game/items/InventoryItem.h"
 #include "game/items/Items.h"
@@ -51,16 +50,6 @@ TEST(Interfaces, AListenerOverridesOnlyWhatItNeeds) {
   base.on_day_end();
   base.on_day_start();
   EXPECT_EQ(listener.days, 1);
-}
-
-TEST(Interfaces, TheCursorStandInLeavesTheSystemCursorInPlace) {
-  green_vale::CursorManager cursor;
-  cursor.set_enabled(true);
-  EXPECT_FALSE(cursor.is_enabled());
-  cursor.set_mode(5);
-  EXPECT_EQ(cursor.mode(), 5);
-  cursor.set_position(zorel::math::Point2I(3, 4));
-  EXPECT_EQ(cursor.position().x(), 3);
 }
 
 }  // namespace

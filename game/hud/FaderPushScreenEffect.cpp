@@ -1,0 +1,51 @@
+#include "game/hud/FaderPushScreenEffect.h"
+
+#include <algorithm>
+
+#include "core/lumora/app/App.h"
+#include "core/lumora/screens/BasicScreen.h"
+#include "core/lumora/screens/ScreenCapture.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
+#include "game/hud/PixelRounding.h"
+
+namespace zorel {
+namespace green_vale {
+
+FaderPushScreenEffect::FaderPushScreenEffect(lumora::BasicScreen* screen, lumora::App* app, float fade_seconds)
+    : lumora::PushScreenEffect(screen),
+      app_(app),
+      dt_(static_cast<float>(app->update_step_ms()) / 1000.0f),
+      rate_(1.0f / fade_seconds) {}
+
+FaderPushScreenEffect::~FaderPushScreenEffect() = default;
+
+void FaderPushScreenEffect::start() {
+  progress_ = 0.0f;
+  snapshot_.reset(lumora::create_screen_image(screen()));
+}
+
+void FaderPushScreenEffect::update(float) {
+  if (drawn_since_update_) {
+    progress_ = std::min(1.0f, progress_ + rate_ * dt_);
+    drawn_since_update_ = false;
+  }
+}
+
+void FaderPushScreenEffect::draw(Nimb::Graphics* g) {
+  const int width = app_->mWidth, height = app_->mHeight;
+  const Nimb::Color colour = g->GetColor();
+  g->SetColor(Nimb::Color(0, 0, 0, round_pixels(screen()->alpha() * progress_ * 255.0f)));
+  g->FillRect(0, 0, width, height);
+  g->SetColor(colour);
+  if (snapshot_) {
+    const math::Point2I centred(width / 2 - snapshot_->GetWidth() / 2, height / 2 - snapshot_->GetHeight() / 2);
+    lumora::draw_image_alpha(g, snapshot_.get(), centred, round_pixels(progress_ * 255.0f));
+  }
+  drawn_since_update_ = true;
+}
+
+void FaderPushScreenEffect::stop() { snapshot_.reset(); }
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -22,7 +22,7 @@ namespace lumora {
 namespace {
 
 constexpr uint32_t key_f9 = 0x78;
-constexpr char window_position_key[] = "\\Software\\Zorel57\\CommonParam";
+constexpr char window_position_key[] = "\\Software\\Zorel57\\CommonParam\\AppPos";
 
 App* app_of(platform::WindowHandle window) {
   return dynamic_cast<App*>(static_cast<Nimb::NimbAppBase*>(platform::GetWindowUserData(window)));

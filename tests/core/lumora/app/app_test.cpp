@@ -11,10 +11,13 @@
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/LumoraVisualHoldersManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
+#include "core/lumora/properties/PropertyValueSelecters.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "core/support/CoreTestEnv.h"
 #include "engine/app/app_fixture.h"
 #include "platform/MessagePump.h"
+#include "platform/RegistryStore.h"
+#include "platform/Window.h"
 #include "platform/WinMessages.h"
 
 namespace fs = std::filesystem;
@@ -262,3 +265,33 @@ TEST_F(AppTest, WithoutTheDeveloperSettingNoEditorIsPublished) {
   press_ctrl_h(a);
   EXPECT_FALSE(is_visual_editing_active());
 }
+
+namespace {
+
+// The developer's property window restores the window to the place remembered under
+// "CommonParam\AppPos" (the window's library is absent, so the key only shows it again).
+TEST_F(AppTest, TheWindowReturnsToThePositionKeptUnderAppPos) {
+  TestApp& a = start("<root><app use_visual_property_holders=\"true\" save_window_pos=\"true\"/></root>");
+  a.MakeWindow();
+  const std::string common = std::string(Nimb::kHKeyCurrentUser) + "\\Software\\Zorel57\\CommonParam";
+  a.store.SetValue(common, "", platform::REG_SZ, "7; 9");  // the parent key's value is not it
+  a.store.SetValue(common + "\\AppPos", "", platform::REG_SZ, "120; 45");
+  int left = 0, top = 0, right = 0, bottom = 0;
+  platform::GetFrameSizes(a.mHWnd, left, top, right, bottom);
+  a.post(platform::WM_KEYDOWN, 0x78, 0);
+  a.pump();
+  int x = 0, y = 0;
+  ASSERT_TRUE(platform::GetWindowPosition(a.mHWnd, x, y));
+  EXPECT_EQ(x - left, 120);
+  EXPECT_EQ(y - top, 45);
+}
+
+TEST_F(AppTest, TheSelecterRegistryEndsWithTheApplication) {
+  start();
+  create_property_value_selecters();
+  ASSERT_NE(property_value_selecters(), nullptr);
+  app.reset();
+  EXPECT_EQ(property_value_selecters(), nullptr);
+}
+
+}  // namespace

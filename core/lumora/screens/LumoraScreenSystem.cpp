@@ -156,7 +156,7 @@ struct ScreenSystem::Impl {
     const int key = static_cast<int>(wparam);
     switch (message) {
       case WM_MOUSEMOVE: {
-        remap(x, y);
+        // Already in drawing-area coordinates: the engine mapped it before recording it.
         hide_tooltip_on_move_(math::Point2I(x, y));
         const math::Point2I old = input.cursor_position();
         input.set_cursor_position(math::Point2I(x, y));

@@ -2,6 +2,7 @@
 // from the debug information to the report that the crashed program wrote (the crashed
 // program cannot read files safely), and shows it with where it is kept. It runs as a program
 // of its own because the crashed one may hold any lock; it sends nothing anywhere.
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,9 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  // Debug information comes from this computer only, never from a server named in the
+  // environment.
+  unsetenv("DEBUGINFOD_URLS");
   std::ifstream file(argv[1], std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();

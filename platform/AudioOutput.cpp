@@ -1,9 +1,11 @@
 #include "platform/AudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <new>
 
 namespace platform {
@@ -14,6 +16,25 @@ std::atomic<uint32_t> gOutputVolume{65535};
 
 std::mutex gSharedMutex;
 std::weak_ptr<AudioOutput> gShared;
+bool gToldNoDevice = false;
+
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound library SDL loads prints every failed step of looking for a card to the error
+// output; with no card that is a dozen lines. Its error hook is set to say nothing, in the
+// same loaded instance SDL gets (the library stays loaded for that).
+void QuietenSoundLibrary() {
+  static const bool done = [] {
+    void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr) return true;
+    using ErrorHook = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHook = int (*)(ErrorHook);
+    if (auto set = reinterpret_cast<SetErrorHook>(dlsym(library, "snd_lib_error_set_handler")))
+      set(&SayNothing);
+    return true;
+  }();
+  (void)done;
+}
 
 }  // namespace
 
@@ -28,12 +49,17 @@ std::shared_ptr<AudioOutput> AudioOutput::Acquire() {
   std::lock_guard<std::mutex> lock(gSharedMutex);
   if (std::shared_ptr<AudioOutput> existing = gShared.lock()) return existing;
   std::shared_ptr<AudioOutput> output(new AudioOutput());
-  if (!output->Open()) return nullptr;
+  if (!output->Open()) {
+    if (!gToldNoDevice) std::fprintf(stderr, "No sound device could be opened: the game runs without sound.\n");
+    gToldNoDevice = true;
+    return nullptr;
+  }
   gShared = output;
   return output;
 }
 
 bool AudioOutput::Open() {
+  QuietenSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = static_cast<int>(kSampleRate);

@@ -2,10 +2,16 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <elfutils/libdwfl.h>
 #include <execinfo.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/Folders.h"
 
 namespace platform {
 namespace {
@@ -29,7 +35,141 @@ std::string WithoutParameters(std::string name) {
   return name;
 }
 
+std::string Demangled(const char* symbol) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(symbol, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? WithoutParameters(demangled) : std::string(symbol);
+  std::free(demangled);
+  return name;
+}
+
+// One debug-information session per module file, opened on first use and kept for the
+// process's life (the files do not change under a running program).
+struct ModuleFiles {
+  std::mutex lock;
+  std::map<std::string, Dwfl_Module*> modules;
+};
+
+ModuleFiles& Modules() {
+  static ModuleFiles* files = new ModuleFiles();
+  return *files;
+}
+
+Dwfl_Module* OpenModule(const std::string& path) {
+  static const Dwfl_Callbacks callbacks = {dwfl_build_id_find_elf, dwfl_standard_find_debuginfo,
+                                           dwfl_offline_section_address, nullptr};
+  ModuleFiles& files = Modules();
+  auto found = files.modules.find(path);
+  if (found != files.modules.end()) return found->second;
+  Dwfl_Module* module = nullptr;
+  if (Dwfl* session = dwfl_begin(&callbacks)) {
+    module = dwfl_report_offline(session, "", path.c_str(), -1);
+    dwfl_report_end(session, nullptr, nullptr);
+    if (!module) dwfl_end(session);
+  }
+  files.modules[path] = module;
+  return module;
+}
+
+// A path as the stack names it; one relative to a working folder the program has since left
+// is looked for in the program's folder (where the game, its libraries and the report window
+// lie).
+Dwfl_Module* FindModule(const std::string& path) {
+  Dwfl_Module* module = OpenModule(path);
+  if (module || path.empty() || path[0] == '/') return module;
+  return OpenModule(ExecutableFolder() + "/" + path.substr(path.rfind('/') + 1));
+}
+
+// The module's address of a file offset: its lowest address (where the session put it) on.
+Dwarf_Addr ModuleAddress(Dwfl_Module* module, uint64_t offset) {
+  Dwarf_Addr low = 0;
+  dwfl_module_info(module, nullptr, &low, nullptr, nullptr, nullptr, nullptr, nullptr);
+  return low + offset;
+}
+
+SourcePlace PlaceAt(Dwfl_Module* module, Dwarf_Addr address) {
+  SourcePlace place;
+  if (const char* symbol = dwfl_module_addrname(module, address)) place.function = Demangled(symbol);
+  if (Dwfl_Line* line = dwfl_module_getsrc(module, address)) {
+    int number = 0;
+    if (const char* file = dwfl_lineinfo(line, nullptr, &number, nullptr, nullptr, nullptr)) {
+      place.file = file;
+      place.line = number;
+    }
+  }
+  return place;
+}
+
+// The address of a named symbol of the module; false when it has none of that name.
+bool SymbolAddress(Dwfl_Module* module, const std::string& name, Dwarf_Addr& address) {
+  const int count = dwfl_module_getsymtab(module);
+  for (int i = 0; i < count; ++i) {
+    GElf_Sym symbol;
+    GElf_Addr value = 0;
+    const char* symbolName = dwfl_module_getsym_info(module, i, &symbol, &value, nullptr, nullptr, nullptr);
+    if (symbolName && name == symbolName) {
+      address = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+// "module(+0x1f)[0x...]" or "module(symbol+0x1f)[0x...]" -> the place; false for other lines.
+bool PlaceOfStackLine(const std::string& line, SourcePlace& place) {
+  const size_t open = line.find('(');
+  const size_t close = line.find(")[", open == std::string::npos ? 0 : open);
+  if (open == std::string::npos || open == 0 || close == std::string::npos) return false;
+  const std::string inside = line.substr(open + 1, close - open - 1);
+  const size_t plus = inside.rfind("+0x");
+  if (plus == std::string::npos) return false;
+  const uint64_t offset = std::strtoull(inside.c_str() + plus + 3, nullptr, 16);
+  std::lock_guard<std::mutex> hold(Modules().lock);
+  Dwfl_Module* module = FindModule(line.substr(0, open));
+  if (!module) return false;
+  Dwarf_Addr address = 0;
+  if (plus == 0) {
+    address = ModuleAddress(module, offset);
+  } else if (SymbolAddress(module, inside.substr(0, plus), address)) {
+    address += offset;
+  } else {
+    return false;
+  }
+  place = PlaceAt(module, address);
+  return !place.function.empty() || !place.file.empty();
+}
+
 }  // namespace
+
+SourcePlace SourcePlaceInModule(const std::string& modulePath, uint64_t offset) {
+  std::lock_guard<std::mutex> hold(Modules().lock);
+  Dwfl_Module* module = FindModule(modulePath);
+  return module ? PlaceAt(module, ModuleAddress(module, offset)) : SourcePlace();
+}
+
+std::string AddSourcePlaces(const std::string& report) {
+  std::string out;
+  size_t start = 0;
+  while (start < report.size()) {
+    size_t end = report.find('\n', start);
+    const size_t next = end == std::string::npos ? report.size() : end + 1;
+    std::string line = report.substr(start, next - start);
+    std::string ending;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+      ending.insert(ending.begin(), line.back());
+      line.pop_back();
+    }
+    SourcePlace place;
+    out += line;
+    if (PlaceOfStackLine(line, place)) {
+      out += " " + (place.function.empty() ? std::string("?") : place.function);
+      if (!place.file.empty()) out += " at " + place.file + ":" + std::to_string(place.line);
+    }
+    out += ending;
+    start = next;
+  }
+  return out;
+}
 
 std::vector<void*> CaptureStack(int maxFrames, int skip) {
   if (maxFrames <= 0) return {};
@@ -52,12 +192,11 @@ std::vector<void*> CaptureStack(int maxFrames, int skip) {
 
 std::string FunctionNameAt(void* address) {
   Dl_info info{};
-  if (!address || dladdr(address, &info) == 0 || !info.dli_sname) return std::string();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? WithoutParameters(demangled) : info.dli_sname;
-  std::free(demangled);
-  return name;
+  if (!address || dladdr(address, &info) == 0) return std::string();
+  if (info.dli_sname) return Demangled(info.dli_sname);
+  if (!info.dli_fname || !info.dli_fbase) return std::string();
+  const uint64_t offset = reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(info.dli_fbase);
+  return SourcePlaceInModule(info.dli_fname, offset).function;
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
-// The calling thread's stack as return addresses, and the names the program's symbol table
-// gives them (functions exported by the program or its libraries; others have none).
+// The calling thread's stack as return addresses, and the names and source lines of code
+// addresses: from the symbol table of the program and its libraries, and where that does not
+// name them (a build that exports nothing), from their debug information.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,22 @@ namespace platform {
 std::vector<void*> CaptureStack(int maxFrames, int skip = 0);
 
 // The function holding the address, demangled and without its parameter list
-// ("zorel::Log::write"); empty when the symbol table does not name it.
+// ("zorel::Log::write"); empty when neither the symbol table nor the debug information names it.
 std::string FunctionNameAt(void* address);
+
+struct SourcePlace {
+  std::string function;  // demangled, without parameters; empty when unknown
+  std::string file;      // empty when the debug information has no line for it
+  int line = 0;
+};
+
+// The place of a code address given as an offset into a module file (the program or a shared
+// library, as the crash report's stack lines name them), from the file's debug information.
+SourcePlace SourcePlaceInModule(const std::string& modulePath, uint64_t offset);
+
+// A crash report with each stack line ("module(+0x1f)[0x...]" or "module(symbol+0x1f)[0x...]")
+// followed by the function and its source line where the debug information knows them. Not
+// for the crashed process itself: it reads files and allocates.
+std::string AddSourcePlaces(const std::string& report);
 
 }  // namespace platform

@@ -1,13 +1,15 @@
 #!/bin/bash
-# Makes the menu's data in data/ from data-src/menu/: button and check box looks with the
+# Makes the menu's data in the game's data folder from data-src/menu/ (paths below are relative
+# to data/, the folder the game and the demos run in): button and check box looks with the
 # button's hit mask, the bee sprite sheet and the backdrop (rsvg-convert), the label font
 # (fontgen, from DejaVu), the four button sounds (sox, oggenc), two music tracks (modwrite and
 # sox) with their play lists, and the resource manifest of the group "Menu".
 #   tools/make-menu-data.sh BUILD_TOOLS_FOLDER   (the folder holding fontgen and modwrite)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools_dir=${1:?usage: tools/make-menu-data.sh BUILD_TOOLS_FOLDER}
-src=data-src/menu
+tools_dir=$(realpath "${1:?usage: tools/make-menu-data.sh BUILD_TOOLS_FOLDER}")
+src=$PWD/data-src/menu
+cd data
 out=data/menu
 mkdir -p "$out/fonts" data/sounds/buttons data/music
 tmp=$(mktemp -d)
@@ -89,4 +91,4 @@ printf 'data/music/morning_meadow.ogg\ndata/music/greenvale_theme.mod\n' > data/
   echo '  </Resources>'
   echo '</ResourceManifest>'
 } > $out/resources.xml
-echo "menu data written to data/"
+echo "menu data written to data/data/"

@@ -45,9 +45,11 @@ struct Library {
   gvaudio::HostLink link;
 };
 
+// Never destroyed: the sound device's thread may still mix while the program ends, and the
+// end must not free the channels under it.
 Library& Lib() {
-  static Library library;
-  return library;
+  static Library* library = new Library();
+  return *library;
 }
 
 thread_local uint32_t gError = GV_OK;

@@ -8,9 +8,9 @@ namespace Nimb {
 const char* const kCrashReporterName = "crashreport";
 const char* const kCrashWindowTitle = "Fatal Error!";
 
-bool InstallCrashReporting(const std::string& programFolder) {
+bool InstallCrashReporting(const std::string& programFolder, const std::string& reportFolder) {
   platform::CrashHandlerSettings settings;
-  settings.reportPath = "crash.txt";
+  settings.reportPath = reportFolder + "crash.txt";
   std::string reporter = programFolder.empty() ? std::string() : programFolder + "/" + kCrashReporterName;
   if (!reporter.empty() && platform::FileExists(reporter)) settings.reporterPath = reporter;
   return platform::InstallCrashHandler(settings);

@@ -1,6 +1,6 @@
 #pragma once
-// Crash reporting for the engine: the fatal-signal handler writes "crash.txt" in the current
-// folder (the program's own) and starts the report window, a separate program of ours
+// Crash reporting for the engine: the fatal-signal handler writes "crash.txt" in the
+// application-data folder of the product and starts the report window, a separate program of ours
 // ("crashreport" beside the game), which shows the report and where it is kept. Nothing is
 // sent anywhere and nothing is put on the clipboard.
 #include <string>
@@ -10,8 +10,9 @@ namespace Nimb {
 // The report window's program name, looked up in the program's folder.
 extern const char* const kCrashReporterName;
 
-// Installs the handler; the reporter is started only when it exists in programFolder.
-bool InstallCrashReporting(const std::string& programFolder);
+// Installs the handler; the reporter is started only when it exists in programFolder. The
+// report goes to reportFolder (ending in '/') + "crash.txt"; without a folder, to the working one.
+bool InstallCrashReporting(const std::string& programFolder, const std::string& reportFolder);
 
 // The report window: its title and the text it shows for a report kept at reportPath.
 extern const char* const kCrashWindowTitle;

@@ -213,6 +213,10 @@ class NimbAppBase : public ButtonListener,
   virtual bool DebugKeyDown(int theKey);
   virtual bool DebugKeyDownEx(int /*theKey*/, bool /*ctrlDown*/, bool /*altDown*/) { return false; }
   virtual void CloseRequestHook() {}
+  // Every input message once, after the engine's widgets had it, live or from a recording
+  // being played, with the pointer in drawing-area coordinates: the one road input takes to
+  // the layers above.
+  virtual void InputMessageHook(const platform::MessageRecord& /*theMsg*/) {}
   virtual void SpareHook() {}
   virtual std::string GetGameCrashInfo() { return std::string(); }
   virtual bool SpareQuery(int /*a*/, int /*b*/) { return false; }
@@ -616,6 +620,7 @@ class NimbAppBase : public ButtonListener,
   // A queued message (mouse positions in drawing-area coordinates) or one played back from a
   // demo, one handler per kind.
   void HandleDeferredMessage(const platform::MessageRecord& theMsg);
+  void DispatchToWidgets(const platform::MessageRecord& theMsg);
   void HandleKeyUp(const platform::MessageRecord& theMsg);
   void HandleChar(const platform::MessageRecord& theMsg);
   void HandleKeyDown(const platform::MessageRecord& theMsg);

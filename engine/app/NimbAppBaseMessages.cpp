@@ -232,6 +232,11 @@ bool NimbAppBase::IsAppWindow(WindowHandle theWindow) const {
 }
 
 void NimbAppBase::HandleDeferredMessage(const MessageRecord& m) {
+  DispatchToWidgets(m);
+  InputMessageHook(m);
+}
+
+void NimbAppBase::DispatchToWidgets(const MessageRecord& m) {
   switch (m.message) {
     case WM_KEYUP:
     case WM_SYSKEYUP:

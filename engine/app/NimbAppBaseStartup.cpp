@@ -46,8 +46,6 @@ std::string NimbAppBase::MakeDemoPathAbsolute(const std::string& theName) {
 void NimbAppBase::Init() {
   mPrimaryThreadId = std::this_thread::get_id();
   if (mShutdown) return;
-  InstallCrashReporting(platform::ExecutableFolder());
-
   // The original checked for its display and sound libraries here; ours are linked in.
   PreInitHook();
   ReadFromRegistry();
@@ -61,6 +59,8 @@ void NimbAppBase::Init() {
     platform::MakeFolders(mAppDataFolder.substr(0, mAppDataFolder.size() - 1));
   }
   SetCommonAppDataFolder(mAppDataFolder);
+  // The report lies with the player's other files of this product, not in the program's folder.
+  InstallCrashReporting(platform::ExecutableFolder(), mAppDataFolder);
   mDemoFileName = MakeDemoPathAbsolute(mDemoFileName);
 
   if (!mCmdLineParsed) ParseCmdLine();

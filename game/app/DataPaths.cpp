@@ -117,6 +117,8 @@ std::string language_skin_path() {
   return data_root() + "/" + lang + "/skin_" + lang + ".xml";
 }
 
+const char* menu_play_list_path() { return "data/music/menu_list.txt"; }
+
 std::string items_xml_path() { return data_root() + "/locations/items.xml"; }
 std::string skills_xml_path() { return data_root() + "/locations/skills.xml"; }
 std::string location_xml_path(const std::string& location) { return data_root() + "/locations/" + location + ".xml"; }

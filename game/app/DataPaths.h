@@ -38,6 +38,9 @@ std::string skills_xml_path();
 std::string location_xml_path(const std::string& location);
 std::string location_quests_xml_path(const std::string& location);
 
+// The menu music's play list, relative to the data folder the game runs in.
+const char* menu_play_list_path();
+
 // Forgets every cached identifier and path (tests).
 void reset_data_paths();
 

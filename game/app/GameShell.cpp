@@ -24,8 +24,11 @@
 #include "game/app/ShellSteps.h"
 #include "game/app/XmlPatches.h"
 #include "game/farm/DifficultParams.h"
-#include "game/frontend/FirstScreenStandIn.h"
+#include "game/frontend/FirstScreen.h"
+#include "game/session/SavedClasses.h"
+#include "platform/MessagePump.h"
 #include "platform/Text.h"
+#include "platform/WinMessages.h"
 #include "platform/Window.h"
 
 namespace zorel {
@@ -120,15 +123,17 @@ class ApplicationShellSteps : public ShellSteps {
     FirstScreenTexts texts;
     texts.title = app_->mTitle;
     if (lumora::Skin* skin = lumora::skin()) texts.line = skin->text("root/first_screen/@text");
-    auto screen = std::make_unique<FirstScreenStandIn>(&app_->farm_screen_system(), app_->mWidgetManager,
-                                                       app_->resource_manager(), screen_width, screen_height,
-                                                       std::move(texts), logo);
+    // Leaving closes the window, the way the window's own close box ends the game.
+    const platform::WindowHandle window = app_->mHWnd;
+    auto screen = std::make_unique<FirstScreen>(&app_->farm_screen_system(), app_->resource_manager(),
+                                                std::move(texts), logo,
+                                                [window] { platform::PostMessage(window, platform::WM_CLOSE, 0, 0); });
     screens::Screen* shown = screen.get();
     (logo ? front_end_screens().logo : front_end_screens().main_menu) = std::move(screen);
     app_->farm_screen_system().push_screen(shown);
   }
   void start_menu_music() override {
-    app_->get_music_player().load_play_list("data/music/menu_list.txt");
+    app_->get_music_player().load_play_list(menu_play_list_path());
     app_->get_music_player().play();
   }
   void make_difficulty_current() override {
@@ -177,6 +182,7 @@ class ApplicationShellSteps : public ShellSteps {
 }  // namespace
 
 int game_main(const std::string& command_line) {
+  register_saved_classes();
   ApplicationShellSteps steps(command_line);
   return run_game(steps);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the shell, the session and the in-game screens call of the front-end screens. Their
 // issue fills in the members and the behaviour; until then these are declarations (the
-// program's first screen is FirstScreenStandIn meanwhile).
+// program's first screen is FirstScreen meanwhile).
 #include <functional>
 #include <set>
 #include <string>

@@ -2,14 +2,9 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
-#include "game/session/SavedClasses.h"
 
 namespace zorel {
 namespace green_vale {
-
-namespace {
-SavedClassFactory<GameHolder> factory(SavedClass::GameHolder);
-}
 
 void GameHolder::write(io::OStream& out) const { io::write_int32(out, int32_t{0}); }
 

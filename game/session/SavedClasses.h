@@ -51,13 +51,17 @@ constexpr std::size_t saved_class_count = 31;
 const std::array<const char*, saved_class_count>& saved_class_names();
 const char* saved_class_name(SavedClass which);
 
-// The static factory of one saved class: declare one per class, in the class's own source,
-// as `SavedClassFactory<Vegetation> factory(SavedClass::Vegetation);`.
+// The factory of one saved class, made once by register_saved_classes.
 template <typename T>
 class SavedClassFactory : public Factory<T, 3> {
  public:
   explicit SavedClassFactory(SavedClass which) : Factory<T, 3>(saved_class_name(which)) {}
 };
+
+// Registers the factory of every saved class that exists; the game's entry calls it before
+// anything is read (a factory object left alone in the static library would never be linked
+// into the program). Calling it again changes nothing.
+void register_saved_classes();
 
 }  // namespace green_vale
 }  // namespace zorel

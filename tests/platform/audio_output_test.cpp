@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/AudioOutput.h"
@@ -214,6 +215,25 @@ TEST_F(AudioOutputTest, AttachedSourcesAreMixedUntilRemoved) {
 TEST_F(AudioOutputTest, OneOutputIsSharedWhileHeld) {
   EXPECT_EQ(AudioOutput::Acquire(), output_);
   EXPECT_EQ(output_->DriverName(), "dummy");
+}
+
+}  // namespace
+
+namespace {
+
+// Without a sound card the sound library's complaints stay quiet and the program says once,
+// in one line, that it goes on without sound. (On a machine with a card there is nothing to see.)
+TEST(AudioOutputWithoutDevice, OneLineSaysTheGameRunsWithoutSound) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string kept = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  ::testing::internal::CaptureStderr();
+  auto first = AudioOutput::Acquire();
+  auto second = AudioOutput::Acquire();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  if (before) setenv("SDL_AUDIODRIVER", kept.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+  if (first != nullptr || second != nullptr) GTEST_SKIP() << "this machine has a sound device";
+  EXPECT_EQ(said, "No sound device could be opened: the game runs without sound.\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The fatal-signal handler in a child process that really crashes: the report must be there,
 // whole, with a symbolic stack, well within 5 s, and the child must end by its signal.
 #include "platform/CrashHandler.h"
+#include "platform/StackTrace.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -103,6 +104,20 @@ TEST(CrashHandler, ACrashingChildLeavesASymbolicReportAndEnds) {
     }
   }
   EXPECT_FALSE(std::ifstream(settings.reportPath + ".tmp").good()) << "the temporary file is renamed";
+}
+
+// After the crash, the debug information names the stack's functions and their source lines,
+// also those the program does not export.
+TEST(CrashHandler, TheDebugInformationAddsFunctionsAndLines) {
+  TempDir dir;
+  platform::CrashHandlerSettings settings;
+  settings.reportPath = dir.path + "/crash.txt";
+  const std::string report = platform::AddSourcePlaces(CrashChild(0, settings).report);
+  EXPECT_NE(report.find("CrashingFunctionForTest at "), std::string::npos) << report;
+  EXPECT_NE(report.find("crash_handler_test.cpp:"), std::string::npos) << report;
+  // Lines that are not stack lines stay as they were.
+  EXPECT_EQ(report.rfind("Exception: Access Violation", 0), 0u) << report;
+  EXPECT_EQ(platform::AddSourcePlaces("RAX:0 RBX:1\r\nSystem: Linux\r\n"), "RAX:0 RBX:1\r\nSystem: Linux\r\n");
 }
 
 TEST(CrashHandler, EachKindOfCrashIsNamedAndReported) {

@@ -7,7 +7,12 @@ from svg import ROOT
 FONT_LIST = os.path.join(ROOT, "data-src", "fonts", "fonts.txt")
 # The groups the program loads by name, in the order they are written.
 GROUPS = ["Common", "Loading", "credits", "bugs", "helper", "shop", "global_map", "quests", "cursor",
-          "location_1", "location_2", "location_3", "location_4", "location_5"]
+          "location_1", "location_2", "location_3", "location_4", "location_5", "root/first_screen"]
+# Resources drawn by other tools (the menu's looks, made by tools/make-menu-data.sh), by group.
+OTHER_RESOURCES = {
+    "root/first_screen": ['    <Image id="root/first_screen/background" path="data/menu/background" />',
+                          '    <Font id="root/first_screen/button/font" path="data/menu/fonts/label.txt" />'],
+}
 
 
 def fonts():
@@ -35,6 +40,8 @@ def text(pictures):
         entries[pic.group].append('    <Image id="%s" path="%s"%s />' % (rid, pic.path, grid))
     for group, rid, path in fonts():
         entries[group].append('    <Font id="%s" path="%s" />' % (rid, path))
+    for group, lines in OTHER_RESOURCES.items():
+        entries[group].extend(lines)
     lines = ['<?xml version="1.0" encoding="windows-1251"?>',
              "<!-- Made by tools/datagen from the picture recipes and data-src/fonts/fonts.txt: edit those. -->",
              "<ResourceManifest>"]

@@ -163,8 +163,9 @@ class MenuDemo : public Nimb::NimbAppBase {
 
   void InitHook() override {
     NimbAppBase::InitHook();
-    // The shell has moved to the program's folder; the menu's data lies where it was started.
-    std::filesystem::current_path(data_root);
+    // The shell has moved to the program's folder; the demo runs in the game's data folder
+    // below the folder it was started in.
+    std::filesystem::current_path(data_root / "data");
     managers_.add(common_property_manager_id, std::make_shared<LumoraPropertyManager>());
     managers_.add(lang_property_manager_id, std::make_shared<LumoraPropertyManager>());
     set_property_managers(&managers_);
@@ -311,7 +312,8 @@ class MenuDemo : public Nimb::NimbAppBase {
 
   std::string suffixed(const std::string& suffix) const { return demo::shot_path_with(shot_path, suffix); }
 
-  void write_shot(const std::string& path) { demo::write_screen_png(mWidgetManager->image, path); }
+  // A relative picture path is taken from the folder the demo was started in.
+  void write_shot(const std::string& path) { demo::write_screen_png(mWidgetManager->image, (data_root / path).string()); }
 };
 
 }  // namespace

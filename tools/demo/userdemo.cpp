@@ -208,11 +208,12 @@ class UserDemo : public Nimb::NimbAppBase {
 
   void InitHook() override {
     NimbAppBase::InitHook();
-    std::filesystem::current_path(data_root);
+    // The game's data folder, as the game runs in it.
+    std::filesystem::current_path(data_root / "data");
     managers_.add(common_property_manager_id, std::make_shared<LumoraPropertyManager>());
     managers_.add(lang_property_manager_id, std::make_shared<LumoraPropertyManager>());
     set_property_managers(&managers_);
-    const std::string folder = kDemoFolder;
+    const std::string folder = (data_root / kDemoFolder).string();
     set_resource_manifest(folder + "resources.xml");
     set_skin_file(folder + "users_skin.xml");
     set_text_file(folder + "en.xml");
@@ -400,7 +401,8 @@ class UserDemo : public Nimb::NimbAppBase {
     }
   }
 
-  void write_shot(const std::string& path) { demo::write_screen_png(mWidgetManager->image, path); }
+  // A relative picture path is taken from the folder the demo was started in.
+  void write_shot(const std::string& path) { demo::write_screen_png(mWidgetManager->image, (data_root / path).string()); }
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/lumora/config/Config.h"
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
+#include "core/lumora/properties/PropertyValueSelecters.h"
 #include "engine/gfx/DDInterface.h"
 #include "engine/audio/DSoundManager.h"
 #include "engine/widget/WidgetManager.h"
@@ -79,6 +80,7 @@ App::App() : impl_(new App_Impl_(this)) {
 
 App::~App() {
   if (PropertyWnd::instance().is_visible() && config_keys::save_window_pos.get()) impl_->save_window_position();
+  clear_property_value_selecters();
   PropertyWnd::destroy();
   // The editor leaves the widgets before they are deleted: it is not theirs to delete.
   impl_->visual_holders.deactivate();

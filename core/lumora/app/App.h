@@ -31,6 +31,7 @@ class App : public Nimb::NimbAppBase {
   bool DoUpdateFrames() override;
   void DoMainLoop() override;
   bool UpdateApp() override;
+  void InputMessageHook(const platform::MessageRecord& m) override;
 
   // True when nothing is left to run; the update step then shuts the program down.
   virtual bool is_ready() = 0;

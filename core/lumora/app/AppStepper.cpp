@@ -2,6 +2,7 @@
 
 #include "core/Profiler.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
+#include "platform/WinMessages.h"
 
 namespace zorel {
 namespace lumora {
@@ -9,6 +10,22 @@ namespace lumora {
 bool is_queued_message(uint32_t message) {
   return (message >= 0x200 && message <= 0x20D) || (message >= 0x100 && message <= 0x108) || message == 0xA0 ||
          message >= 0x8000;
+}
+
+bool is_engine_input(uint32_t message) {
+  using namespace platform;
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_MOUSEWHEEL:
+    case WM_ACTIVATEAPP:
+      return true;
+    default:
+      return message >= WM_MOUSEMOVE && message <= WM_MBUTTONUP;
+  }
 }
 
 void AppStepper::process_input() {

@@ -22,6 +22,10 @@ struct QueuedMessage {
 // Mouse (0x200 to 0x20D), key (0x100 to 0x108), non-client mouse move (0xA0) and the
 // application's own messages (0x8000 and above) wait for the next step.
 bool is_queued_message(uint32_t message);
+// The input the engine queues, records, plays back and then hands on (mouse moves and
+// buttons up to the middle button's release, the wheel, keys, characters and the
+// application's activation): it reaches the screens from the engine's dispatch only.
+bool is_engine_input(uint32_t message);
 
 class AppStepper {
  public:

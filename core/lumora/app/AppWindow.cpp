@@ -22,7 +22,7 @@ namespace lumora {
 namespace {
 
 constexpr uint32_t key_f9 = 0x78;
-constexpr char window_position_key[] = "\\Software\\Zorel57\\CommonParam";
+constexpr char window_position_key[] = "\\Software\\Zorel57\\CommonParam\\AppPos";
 
 App* app_of(platform::WindowHandle window) {
   return dynamic_cast<App*>(static_cast<Nimb::NimbAppBase*>(platform::GetWindowUserData(window)));
@@ -77,9 +77,15 @@ intptr_t App::window_proc(platform::WindowHandle window, uint32_t message, uintp
     default:
       break;
   }
-  if (screens != nullptr && !is_visual_editing_active() && is_queued_message(message))
+  // Input comes through the engine's dispatch (InputMessageHook); the rest goes straight.
+  if (screens != nullptr && !is_visual_editing_active() && is_queued_message(message) && !is_engine_input(message))
     impl.stepper.queue(message, static_cast<uint32_t>(wparam), static_cast<int32_t>(lparam));
   return result;
+}
+
+void App::InputMessageHook(const platform::MessageRecord& m) {
+  if (impl_->stepper.screen_system() == nullptr || is_visual_editing_active() || !is_engine_input(m.message)) return;
+  impl_->stepper.queue(m.message, static_cast<uint32_t>(m.wParam), static_cast<int32_t>(m.lParam));
 }
 
 void App_Impl_::fit_and_centre_window() {

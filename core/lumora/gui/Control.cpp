@@ -8,13 +8,14 @@
 #include "core/lumora/gui/ControlImpl.h"
 #include "core/lumora/gui/ControlPropertyHolder.h"
 #include "core/lumora/gui/ScreenControl.h"
-#include "core/lumora/gui/SkinStandIn.h"
 #include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "core/lumora/screens/Screen.h"
 #include "core/lumora/screens/ScreenSystem.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "core/math/Rectangle2.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Graphics.h"
@@ -158,9 +159,9 @@ void Control::init_properties_() {
     LumoraPropertyHolder holder(impl_->path, id);
     set_position(holder.get_position("position", math::Point2I(0, 0)));
     set_dimensions(holder.get_dimensions("dimensions", math::Dimensions2I(0, 0)));
-  } else {
-    set_position(skin_stand_in::position(impl_->path));
-    set_dimensions(skin_stand_in::dimensions(impl_->path));
+  } else if (Skin* main = skin()) {
+    set_position(main->position(impl_->path));
+    set_dimensions(main->dimensions(impl_->path));
   }
 }
 
@@ -362,9 +363,11 @@ void center_in_parent(Control* control) {
 }
 
 void apply_align(Control* control, const std::string& path) {
-  const std::string align = skin_stand_in::value(path, "align", std::string());
-  if (align.empty() || !skin_stand_in::attribute_exist(path, "position")) return;
-  math::Point2I p = skin_stand_in::position(path);
+  Skin* main = skin();
+  if (main == nullptr) return;
+  const std::string align = main->value(path, "align", std::string());
+  if (align.empty() || !main->attribute_exist(path, "position")) return;
+  math::Point2I p = main->position(path);
   const int width = control->dimensions().width();
   if (align == "center") p.set_x(p.x() - width / 2);
   if (align == "right") p.set_x(p.x() - width);

@@ -107,7 +107,12 @@ std::string property_file_text(const properties::PropertyManager& manager) {
 
 LumoraPropertyManager::LumoraPropertyManager() = default;
 
-LumoraPropertyManager::~LumoraPropertyManager() { save_if_modified(); }
+LumoraPropertyManager::~LumoraPropertyManager() {
+  save_if_modified();
+  // After a failed save the record stays modified; the base would then write its own binary
+  // form onto this XML file's path.
+  set_read_only();
+}
 
 bool LumoraPropertyManager::load(const std::string& path) {
   xml::Document document;

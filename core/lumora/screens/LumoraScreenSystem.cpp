@@ -1,5 +1,6 @@
 #include "core/lumora/screens/LumoraScreenSystem.h"
 
+#include <set>
 #include <vector>
 
 #include "core/lumora/app/App.h"
@@ -43,7 +44,8 @@ struct ScreenSystem::Impl {
   ResourceManager* resource_manager = nullptr;
   Input input;
   int saved_cursor = 0;
-  int modal_count = 0;
+  // The modal screens counted on the stack (pushed, neither popped nor destroyed).
+  std::set<const screens::Screen*> modal_screens;
   std::vector<ControlHandle> collected;
   events::Event* dispatching = nullptr;
   std::shared_ptr<Tooltip> tooltip;
@@ -154,7 +156,7 @@ struct ScreenSystem::Impl {
     const int key = static_cast<int>(wparam);
     switch (message) {
       case WM_MOUSEMOVE: {
-        remap(x, y);
+        // Already in drawing-area coordinates: the engine mapped it before recording it.
         hide_tooltip_on_move_(math::Point2I(x, y));
         const math::Point2I old = input.cursor_position();
         input.set_cursor_position(math::Point2I(x, y));
@@ -239,7 +241,7 @@ void ScreenSystem::on_push_modal_screen(screens::Screen* screen) {
   if (basic == nullptr) return;
   basic->on_push_begin();
   if (impl_->widget_manager != nullptr) impl_->widget_manager->AddWidget(basic->control()->widget());
-  ++impl_->modal_count;
+  impl_->modal_screens.insert(basic);
   basic->on_push_end();
 }
 
@@ -248,13 +250,18 @@ void ScreenSystem::on_pop_screen() {
   if (basic == nullptr) return;
   if (impl_->widget_manager != nullptr) impl_->widget_manager->RemoveWidget(basic->control()->widget());
   basic->on_pop_begin();
-  if (basic->is_modal()) --impl_->modal_count;
+  if (basic->is_modal()) impl_->modal_screens.erase(basic);
   basic->on_pop_end();
+}
+
+void ScreenSystem::on_screen_destroyed_on_stack(screens::Screen* screen) {
+  // Its null entry is later popped without a screen to ask, so it leaves the count now.
+  impl_->modal_screens.erase(screen);
 }
 
 Nimb::WidgetManager* ScreenSystem::widget_manager() const { return impl_->widget_manager; }
 ResourceManager* ScreenSystem::resource_manager() const { return impl_->resource_manager; }
-int ScreenSystem::modal_count() const { return impl_->modal_count; }
+int ScreenSystem::modal_count() const { return static_cast<int>(impl_->modal_screens.size()); }
 
 float ScreenSystem::frame_time() const {
   // Without the maker's application the step is the configuration's default, 32 ms.

@@ -29,6 +29,7 @@ class ScreenSystem : public screens::ScreenSystem {
   void on_push_screen(screens::Screen* screen) override;
   void on_push_modal_screen(screens::Screen* screen) override;
   void on_pop_screen() override;
+  void on_screen_destroyed_on_stack(screens::Screen* screen) override;
 
   Nimb::WidgetManager* widget_manager() const;
   ResourceManager* resource_manager() const;

@@ -288,6 +288,7 @@ void ScreenSystem::forget_screen_(Screen* screen) {
   auto& stack = impl_->stack;
   auto it = std::find(stack.begin(), stack.end(), screen);
   if (it == stack.end()) return;
+  on_screen_destroyed_on_stack(screen);
   if (it + 1 == stack.end() && screen->is_active() && !impl_->pop_like_queued()) pop_screen();
   // pop_screen may not move entries, so the position found above still holds.
   *std::find(stack.begin(), stack.end(), screen) = nullptr;

@@ -28,6 +28,9 @@ class ScreenSystem {
   virtual void on_push_modal_screen(Screen*) {}
   // During every pop, while the screen being removed is still the top entry.
   virtual void on_pop_screen() {}
+  // While a screen on the stack is being destroyed, before its entry becomes null; only the
+  // base screen's part is left, so only its own state may be read.
+  virtual void on_screen_destroyed_on_stack(Screen*) {}
   virtual void release_owned_screens();
   // Once per calculate step, after the commands.
   virtual void on_frame() {}

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/lumora/properties/ValueConversion.h"
 #include "core/lumora/skins/Skin.h"
 
 namespace zorel {
@@ -62,8 +63,10 @@ bool load_on_demand() { return setup().load_on_demand; }
 
 void create_skin(Nimb::ResourceManager* resources) {
   // The old skin goes first, so its caches are released before the new one fills its own.
-  main_slot().reset();
+  release_skin();
   main_slot().reset(new Skin(resources, skin_file(), text_file()));
+  // Font properties name the main skin's fonts.
+  properties::set_font_finder([](const std::string& id) { return skin() ? skin()->find_font(id) : nullptr; });
 }
 
 void create_common_skin(Nimb::ResourceManager* resources) {
@@ -83,7 +86,10 @@ void create_common_skin_and_load(Nimb::ResourceManager* resources, const std::st
 
 Skin* skin() { return main_slot().get(); }
 Skin* common_skin() { return common_slot().get(); }
-void release_skin() { main_slot().reset(); }
+void release_skin() {
+  properties::set_font_finder(nullptr);
+  main_slot().reset();
+}
 void release_common_skin() { common_slot().reset(); }
 
 void shut_down_skins(bool use_patches) {

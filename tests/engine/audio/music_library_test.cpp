@@ -1,7 +1,11 @@
 // The two music libraries loaded from the build, mixed into the output on the dummy driver.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <typeinfo>
 
 #include "audio_test_support.h"
@@ -220,6 +224,32 @@ TEST_F(MusicLibraryTest, SampleMusicInterface) {
   EXPECT_TRUE(music->LoadJoinedSampleSong(9, "one/s", "two/s", true));
   music->PlayMusic(9, 0, false);
   EXPECT_GT(Loud(), 10000);
+}
+
+// The program may end while the sound device's thread is still mixing the music (the crash
+// report of the menu demonstration showed the mix of the module library reading its freed
+// channels at the end): what the mix reads must outlive the end of the program.
+TEST_F(MusicLibraryTest, TheProgramEndsWhileTheMusicIsStillMixed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(30);  // an end that never comes fails as well
+        std::unique_ptr<MusicInterface> music = Nimb::CreateMusicInterface(kWindow, false, false, host_);
+        if (!music->LoadMusic(1, "tune.mod")) std::_Exit(3);
+        music->PlayMusic(1, 0, false);
+        std::atomic<int> mixes{0};
+        platform::AudioOutput& output = *output_;
+        std::thread([&output, &mixes] {
+          for (;;) {
+            Render(output, 64);
+            ++mixes;
+          }
+        }).detach();
+        while (mixes.load() < 20) std::this_thread::yield();
+        music.release();  // as at the program's end: nothing is taken down before the exit
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -114,3 +114,23 @@ TEST_F(DataPaths, DocumentsAreNamedFromTheDataRootAndTheSkinLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game runs in the bundled data folder: its menu play list is there, and so is every
+// track the list names (the list's paths are relative to the same folder).
+TEST(BundledData, TheMenuPlayListAndItsTracksAreInTheDataFolder) {
+  const fs::path data = fs::path(GV_SOURCE_DIR) / "data";
+  std::ifstream list(data / green_vale::menu_play_list_path());
+  ASSERT_TRUE(list.good()) << green_vale::menu_play_list_path();
+  int tracks = 0;
+  for (std::string line; std::getline(list, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    ++tracks;
+    EXPECT_TRUE(fs::is_regular_file(data / line)) << line;
+  }
+  EXPECT_GT(tracks, 0);
+}
+
+}  // namespace

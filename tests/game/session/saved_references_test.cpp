@@ -58,7 +58,10 @@ std::string golden(const std::string& name) {
 struct Writer {
   std::stringbuf buffer;
   OStream out{&buffer};
-  Writer() { out.open_stream(); }
+  Writer() {
+    green_vale::register_saved_classes();
+    out.open_stream();
+  }
   std::string bytes() const { return buffer.str(); }
 };
 
@@ -68,6 +71,7 @@ struct Reader {
   std::stringbuf buffer;
   IStream in{&buffer};
   explicit Reader(const std::string& bytes) : buffer(bytes) {
+    green_vale::register_saved_classes();
     in.open_stream();
     in.set_state_and_mask(0, badbit | failbit | skippedbit);
   }
@@ -99,7 +103,18 @@ TEST(SavedClasses, NamesAreTheLiteralTextsInRegistrationOrder) {
                "class zorel::green_vale::GameHolder");
 }
 
+// The program registers the factories itself (as its entry does); a second call makes no
+// second factory that would shadow the first.
+TEST(SavedClasses, RegisteringOnceMakesEveryBuiltClassFound) {
+  green_vale::register_saved_classes();
+  AbstractFactory* first = AbstractFactory::find("class zorel::green_vale::GameHolder");
+  ASSERT_NE(first, nullptr);
+  green_vale::register_saved_classes();
+  EXPECT_EQ(AbstractFactory::find("class zorel::green_vale::GameHolder"), first);
+}
+
 TEST(SavedClasses, TheHolderIsFoundByItsExactNameOnly) {
+  green_vale::register_saved_classes();
   AbstractFactory* factory = AbstractFactory::find("class zorel::green_vale::GameHolder");
   ASSERT_NE(factory, nullptr);
   std::unique_ptr<Object> made(static_cast<Object*>(factory->create_obj()));
@@ -111,6 +126,7 @@ TEST(SavedClasses, TheHolderIsFoundByItsExactNameOnly) {
 }
 
 TEST(SavedClasses, CopyingAHolderKeepsItsGame) {
+  green_vale::register_saved_classes();
   AbstractFactory* factory = AbstractFactory::find("class zorel::green_vale::GameHolder");
   ASSERT_NE(factory, nullptr);
   auto* game = reinterpret_cast<green_vale::Game*>(0x1000);

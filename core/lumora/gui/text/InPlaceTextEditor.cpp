@@ -104,7 +104,9 @@ void InPlaceTextEditor::insert_(const std::wstring& what) {
 }
 
 void InPlaceTextEditor::on_char(properties::PropertyHolder*, wchar_t c) {
-  if (text_->caret_position() < 0 || c == 8 || is_ctrl_held()) return;
+  // Enter's line feed comes from its key press; the carriage return that follows it as a
+  // character would land in the language text.
+  if (text_->caret_position() < 0 || c == 8 || c == kEnter || is_ctrl_held()) return;
   insert_(std::wstring(1, c));
 }
 

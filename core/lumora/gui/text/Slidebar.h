@@ -1,6 +1,7 @@
 #pragma once
 // The skinned slider over the engine's slider (driven by the widget manager): a thumb image
 // dragged along a track image, reported to its handler as a whole percentage.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +27,8 @@ class Slidebar : public Nimb::Slider {
 
   void set_value(float value) { SetValue(value); }
   void set_percent(int percent) { SetValue(percent / 100.0); }
-  int percent() const { return static_cast<int>(value * 100.0); }
+  // Rounded: a stored percentage reads back as itself (0.29 * 100 is 28.999...).
+  int percent() const { return static_cast<int>(std::lround(value * 100.0)); }
   void set_on_change(std::function<void(int)> handler);
   // The handler, called by the shared listener with the value as a percentage.
   void notify_change_(double value);

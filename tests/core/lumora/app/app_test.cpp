@@ -1,20 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/lumora/app/App.h"
+#include "core/lumora/gui/StringPushButton.h"
+#include "core/lumora/gui/text/EditBox.h"
 #include "core/lumora/app/PathManager.h"
 #include "core/lumora/config/Config.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/LumoraVisualHoldersManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
+#include "core/lumora/properties/PropertyValueSelecters.h"
+#include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "core/support/CoreTestEnv.h"
 #include "engine/app/app_fixture.h"
+#include "../gui/text/text_test_kit.h"
 #include "platform/MessagePump.h"
+#include "platform/RegistryStore.h"
+#include "platform/Window.h"
 #include "platform/WinMessages.h"
 
 namespace fs = std::filesystem;
@@ -66,10 +75,14 @@ class TestApp : public gvtest::TestAppParts, public App {
   ScreenSystem* get_screen_system() override { return &screens; }
   bool can_close() override { return closable; }
 
-  // Pumps the window's messages as the main loop does, without running updates.
+  // Pumps the window's messages as the main loop does, the engine's dispatch of its queued
+  // input after each (as an update would), without running the steps.
   void pump() {
     platform::MessageRecord msg;
-    while (platform::PeekMessage(msg)) platform::DispatchMessage(msg);
+    while (platform::PeekMessage(msg)) {
+      platform::DispatchMessage(msg);
+      ProcessDeferredMessages(false);
+    }
   }
   void post(uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0) {
     platform::PostMessage(mHWnd, message, wparam, lparam);
@@ -262,3 +275,175 @@ TEST_F(AppTest, WithoutTheDeveloperSettingNoEditorIsPublished) {
   press_ctrl_h(a);
   EXPECT_FALSE(is_visual_editing_active());
 }
+
+namespace {
+
+// The developer's property window restores the window to the place remembered under
+// "CommonParam\AppPos" (the window's library is absent, so the key only shows it again).
+TEST_F(AppTest, TheWindowReturnsToThePositionKeptUnderAppPos) {
+  TestApp& a = start("<root><app use_visual_property_holders=\"true\" save_window_pos=\"true\"/></root>");
+  a.MakeWindow();
+  const std::string common = std::string(Nimb::kHKeyCurrentUser) + "\\Software\\Zorel57\\CommonParam";
+  a.store.SetValue(common, "", platform::REG_SZ, "7; 9");  // the parent key's value is not it
+  a.store.SetValue(common + "\\AppPos", "", platform::REG_SZ, "120; 45");
+  int left = 0, top = 0, right = 0, bottom = 0;
+  platform::GetFrameSizes(a.mHWnd, left, top, right, bottom);
+  a.post(platform::WM_KEYDOWN, 0x78, 0);
+  a.pump();
+  int x = 0, y = 0;
+  ASSERT_TRUE(platform::GetWindowPosition(a.mHWnd, x, y));
+  EXPECT_EQ(x - left, 120);
+  EXPECT_EQ(y - top, 45);
+}
+
+TEST_F(AppTest, TheSelecterRegistryEndsWithTheApplication) {
+  start();
+  create_property_value_selecters();
+  ASSERT_NE(property_value_selecters(), nullptr);
+  app.reset();
+  EXPECT_EQ(property_value_selecters(), nullptr);
+}
+
+}  // namespace
+
+// ---- One road for input: recorded and replayed input reaches the maker's controls ----
+
+namespace {
+
+// An application with the maker's screen system on the engine's widgets, stepping its screens
+// every 32 ms of an update clock that follows the engine's updates (10 ms each), and a script
+// run after each update.
+class RoadApp : public gvtest::TestAppParts, public App {
+ public:
+  explicit RoadApp(const std::string& store_path) : gvtest::TestAppParts(store_path) {
+    SetClock(&clock);
+    SetRegistryStore(&store);
+    mRegKey = "Tests\\Lumora";
+    mProductName = "LumoraAppTest";
+    mWidth = 800;
+    mHeight = 600;
+    mNoSoundNeeded = true;
+    mChangeDirTo.clear();
+    set_config_name(config_name());
+    set_update_clock([this] { return static_cast<int64_t>(updates) * 10; });
+  }
+  bool is_ready() override { return false; }  // the window's close ends it
+  ScreenSystem* get_screen_system() override {
+    if (!screens) screens = std::make_unique<ScreenSystem>(mWidgetManager);
+    return screens.get();
+  }
+  void UpdateFrames() override {
+    App::UpdateFrames();
+    ++updates;
+    if (script) script(updates);
+  }
+  // As the window sends it: through the maker's procedure in front of the engine's.
+  void send(uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0) {
+    App::window_proc(mHWnd, message, wparam, lparam);
+  }
+
+  std::unique_ptr<ScreenSystem> screens;
+  std::function<void(int)> script;
+  int updates = 0;
+};
+
+// A screen with a skinned button and a skinned edit box (fonts from the test's resources).
+struct RoadScreen {
+  skintest::FakeHost host;
+  texttest::Resources resources{&host};
+  coretest::TempFolder folder;
+  std::unique_ptr<BasicScreen> screen;
+  std::unique_ptr<StringPushButton> button;
+  std::unique_ptr<EditBox> box;
+  int clicks = 0;
+
+  explicit RoadScreen(RoadApp& app) {
+    resources.add_font("root/road/button/font");
+    resources.add_font("root/road/name/font");
+    LumoraPropertyManager* layout = property_manager(lang_property_manager_id);
+    for (const char* record : {"root/road", "root/road/button"}) layout->create_properties(record);
+    layout->find_properties("root/road")->add_property(std::make_shared<zorel::properties::Property>("dimensions", "800; 600"));
+    auto button_record = layout->find_properties("root/road/button");
+    button_record->add_property(std::make_shared<zorel::properties::Property>("position", "100; 100"));
+    button_record->add_property(std::make_shared<zorel::properties::Property>("dimensions", "200; 40"));
+    reset_skin_setup();
+    set_resource_manifest(folder / "none.xml");
+    set_skin_file(write("skin.xml", "<root><road><name position=\"100; 300\" dimensions=\"200; 30\"/></road></root>"));
+    set_text_file(write("en.xml", "<root><road><button>Go</button></road></root>"));
+    set_screen_dimensions(800, 600);
+    create_skin(&resources);
+    screen = std::make_unique<BasicScreen>(app.screens.get(), "root/road");
+    button = std::make_unique<StringPushButton>(screen->control(), "root/road/button");
+    button->set_on_click([this] { ++clicks; });
+    box = std::make_unique<EditBox>(app.mWidgetManager, "root/road/name");
+    app.screens->push_screen(screen.get());
+  }
+  ~RoadScreen() {
+    box.reset();
+    button.reset();
+    screen.reset();
+    release_skin();
+    reset_skin_setup();
+  }
+  std::string write(const std::string& name, const std::string& bytes) {
+    const std::string path = folder / name;
+    coretest::write_file(path, bytes);
+    return path;
+  }
+};
+
+TEST_F(AppTest, ARecordedClickAndTypingReplayToTheSameClicksAndText) {
+  const std::string file = env.root.path + "/road.dmo";
+  struct Outcome {
+    int clicks;
+    std::wstring text;
+  };
+  auto run = [&](bool recording) {
+    RoadApp a(env.root.path + (recording ? "/registry" : "/played/registry"));
+    a.SetCommandLine(std::string("greenvale ") + (recording ? "-record" : "-play") + " -demofile=" + file);
+    a.Init();
+    RoadScreen road(a);
+    a.clock.stepPerRead = 1;
+    a.script = [&a, &road, recording](int update) {
+      if (update == 5) road.box->set_focus();
+      if (!recording) return;
+      // The button is as large as its label ("Go": 20 x 12 pixels) from (100, 100).
+      switch (update) {
+        case 10: a.send(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(105, 104)); break;
+        case 11: a.send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MakeLParam(105, 104)); break;
+        case 12: a.send(platform::WM_LBUTTONUP, 0, platform::MakeLParam(105, 104)); break;
+        case 20: a.send(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(600, 500)); break;
+        case 21: a.send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MakeLParam(600, 500)); break;
+        case 22: a.send(platform::WM_LBUTTONUP, 0, platform::MakeLParam(600, 500)); break;
+        case 30: a.send(platform::WM_CHAR, 'h'); break;
+        case 31: a.send(platform::WM_CHAR, 'e'); break;
+        case 32: a.send(platform::WM_CHAR, 'y'); break;
+        case 50: a.send(platform::WM_CLOSE); break;
+        default: break;
+      }
+    };
+    a.Start();
+    Outcome outcome{road.clicks, road.box->text()};
+    a.script = nullptr;
+    return outcome;
+  };
+  const Outcome recorded = run(true);
+  EXPECT_EQ(recorded.clicks, 1);  // the press outside the button is no click
+  EXPECT_EQ(recorded.text, L"hey");
+  const Outcome played = run(false);
+  EXPECT_EQ(played.clicks, 1);
+  EXPECT_EQ(played.text, L"hey");
+}
+
+// Keys held when the window loses the focus are let go: the screens hear of it.
+TEST_F(AppTest, LosingTheFocusReachesTheScreens) {
+  TestApp& a = start();
+  a.MakeWindow();
+  a.post(platform::WM_ACTIVATEAPP, 0, 0);
+  a.pump();
+  a.update_ms = 32;
+  a.tick();
+  EXPECT_EQ(a.screens.log, (std::vector<std::string>{"msg 28", "frame"}));
+}
+
+}  // namespace

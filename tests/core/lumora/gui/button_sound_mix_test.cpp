@@ -34,7 +34,7 @@ TEST(ButtonSoundMixTest, TheStateSoundIsMixedAndTheSilentOneIsSilent) {
 
   BasicButton button;
   gui_test::place(button, 0, 0, 40, 20);
-  button.set_sound(std::string(GV_SOURCE_DIR) + "/data/sounds/buttons/simple_button_%state%");
+  button.set_sound(std::string(GV_SOURCE_DIR) + "/data/data/sounds/buttons/simple_button_%state%");
   Input input;
   input.set_cursor_position(zorel::math::Point2I(5, 5));
   PositionEvent hover(input, zorel::math::Point2I(0, 0));

@@ -12,9 +12,12 @@
 #include "core/lumora/gui/ScreenControl.h"
 #include "core/lumora/screens/Screen.h"
 #include "core/lumora/screens/ScreenSystem.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "gui_test_util.h"
+#include "../skins/SkinTestKit.h"
 
 namespace {
 
@@ -29,6 +32,32 @@ class ControlTest : public ::testing::Test {
  protected:
   gui_test::Managers store;
   Trace trace;
+};
+
+// The main skin read from a file of the given body; the property store answers first.
+class MainSkin {
+ public:
+  explicit MainSkin(const std::string& body) {
+    reset_skin_setup();
+    set_resource_manifest(folder / "none.xml");
+    set_skin_file(write("skin.xml", "<root>" + body + "</root>"));
+    set_text_file(write("en.xml", "<root/>"));
+    create_skin(&resources);
+  }
+  ~MainSkin() {
+    release_skin();
+    reset_skin_setup();
+  }
+
+ private:
+  skintest::FakeHost host;
+  Nimb::ResourceManager resources{&host};
+  coretest::TempFolder folder;
+  std::string write(const std::string& name, const std::string& bytes) {
+    const std::string path = folder / name;
+    coretest::write_file(path, bytes);
+    return path;
+  }
 };
 
 TEST_F(ControlTest, AControlWithoutAPathStandsEmptyAndIsHitNowhere) {
@@ -68,6 +97,7 @@ TEST_F(ControlTest, TheStoredLayoutIsAppliedAndFollowsEveryChange) {
 }
 
 TEST_F(ControlTest, MultiInstanceControlsTakeTheirValuesOnceAndKeepNoHolder) {
+  MainSkin skin("<item position=\"1; 2\" dimensions=\"13; 14\"/>");
   store.set(Control::common_manager_id, "root/item", "multi_instances", "true");
   store.set(Control::lang_manager_id, "root/item", "position", "3; 4");
   store.set(Control::lang_manager_id, "root/item", "dimensions", "11; 12");
@@ -83,6 +113,16 @@ TEST_F(ControlTest, MultiInstanceControlsTakeTheirValuesOnceAndKeepNoHolder) {
   Control d("root/item2", "other");
   EXPECT_EQ(d.position(), Point2I(0, 0));
   EXPECT_EQ(d.dimensions(), Dimensions2I(0, 0));
+}
+
+// A layout written only in the skin file places a multi-instance control of the language
+// manager without anything having read it before.
+TEST_F(ControlTest, MultiInstanceLayoutOnlyInTheSkinFileIsTaken) {
+  MainSkin skin("<row><cell position=\"21; 22\" dimensions=\"23; 24\"/></row>");
+  store.set(Control::common_manager_id, "root/row/cell", "multi_instances", "true");
+  Control c("root/row/cell", Control::lang_manager_id);
+  EXPECT_EQ(c.position(), Point2I(21, 22));
+  EXPECT_EQ(c.dimensions(), Dimensions2I(23, 24));
 }
 
 TEST_F(ControlTest, AddingAChildOfAnotherParentDetachesItFirst) {
@@ -195,18 +235,26 @@ TEST_F(ControlTest, ApplyAlignShiftsByTheWidth) {
     const char* align;
     int expected_x;
   };
-  const Case cases[] = {{"center", 80}, {"right", 60}, {"left", 100}};
+  // Odd width 41: halves truncate (100 - 20).
+  const Case cases[] = {{"center", 80}, {"right", 59}, {"left", 100}, {"middle", 100}};
   for (const Case& k : cases) {
-    gui_test::Managers fresh;
-    fresh.set(Control::lang_manager_id, "root/t", "align", k.align);
-    fresh.set(Control::lang_manager_id, "root/t", "position", "100; 7");
-    Control c;
-    c.set_dimensions(Dimensions2I(40, 10));
-    apply_align(&c, "root/t");
-    EXPECT_EQ(c.position(), Point2I(k.expected_x, 7)) << k.align;
+    for (bool in_file : {false, true}) {
+      gui_test::Managers fresh;
+      MainSkin skin(in_file ? std::string("<t align=\"") + k.align + "\" position=\"100; 7\"/>" : "");
+      if (!in_file) {
+        fresh.set(Control::lang_manager_id, "root/t", "align", k.align);
+        fresh.set(Control::lang_manager_id, "root/t", "position", "100; 7");
+      }
+      Control c;
+      c.set_dimensions(Dimensions2I(41, 10));
+      apply_align(&c, "root/t");
+      EXPECT_EQ(c.position(), Point2I(k.expected_x, 7)) << k.align << (in_file ? " from the file" : " stored");
+    }
   }
+  MainSkin skin("<n align=\"right\"/>");
   Control c;
   apply_align(&c, "root/none");  // no align: unchanged
+  apply_align(&c, "root/n");     // align without a position: unchanged
   EXPECT_EQ(c.position(), Point2I(0, 0));
 }
 

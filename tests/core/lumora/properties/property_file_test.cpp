@@ -196,6 +196,29 @@ TEST_F(FileFixture, AFailedSaveShowsABoxAndLeavesTheFile) {
   EXPECT_FALSE(coretest::fs::exists(path + ".tmp"));
 }
 
+// The XML save at the end fails (a folder stands at the file's place); the player clears the
+// way while the error box is up. Nothing may then be written there in another format.
+TEST_F(FileFixture, AFailedSaveAtTheEndIsNotRetriedInTheBinaryForm) {
+  int boxes = 0;
+  platform::SetMessageBoxHandler([&](const platform::MessageBoxRequest&) {
+    ++boxes;
+    coretest::fs::remove_all(path);
+    return 1;
+  });
+  {
+    LumoraPropertyManager manager;
+    manager.load_file(path);  // no file yet: an empty store on this path
+    coretest::fs::create_directories(path + "/in_the_way");
+    put(manager, "r", "v", "1");
+    manager.save_if_modified();
+    EXPECT_TRUE(manager.is_modified());  // a later attempt may still succeed
+    coretest::fs::create_directories(path + "/in_the_way");
+  }
+  platform::SetMessageBoxHandler(nullptr);
+  EXPECT_EQ(boxes, 2);  // the attempt above and the one at the end
+  EXPECT_FALSE(coretest::fs::exists(path));
+}
+
 TEST_F(FileFixture, AFileThatDoesNotParseLoadsEmptyAndIsNeverSavedOver) {
   const std::string broken = "<root><a v=\"1\"/><b></c></root>";
   coretest::write_file(path, broken);

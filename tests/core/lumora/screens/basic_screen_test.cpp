@@ -167,6 +167,33 @@ TEST_F(BasicScreenTest, ShadeOpacityFollowsTheModalScreensBelowWhenBuilt) {
   EXPECT_EQ(system.modal_count(), 0);
 }
 
+TEST_F(BasicScreenTest, AModalScreenDeletedOnTheStackLeavesTheCount) {
+  auto base = make("base");
+  system.push_screen(base.get());
+  auto lower = make("lower");
+  auto upper = make("upper");
+  system.push_modal_screen(lower.get());
+  system.push_modal_screen(upper.get());
+  system.calculate();
+  ASSERT_EQ(system.modal_count(), 2);
+  lower.reset();  // covered: its entry becomes null
+  EXPECT_EQ(system.modal_count(), 1);
+  upper.reset();  // the active top: a pop is queued, which also takes the null entry below
+  EXPECT_EQ(system.modal_count(), 0);
+  system.calculate();
+  EXPECT_EQ(system.top_screen(), base.get());
+  EXPECT_EQ(system.modal_count(), 0);
+  // A later modal screen counts from zero again: its shade is the one of a first modal screen.
+  auto next = make("next");
+  EXPECT_EQ(next->overlay()->color().alpha, 128);
+  system.push_modal_screen(next.get());
+  system.calculate();
+  EXPECT_EQ(system.modal_count(), 1);
+  system.pop_screen();
+  system.calculate();
+  EXPECT_EQ(system.modal_count(), 0);
+}
+
 TEST_F(BasicScreenTest, SetAlphaRoundsToWholeSteps) {
   auto a = make("a");
   const struct {

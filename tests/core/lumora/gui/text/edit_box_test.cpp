@@ -167,8 +167,11 @@ TEST(Slidebar, PercentRoundTripsAndUserMovesTruncate) {
   EXPECT_EQ(bar.x, 5);
   EXPECT_EQ(bar.width, 120);
   EXPECT_EQ(bar.trackImage, nullptr);
-  bar.set_percent(50);
-  EXPECT_EQ(bar.percent(), 50);
+  // Every whole percentage reads back as itself (29 is 0.29, whose hundredfold is just below 29).
+  for (int p = 0; p <= 100; ++p) {
+    bar.set_percent(p);
+    EXPECT_EQ(bar.percent(), p);
+  }
   std::vector<int> told;
   bar.set_on_change([&](int p) { told.push_back(p); });
   bar.sliderListener->SliderVal(bar.id, 0.999);

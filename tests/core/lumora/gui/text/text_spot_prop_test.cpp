@@ -9,6 +9,8 @@
 #include "core/lumora/gui/PropertySpotHolder.h"
 #include "core/lumora/properties/Property.h"
 #include "core/lumora/properties/PropertyValueSelecters.h"
+#include "core/lumora/properties/ValueConversion.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "edit_kit.h"
@@ -55,6 +57,21 @@ struct EditWorld : texttest::World {
 };
 
 }  // namespace
+
+// Font properties name the main skin's fonts while it exists, and nothing after it went.
+TEST(TextSpotProp, FontPropertiesFindTheMainSkinsFonts) {
+  texttest::World w;
+  Nimb::Font* font = w.resources.add_font("fonts/small");
+  Nimb::Font* found = nullptr;
+  EXPECT_TRUE(zorel::properties::convert_text("fonts/small", found));
+  EXPECT_EQ(found, font);
+  EXPECT_TRUE(zorel::properties::convert_text("fonts/none", found));
+  EXPECT_EQ(found, nullptr);
+  lumora::release_skin();
+  found = font;
+  EXPECT_TRUE(zorel::properties::convert_text("fonts/small", found));
+  EXPECT_EQ(found, nullptr);
+}
 
 TEST(TextSpotProp, LookFollowsItsProperties) {
   EditWorld w("Hello");
@@ -220,6 +237,7 @@ TEST(TextEditing, EnterInsertsARealLineFeed) {
   l.on_picked(nullptr);
   press(l, 0x25);
   press(l, 0x0D);
+  type(l, L"\r");  // the character message that follows the key, as the window sends it
   EXPECT_EQ(w.stored(), L"a\n_b");
 }
 

@@ -88,7 +88,10 @@ bool LogFileBuf::flush_(int_type c) {
       SuspendHere suspend;
       opened = open_file_resolved(file_, file_name_.c_str(), open_mode_);
     }
-    if (!opened) file_name_.clear();
+    if (!opened) {
+      platform::DebuggerOutput("[log] error: '" + file_name_ + "' cannot be opened; the log file is not written.\n");
+      file_name_.clear();
+    }
   }
 
   std::string out;
@@ -110,7 +113,24 @@ bool LogFileBuf::flush_(int_type c) {
 
   if (debugger_attached_ && level_ <= log_level_warning) platform::DebuggerOutput(out);
   bool written = false;
-  if (file_.is_open()) written = file_.write(out.data(), static_cast<int64_t>(out.size())) == static_cast<int64_t>(out.size());
+  if (file_.is_open()) {
+    // The file layer reports a failed write on a channel of this same log: held back here,
+    // or a full disk would have the log write about its own failure without end.
+    int code = 0;
+    {
+      SuspendHere suspend;
+      written = file_.write(out.data(), static_cast<int64_t>(out.size())) == static_cast<int64_t>(out.size());
+      if (!written) code = platform::LastError();
+    }
+    if (!written) {
+      // The log goes quiet for good and says so once, where a terminal shows it.
+      std::string name = file_.path();
+      file_.close();
+      file_name_.clear();
+      platform::DebuggerOutput("[log] error: '" + name + "' cannot be written (" + platform::ErrorMessage(code) +
+                               "); logging to it stops.\n");
+    }
+  }
   return debugger_attached_ || written;
 }
 

@@ -1,6 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -97,6 +101,27 @@ TEST(LogFile, AnExistingLogIsMovedAsideFirst) {
   }
   EXPECT_EQ(coretest::read_file(folder / "game.log"), "[] new run\n");
   EXPECT_EQ(coretest::read_file(folder / "game.prev.log"), "old run\n");
+}
+
+// A full disk: the default log's writes fail, and the file layer reports that failure on a
+// channel of the same log. The log must go quiet and say so once, not write about its own
+// failure until the stack runs out.
+TEST(LogFileDeathTest, ADefaultLogThatCannotWriteGoesQuietAndSaysSoOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto fill_a_small_disk = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string line(200, 'x');
+    for (int i = 0; i < 2000; ++i) default_error_log().entry() << line << std::endl;
+    std::exit(0);
+  };
+  auto said_once = [](const std::string& err) {
+    size_t first = err.find("cannot be written");
+    return first != std::string::npos && err.find("run.log") != std::string::npos &&
+           err.find("cannot be written", first + 1) == std::string::npos;
+  };
+  EXPECT_EXIT(fill_a_small_disk(), ::testing::ExitedWithCode(0), ::testing::Truly(said_once));
 }
 
 TEST(LogThreads, EntriesOfTwoThreadsNeverInterleave) {

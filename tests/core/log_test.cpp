@@ -113,7 +113,8 @@ TEST(LogFileDeathTest, ADefaultLogThatCannotWriteGoesQuietAndSaysSoOnce) {
     rlimit limit{64 * 1024, 64 * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::string line(200, 'x');
-    for (int i = 0; i < 2000; ++i) default_error_log().entry() << line << std::endl;
+    // Information only: errors also go to the terminal, whose captured copy is a file too.
+    for (int i = 0; i < 2000; ++i) default_info_log().entry() << line << std::endl;
     std::exit(0);
   };
   auto said_once = [](const std::string& err) {
@@ -157,9 +158,17 @@ TEST(LogConfigure, DisablingStopsEveryEntryOfValueZeroOrMore) {
   configure_logs(log_flag_error | log_flag_warning | log_flag_info, -2147483647);
   EXPECT_EQ(log_settings().global().maximum[0].load(), INT_MIN);
   EXPECT_EQ(log_settings().defaults().maximum[2].load(), INT_MIN);
-  EXPECT_FALSE(default_error_log().entry());
-  EXPECT_FALSE(exception_log().entry());
+  EXPECT_FALSE(default_info_log().entry());
+  EXPECT_FALSE(default_error_log().make_entry(1));
   EXPECT_TRUE(default_error_log().make_entry(INT_MIN));
+  // The file is off; errors and warnings of value 0 still reach the terminal, nothing else.
+  testing::internal::CaptureStderr();
+  exception_log().entry() << "cannot read 'broken.xml'" << std::endl;
+  default_warning_log().entry() << "'odd.xml' is odd" << std::endl;
+  default_info_log().entry() << "just so" << std::endl;
+  default_error_log().make_entry(1) << "a trace" << std::endl;
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(terminal, "[exception] error: cannot read 'broken.xml'\n[] warning: 'odd.xml' is odd\n");
   EXPECT_EQ(tail.text(), "");
 }
 

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -16,19 +15,11 @@
 #include "platform/CoreFiles.h"
 #include "platform/MappedFile.h"
 #include "platform/RegistryStore.h"
+#include "tests/engine/base/temp_folder.h"
 
 using namespace platform;
 
 namespace {
-
-struct ScratchFolder {
-  std::string path;
-  ScratchFolder() {
-    char tmpl[] = "/tmp/gv_regular_XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~ScratchFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
 
 // Runs the open; a reader that blocks on the FIFO is let go after two seconds by a writer
 // opening the other end, so a fault fails the test instead of hanging it.
@@ -51,7 +42,7 @@ bool OpenedWithoutWaiting(const std::string& fifo, const std::function<void()>& 
 }  // namespace
 
 TEST(RegularFiles, EveryReaderRefusesAFifoAtOnce) {
-  ScratchFolder dir;
+  testutil::TempFolder dir;
   const std::string fifo = dir.path + "/data.xml";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
@@ -90,7 +81,7 @@ TEST(RegularFiles, EveryReaderRefusesAFifoAtOnce) {
 }
 
 TEST(RegularFiles, ASettingsStoreThatIsAFifoIsNotWaitedFor) {
-  ScratchFolder dir;
+  testutil::TempFolder dir;
   const std::string fifo = dir.path + "/registry";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   RegistryStore store(fifo);
@@ -107,7 +98,7 @@ TEST(RegularFiles, ASettingsStoreThatIsAFifoIsNotWaitedFor) {
 }
 
 TEST(RegularFiles, ARegularFileStillOpensForEveryUse) {
-  ScratchFolder dir;
+  testutil::TempFolder dir;
   const std::string file = dir.path + "/plain.txt";
   { std::FILE* f = std::fopen(file.c_str(), "wb"); std::fputs("abc", f); std::fclose(f); }
   int fd = FileOpen(file, FileAccess::Read, FileCreation::OpenExisting);

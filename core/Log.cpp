@@ -27,7 +27,7 @@ struct SuspendHere {
 
 // ---- the log buffer ----
 
-LogFileBuf::LogFileBuf() : debugger_attached_(platform::DebuggerAttached()) {}
+LogFileBuf::LogFileBuf(bool terminal_only) : debugger_attached_(platform::DebuggerAttached()), terminal_only_(terminal_only) {}
 
 LogFileBuf::~LogFileBuf() {
   if (text_ && pptr() > pbase()) flush_(traits_type::eof());
@@ -54,7 +54,7 @@ void LogFileBuf::begin_entry(const std::string& channel, int level, int value) {
 }
 
 LogFileBuf::int_type LogFileBuf::overflow(int_type c) {
-  if (!(open_mode_ & open_mode::out)) return traits_type::eof();
+  if (!(open_mode_ & open_mode::out) && !terminal_only_) return traits_type::eof();
   if (!text_) {
     text_.reset(new char[text_size]);
     // Two bytes stay free: one for the character that overflows, one for the terminator.
@@ -88,7 +88,10 @@ bool LogFileBuf::flush_(int_type c) {
       SuspendHere suspend;
       opened = open_file_resolved(file_, file_name_.c_str(), open_mode_);
     }
-    if (!opened) file_name_.clear();
+    if (!opened) {
+      platform::DebuggerOutput("[log] error: '" + file_name_ + "' cannot be opened; the log file is not written.\n");
+      file_name_.clear();
+    }
   }
 
   std::string out;
@@ -108,9 +111,29 @@ bool LogFileBuf::flush_(int_type c) {
   }
   if (text[length - 1] == '\n') new_line_pending_ = true;
 
-  if (debugger_attached_ && level_ <= log_level_warning) platform::DebuggerOutput(out);
+  // Errors and warnings (those of value 0: the ones that report a problem rather than
+  // trace) always reach the terminal, so that a damaged data file is never silent.
+  if ((debugger_attached_ || value_ == 0) && level_ <= log_level_warning) platform::DebuggerOutput(out);
+  if (terminal_only_) return true;
   bool written = false;
-  if (file_.is_open()) written = file_.write(out.data(), static_cast<int64_t>(out.size())) == static_cast<int64_t>(out.size());
+  if (file_.is_open()) {
+    // The file layer reports a failed write on a channel of this same log: held back here,
+    // or a full disk would have the log write about its own failure without end.
+    int code = 0;
+    {
+      SuspendHere suspend;
+      written = file_.write(out.data(), static_cast<int64_t>(out.size())) == static_cast<int64_t>(out.size());
+      if (!written) code = platform::LastError();
+    }
+    if (!written) {
+      // The log goes quiet for good and says so once, where a terminal shows it.
+      std::string name = file_.path();
+      file_.close();
+      file_name_.clear();
+      platform::DebuggerOutput("[log] error: '" + name + "' cannot be written (" + platform::ErrorMessage(code) +
+                               "); logging to it stops.\n");
+    }
+  }
   return debugger_attached_ || written;
 }
 
@@ -193,10 +216,17 @@ LogEntry LogCategory::make_entry(int value) {
   read_log_settings();
   if (suspended_here > 0) return LogEntry();
   LogSettingsTable& table = log_settings();
-  if (!table.global().allows(level_, value)) return LogEntry();
   const LogSettings& own = settings_ ? *settings_ : table.defaults();
-  if (!own.allows(level_, value)) return LogEntry();
+  if (!table.global().allows(level_, value) || !own.allows(level_, value)) return switched_off_(name_, value);
   return start_(name_, value);
+}
+
+LogEntry LogCategory::switched_off_(const std::string& name, int value) {
+  // The settings switch the log file off, not the terminal: problems still show there.
+  if (level_ > log_level_warning || value != 0 || !source_) return LogEntry();
+  RefsPtr<LogStream::Sentry> sentry(new LogStream::Sentry(terminal_log()));
+  terminal_log().buffer()->begin_entry(name, level_, value);
+  return LogEntry(&terminal_log(), sentry);
 }
 
 LogEntry LogCategory::named_entry(const char* name, int value) {
@@ -204,13 +234,13 @@ LogEntry LogCategory::named_entry(const char* name, int value) {
   if (suspended_here > 0) return LogEntry();
   std::string key = name ? name : "";
   LogSettingsTable& table = log_settings();
-  if (!table.global().allows(level_, value)) return LogEntry();
+  if (!table.global().allows(level_, value)) return switched_off_(key, value);
   const LogSettings* own;
   {
     std::lock_guard<std::recursive_mutex> guard(log_lock());
     own = table.find(key);
   }
-  if (!(own ? *own : table.defaults()).allows(level_, value)) return LogEntry();
+  if (!(own ? *own : table.defaults()).allows(level_, value)) return switched_off_(key, value);
   return start_(key, value);
 }
 
@@ -298,6 +328,12 @@ LogStream& default_log() {
 }
 
 bool default_log_exists() { return the_default_log.load() != nullptr; }
+
+LogStream& terminal_log() {
+  // Never destroyed, as the default log.
+  static LogStream* stream = new LogStream(new LogFileBuf(true));
+  return *stream;
+}
 
 const char* log_file_name() {
   static const std::string* name = new std::string(base_name_with(".log"));

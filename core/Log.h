@@ -19,7 +19,8 @@ class LogFileBuf : public std::streambuf {
  public:
   static constexpr int text_size = 4096;
 
-  LogFileBuf();
+  // terminal_only: a buffer without a file, whose errors and warnings go to the terminal.
+  explicit LogFileBuf(bool terminal_only = false);
   ~LogFileBuf() override;
 
   // Stores the file name, and the open mode when the name is not empty (else 0). The file
@@ -43,6 +44,7 @@ class LogFileBuf : public std::streambuf {
 
   std::recursive_mutex lock_;
   bool debugger_attached_;
+  bool terminal_only_;
   File file_;
   int open_mode_ = 0;
   std::string file_name_;
@@ -131,6 +133,8 @@ class LogCategory {
 
  private:
   LogEntry start_(const std::string& name, int value);
+  // An entry the settings switch off: errors and warnings of value 0 go to the terminal only.
+  LogEntry switched_off_(const std::string& name, int value);
 
   LogStream* stream_ = nullptr;
   LogStream& (*source_)() = nullptr;
@@ -157,6 +161,8 @@ LogEntry log_write(LogCategory& channel, char c);
 LogStream& default_log();
 // Whether default_log() has been made, without making it.
 bool default_log_exists();
+// The stream of entries the settings switch off that still go to the terminal.
+LogStream& terminal_log();
 // The program's base name followed by ".log" / ".log.ini" ("_zorel" without a program path).
 const char* log_file_name();
 const char* log_ini_file_name();

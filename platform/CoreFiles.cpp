@@ -28,6 +28,30 @@ std::string ResolveForCreate(const std::string& path) {
   return ResolvePath(resolved.substr(0, slash)) + resolved.substr(slash);
 }
 
+// Opens without blocking, so that a FIFO or a device under the name cannot hold the caller,
+// then refuses a folder always and, for reading, anything that is not a regular file. The
+// descriptor goes back to blocking use.
+int OpenChecked(const std::string& name, int flags, bool regularOnly) {
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  int refused = 0;
+  if (fstat(fd, &st) != 0) refused = errno;
+  else if (S_ISDIR(st.st_mode)) refused = EISDIR;
+  else if (regularOnly && !S_ISREG(st.st_mode)) refused = EINVAL;
+  int fileFlags = refused ? -1 : fcntl(fd, F_GETFL);
+  if (!refused && (fileFlags < 0 || fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0)) refused = errno;
+  if (refused) {
+    ::close(fd);
+    errno = refused;
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 int FileOpen(const std::string& path, FileAccess access, FileCreation creation) {
@@ -45,19 +69,23 @@ int FileOpen(const std::string& path, FileAccess access, FileCreation creation) 
     errno = ENOENT;
     return -1;
   }
-  int fd;
-  do {
-    fd = ::open(name.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd >= 0) {
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      errno = EISDIR;
-      return -1;
-    }
+  return OpenChecked(name, flags, access != FileAccess::Write);
+}
+
+int OpenRegularForReading(const std::string& resolvedPath) {
+  return OpenChecked(resolvedPath, O_RDONLY | O_CLOEXEC, true);
+}
+
+FILE* OpenRegularStream(const std::string& resolvedPath, const char* mode) {
+  int fd = OpenRegularForReading(resolvedPath);
+  if (fd < 0) return nullptr;
+  FILE* f = ::fdopen(fd, mode);
+  if (!f) {
+    int code = errno;
+    ::close(fd);
+    errno = code;
   }
-  return fd;
+  return f;
 }
 
 bool FileClose(int fd) { return fd >= 0 && ::close(fd) == 0; }

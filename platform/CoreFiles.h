@@ -4,6 +4,7 @@
 // an existing file is found whatever its letter case.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,16 @@ enum class FileCreation {
   CreateNew,     // create; fail when anything (a link too, never followed) is at the name
 };
 
-// A descriptor, or -1 with the error number left for LastError().
+// A descriptor, or -1 with the error number left for LastError(). Never blocks on a FIFO;
+// for reading, only a regular file opens.
 int FileOpen(const std::string& path, FileAccess access, FileCreation creation);
+// Every open of bytes from outside goes through one check: a descriptor for reading a regular
+// file, or -1; a FIFO, a device or a folder at the name is refused (EINVAL, EISDIR) without
+// blocking on it. FileOpen makes the same check whenever it opens for reading. The path is
+// taken as it stands (already resolved).
+int OpenRegularForReading(const std::string& resolvedPath);
+// The same under a C stream; mode is a reading mode ("r", "rb").
+FILE* OpenRegularStream(const std::string& resolvedPath, const char* mode);
 bool FileClose(int fd);
 // Bytes moved, or -1. A read returns fewer bytes only at the end of the file.
 int64_t FileRead(int fd, void* data, size_t n);

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include "platform/FileLookup.h"
 
 namespace platform {
@@ -81,6 +84,16 @@ bool WriteFileReplacing(const std::string& path, const void* data, size_t size, 
   if (!file) return false;
   const bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
   return FinishTempWrite(file, temp, path, ok);
+}
+
+std::string SetFileAside(const std::string& path) {
+  constexpr int kMaxCopies = 1000;
+  for (int i = 1; i <= kMaxCopies; ++i) {
+    std::string aside = path + ".bad" + (i == 1 ? std::string() : std::to_string(i));
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno != EEXIST) return std::string();
+  }
+  return std::string();
 }
 
 }  // namespace platform

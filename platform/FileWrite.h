@@ -29,4 +29,9 @@ bool FinishTempWrite(FILE* file, const std::string& tempPath, const std::string&
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size,
                         FileWriteMode mode = FileWriteMode::Shared);
 
+// Moves a damaged file to the first free "<path>.bad", "<path>.bad2", ... so that no
+// earlier set-aside copy is ever replaced. The new name, or empty when the file could not
+// be moved (it then stays where it is, untouched).
+std::string SetFileAside(const std::string& path);
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,14 +20,31 @@ std::string FromEnvOrHome(const char* var, const char* homeSuffix) {
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
   }
-  const char* home = std::getenv("HOME");
-  if (!home || !home[0]) return std::string();
-  std::string s(home);
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  std::string s = HomeFolder();
+  if (s.empty()) return std::string();
   return s + homeSuffix;
 }
 
 }  // namespace
+
+std::string HomeFolder() {
+  std::string s;
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') {
+    s = home;
+  } else {
+    // Without HOME (a service, a cleared environment) the password database still knows.
+    std::vector<char> buffer(16384);
+    passwd entry;
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+      s = found->pw_dir;
+  }
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  // The root folder is nobody's home: files written there would land at the top of the disk.
+  return s == "/" ? std::string() : s;
+}
 
 std::string DataHome() { return FromEnvOrHome("XDG_DATA_HOME", "/.local/share"); }
 

@@ -4,9 +4,12 @@
 
 namespace platform {
 
-// $XDG_DATA_HOME, else $HOME/.local/share; no trailing slash. Empty when neither is known.
+// $HOME when it is an absolute path, else the user's home from the password database; no
+// trailing slash. Empty when neither is known (or the home is the root folder).
+std::string HomeFolder();
+// $XDG_DATA_HOME, else HomeFolder()/.local/share; no trailing slash. Empty when neither is known.
 std::string DataHome();
-// $XDG_CONFIG_HOME, else $HOME/.config; no trailing slash. Empty when neither is known.
+// $XDG_CONFIG_HOME, else HomeFolder()/.config; no trailing slash. Empty when neither is known.
 std::string ConfigHome();
 // The folder holding the running executable (from /proc/self/exe), no trailing slash.
 std::string ExecutableFolder();

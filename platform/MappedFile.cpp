@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/CoreFiles.h"
 #include "platform/FileLookup.h"
 
 namespace platform {
@@ -13,12 +14,10 @@ MappedFile::~MappedFile() { Close(); }
 
 bool MappedFile::Open(const std::string& path) {
   Close();
-  // Without O_NONBLOCK a FIFO under the name would block here until someone wrote to it;
-  // anything but a regular file is refused below.
-  int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  int fd = OpenRegularForReading(ResolvePath(path));
   if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+  if (fstat(fd, &st) != 0 || st.st_size <= 0) {
     ::close(fd);
     return false;
   }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/CoreFiles.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
 #include "platform/WinMessages.h"
@@ -103,7 +104,7 @@ enum class ReadResult { Read, Missing, Unreadable, TooBig };
 
 ReadResult ReadWholeFile(const std::string& path, std::string& text) {
   text.clear();
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = OpenRegularStream(path, "rb");
   if (!f) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
   char buf[4096];
   size_t n;
@@ -115,18 +116,6 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text) {
   std::fclose(f);
   if (failed) return ReadResult::Unreadable;
   return text.size() > static_cast<size_t>(kMaxFileBytes) ? ReadResult::TooBig : ReadResult::Read;
-}
-
-// Moves a damaged file to the first free "<path>.bad", "<path>.bad2", ... so that no
-// earlier set-aside copy is ever replaced. Empty when it could not be moved.
-std::string SetAside(const std::string& path) {
-  constexpr int kMaxCopies = 1000;
-  for (int i = 1; i <= kMaxCopies; ++i) {
-    std::string aside = path + ".bad" + (i == 1 ? std::string() : std::to_string(i));
-    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
-    if (errno != EEXIST) return std::string();
-  }
-  return std::string();
 }
 
 // Removes the temporary files "<name>.tmp<pid>" that a process killed while saving left
@@ -298,7 +287,7 @@ void RegistryStore::EnsureLoaded() {
   if (read == ReadResult::Read && Parse(text, keys_, badLine)) return;
   keys_.clear();
   // A store that is a link is set aside where it really lives; the link stays.
-  const std::string aside = SetAside(WriteTargetPath(path_));
+  const std::string aside = SetFileAside(WriteTargetPath(path_));
   if (!aside.empty()) {
     std::fprintf(stderr, "[settings] warning: %s is damaged (line %d); set aside as %s, using defaults\n",
                  path_.c_str(), badLine, aside.c_str());

@@ -123,15 +123,11 @@ bool ParseInstanceNotice(const std::string& text, std::string& name, uintptr_t& 
 }
 
 std::string InstanceRunFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string base;
-  if (runtime && runtime[0] == '/') {
-    base = std::string(runtime) + "/greenvale";
-  } else {
-    std::string config = ConfigHome();
-    if (config.empty()) return std::string();
-    base = config + "/greenvale/run";
-  }
+  // With the user, not the session: a second login (another XDG_RUNTIME_DIR) still finds the
+  // copy already running.
+  std::string config = ConfigHome();
+  if (config.empty()) return std::string();
+  std::string base = config + "/greenvale/run";
   if (!MakeFolders(base)) return std::string();
   chmod(base.c_str(), 0700);
   return base;

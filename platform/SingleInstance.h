@@ -30,7 +30,7 @@ class SingleInstanceLock {
   bool alreadyRunning_ = false;
 };
 
-// $XDG_RUNTIME_DIR/greenvale, else a private folder under the configuration folder.
+// A private folder under the user's configuration folder, whatever the session.
 std::string InstanceRunFolder();
 
 // Sends a registered message (by its name) to every listening instance. True when at least

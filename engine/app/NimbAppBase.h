@@ -554,6 +554,7 @@ class NimbAppBase : public ButtonListener,
   bool mRecordingDemoBuffer = false;
   bool mPlayingDemoBuffer = false;
   bool mManualShutdown = false;  // the window was closed during playback
+  int mExitStatus = 0;           // the program's exit status: 1 after a failure that ended the run
   std::string mDemoPrefix = "nimbapp";
   std::string mDemoFileName = "nimbapp.dmo";
   Buffer mDemoBuffer;

@@ -19,6 +19,7 @@
 #include "engine/app/NimbAppBase.h"
 #include "engine/base/LittleEndian.h"
 #include "engine/widget/WidgetManager.h"
+#include "platform/CoreFiles.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
 #include "platform/RegistryStore.h"
@@ -35,7 +36,7 @@ constexpr long kMaxDemoFileBytes = 512L * 1024 * 1024;
 }  // namespace
 
 bool NimbAppBase::ReadDemoBuffer(std::string& theError) {
-  FILE* f = std::fopen(mDemoFileName.c_str(), "rb");
+  FILE* f = platform::OpenRegularStream(mDemoFileName, "rb");
   if (!f) {
     theError = "Demo file not found: " + mDemoFileName;
     return false;
@@ -148,6 +149,15 @@ void NimbAppBase::WriteDemoBuffer() {
     UserFilePath(std::string(), mDemoFileName, "the demo recording");
     return;
   }
+  // Idle commands carry the stream up to the end update, so that playback, which ends where
+  // the bytes end, replays the quiet updates after the last input too.
+  while (mLastDemoUpdateCnt < mUpdateCount) {
+    int step = std::min(15, mUpdateCount - mLastDemoUpdateCnt);
+    mDemoBuffer.WriteNumBits(step, 4);
+    mDemoBuffer.WriteNumBits(0, 1);
+    mDemoBuffer.WriteNumBits(DEMO_IDLE, 5);
+    mLastDemoUpdateCnt += step;
+  }
   std::string out;
   ByteWriter<std::string> put(out);
   put.U32(kDemoSignature).U32(kDemoVersion).U32(mRandSeed);
@@ -183,6 +193,7 @@ void NimbAppBase::DemoPlaybackFailed(const std::string& theReason) {
   // Nothing more is read from the recording; the run ends as when its window is closed.
   mManualShutdown = true;
   mDemoEnded = true;
+  mExitStatus = 1;
   MsgBox("The demo cannot be played on: " + theReason + ".", std::string("Demo"), platform::MB_ICONWARNING);
   Shutdown();
 }

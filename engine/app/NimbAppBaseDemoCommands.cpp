@@ -227,10 +227,10 @@ void NimbAppBase::ProcessDemo() {
     mDemoNeedsCommand = true;
     ProcessDemoCommand();
   }
-  // The recording was saved at its end update: once its commands are used up and the run has
-  // come that far, the replay is over. Without this a file cut after a command, which has no
-  // close command, would play on forever.
-  if (mPlayingDemoBuffer && mDemoEnded && !mShutdown && !mPlayerDialog && mUpdateCount >= mDemoLength) {
+  // The replay is over where the recording's bytes end: a recording carries idle commands up
+  // to its end update, so nothing is lost. The header's end update is not trusted for this,
+  // or a cut file claiming a far end would play on without input.
+  if (mPlayingDemoBuffer && mDemoEnded && !mShutdown && !mPlayerDialog && mUpdateCount >= mLastDemoUpdateCnt) {
     std::fprintf(stderr, "[demo] playback reached the recording's end at update %d\n", mUpdateCount);
     mManualShutdown = true;
     Shutdown();

@@ -146,6 +146,9 @@ void NimbAppBase::Popup(const std::wstring& theText) {
     platform::ShowMessageBox(request);
   }
   EndPopup();
+  // The box says the error is fatal: the run ends, and ends as a failure.
+  mExitStatus = 1;
+  Shutdown();
 }
 
 void NimbAppBase::Popup(const std::string& theText) { Popup(platform::CodePageToWide(theText)); }

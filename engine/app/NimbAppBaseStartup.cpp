@@ -70,7 +70,10 @@ void NimbAppBase::Init() {
     std::error_code error;
     std::filesystem::current_path(mChangeDirTo, error);
     if (error) {
-      std::fprintf(stderr, "[app] warning: cannot make %s the working folder\n", mChangeDirTo.c_str());
+      // Every data path is relative to it: without it nothing the program reads is found.
+      std::fprintf(stderr, "[app] error: cannot make %s the working folder: %s\n", mChangeDirTo.c_str(),
+                   error.message().c_str());
+      DoExit(1);
     }
   }
 

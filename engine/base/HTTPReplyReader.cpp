@@ -51,28 +51,37 @@ HTTPReplyReader::Status HTTPReplyReader::Closed() {
   if (mStatus != Status::NeedMore) return mStatus;
   // Only a body that runs to the close may end with it; a reply cut short in its headers, a
   // sized body or a chunk would otherwise pass for a complete one.
-  if (!mHeadersDone || mChunked || mContentLength > 0) return Finish(Status::HttpError);
+  if (!mHeadersDone || mChunked || mHasLength) return Finish(Status::HttpError);
   return Finish(Status::Done);
 }
 
 bool HTTPReplyReader::HeaderLine(const std::string& line) {
-  if (StartsWith(line, "HTTP/1.")) {
-    // "HTTP/1.x SSS": a line too short to hold a status is not a "200".
-    std::string status = line.size() >= 12 ? line.substr(9, 3) : std::string();
+  // The reply starts with its status line, "HTTP/1.x SSS reason".
+  if (!mStatusSeen) {
+    if (!StartsWith(line, "HTTP/1.") || line.size() < 12 || line[8] != ' ') return Finish(Status::HttpError), false;
+    mStatusSeen = true;
+    std::string status = line.substr(9, 3);
     if (status == "404") return Finish(Status::NotFound), false;
     if (status != "200") return Finish(Status::HttpError), false;
-  } else if (line == "Transfer-Encoding: chunked") {
-    mChunked = true;
-  } else if (StartsWith(line, "Transfer-Encoding: ")) {
-    if (line.substr(19) != "identity") mChunked = true;
-  } else if (StartsWith(line, "Content-Length: ")) {
+    return true;
+  }
+  if (line.empty()) {
+    mHeadersDone = true;
+    return true;
+  }
+  // "name: value", the name without regard to case, blanks around the value.
+  size_t colon = line.find(':');
+  if (colon == std::string::npos || colon == 0) return Finish(Status::HttpError), false;
+  std::string name = StringToLower(line.substr(0, colon));
+  std::string value = Trim(line.substr(colon + 1));
+  if (name == "transfer-encoding") {
+    mChunked = StringToLower(value) != "identity";
+  } else if (name == "content-length") {
     uint64_t length = 0;
-    if (ParseBoundedNumber(line.substr(16), 10, mMaxBody, length) != Number::Ok)
-      return Finish(Status::HttpError), false;
+    if (ParseBoundedNumber(value, 10, mMaxBody, length) != Number::Ok) return Finish(Status::HttpError), false;
+    mHasLength = true;
     mContentLength = length;
     mLengthLeft = length;
-  } else if (line.empty()) {
-    mHeadersDone = true;
   }
   return true;
 }
@@ -97,22 +106,26 @@ HTTPReplyReader::Status HTTPReplyReader::Parse() {
       mPos = end + 2;
       if (!mHeadersDone) {
         if (!HeaderLine(line)) return mStatus;
+        // A sized body of nothing is complete with its headers: no wait for more.
+        if (mHeadersDone && !mChunked && mHasLength && mContentLength == 0) return Finish(Status::Done);
         continue;
       }
-      // A chunk size; a line that is no hexadecimal number (an extension after ';', say)
-      // ends the body with what was collected, as the size 0 does.
+      // A chunk size in hexadecimal, an extension after ';' ignored; anything else is no
+      // chunked body. The size 0 ends the body (trailers are not needed).
       uint64_t size = 0;
-      Number parsed = ParseBoundedNumber(Trim(line), 16, mMaxBody, size);
-      if (parsed == Number::TooLarge) return Finish(Status::HttpError);
-      if (parsed == Number::NotNumber || size == 0) return Finish(Status::Done);
+      Number parsed = ParseBoundedNumber(Trim(line.substr(0, line.find(';'))), 16, mMaxBody, size);
+      if (parsed != Number::Ok) return Finish(Status::HttpError);
+      if (size == 0) return Finish(Status::Done);
       mChunkLeft = size;
     } else if (mChunked && mTrailingCRLF) {
-      // The chunk's closing "\r\n" may arrive in a later read than its data.
+      // The chunk's closing "\r\n" may arrive in a later read than its data; anything else
+      // there means the framing is broken.
       if (avail < 2) break;
+      if (mReceived.compare(mPos, 2, "\r\n") != 0) return Finish(Status::HttpError);
       mPos += 2;
       mTrailingCRLF = false;
     } else {
-      uint64_t want = mChunked ? mChunkLeft : mContentLength > 0 ? mLengthLeft : UINT64_MAX;
+      uint64_t want = mChunked ? mChunkLeft : mHasLength ? mLengthLeft : UINT64_MAX;
       size_t n = static_cast<size_t>(std::min<uint64_t>(want, avail));
       if (n > 0) {
         if (n > mMaxBody - mBodySize) return Finish(Status::HttpError);
@@ -120,11 +133,11 @@ HTTPReplyReader::Status HTTPReplyReader::Parse() {
         if (mChunked) {
           mChunkLeft -= n;
           if (mChunkLeft == 0) mTrailingCRLF = true;
-        } else if (mContentLength > 0) {
+        } else if (mHasLength) {
           mLengthLeft -= n;
         }
       }
-      if (!mChunked && mContentLength > 0 && mLengthLeft == 0) return Finish(Status::Done);
+      if (!mChunked && mHasLength && mLengthLeft == 0) return Finish(Status::Done);
       if (n == 0) break;
     }
   }

@@ -3,9 +3,11 @@
 // transfer cares about and the body (close-delimited, Content-Length or chunked). The body goes
 // to a sink as soon as it is known, so a caller can watch a long download grow.
 //
-// The reply is untrusted: a header or size line longer than kMaxLine, a number that is not
-// plain digits or exceeds the body cap, a body past the cap, and a reply that ends before its
-// headers or its announced body are complete are errors, never a truncated success.
+// The reply is untrusted: a reply that does not start with its status line, a header line
+// without a name, a header or size line longer than kMaxLine, a number that is not plain
+// digits or exceeds the body cap, chunk framing that is broken, a body past the cap, and a
+// reply that ends before its headers or its announced body are complete are errors, never a
+// truncated success. Header names are matched without regard to case.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,7 +34,7 @@ class HTTPReplyReader {
   // The connection ended: a close-delimited body is complete, anything unfinished is an error.
   Status Closed();
 
-  // The value of the last "Content-Length: " header, 0 when none.
+  // The value of the last "Content-Length" header, 0 when none.
   uint64_t ContentLength() const { return mContentLength; }
   Status GetStatus() const { return mStatus; }
 
@@ -48,7 +50,9 @@ class HTTPReplyReader {
   Status mStatus = Status::NeedMore;
   std::string mReceived;
   size_t mPos = 0;
+  bool mStatusSeen = false;
   bool mHeadersDone = false;
+  bool mHasLength = false;  // a "Content-Length" header came, 0 included
   bool mChunked = false;
   bool mTrailingCRLF = false;  // a chunk's data is read, its closing "\r\n" is not yet
   uint64_t mChunkLeft = 0;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 
+#include "platform/CoreFiles.h"
 #include "platform/FileLookup.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -32,6 +33,8 @@ FILE* DiskFOpen(const char* name, const char* mode) {
   std::string m;
   for (const char* p = mode; *p; ++p)
     if (*p != 't') m.push_back(*p);
+  // Reading takes regular files only: a FIFO under a data file's name would block for good.
+  if (m.find_first_of("wa+") == std::string::npos) return platform::OpenRegularStream(path, m.c_str());
   return std::fopen(path.c_str(), m.c_str());
 }
 

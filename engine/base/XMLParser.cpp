@@ -40,7 +40,7 @@ void XMLParser::ResetForFile() {
   mPushback.clear();
 }
 
-bool XMLParser::OpenFile(const std::string& path) {
+bool XMLParser::OpenFile(const std::string& path, long maxBytes) {
   Close();
   PFILE* file = p_fopen(path.c_str(), "r");
   if (!file) {
@@ -55,6 +55,14 @@ bool XMLParser::OpenFile(const std::string& path) {
   int size = -1;
   if (p_fseek(file, 0, SEEK_END) == 0) size = p_ftell(file);
   p_fseek(file, 0, SEEK_SET);
+  if (size > maxBytes) {
+    // Far larger than any file of its kind: refused before its tree takes many times its size.
+    p_fclose(file);
+    mFile = nullptr;
+    mLineNum = 0;
+    SetError(ToWideString("File too large: " + path));
+    return false;
+  }
   mGetChar = &XMLParser::ReadByteChar;
   if (size > 1) {
     int b0 = p_fgetc(file), b1 = p_fgetc(file);

@@ -39,7 +39,11 @@ class XMLParser {
   XMLParser(const XMLParser&) = delete;
   XMLParser& operator=(const XMLParser&) = delete;
 
-  bool OpenFile(const std::string& path);
+  // Data files are far smaller than this; a bigger one is refused ("File too large: ").
+  static constexpr long kMaxDataFileBytes = 16L * 1024 * 1024;
+  // False, with the error text naming the file, when it cannot be opened or holds more than
+  // maxBytes.
+  bool OpenFile(const std::string& path, long maxBytes = kMaxDataFileBytes);
   // Reads from bytes in memory as if they were a file's contents (the bytes are copied);
   // the name is what GetFileName reports.
   bool OpenMemory(const void* data, size_t size, const std::string& name = std::string());

@@ -23,6 +23,10 @@ extern size_t gMaxImagePixels;
 // that mutated files reach the decoder instead of stopping at their first check.
 extern bool gIgnorePngChecksums;
 
+// The longest PNG chunk other than image data that is read; a longer one makes the file
+// bad. Image data streams through in pieces and is bounded by the picture's size instead.
+constexpr size_t kMaxPngChunkBytes = 2 * 1024 * 1024;
+
 // Bytes from the current position to the end of the file (the position is kept).
 long BytesLeft(PFILE* file);
 

@@ -1,9 +1,12 @@
 // PNG through libpng: every file comes out as 8-bit blue, green, red, alpha pixels.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
+#include "engine/base/DebugOutput.h"
 #include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ImageCodecs.h"
 #include "platform/FileWrite.h"
@@ -19,11 +22,28 @@ namespace {
 // read; these bound them (our files carry almost none) so that a file of many large
 // compressed chunks cannot take hundreds of megabytes.
 constexpr int kMaxCachedChunks = 32;
-constexpr png_alloc_size_t kMaxChunkBytes = 2 * 1024 * 1024;
 
 void ReadData(png_structp png, png_bytep data, png_size_t length) {
   PFILE* f = static_cast<PFILE*>(png_get_io_ptr(png));
   if (p_fread(data, 1, static_cast<int>(length), f) != length) png_error(png, "Read Error");
+}
+
+// Problems go to the debug output with the file they are about.
+void Report(png_structp png, const char* kind, png_const_charp message) {
+  const std::string* name = static_cast<const std::string*>(png_get_error_ptr(png));
+  OutputDebugText(std::string("[png] ") + kind + ": " + (name ? *name : std::string("?")) + ": " + message + "\n");
+}
+
+void OnError(png_structp png, png_const_charp message) {
+  Report(png, "error", message);
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp png, png_const_charp message) {
+  // libpng only warns of a chunk longer than the set limit, then allocates it all the same:
+  // such a chunk ends the read instead.
+  if (std::strstr(message, "chunk data is too large")) png_error(png, message);
+  Report(png, "warning", message);
 }
 
 // Deflate packs at most about 1032 bytes into one, and a row of the smallest pixels holds
@@ -32,8 +52,9 @@ size_t MostPixelsFrom(long bytesLeft) { return static_cast<size_t>(bytesLeft) * 
 
 // Everything touched after setjmp is plain data, so a longjmp out of libpng skips no
 // destructor.
-Image* ReadPNG(PFILE* f) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+Image* ReadPNG(PFILE* f, const std::string& fileName) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, const_cast<std::string*>(&fileName), OnError,
+                                           OnWarning);
   if (!png) return nullptr;
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -50,7 +71,9 @@ Image* ReadPNG(PFILE* f) {
   }
   png_set_read_fn(png, f, ReadData);
   png_set_chunk_cache_max(png, kMaxCachedChunks);
-  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  // No chunk is longer than the file holds, nor than the limit (0 would mean no limit).
+  const png_alloc_size_t fileBytes = static_cast<png_alloc_size_t>(std::max(1L, BytesLeft(f)));
+  png_set_chunk_malloc_max(png, std::min<png_alloc_size_t>(kMaxPngChunkBytes, fileBytes));
   if (gIgnorePngChecksums) {
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
 #ifdef PNG_IGNORE_ADLER32
@@ -118,7 +141,7 @@ bool WritePNG(FILE* fp, const Image* image) {
 Image* GetPNGImage(const std::string& fileName) {
   PFILE* f = p_fopen(fileName.c_str(), "rb");
   if (!f) return nullptr;
-  Image* image = ReadPNG(f);
+  Image* image = ReadPNG(f, fileName);
   p_fclose(f);
   return image;
 }

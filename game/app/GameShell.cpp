@@ -166,8 +166,10 @@ class ApplicationShellSteps : public ShellSteps {
     // The skins hold images of the application: they go before it does.
     lumora::release_skin();
     lumora::release_common_skin();
+    if (app_) exit_status_ = app_->mExitStatus;
     app_.reset();
   }
+  int exit_status() const { return exit_status_; }
   void close_profiler_scope() override { profile_.reset(); }
 
  private:
@@ -177,6 +179,7 @@ class ApplicationShellSteps : public ShellSteps {
   std::unique_ptr<App> app_;
   std::unique_ptr<SessionStandIn> session_;
   std::unique_ptr<DifficultParams> difficulty_;
+  int exit_status_ = 0;
 };
 
 }  // namespace
@@ -184,7 +187,9 @@ class ApplicationShellSteps : public ShellSteps {
 int game_main(const std::string& command_line) {
   register_saved_classes();
   ApplicationShellSteps steps(command_line);
-  return run_game(steps);
+  const int status = run_game(steps);
+  // A run the application ended by a failure (a replay stopped) is no success either.
+  return status != 0 ? status : steps.exit_status();
 }
 
 }  // namespace green_vale

@@ -71,7 +71,8 @@ int run_game(ShellSteps& steps) {
   steps.destroy_session(ran_well);
   steps.destroy_app();
   steps.close_profiler_scope();
-  return 0;
+  // A run ended by an error is no success for whoever started the program.
+  return ran_well ? 0 : 1;
 }
 
 }  // namespace green_vale

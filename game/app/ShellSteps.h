@@ -60,7 +60,8 @@ class ShellSteps {
   virtual void close_profiler_scope() = 0;
 };
 
-// Start-up, the main loop and shut-down through the steps; answers 0.
+// Start-up, the main loop and shut-down through the steps; answers 0, or 1 when an error
+// ended the run.
 int run_game(ShellSteps& steps);
 
 }  // namespace green_vale

@@ -1,6 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -99,6 +103,28 @@ TEST(LogFile, AnExistingLogIsMovedAsideFirst) {
   EXPECT_EQ(coretest::read_file(folder / "game.prev.log"), "old run\n");
 }
 
+// A full disk: the default log's writes fail, and the file layer reports that failure on a
+// channel of the same log. The log must go quiet and say so once, not write about its own
+// failure until the stack runs out.
+TEST(LogFileDeathTest, ADefaultLogThatCannotWriteGoesQuietAndSaysSoOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto fill_a_small_disk = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string line(200, 'x');
+    // Information only: errors also go to the terminal, whose captured copy is a file too.
+    for (int i = 0; i < 2000; ++i) default_info_log().entry() << line << std::endl;
+    std::exit(0);
+  };
+  auto said_once = [](const std::string& err) {
+    size_t first = err.find("cannot be written");
+    return first != std::string::npos && err.find("run.log") != std::string::npos &&
+           err.find("cannot be written", first + 1) == std::string::npos;
+  };
+  EXPECT_EXIT(fill_a_small_disk(), ::testing::ExitedWithCode(0), ::testing::Truly(said_once));
+}
+
 TEST(LogThreads, EntriesOfTwoThreadsNeverInterleave) {
   OwnLog log;
   LogCategory channel(log.stream, log_flag_info);
@@ -132,9 +158,17 @@ TEST(LogConfigure, DisablingStopsEveryEntryOfValueZeroOrMore) {
   configure_logs(log_flag_error | log_flag_warning | log_flag_info, -2147483647);
   EXPECT_EQ(log_settings().global().maximum[0].load(), INT_MIN);
   EXPECT_EQ(log_settings().defaults().maximum[2].load(), INT_MIN);
-  EXPECT_FALSE(default_error_log().entry());
-  EXPECT_FALSE(exception_log().entry());
+  EXPECT_FALSE(default_info_log().entry());
+  EXPECT_FALSE(default_error_log().make_entry(1));
   EXPECT_TRUE(default_error_log().make_entry(INT_MIN));
+  // The file is off; errors and warnings of value 0 still reach the terminal, nothing else.
+  testing::internal::CaptureStderr();
+  exception_log().entry() << "cannot read 'broken.xml'" << std::endl;
+  default_warning_log().entry() << "'odd.xml' is odd" << std::endl;
+  default_info_log().entry() << "just so" << std::endl;
+  default_error_log().make_entry(1) << "a trace" << std::endl;
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(terminal, "[exception] error: cannot read 'broken.xml'\n[] warning: 'odd.xml' is odd\n");
   EXPECT_EQ(tail.text(), "");
 }
 

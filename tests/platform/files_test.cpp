@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +73,36 @@ TEST(Folders, XdgVariablesAndHome) {
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(ConfigHome(), "/home/player/.config");
   if (oldData) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+}
+
+TEST(Folders, WithoutHomeThePasswordDatabaseGivesTheHome) {
+  const char* names[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* v = std::getenv(names[i]);
+    had[i] = v != nullptr;
+    saved[i] = v ? v : "";
+    unsetenv(names[i]);
+  }
+  const passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+  const std::string home = user->pw_dir;
+  if (home == "/" || home.empty()) {
+    // A user whose home is the root folder has none: nothing is put at the top of the disk.
+    EXPECT_EQ(DataHome(), "");
+  } else {
+    EXPECT_EQ(HomeFolder(), home);
+    EXPECT_EQ(DataHome(), home + "/.local/share");
+    EXPECT_EQ(ConfigHome(), home + "/.config");
+  }
+  setenv("HOME", "relative/home", 1);  // not a place to write to either
+  EXPECT_NE(DataHome().rfind("relative", 0), 0u);
+  setenv("HOME", "/", 1);
+  EXPECT_NE(DataHome(), "/.local/share");
+  for (int i = 0; i < 3; ++i) {
+    if (had[i]) setenv(names[i], saved[i].c_str(), 1); else unsetenv(names[i]);
+  }
 }
 
 TEST(Folders, ExecutableFolderHoldsTheTestProgram) {

@@ -102,7 +102,7 @@ TEST(MessagePump, TimersSpeakWhenNothingElseWaits) {
 
 TEST(SingleInstance, SecondLockSeesTheFirstAndItsNotice) {
   TempFolder t;
-  ScopedEnv run("XDG_RUNTIME_DIR", t.path);
+  ScopedEnv run("XDG_CONFIG_HOME", t.path);
   ResetMessageQueue();
   SetPrimaryWindow(9);
   uint32_t notify = RegisterWindowMessage("NotifyProduct");
@@ -140,7 +140,7 @@ TEST(SingleInstance, SecondLockSeesTheFirstAndItsNotice) {
 
 TEST(SingleInstance, AnyProductNameReachesTheHolder) {
   TempFolder t;
-  ScopedEnv run("XDG_RUNTIME_DIR", t.path);
+  ScopedEnv run("XDG_CONFIG_HOME", t.path);
   ResetMessageQueue();
   SetPrimaryWindow(9);
   SingleInstanceLock first("Green Vale Mutex");
@@ -162,9 +162,28 @@ TEST(SingleInstance, AnyProductNameReachesTheHolder) {
   SetPrimaryWindow(kNoWindow);
 }
 
+TEST(SingleInstance, TheLockLivesWithTheUserNotTheSessionNorHome) {
+  TempFolder t;
+  ScopedEnv config("XDG_CONFIG_HOME", t.path);
+  ScopedEnv session("XDG_RUNTIME_DIR", t.path + "/session1");
+  SingleInstanceLock first("Product Mutex");
+  ASSERT_TRUE(first.Held());
+  {
+    // Another login of the same user: another session folder, no HOME at all.
+    ScopedEnv other("XDG_RUNTIME_DIR", t.path + "/session2");
+    const char* home = std::getenv("HOME");
+    std::string saved = home ? home : "";
+    unsetenv("HOME");
+    SingleInstanceLock second("Product Mutex");
+    if (home) setenv("HOME", saved.c_str(), 1);
+    EXPECT_FALSE(second.Held());
+    EXPECT_TRUE(second.AlreadyRunning());
+  }
+}
+
 TEST(SingleInstance, RefusesNamesThatCouldBreakTheNotice) {
   TempFolder t;
-  ScopedEnv run("XDG_RUNTIME_DIR", t.path);
+  ScopedEnv run("XDG_CONFIG_HOME", t.path);
   EXPECT_FALSE(SendInstanceNotice("two\nlines", 0, 0));
   EXPECT_FALSE(SendInstanceNotice(std::string(129, 'n'), 0, 0));
   EXPECT_FALSE(SendInstanceNotice("", 0, 0));

@@ -26,6 +26,11 @@ LogCategory& path_log() {
   return log;
 }
 
+LogCategory& path_error_log() {
+  static LogCategory log("LumoraWrapper.PathManager", log_flag_error);
+  return log;
+}
+
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
@@ -48,8 +53,16 @@ void init_paths() {
     p.process = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
   }
   PathString data;
-  p.user = std::string(app_data_folder(data).c_str()) + "/";
-  if (!p.postfix.empty()) {
+  if (app_data_folder(data).empty()) {
+    // No HOME and no home in the password database: the root folder is nobody's, and the
+    // program's folder is not the user's either. Nothing of the user's is written.
+    p.user.clear();
+    log_write(path_error_log(), "no user folder is known (HOME is unset and the password database has no home); "
+                          "options and saves are not written") << std::endl;
+  } else {
+    p.user = std::string(data.c_str()) + "/";
+  }
+  if (!p.postfix.empty() && !p.user.empty()) {
     p.product = p.user + p.postfix;
     if (p.product.back() != '/') p.product += '/';
     create_file_folders(p.product);
@@ -66,6 +79,8 @@ const std::string& product_path() { return paths().product; }
 
 std::string user_file_path(const std::string& name) {
   init_paths();
+  // A product folder asked for but not known: no path, rather than a shared folder.
+  if (!paths().postfix.empty() && paths().product.empty()) return std::string();
   return (paths().product.empty() ? paths().process : paths().product) + name;
 }
 

@@ -9,8 +9,12 @@
 namespace zorel {
 namespace lumora {
 
+// The step of the default "app/@dt" (0.032 s), and the longest step taken from the setting.
+constexpr int64_t default_step_ms = 32;
+constexpr double max_step_seconds = 1.0;
 // The step in milliseconds for "app/@dt" seconds: the integer part of dt * 1000 + 0.5,
-// never below 1.
+// never below 1; the default step for a value that is not a number, not above 0 or above
+// max_step_seconds.
 int64_t step_ms_from_seconds(double dt);
 
 class UpdateClock {

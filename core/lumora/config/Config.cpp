@@ -61,15 +61,29 @@ Config& Config::user() {
 bool Config::load(const std::string& path) {
   elements_.clear();
   file_path_ = path;
+  if (kept_path_ == path) kept_path_.clear();
   Nimb::XMLParser parser;
-  if (!parser.OpenFile(path)) return false;
+  if (!parser.OpenFile(path, kMaxFileBytes)) {
+    if (parser.GetErrorText().find(L"File too large") == 0) {
+      log_write(config_log(), "'") << path << "' is larger than a configuration file can be (" << kMaxFileBytes
+                                   << " bytes); not read, and the file is " << set_aside_(path) << std::endl;
+    }
+    return false;
+  }
   if (!parse_node_(&parser)) {
     log_write(config_log(), "'") << path << "' breaks off at line " << parser.GetCurrentLine()
-                                 << "; the keys read before stay and the file is set aside as '" << path << ".bad'"
-                                 << std::endl;
-    std::rename(path.c_str(), (path + ".bad").c_str());
+                                 << "; the keys read before stay and the file is " << set_aside_(path) << std::endl;
   }
   return true;
+}
+
+std::string Config::set_aside_(const std::string& path) {
+  // Under a name not taken yet; a file that cannot be moved stays as it is and is never
+  // saved over.
+  std::string aside = platform::SetFileAside(platform::WriteTargetPath(path));
+  if (!aside.empty()) return "set aside as '" + aside + "'";
+  kept_path_ = path;
+  return "left in place and not saved over";
 }
 
 bool Config::parse_node_(void* parser_pointer) {
@@ -80,13 +94,27 @@ bool Config::parse_node_(void* parser_pointer) {
     std::string path = narrow(node.section) + "/" + narrow(node.value);
     path.erase(0, path.find('/') + 1);
     AttributeList& list = elements_[path];
-    for (const auto& attribute : node.attributes)
-      list.emplace_back(narrow(attribute.first), ConfigAttribute(narrow(attribute.second)));
+    for (const auto& attribute : node.attributes) {
+      // An element met twice keeps the first value of each attribute (the one reads find),
+      // so that no attribute is written twice.
+      std::string name = narrow(attribute.first);
+      bool known = false;
+      for (const auto& pair : list) known = known || pair.first == name;
+      if (!known) list.emplace_back(name, ConfigAttribute(narrow(attribute.second)));
+    }
   }
   return !parser.HasFailed();
 }
 
 bool Config::save(const std::string& path) const {
+  if (path.empty()) {
+    log_write(config_log(), "no user folder is known; the options are not saved") << std::endl;
+    return false;
+  }
+  if (!kept_path_.empty() && path == kept_path_) {
+    log_write(config_log(), "not saved over '") << path << "', which was kept as it was" << std::endl;
+    return false;
+  }
   std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<root>\r\n";
   for (const auto& element : elements_) {
     text += "  <" + element.first + "\r\n";

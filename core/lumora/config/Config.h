@@ -32,6 +32,8 @@ class Config {
   // A file that breaks off keeps what was read before the damage and is set aside as
   // path + ".bad", so the next save writes a whole file without destroying the old one.
   bool load(const std::string& path);
+  // A configuration file holds a few hundred keys; a larger file is not one.
+  static constexpr long kMaxFileBytes = 1024L * 1024;
   // Writes through a temporary file renamed over the old one; false when the file could
   // not be written whole (the old file then stays as it was).
   bool save(const std::string& path) const;
@@ -66,10 +68,15 @@ class Config {
   void set_(const char* key, T value);
   // False when the parser stopped at an error before the end.
   bool parse_node_(void* parser);
+  // Sets a bad file aside; says what became of it, for the log.
+  std::string set_aside_(const std::string& path);
 
   std::vector<BasicConfigValue*> values_;
   std::map<std::string, AttributeList> elements_;
   std::string file_path_;
+  // A file a load found too large or damaged and could not set aside: it is left as it is,
+  // and never saved over.
+  std::string kept_path_;
 };
 
 // Splits at the last '@': the element path is what precedes its "/" and the attribute name

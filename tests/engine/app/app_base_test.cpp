@@ -214,13 +214,16 @@ TEST_F(Base, MessageBoxesShowTheirTextAndSayTheAnswer) {
   EXPECT_EQ(seen[1].text, "Narrow \xD0\x96");
   EXPECT_EQ(seen[2].title, "FATAL ERROR");
   EXPECT_EQ(seen[2].flags, MB_ICONERROR);
-  app->SetString("FATAL_ERROR", L"Oops");
-  app->Popup(std::wstring(L"Again"));
-  EXPECT_EQ(seen.back().title, "Oops");
-  // Nothing is shown once the run is ending.
-  app->Shutdown();
+  // A fatal error ends the run, as a failure; nothing is shown once the run is ending.
+  EXPECT_TRUE(app->mShutdown);
+  EXPECT_EQ(app->mExitStatus, 1);
   app->Popup(std::wstring(L"Late"));
-  EXPECT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen.size(), 3u);
+  TestApp other(env.root.path + "/registry2");
+  other.SetString("FATAL_ERROR", L"Oops");
+  other.Popup(std::wstring(L"Again"));
+  EXPECT_EQ(seen.back().title, "Oops");
+  EXPECT_EQ(app->mExitStatus, 1);
 }
 
 TEST_F(Base, AfterABoxHeldKeysAndButtonsAreLetGo) {

@@ -59,10 +59,11 @@ TEST_F(AppDataPathTest, BuiltOnceBothPartsAreKnown) {
   EXPECT_EQ(Nimb::GetAppDataPath(), "");
   EXPECT_FALSE(fs::exists(dataHome_));
 
-  // No user folder can be found: empty, and a later call tries again.
+  // No user folder can be found (a home of "/" is nobody's; without HOME the password
+  // database would name one): empty, and a later call tries again.
   Nimb::SetAppDataApplicationPresent(true);
   unsetenv("XDG_DATA_HOME");
-  unsetenv("HOME");
+  setenv("HOME", "/", 1);
   EXPECT_EQ(Nimb::GetAppDataPath(), "");
   setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
 

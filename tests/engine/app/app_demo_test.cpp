@@ -317,6 +317,7 @@ TEST_F(Demo, DamagedStreamsStopPlaybackWithAMessage) {
     ASSERT_EQ(boxes.size(), 1u) << c.what;
     EXPECT_NE(boxes[0].find("The demo cannot be played on"), std::string::npos) << c.what;
     EXPECT_TRUE(app->mShutdown) << c.what;
+    EXPECT_EQ(app->mExitStatus, 1) << c.what << ": a stopped replay is no success";
   }
 }
 
@@ -331,29 +332,35 @@ TEST_F(Demo, TheLastBytesFillBitsAreNotACommand) {
   EXPECT_EQ(app->log, (std::vector<std::string>{"0 move 3,4"}));
   EXPECT_TRUE(app->mDemoEnded);
   EXPECT_TRUE(boxes.empty());
-  // Updates go on after the recording's input ends.
-  EXPECT_TRUE(app->DoUpdateFrames());
+  // The bytes end at update 0: so does the replay, whatever end the header gives.
+  EXPECT_TRUE(app->mShutdown);
 }
 
-TEST_F(Demo, PlaybackEndsAtTheRecordingsEndUpdate) {
-  // A stream cut right after a command (no close command follows), as a file cut on a
-  // command boundary reads; the recording was saved at update 5.
-  for (int endUpdate : {4, 5, 6}) {
+TEST_F(Demo, PlaybackEndsWhereTheBytesEnd) {
+  // The stream's last command (an idle filler) stands at update 5; the header's end update is
+  // short of it, at it, one past it, or far beyond as a cut file may claim.
+  struct Case {
+    uint32_t endUpdate;
+    int updates;
+  } cases[] = {{4, 5}, {5, 5}, {6, 5}, {0x7FFFFFFF, 5}};
+  for (const Case& c : cases) {
     app.reset(new TestApp(env.root.path + "/registry"));
     boxes.clear();
     Nimb::Buffer stream;
     Long(stream, 2, Nimb::DEMO_KEY_DOWN);
     stream.WriteNumBits('K', 8);
+    Long(stream, 3, Nimb::DEMO_IDLE);
     PlayStream(stream);
-    app->mDemoLength = endUpdate;
+    app->mDemoLength = static_cast<int32_t>(c.endUpdate);
     int updates = 0;
     for (int i = 0; i < 100 && !app->mShutdown; ++i) {
       app->ProcessDemo();
       if (!app->mShutdown && app->DoUpdateFrames()) ++updates;
     }
-    EXPECT_TRUE(app->mShutdown) << endUpdate;
-    EXPECT_EQ(updates, endUpdate);
+    EXPECT_TRUE(app->mShutdown) << c.endUpdate;
+    EXPECT_EQ(updates, c.updates) << c.endUpdate;
     EXPECT_TRUE(boxes.empty()) << "a complete recording is no error";
+    EXPECT_EQ(app->mExitStatus, 0) << c.endUpdate;
   }
 }
 
@@ -367,6 +374,17 @@ TEST_F(Demo, ADemoThatCannotBeReadEndsTheProgramWithAFailure) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(Demo, AWorkingFolderThatDoesNotExistEndsTheProgramWithAFailure) {
+  EXPECT_EXIT(
+      {
+        TestApp a(env.root.path + "/registry");
+        a.SetCommandLine("greenvale -changedir=" + env.root.path + "/no/such/folder");
+        a.Init();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "no/such/folder");
 }
 
 TEST_F(Demo, WithoutAUserFolderARecordingIsNotSaved) {
@@ -505,6 +523,7 @@ TEST_F(Demo, FastForwardTakesRecordedInputOnTheWay) {
   stream.WriteNumBits('A', 8);
   Long(stream, 4, Nimb::DEMO_KEY_DOWN);
   stream.WriteNumBits('B', 8);
+  Long(stream, 5, Nimb::DEMO_IDLE);  // the recording goes on to update 12
   PlayStream(stream);
   app->AddLogWidget();
   app->log.clear();

@@ -38,10 +38,12 @@ TEST(HTTPReplyReader, BodiesAreTheSameInEverySplit) {
       {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", Status::Done, "hello"},
       {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n2\r\n!!\r\n0\r\n\r\n", Status::Done,
        "hello!!"},
-      // A size line with an extension ends the body where it stands.
-      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n3;x\r\ncde\r\n", Status::Done, "ab"},
+      // A chunk extension is no part of the size.
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n3;x\r\ncde\r\n0\r\n\r\n", Status::Done, "abcde"},
       {"HTTP/1.0 200 OK\r\n\r\nuntil the close", Status::Done, "until the close"},
-      {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\nstill read", Status::Done, "still read"},
+      // A length of 0 is an empty body: what follows belongs to no reply.
+      {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\nnot read", Status::Done, ""},
+      {"HTTP/1.1 200 OK\r\ncontent-LENGTH:\t2 \r\n\r\nokNOT", Status::Done, "ok"},
       {"HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nnot", Status::NotFound, ""},
       {"HTTP/1.0 500 Server Error\r\n\r\n", Status::HttpError, ""},
       {"HTTP/1.1 20\r\n\r\nx", Status::HttpError, ""},  // too short to hold a status at index 9
@@ -65,6 +67,7 @@ TEST(HTTPReplyReader, AReplyCutShortIsNoSuccess) {
       "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort",      // sized body short
       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel",          // inside a chunk
       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n",  // no last chunk
+      "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n",                // headers unfinished, length 0
   };
   for (const char* reply : cut) EXPECT_EQ(ReadReply(reply, 4).status, Status::HttpError) << reply;
 }

@@ -171,13 +171,44 @@ TEST(HTTPTransfer, ChunkedBodyJoinsChunksSplitAcrossReads) {
   EXPECT_EQ(transfer.GetContent(), "hello" + big);
 }
 
-TEST(HTTPTransfer, ChunkSizeThatIsNotHexEndsTheBodyQuietly) {
-  // An extension after ';' is not part of the hexadecimal number: the body ends there.
-  LoopbackServer server({{"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n3\r\nabc\r\n4;ext=1\r\nwxyz\r\n0\r\n\r\n"}}, 2000);
-  HTTPTransfer transfer;
-  transfer.Post(server.Url(), kGet);
-  EXPECT_EQ(RunToEnd(transfer), HTTPTransfer::RESULT_DONE);
-  EXPECT_EQ(transfer.GetContent(), "abc");
+// Every reply is framed as HTTP/1.1 frames it; the server keeps the connection open, so a
+// reply whose end is known must finish well before the server lets go.
+TEST(HTTPTransfer, RepliesAreFramedAsHttpOneOneSays) {
+  const std::string ok = "HTTP/1.1 200 OK\r\n";
+  struct Case {
+    std::string reply;
+    int result;
+    const char* content;
+  } cases[] = {
+      // Header names without regard to case, blanks around the value.
+      {ok + "content-length: 5\r\n\r\nhello", HTTPTransfer::RESULT_DONE, "hello"},
+      {ok + "CONTENT-LENGTH:5 \r\n\r\nhello", HTTPTransfer::RESULT_DONE, "hello"},
+      {ok + "transfer-encoding: Chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", HTTPTransfer::RESULT_DONE, "hello"},
+      // A length of 0 is an empty body, complete at once.
+      {ok + "Content-Length: 0\r\n\r\n", HTTPTransfer::RESULT_DONE, ""},
+      // A chunk extension after ';' is no part of the size.
+      {ok + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n4;ext=1\r\nwxyz\r\n0\r\n\r\n",
+       HTTPTransfer::RESULT_DONE, "abcwxyz"},
+      // Garbage framing fails instead of passing for a body.
+      {ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n", HTTPTransfer::RESULT_HTTP_ERROR, ""},
+      {ok + "Transfer-Encoding: chunked\r\n\r\n\r\n", HTTPTransfer::RESULT_HTTP_ERROR, ""},
+      {ok + "Transfer-Encoding: chunked\r\n\r\n5\r\nhelloXY0\r\n\r\n", HTTPTransfer::RESULT_HTTP_ERROR, ""},
+      {ok + "Content-Length 5\r\n\r\nhello", HTTPTransfer::RESULT_HTTP_ERROR, ""},
+      // No status line, or one that does not come first.
+      {"Content-Length: 5\r\n\r\nhello", HTTPTransfer::RESULT_HTTP_ERROR, ""},
+      {"X-Early: 1\r\n" + ok + "Content-Length: 5\r\n\r\nhello", HTTPTransfer::RESULT_HTTP_ERROR, ""},
+      {"garbage\r\n\r\nhello", HTTPTransfer::RESULT_HTTP_ERROR, ""},
+  };
+  for (const Case& c : cases) {
+    LoopbackServer server({{c.reply}}, 3000);
+    HTTPTransfer transfer;
+    transfer.Post(server.Url(), kGet);
+    EXPECT_EQ(RunToEnd(transfer, 1500), c.result) << c.reply;
+    if (c.result == HTTPTransfer::RESULT_DONE) {
+      EXPECT_EQ(transfer.GetContent(), c.content) << c.reply;
+    }
+    transfer.Reset();
+  }
 }
 
 TEST(HTTPTransfer, StatusLinesDecideTheResult) {

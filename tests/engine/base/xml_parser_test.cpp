@@ -317,3 +317,25 @@ TEST(XMLParser, TellsWhichReaderTheMarkChose) {
     EXPECT_EQ(parser.UsesUTF16Reader(), c.utf16);
   }
 }
+
+TEST(XMLParser, AFileLargerThanAnyDataFileIsRefusedByName) {
+  testutil::TempFolder folder;
+  const long limit = Nimb::XMLParser::kMaxDataFileBytes;
+  struct Case {
+    long size;
+    bool opens;
+  } cases[] = {{limit - 1, true}, {limit, true}, {limit + 1, false}};
+  for (const Case& c : cases) {
+    const std::string name = folder / ("d" + std::to_string(c.size) + ".xml");
+    const std::string head = "<a x='1'>", tail = "</a>";
+    testutil::WriteFile(name, head + std::string(static_cast<size_t>(c.size) - head.size() - tail.size(), ' ') + tail);
+    Nimb::XMLParser parser;
+    EXPECT_EQ(parser.OpenFile(name), c.opens) << c.size;
+    if (!c.opens) {
+      EXPECT_EQ(parser.GetErrorText(), L"File too large: " + platform::Utf8ToWide(name));
+    }
+  }
+  // A kind of file with a smaller limit passes its own.
+  Nimb::XMLParser parser;
+  EXPECT_FALSE(parser.OpenFile(folder / ("d" + std::to_string(limit) + ".xml"), limit - 1));
+}

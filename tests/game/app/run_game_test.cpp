@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(EverySwitch, RunGameOrder,
 TEST(RunGame, AFailureInTheLoopIsReportedOnceAndShutDownRunsWithoutSavingTheSession) {
   RecordingSteps steps;
   steps.throw_in_loop = true;
-  EXPECT_EQ(green_vale::run_game(steps), 0);
+  EXPECT_EQ(green_vale::run_game(steps), 1);
   EXPECT_EQ(steps.log, expected(true, true, true, true));
 }
 

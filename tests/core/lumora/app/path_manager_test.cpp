@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/lumora/app/PathManager.h"
@@ -37,5 +38,23 @@ TEST(PathManager, ProductPathEndsWithOneSlashAndIsMadeOnce) {
   lumora::init_paths();
   EXPECT_TRUE(lumora::product_path().empty());
   EXPECT_EQ(lumora::user_file_path("x"), lumora::process_path() + "x");
+  lumora::reset_paths();
+}
+
+TEST(PathManager, WithoutAnyUserFolderNothingOfTheUsersIsPlacedAtTheRootOrBesideTheProgram) {
+  // The runtime's tests run with XDG_DATA_HOME set; a home of "/" stands for a user who has
+  // no home at all (HOME "/" is nobody's folder, whatever the password database says).
+  const std::string data = std::getenv("XDG_DATA_HOME");
+  const std::string home = std::getenv("HOME");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "/", 1);
+  lumora::reset_paths();
+  lumora::set_path_postfix("Zorel57/Green Vale/");
+  EXPECT_EQ(lumora::user_path(), "");
+  EXPECT_EQ(lumora::product_path(), "");
+  EXPECT_EQ(lumora::user_file_path("config/config_user.cfg.xml"), "");
+  EXPECT_FALSE(coretest::fs::exists("/Zorel57"));
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  setenv("HOME", home.c_str(), 1);
   lumora::reset_paths();
 }

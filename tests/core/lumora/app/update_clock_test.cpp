@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cmath>
 #include <vector>
 
 #include "core/lumora/app/UpdateClock.h"
@@ -14,8 +15,11 @@ TEST(StepLength, FromSeconds) {
   struct Case {
     double dt;
     int64_t ms;
-  } cases[] = {{0.032, 32}, {0.0334, 33}, {0.0336, 34}, {0.0, 1},    {-0.5, 1},
-               {0.0004, 1}, {0.0005, 1},  {0.0016, 2},  {0.0014, 1}, {1.0, 1000}};
+  } cases[] = {{0.032, 32}, {0.0334, 33}, {0.0336, 34}, {0.0004, 1}, {0.0005, 1}, {0.0016, 2}, {0.0014, 1},
+               // The longest step, one short of it and one past it.
+               {1.0, 1000}, {0.999, 999}, {1.001, 32},
+               // Values no game runs at take the default step instead of spinning the loop.
+               {0.0, 32}, {-0.5, 32}, {std::nan(""), 32}, {HUGE_VAL, 32}, {-HUGE_VAL, 32}};
   for (const Case& c : cases) EXPECT_EQ(step_ms_from_seconds(c.dt), c.ms) << c.dt;
 }
 

@@ -45,12 +45,17 @@ TEST(ConfigStore, LoadsAttributesByElementPathInNameOrderFirstOneWins) {
   EXPECT_EQ(store.elements().count("empty"), 0u);
   EXPECT_EQ(store.elements().count("app"), 0u);  // no attributes of its own
 
+  // The parser yields each element's attributes by name; a name met again is not kept, so
+  // that a save never writes an attribute twice.
   const auto& opts = store.elements().at("opts");
-  ASSERT_EQ(opts.size(), 4u);
-  EXPECT_EQ(opts[0].first, "a");  // the parser yields each element's attributes by name
+  ASSERT_EQ(opts.size(), 3u);
+  EXPECT_EQ(opts[0].first, "a");
   EXPECT_EQ(opts[1].first, "z");
-  EXPECT_EQ(opts[2].first, "a");
-  EXPECT_EQ(opts[3].first, "m");
+  EXPECT_EQ(opts[2].first, "m");
+  ASSERT_TRUE(store.save(path));
+  const std::string saved = coretest::read_file(path);
+  EXPECT_EQ(saved.find("a=\"2\""), std::string::npos) << saved;
+  EXPECT_EQ(saved.find(" a=", saved.find(" a=") + 1), std::string::npos) << saved;
 }
 
 TEST(ConfigStore, MissingFileGivesFalseAndAnEmptyStore) {
@@ -130,6 +135,54 @@ TEST(ConfigStore, ADamagedFileKeepsTheKeysBeforeTheDamageAndIsSetAside) {
   EXPECT_FALSE(store.has("options/@c"));
   EXPECT_FALSE(coretest::fs::exists(path));
   EXPECT_EQ(coretest::read_file(path + ".bad"), damaged);
+}
+
+TEST(ConfigStore, EveryDamagedFileGetsANameOfItsOwnAndNothingIsSavedOverOneThatCannotMove) {
+  coretest::TempFolder folder;
+  const std::string path = folder / "config_user.cfg.xml";
+  const std::string first = "<root><app a=\"1\"></oops></root>";
+  const std::string second = "<root><app a=\"2\"></oops></root>";
+  // ".bad" is taken by a folder: the file goes to the next free name, the folder stays.
+  coretest::fs::create_directory(path + ".bad");
+  coretest::write_file(path, first);
+  Config store;
+  ASSERT_TRUE(store.load(path));
+  EXPECT_EQ(coretest::read_file(path + ".bad2"), first);
+  EXPECT_TRUE(coretest::fs::is_directory(path + ".bad"));
+  ASSERT_TRUE(store.save(path));
+  // A second damaged file never replaces the first one set aside.
+  coretest::write_file(path, second);
+  ASSERT_TRUE(store.load(path));
+  EXPECT_EQ(coretest::read_file(path + ".bad2"), first);
+  EXPECT_EQ(coretest::read_file(path + ".bad3"), second);
+  // Every name taken (the last numbered one is .bad1000): the file stays and is not saved over.
+  for (int i = 4; i <= 1000; ++i) coretest::write_file(path + ".bad" + std::to_string(i), "");
+  coretest::write_file(path, first);
+  ASSERT_TRUE(store.load(path));
+  EXPECT_EQ(coretest::read_file(path), first);
+  EXPECT_FALSE(store.save(path));
+  EXPECT_EQ(coretest::read_file(path), first);
+  // Another file is still saved; no file at all (no user folder) is refused.
+  EXPECT_TRUE(store.save(folder / "other.cfg.xml"));
+  EXPECT_FALSE(store.save(""));
+}
+
+TEST(ConfigStore, AFileLargerThanAConfigurationCanBeIsNotReadAndSetAside) {
+  coretest::TempFolder folder;
+  const std::string head = "<root><app a=\"7\"/>";
+  const std::string tail = "</root>";
+  const size_t limit = static_cast<size_t>(Config::kMaxFileBytes);
+  for (size_t size : {limit - 1, limit, limit + 1}) {
+    const std::string path = folder / ("c" + std::to_string(size) + ".cfg.xml");
+    const std::string text = head + std::string(size - head.size() - tail.size(), ' ') + tail;
+    ASSERT_EQ(text.size(), size);
+    coretest::write_file(path, text);
+    Config store;
+    const bool loads = size <= limit;
+    EXPECT_EQ(store.load(path), loads) << size;
+    EXPECT_EQ(store.get("app/@a", 0), loads ? 7 : 0) << size;
+    EXPECT_EQ(coretest::fs::exists(path + ".bad"), !loads) << size;
+  }
 }
 
 TEST(ConfigStore, GetRaisesForATextOfTheWrongTypeAndBoolNeverFails) {

@@ -3,7 +3,10 @@
 // to their last entry and one past it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <cstdint>
 #include <vector>
 
@@ -44,23 +47,47 @@ Nimb::SWSurface Surface(Picture& p) {
 TEST(SWClipLimits, AFarVertexDrawsNothingOutsideTheClip) {
   // Clipped at the right bound x = 17, the edge from (1.1885e8, 0.45) to (4.3, 5.92) gives
   // t = 0.99999988 in single precision, and the point lands at x = 24: seven pixels past the
-  // bound. The clip's own pixels (x 2..17, y 5..18) are all that may change.
+  // bound. The clip's own pixels (x 2..17, y 5..18) are all that may change. The same
+  // triangle mirrored and turned puts the far vertex past each of the other bounds. Mirrored
+  // (x becomes 19 - x) both crossing points land at x = 0, two pixels before the bound 2, and
+  // the held edge runs down the bound. Turned, the far vertex sits at 10 across, inside the
+  // clip, so that the bound it lies beyond cuts it off; turned and mirrored (y becomes 24 - x)
+  // its point lands at y = 0, seven pixels before the bound 7.
   Nimb::InitSWDrawTable();
-  Picture p(20, 20, 0);
-  const SWShapeVertex strip[3] = {P(1.1885e8f, 0.45f), P(15.23f, 20.83f), P(4.3f, 5.92f)};
-  Nimb::SWDrawShape(strip, 3, nullptr, Nimb::Color(255, 255, 255, 255), 0, Rect(2, 5, 16, 14), Surface(p), false,
-                    true);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) {
-      if (x < 2 || x > 17 || y < 5 || y > 18) {
-        EXPECT_EQ(p.at(x, y), 0u) << x << "," << y;
+  struct Case {
+    const char* what;
+    float across;  // the far vertex's other coordinate
+    SWShapeVertex (*map)(float x, float y);
+  } cases[] = {
+      {"right", 0.45f, [](float x, float y) { return P(x, y); }},
+      {"left", 0.45f, [](float x, float y) { return P(19.0f - x, y); }},
+      {"bottom", 10.0f, [](float x, float y) { return P(y, x); }},
+      {"top", 10.0f, [](float x, float y) { return P(y, 24.0f - x); }},
+  };
+  for (const Case& c : cases) {
+    auto at = [&](int x, int y) {
+      const SWShapeVertex v = c.map(float(x), float(y));
+      return std::pair<int, int>(int(v.x), int(v.y));
+    };
+    const auto [x0, y0] = at(2, 5);
+    const auto [x1, y1] = at(17, 18);
+    const Rect clip(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1);
+    Picture p(26, 26, 0);
+    const SWShapeVertex strip[3] = {c.map(1.1885e8f, c.across), c.map(15.23f, 20.83f), c.map(4.3f, 5.92f)};
+    Nimb::SWDrawShape(strip, 3, nullptr, Nimb::Color(255, 255, 255, 255), 0, clip, Surface(p), false, true);
+    for (int y = 0; y < 26; ++y)
+      for (int x = 0; x < 26; ++x) {
+        if (x < clip.x || x >= clip.x + clip.width || y < clip.y || y >= clip.y + clip.height) {
+          EXPECT_EQ(p.at(x, y), 0u) << c.what << " " << x << "," << y;
+        }
       }
-    }
-  // Inside the clip the triangle still covers what lies right of the edge (4.3, 5.92) to
-  // (15.23, 20.83), which crosses y = 10 at x = 7.29.
-  EXPECT_EQ(p.at(16, 10), 0xFFFFFFFFu);
-  EXPECT_EQ(p.at(8, 10), 0xFFFFFFFFu);
-  EXPECT_EQ(p.at(7, 10), 0u);
+    // Inside the clip the triangle still covers what lies right of the edge (4.3, 5.92) to
+    // (15.23, 20.83), which crosses y = 10 at x = 7.29.
+    const std::pair<int, int> drawn[] = {at(16, 10), at(8, 10)};
+    for (const auto& [x, y] : drawn) EXPECT_EQ(p.at(x, y), 0xFFFFFFFFu) << c.what << " " << x << "," << y;
+    const auto [ux, uy] = at(7, 10);
+    EXPECT_EQ(p.at(ux, uy), 0u) << c.what;
+  }
 }
 
 TEST(SWClipLimits, AVertexExactlyOnABoundIsInside) {

@@ -378,6 +378,23 @@ TEST_F(Loop, PendingUpdatesLandingOnAWholeUpdateRunIt) {
     app->Process(true);
     EXPECT_EQ(app->mUpdateCount, c.updates) << c.refresh << " Hz";
     EXPECT_EQ(app->mPendingUpdatesAcc, c.left) << c.refresh << " Hz";
+
+    // Fast-forwarding a demo charges the same: a second's update draws after its step.
+    app.reset(new TestApp(env.root.path + "/registry"));
+    app->mVSyncUpdates = true;
+    app->mSyncRefreshRate = c.refresh;
+    app->mPlayingDemoBuffer = true;
+    app->mLoaded = app->mDemoLoadingComplete = true;
+    app->mDemoEnded = true;
+    app->mFastForwardToUpdateNum = 100000;
+    app->onUpdate = [&](int) { app->clock.now += 1000; };
+    app->mUpdateAppState = 1;
+    EXPECT_TRUE(app->Process(true));
+    EXPECT_EQ(app->mUpdateCount, 1 + c.updates) << c.refresh << " Hz, fast-forward";
+    EXPECT_EQ(app->drawCalls, 1) << c.refresh << " Hz, fast-forward";
+    EXPECT_EQ(app->mPendingUpdatesAcc, c.left) << c.refresh << " Hz, fast-forward";
+    app->onUpdate = nullptr;
+    app->mPlayingDemoBuffer = false;
   }
 }
 

@@ -34,6 +34,8 @@ int SWClipPolygon(SWClipPool& pool, const SWShapeVertex** out, const SWShapeVert
                   float right, float top, float bottom);
 
 // One bound each; return the number of pointers written to out, which is then closed by a null.
+// A list holds at most kSWClipRoom - 1 vertices before its null: input past that is not read,
+// output past it is dropped, and a pool with no point left ends the output early.
 int SWClipLeft(SWClipPool& pool, const SWShapeVertex* const* in, const SWShapeVertex** out, float bound);
 int SWClipRight(SWClipPool& pool, const SWShapeVertex* const* in, const SWShapeVertex** out, float bound);
 int SWClipTop(SWClipPool& pool, const SWShapeVertex* const* in, const SWShapeVertex** out, float bound);

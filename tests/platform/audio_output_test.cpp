@@ -119,6 +119,42 @@ TEST_F(AudioOutputTest, LoopingWrapsAndPositionIsInBytes) {
   EXPECT_EQ(buffer->Position(), 2u);
 }
 
+TEST_F(AudioOutputTest, APositionPastTheEndIsHeldAtTheEnd) {
+  // Ten mono 16-bit frames: 20 bytes. An offset is rounded down to a whole frame and held at
+  // the end of the samples.
+  std::vector<int16_t> samples;
+  for (int16_t v = 1; v <= 10; ++v) samples.push_back(static_cast<int16_t>(v * 100));
+  auto buffer = Mono16(samples);
+  struct Case {
+    uint32_t offset, position;
+  } cases[] = {{17, 16}, {18, 18}, {19, 18}, {20, 20}, {21, 20}, {22, 20}, {1000, 20}, {0xFFFFFFFFu, 20}};
+  for (const Case& c : cases) {
+    buffer->SetPosition(c.offset);
+    EXPECT_EQ(buffer->Position(), c.position) << c.offset;
+  }
+
+  // Played from the end it starts again from the first frame and stops after the last: no
+  // frame past the samples is read. From the last frame it plays that frame alone.
+  struct Play {
+    uint32_t offset;
+    std::vector<int16_t> heard;
+  } plays[] = {
+      {1000, {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 0, 0}},
+      {20, {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 0, 0}},
+      {18, {1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Play& p : plays) {
+    buffer->SetPosition(p.offset);
+    ASSERT_TRUE(buffer->Play(false));
+    std::vector<int16_t> out = Render(12);
+    std::vector<int16_t> left;
+    for (int i = 0; i < 12; ++i) left.push_back(out[i * 2]);
+    EXPECT_EQ(left, p.heard) << p.offset;
+    EXPECT_FALSE(buffer->IsPlaying()) << p.offset;
+    EXPECT_EQ(buffer->Position(), 0u) << p.offset;
+  }
+}
+
 TEST_F(AudioOutputTest, FrequencyChangesThePlaybackRate) {
   auto buffer = Mono16({0, 100, 200, 300, 400, 500, 600, 700});
   buffer->SetFrequency(88200);  // two source frames per output frame

@@ -9,6 +9,8 @@
 
 #include "app_fixture.h"
 #include "platform/Clipboard.h"
+#include "platform/TcpSocket.h"
+#include "platform/Time.h"
 
 using namespace gvtest;
 using namespace platform;
@@ -568,23 +570,44 @@ TEST_F(Demo, FileReadsAreRecordedAndReplayed) {
 }
 
 TEST_F(Demo, HttpResultsAreRecordedAndReplayedWithoutASocket) {
-  // Nothing listens on port 1: the recorded run sees "in progress", then a failed connection.
-  Nimb::Buffer recording;
+  // The recorded run talks to a listener of the test's own that answers only when the test
+  // says so: "in progress" is always seen first, then the finished transfer with its body.
+  platform::TcpSocket listener;
+  ASSERT_TRUE(listener.ListenLoopback());
+  const std::string url = "127.0.0.1:" + std::to_string(listener.Port()) + "/";
+  const std::string request = "GET / HTTP/1.0\r\n\r\n";
   {
     TestApp rec(env.root.path + "/registry");
     rec.mRecordingDemoBuffer = true;
     Nimb::HTTPTransfer transfer;
-    transfer.Post("127.0.0.1:1/", "GET / HTTP/1.0\r\n\r\n");
+    transfer.Post(url, request);
     int32_t id = transfer.GetTransferId();
+    EXPECT_EQ(transfer.GetResultCode(), Nimb::HTTPTransfer::RESULT_IN_PROGRESS);
+    platform::TcpSocket client;
+    ASSERT_TRUE(listener.Accept(client, 5000));
+    // The whole request is read before the answer, so that closing sends no reset.
+    std::string received;
+    const uint32_t start = platform::TickCountMs();
+    while (received.size() < request.size() && platform::TickCountMs() - start < 5000) {
+      char bytes[64];
+      if (client.Wait(true, false, 50) != platform::SocketWait::Ready) continue;
+      const long n = client.Receive(bytes, sizeof bytes);
+      if (n <= 0 && n != platform::TcpSocket::kWouldBlock) break;
+      if (n > 0) received.append(bytes, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(received, request);
+    const std::string reply = "HTTP/1.0 200 OK\r\n\r\nthe body";
+    EXPECT_EQ(client.Send(reply.data(), reply.size()), static_cast<long>(reply.size()));
+    client.Close();
     transfer.WaitFor();
-    EXPECT_EQ(transfer.GetResultCode(), Nimb::HTTPTransfer::RESULT_CANT_CONNECT);
-    // Timing block (update 0, no gap), long command 17, id, result, empty content; twice.
+    EXPECT_EQ(transfer.GetResultCode(), Nimb::HTTPTransfer::RESULT_DONE);
+    // Timing block (update 0, no gap), long command 17, id, result, content; once per change.
     Nimb::Buffer want;
-    for (int result : {2, 8}) {
+    for (auto [result, content] : {std::pair<int, const char*>{2, ""}, {0, "the body"}}) {
       Long(want, 0, Nimb::DEMO_HTTP_RESULT);
       want.WriteLong(static_cast<uint32_t>(id));
       want.WriteByte(static_cast<uint8_t>(result));
-      want.WriteString("");
+      want.WriteString(content);
     }
     EXPECT_EQ(BufferBytes(rec.mDemoBuffer), BufferBytes(want));
     rec.mRecordingDemoBuffer = false;

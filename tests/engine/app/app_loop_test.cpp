@@ -353,6 +353,51 @@ TEST_F(Loop, VerticalSyncPacedUpdates) {
   EXPECT_DOUBLE_EQ(app->mUpdateFTimeAcc, 10.0);
 }
 
+TEST_F(Loop, PendingUpdatesLandingOnAWholeUpdateRunIt) {
+  // Paced by the display, a pass is worth F = (float)(1000 / (frame time x refresh)) updates:
+  // the first was run, the rest F - 1 wait in the accumulator, and each whole one runs now.
+  // 10 ms at 50 Hz gives F = 2 and lands exactly on 1.0: one more update, back to 0. At 51 Hz
+  // F = 1.96 leaves 0.96 and runs none; at 49 Hz F = 2.04 runs one and keeps 0.04.
+  struct Case {
+    int refresh;
+    int updates;
+    double left;
+  } cases[] = {
+      {50, 1, 0.0},
+      {51, 0, double(float(1000.0 / 510)) - 1.0},
+      {49, 1, double(float(1000.0 / 490)) - 2.0},
+  };
+  for (const Case& c : cases) {
+    app.reset(new TestApp(env.root.path + "/registry"));
+    app->mVSyncUpdates = true;
+    app->mIsPhysWindowed = false;
+    app->mSyncRefreshRate = c.refresh;
+    ASSERT_EQ(app->mFrameTime, 10);
+    Accumulate(40);
+    app->mUpdateAppState = 2;
+    app->Process(true);
+    EXPECT_EQ(app->mUpdateCount, c.updates) << c.refresh << " Hz";
+    EXPECT_EQ(app->mPendingUpdatesAcc, c.left) << c.refresh << " Hz";
+
+    // Fast-forwarding a demo charges the same: a second's update draws after its step.
+    app.reset(new TestApp(env.root.path + "/registry"));
+    app->mVSyncUpdates = true;
+    app->mSyncRefreshRate = c.refresh;
+    app->mPlayingDemoBuffer = true;
+    app->mLoaded = app->mDemoLoadingComplete = true;
+    app->mDemoEnded = true;
+    app->mFastForwardToUpdateNum = 100000;
+    app->onUpdate = [&](int) { app->clock.now += 1000; };
+    app->mUpdateAppState = 1;
+    EXPECT_TRUE(app->Process(true));
+    EXPECT_EQ(app->mUpdateCount, 1 + c.updates) << c.refresh << " Hz, fast-forward";
+    EXPECT_EQ(app->drawCalls, 1) << c.refresh << " Hz, fast-forward";
+    EXPECT_EQ(app->mPendingUpdatesAcc, c.left) << c.refresh << " Hz, fast-forward";
+    app->onUpdate = nullptr;
+    app->mPlayingDemoBuffer = false;
+  }
+}
+
 TEST_F(Loop, DemoFastForwardDrawsOnceASecondExactly) {
   // Fast-forwarding a demo runs updates back to back and draws when a full second has passed
   // since the last fast-forward draw: with 1 ms an update that is after 1000 updates, with 3 ms

@@ -223,6 +223,20 @@ TEST_F(SoundManagerTest, DurationAndPosition) {
   EXPECT_EQ(a->Buffer()->Position(), 44100u);
   a->SetPosition(-3.0f);
   EXPECT_EQ(a->Buffer()->Position(), 0u);
+
+  // Ten frames at 1000 frames a second hold 20 bytes: a time past them reads back as the end
+  // (0.0105 s is 20.99 bytes; 0.004 s in single precision is 8.0000004).
+  WriteFile(folder_ / "short.wav", MonoWav(std::vector<int16_t>(10, 7), 1000));
+  DSoundInstance* b = Instance(manager_->LoadSound("short"));
+  ASSERT_NE(b, nullptr);
+  struct Case {
+    float seconds;
+    uint32_t position;
+  } cases[] = {{0.004f, 8}, {0.0105f, 20}, {0.5f, 20}, {1000.0f, 20}, {1e30f, 20}};
+  for (const Case& c : cases) {
+    b->SetPosition(c.seconds);
+    EXPECT_EQ(b->Buffer()->Position(), c.position) << c.seconds;
+  }
 }
 
 TEST_F(SoundManagerTest, StopAllSoundsKeepsAutoRelease) {

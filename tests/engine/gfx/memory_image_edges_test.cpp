@@ -42,12 +42,15 @@ TEST(MemoryImageEdges, CoverageSpansOutsideTheRowsOrLeftOfThePictureChangeNothin
   // Opaque red over opaque blue with coverage 255: k = 255, j = 1: red 254, blue 0.
   const uint32_t blue = 0xFF0000FF, red = 0xFFFE0000;
   auto image = Filled(4, 3, blue);
-  // The coverage array starts at image position (-2, 0), 8 bytes a row. Byte 11 (pixel (1, 1))
-  // is 0: a span cut on the left must still read the byte of each pixel it draws.
-  std::vector<uint8_t> coverage(24, 255);
+  // The coverage array starts at image position (-2, 0), 8 bytes a row, and has rows for y = 3
+  // and 4 below the picture as well: spans there find coverage to draw with and must still
+  // leave the guard word and everything after the picture alone. Byte 11 (pixel (1, 1)) is 0:
+  // a span cut on the left must still read the byte of each pixel it draws.
+  std::vector<uint8_t> coverage(40, 255);
   coverage[11] = 0;
   const Nimb::Span spans[] = {
       {3, 0, 4},   // the row equal to the height
+      {4, 0, 4},   // one below it
       {-1, 0, 4},  // the row above the first
       {1, -2, 4},  // starts two pixels left of the picture: draws x = 0 and 1
       {0, -5, 5},  // ends exactly at the left edge: nothing
@@ -55,7 +58,7 @@ TEST(MemoryImageEdges, CoverageSpansOutsideTheRowsOrLeftOfThePictureChangeNothin
       {2, 2, 5},   // runs past the right edge: only x = 2 and 3
       {2, 4, 1},   // starts at x equal to the width: nothing
   };
-  image->FillScanLinesWithCoverage(spans, 7, Color(255, 0, 0, 255), 0, coverage.data(), -2, 0, 8, 3);
+  image->FillScanLinesWithCoverage(spans, 8, Color(255, 0, 0, 255), 0, coverage.data(), -2, 0, 8, 5);
   EXPECT_EQ(Pixels(*image), Expect(4, 3, blue, {{0, 0, red}, {0, 1, red}, {2, 2, red}, {3, 2, red}}));
   EXPECT_EQ(Guard(*image), kGuard);
 }

@@ -1,4 +1,5 @@
 // The edit widget: keys, selection, clipboard, undo steps, scrolling, mouse and blink.
+#include <cwchar>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -249,6 +250,26 @@ TEST(EditWidgetTest, KeyScripts) {
          f.Type(L"abcdef");
        },
        L"abcd", 4, -1},
+      {"backspace at the end deletes the last character",
+       [](EditFixture& f) {
+         f.Type(L"abcd");
+         f.Key(VK_BACK);
+       },
+       L"abc", 3, -1},
+      {"...and one character before it deletes the one before the cursor",
+       [](EditFixture& f) {
+         f.Type(L"abcd");
+         f.Key(VK_LEFT);
+         f.Key(VK_BACK);
+       },
+       L"abd", 2, -1},
+      {"delete one character before the end deletes the last",
+       [](EditFixture& f) {
+         f.Type(L"abcd");
+         f.Key(VK_LEFT);
+         f.Key(VK_DELETE);
+       },
+       L"abc", 3, -1},
   };
   for (const EditCase& c : cases) {
     EditFixture f;
@@ -256,6 +277,29 @@ TEST(EditWidgetTest, KeyScripts) {
     EXPECT_EQ(f.edit.string, c.text) << c.what;
     EXPECT_EQ(f.edit.cursorPos, c.cursor) << c.what;
     EXPECT_EQ(f.edit.hilitePos, c.hilite) << c.what;
+  }
+}
+
+TEST(EditWidgetTest, AWidthLimitKeepsATextExactlyAsWideAsIt) {
+  // Characters are 10 pixels wide: "abcd" is 40. A width-check font's own limit of 0 or less
+  // takes max pixels instead.
+  constexpr int kNoCheckFont = -100;
+  struct Case {
+    int maxPixels;
+    int checkFontLimit;
+    const wchar_t* text;
+  } cases[] = {
+      {40, kNoCheckFont, L"abcd"}, {39, kNoCheckFont, L"abc"}, {41, kNoCheckFont, L"abcd"},
+      {-1, 40, L"abcd"},           {-1, 39, L"abc"},           {-1, 41, L"abcd"},
+      {40, 0, L"abcd"},            {39, 0, L"abc"},            {-1, 0, L"abcdef"},
+  };
+  for (const Case& c : cases) {
+    EditFixture f;
+    f.edit.maxPixels = c.maxPixels;
+    if (c.checkFontLimit != kNoCheckFont) f.edit.AddWidthCheckFont(&f.font, c.checkFontLimit);
+    f.Type(L"abcdef");
+    EXPECT_EQ(f.edit.string, c.text) << c.maxPixels << " " << c.checkFontLimit;
+    EXPECT_EQ(f.edit.cursorPos, static_cast<int>(std::wcslen(c.text))) << c.maxPixels << " " << c.checkFontLimit;
   }
 }
 

@@ -37,8 +37,10 @@ TEST(PakIFStream, AMissingFileLeavesNoFileAndNoHeader) {
 TEST(PakIFStream, AMemberOfAMountedArchiveOpensFromTheArchive) {
   coretest::TempFolder folder;
   const std::string archive = folder / "game.pak";
-  // Only in the archive: the same name on the disk does not exist.
-  const std::string member = "packed_only/x_anim.dat";
+  // Only in the archive: the same name on the disk does not exist. A published archive layer
+  // outlives the test and keeps what it mounted, so every run takes a name of its own.
+  static int run = 0;
+  const std::string member = "packed_only/run" + std::to_string(++run) + "/x_anim.dat";
   ASSERT_TRUE(Nimb::WritePakFile(archive, {{member, std::string("zorel::io::Stream") + std::string("\x00\0\0\0", 4) + "wxyz", 0}}));
   // The test program's archive layer, or one of our own.
   std::unique_ptr<Nimb::PakInterface> own;

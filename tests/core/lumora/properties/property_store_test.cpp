@@ -256,6 +256,59 @@ TEST(PropertyStore, ChildPropertiesCreateAMissingStyle) {
   EXPECT_EQ(holder.properties()->bases()[0], style);
 }
 
+TEST(PropertyStore, AddingANameTheRecordHoldsKeepsTheFirstValue) {
+  PropertyManager manager;
+  auto record = manager.create_properties("r");
+  auto first = std::make_shared<Property>("v", "first");
+  ASSERT_TRUE(record->add_property(first));
+  auto second = std::make_shared<Property>("v", "second");
+  EXPECT_FALSE(record->add_property(second));
+  EXPECT_EQ(record->find_own_property("v"), first);
+  EXPECT_EQ(record->find_property("v")->value(), "first");
+  EXPECT_EQ(record->property_list().size(), 1u);
+  EXPECT_EQ(second->owner(), nullptr);
+  // A name held only by a base is the record's to add.
+  manager.create_properties("style")->add_property(std::make_shared<Property>("w", "base"));
+  ASSERT_TRUE(record->add_base("style"));
+  EXPECT_TRUE(record->add_property(std::make_shared<Property>("w", "own")));
+  EXPECT_EQ(record->find_property("w")->value(), "own");
+}
+
+TEST(PropertyStore, ReadingTheSameChildLinkTwiceMakesOneBase) {
+  PropertyManager manager;
+  manager.create_properties("styles/red")->add_property(std::make_shared<Property>("color", "red"));
+  PropertyHolder holder(&manager, "button");
+  Properties* style = holder.child_properties("style", "styles/red");
+  ASSERT_TRUE(style);
+  EXPECT_EQ(holder.child_properties("style", "styles/red"), style);
+  EXPECT_EQ(holder.properties()->add_base("styles/red"), style);
+  EXPECT_EQ(holder.properties()->bases(), (std::vector<Properties*>{style}));
+  EXPECT_EQ(style->derived(), (std::vector<Properties*>{holder.properties()}));
+  Calls calls;
+  holder.get_value("color", "none", recorder(calls, "c"));
+  calls.seen.clear();
+  set(manager, "styles/red", "color", "pink");
+  EXPECT_EQ(calls.seen, (std::vector<std::string>{"c=pink"}));
+}
+
+TEST(PropertyStore, ALinkChangedInABaseSwitchesOnlyThatBasesStyle) {
+  PropertyManager manager;
+  manager.create_properties("styles/red")->add_property(std::make_shared<Property>("color", "red"));
+  manager.create_properties("styles/blue")->add_property(std::make_shared<Property>("color", "blue"));
+  PropertyHolder base(&manager, "base");
+  ASSERT_TRUE(base.child_properties("style", "styles/red"));
+  PropertyHolder derived(&manager, "derived");
+  ASSERT_TRUE(derived.properties()->add_base("base"));
+  Calls calls;
+  EXPECT_EQ(derived.get_value("color", "none", recorder(calls, "c")), "red");
+  set(manager, "base", "style", "styles/blue");
+  EXPECT_EQ(base.properties()->bases(), (std::vector<Properties*>{manager.find_properties("styles/blue").get()}));
+  EXPECT_EQ(derived.properties()->bases(), (std::vector<Properties*>{base.properties()}));
+  // The derived record sees the new style through its base.
+  EXPECT_EQ(derived.get_value("color", "none"), "blue");
+  EXPECT_EQ(calls.seen, (std::vector<std::string>{"c=red", "c=blue"}));
+}
+
 TEST(PropertyStore, BaseCyclesAreRefused) {
   PropertyManager manager;
   auto a = manager.create_properties("a");

@@ -2,6 +2,7 @@
 // close. Whatever the split, the outcome and the body must be the same as for the reply fed
 // whole; the body never passes the cap, and a sized or chunked body that is reported done
 // holds exactly what the reply announced.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -62,7 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(whole.length == split.length);
   if (whole.status == HTTPReplyReader::Status::Done) {
     Check(whole.body == split.body);
-    if (whole.length > 0 && reply.find("Transfer-Encoding: ") == std::string::npos) Check(whole.body.size() == whole.length);
+    // Header names are matched without case and the value may follow the colon at once, so a
+    // transfer coding is recognised the same way here.
+    std::string lower(reply);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (whole.length > 0 && lower.find("transfer-encoding:") == std::string::npos) Check(whole.body.size() == whole.length);
   }
   return 0;
 }

@@ -22,6 +22,11 @@ namespace io {
 class IStream;
 class OStream;
 }  // namespace io
+namespace lumora {
+namespace xml {
+class Node;
+}
+}  // namespace lumora
 
 namespace green_vale {
 
@@ -46,6 +51,9 @@ class LevelStorage : public VisualObject {
   void clear_levels();
   void add_level_definition(const std::string& object, const math::Point2I& position, int progress_height,
                             int capacity, int price);
+  // The levels of a location document's storage element: every child with "object",
+  // "position", "progress_height", "capacity" and "price", in document order.
+  void add_definitions_from(const lumora::xml::Node& element);
   // Installs the next level; the caller checks can_add_level first.
   void add_level();
   // Exactly n levels installed (at most all of them); the items beyond the new capacity go.
@@ -59,6 +67,8 @@ class LevelStorage : public VisualObject {
   int level_count() const { return static_cast<int>(levels_.size()); }
   int installed_count() const { return static_cast<int>(pictures_.size()); }
   int level() const { return level_; }
+  // The items held fill the capacity (always, without capacity).
+  bool is_full() const { return held_count_() >= capacity(); }
   int level_number() const { return level_ + 1; }
   int max_level() const;
   int max_levels() const { return max_levels_; }
@@ -91,24 +101,24 @@ class LevelStorage : public VisualObject {
     const char* background;         // "storage"
     const char* fill;               // "content"
     const char* document_element;   // "product_storage"
+    const char* item_kind;          // the inventory group counted: "product"
     bool clamp_fill;                // the fill shown is clamped to [0, 1]
   };
 
   LevelStorage(Farm* farm, const Style& style);
 
   Farm* farm() const { return farm_; }
-  // The items held of the storage's kind.
-  virtual int held_count_() const = 0;
-  // Takes that many items away (excess > 0).
-  virtual void remove_excess_(int excess) = 0;
   // After a read has taken the definitions from the document, before the pictures are
   // rebuilt.
   virtual void after_read_() {}
   void set_max_levels_(int n) { max_levels_ = n; }
-  // The items beyond the capacity leave, then the farm's inventory tells its listeners.
-  void drop_excess_();
 
  private:
+  // The items of the storage's kind in the farm's inventory.
+  int held_count_() const;
+  // Marks that many items removed, in the group's name order and each name's stored order,
+  // then lets the game purge them.
+  void remove_excess_(int excess);
   void rebuild_();
   void spread_fill_();
   void show_level_obstacle_(const std::string& name);

@@ -12,11 +12,6 @@ class ProductStorage : public LevelStorage {
   // Quest action "set_max_boxes": the limit, and fewer levels when more are installed.
   void set_max_level(int n) override;
 
- private:
-  int held_count_() const override;
-  // Marks items removed in the group's name order, each name's items in stored order, then
-  // lets the game purge them.
-  void remove_excess_(int excess) override;
 };
 
 }  // namespace green_vale

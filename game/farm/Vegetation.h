@@ -35,7 +35,8 @@ class InventoryManager;
 class Product;
 class Ridge;
 
-class Vegetation : public InventoryItem, public VisualObject {
+// The shared handle of a planted plant is also held by the products that fell from it.
+class Vegetation : public InventoryItem, public VisualObject, public std::enable_shared_from_this<Vegetation> {
  public:
   // An empty plant; the item creator, the shop and the loader give it its kind.
   Vegetation();
@@ -150,6 +151,9 @@ class Vegetation : public InventoryItem, public VisualObject {
   std::shared_ptr<Nimb::MemoryImage> thirst_image_holder_;
   std::shared_ptr<lumora::LumoraPropertyHolder> properties_;
 };
+
+// The first water item of the inventory's water entry, or null.
+std::shared_ptr<InventoryItem> find_water_item(InventoryManager& inventory);
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -326,9 +326,7 @@ void Vegetation::drop_product(const math::Point2I& start, const std::shared_ptr<
   if (column < 0 || row < 0) return;
   const math::Point2I end = map.node_to_world(column, row);
   const int obstacle = map.add_obstacle(end, Product::info(product->name()));
-  auto controller = std::make_shared<DropProductController>(
-      math::Point2<float>(static_cast<float>(start.x()), static_cast<float>(start.y())),
-      math::Point2<float>(static_cast<float>(end.x()), static_cast<float>(end.y())));
+  auto controller = std::make_shared<DropProductController>(start, end);
   f->controllers().push_back(controller);
   f->add_flying_product(FlyingProduct(obstacle, controller, product, weak_from_this().lock()));
 }

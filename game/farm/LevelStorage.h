@@ -43,6 +43,16 @@ struct StorageLevel {
 
 class LevelStorage : public VisualObject {
  public:
+  // What tells the two storages apart.
+  struct Style {
+    const char* image_root;         // "root/product_storage/"
+    const char* background;         // "storage"
+    const char* fill;               // "content"
+    const char* document_element;   // "product_storage"
+    const char* item_kind;          // the inventory group counted: "product"
+    bool clamp_fill;                // the fill shown is clamped to [0, 1]
+  };
+
   ~LevelStorage() override;
   LevelStorage(const LevelStorage&) = delete;
   LevelStorage& operator=(const LevelStorage&) = delete;
@@ -96,14 +106,6 @@ class LevelStorage : public VisualObject {
   void read(io::IStream& in);
 
  protected:
-  struct Style {
-    const char* image_root;         // "root/product_storage/"
-    const char* background;         // "storage"
-    const char* fill;               // "content"
-    const char* document_element;   // "product_storage"
-    const char* item_kind;          // the inventory group counted: "product"
-    bool clamp_fill;                // the fill shown is clamped to [0, 1]
-  };
 
   LevelStorage(Farm* farm, const Style& style);
 

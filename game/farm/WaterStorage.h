@@ -16,8 +16,7 @@ class WaterStorage : public LevelStorage {
 
  private:
   // A saved limit below the installed levels is applied on reading.
-  void after_read_() override;  int held_count_() const override;
-  void remove_excess_(int excess) override;
+  void after_read_() override;
 };
 
 }  // namespace green_vale

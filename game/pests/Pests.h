@@ -8,6 +8,7 @@
 
 #include "core/io/Object.h"
 #include "core/math/Point2.h"
+#include "game/items/Weapon.h"
 #include "game/pests/Controller.h"
 #include "game/pests/GameEventsListener.h"
 #include "game/pests/VisualObject.h"
@@ -19,16 +20,6 @@ namespace green_vale {
 class Farm;
 class QuestItem;
 class DroppedItem;
-
-// A weapon item filled from the weapon configuration of its name ("simple_sword" for a new
-// game).
-class Weapon {
- public:
-  Weapon();
-  void load(const std::string& name);
-  std::string get_cursor() const;
-  float damage() const;
-};
 
 // A pest on the field.
 class Bug : public VisualObject {

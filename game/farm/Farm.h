@@ -272,6 +272,20 @@ class Farm {
   // The prize name a drop would give (the draws of drop_prize); empty for none.
   std::string draw_prize(float k, bool all);
 
+  // ---- the player's clicks and the cursor (FarmInteraction.cpp)
+  void on_select_press(const math::Point2I& p);
+  void on_context_press(const math::Point2I& p);
+  int cursor_mode_at(const math::Point2I& p);
+  float attack_damage(Bug& bug);
+  static std::shared_ptr<InventoryItem> find_water_item(InventoryManager& inventory);
+
+  // ---- screen effects into and out of the storages (FarmEffects.cpp)
+  void add_product_effect(const math::Point2I& from, const std::string& product);
+  void add_water_effect(const math::Point2I& to);
+  void add_well_water_effect(const math::Point2I& from);
+  void add_prize_effect(const math::Point2I& from, const std::string& item);
+  void add_item_effect(const math::Point2I& from, const std::string& item);
+
  private:
   void construct_members_();
   void apply_day_length_(const lumora::xml::Node& farm_element);

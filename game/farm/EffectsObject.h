@@ -10,6 +10,10 @@
 #include "core/math/Vector2.h"
 #include "game/pests/VisualObject.h"
 
+namespace Nimb {
+class MemoryImage;
+}
+
 namespace zorel {
 namespace lumora {
 class ParticleSystem;
@@ -55,6 +59,7 @@ class EffectsObject : public VisualObject {
   std::string path_;
   std::string kind_;
   lumora::ParticleSystem* system_ = nullptr;  // owned by particles_
+  std::shared_ptr<Nimb::MemoryImage> picture_;  // kept while its particles show it
   float base_start_value_ = 0, base_end_value_ = 0;
   float remaining_ = 0;
   math::Vector2F position_{0, 0};

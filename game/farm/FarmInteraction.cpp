@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "game/farm/Farm.h"
+#include "game/farm/ProductStorage.h"
+#include "game/farm/WaterStorage.h"
+#include "game/farm/FlyingProduct.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/items/Items.h"
+#include "game/items/PowerUps.h"
 #include "game/pests/Pests.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
@@ -39,6 +43,10 @@ bool helper_under(const Helper& helper, const math::Point2I& p) {
   return dx * dx + dy * dy < r * r;
 }
 
+// The power-ups after the owl, in the order they take clicks. The Neptune statue, the horn and
+// the clock join when their classes stand.
+std::vector<PowerUpObject*> power_ups_in_click_order(Farm& farm) { return {&farm.altar()}; }
+
 }  // namespace
 
 float combo_factor(const std::vector<ComboStep>& steps, int hits) {
@@ -70,18 +78,19 @@ void Farm::on_select_press(const math::Point2I& p) {
       if (plant && plant->on_click(p, ridge.get(), &g)) medal.set_target_hit();
     }
     for (auto it = flying_products().begin(); it != flying_products().end();) {
-      const std::shared_ptr<Product> product = it->product();
-      if (!within_reach(p, it->x(), it->y(), Product::info(product->name())) || product_storage().is_full()) {
+      FlyingProduct& flying = **it;
+      const std::shared_ptr<Product> product = flying.product();
+      if (!within_reach(p, flying.x(), flying.y(), Product::info(product->name())) || product_storage().is_full()) {
         ++it;
         continue;
       }
       product->set_targeted(true);
       g.add_experience(product->exp());
-      g.get_event_listeners().fire_product_harvest(it->vegetation().get(), product.get());
+      g.get_event_listeners().fire_product_harvest(flying.vegetation().get(), product.get());
       g.add_item(product);
       apply_product_bonuses(g, product->bonuses());
-      way_map().remove_obstacle(it->obstacle_id());
-      if (it->controller()) it->controller()->finish();
+      way_map().remove_obstacle(flying.obstacle_id());
+      if (flying.controller()) flying.controller()->finish();
       it = flying_products().erase(it);
       medal.set_target_hit();
     }
@@ -130,7 +139,7 @@ void Farm::on_select_press(const math::Point2I& p) {
         combo_timer_ = combo_time_;
         ++combo_count_;
         factor = combo_factor(g.get_combo_steps(), combo_count_);
-        g.get_event_listeners().fire_combo_hits(bug.get(), combo_count_, factor, &g);
+        g.get_event_listeners().fire_combo_hits(bug.get(), combo_count_, factor);
       } else {
         bug->hide_weak_spot();
         combo_count_ = 0;
@@ -165,9 +174,10 @@ void Farm::on_select_press(const math::Point2I& p) {
     }
   }
 
-  if (owl().level() > 0 && owl().hit_test(p) && owl().click(p)) medal.set_target_hit();
-  for (PowerUpObject* power_up : power_ups_in_click_order_())
-    if (power_up->level() > 0 && power_up->contains(p) && power_up->click(p)) medal.set_target_hit();
+  // The power-ups test the point themselves in their click handlers.
+  if (owl().level() > 0 && owl().click(p)) medal.set_target_hit();
+  for (PowerUpObject* power_up : power_ups_in_click_order(*this))
+    if (power_up->level() > 0 && power_up->click(p)) medal.set_target_hit();
 
   medal.end_click();
 }
@@ -185,8 +195,8 @@ int Farm::cursor_mode_at(const math::Point2I& p) {
       if (!plant) continue;
       if (const int mode = plant->click_mode(p, ridge.get(), &g.get_inventory_for(*plant))) return mode;
     }
-    for (FlyingProduct& flying : flying_products())
-      if (within_reach(p, flying.x(), flying.y(), Product::info(flying.product()->name()))) return 2;
+    for (const std::shared_ptr<FlyingProduct>& flying : flying_products())
+      if (within_reach(p, flying->x(), flying->y(), Product::info(flying->product()->name()))) return 2;
   }
   for (const auto& entry : quest_items())
     if (within_reach(p, entry.second->drop_data(), 20)) return 2;
@@ -206,9 +216,10 @@ int Farm::cursor_mode_at(const math::Point2I& p) {
     if (helper->can_be_clicked() && helper_under(*helper, p)) return 4;
     if (helper->wants_water() && helper_under(*helper, p)) return 10;
   }
-  if (owl().level() > 0 && owl().hit_test(p)) return owl().cursor_mode();
-  for (PowerUpObject* power_up : power_ups_in_click_order_())
-    if (power_up->level() > 0 && power_up->contains(p)) return power_up->cursor_mode();
+  // The power-ups have no picture rectangle yet: the first one standing decides.
+  if (owl().level() > 0) return owl().cursor_mode();
+  for (PowerUpObject* power_up : power_ups_in_click_order(*this))
+    if (power_up->level() > 0) return power_up->cursor_mode();
   return 0;
 }
 

@@ -14,6 +14,8 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 #include "game/farm/Farm.h"
+#include "game/farm/ProductStorage.h"
+#include "game/farm/WaterStorage.h"
 #include "game/farm/Vegetation.h"
 #include "game/items/Items.h"
 #include "game/session/Game.h"

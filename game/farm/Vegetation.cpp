@@ -17,6 +17,8 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/farm/Farm.h"
+#include "game/farm/ProductStorage.h"
+#include "game/farm/WaterStorage.h"
 #include "game/farm/FlyingProduct.h"
 #include "game/farm/Ridge.h"
 #include "game/items/Items.h"
@@ -328,7 +330,7 @@ void Vegetation::drop_product(const math::Point2I& start, const std::shared_ptr<
   const int obstacle = map.add_obstacle(end, Product::info(product->name()));
   auto controller = std::make_shared<DropProductController>(start, end);
   f->controllers().push_back(controller);
-  f->add_flying_product(FlyingProduct(obstacle, controller, product, weak_from_this().lock()));
+  f->add_flying_product(std::make_shared<FlyingProduct>(obstacle, controller, product, weak_from_this().lock()));
 }
 
 Nimb::Image* Vegetation::image() {

@@ -26,8 +26,8 @@ std::vector<std::string> order_products(gv::Farm& farm, int index) {
 // Fixed sets "a1", "a2", ... of one product each, with the random sets given.
 std::string bouquet_tree(const std::string& location, int fixed, const std::string& random = "") {
   std::string sets = "<bouquet_set bouquet_count=\"" + std::to_string(fixed) + "\">";
-  for (int n = 1; n <= fixed; ++n) sets += "<bouquet." + std::to_string(n) + " bouquet=\"a" + std::to_string(n) + "\"/>";
-  // Records named "bouquet." are numbered by the loader; the test writes the numbers itself.
+  // Records named "bouquet." are numbered by the loader in document order.
+  for (int n = 1; n <= fixed; ++n) sets += "<bouquet. bouquet=\"a" + std::to_string(n) + "\"/>";
   return "<locations><" + location + ">" + sets + "</bouquet_set>" + random + "</" + location + "></locations>";
 }
 
@@ -63,8 +63,8 @@ struct RandomOrders : ::testing::Test {
   // Two fixed sets; random sets listed day 10 first, then day 0.
   FarmWorld world{bouquet_tree("orders_random", 2,
                                "<bouquet_random_set products=\"p_x;p_y;p_z\" bouquet_count=\"2\">"
-                               "<bouquet.1 day=\"10\" p_size3=\"0\" p_size4=\"0\" p_size5=\"1\" p_x=\"1\" p_y=\"0\" p_z=\"0\"/>"
-                               "<bouquet.2 day=\"0\" p_size3=\"2\" p_size4=\"1\" p_size5=\"1\" p_x=\"3\" p_y=\"1\" p_z=\"2\"/>"
+                               "<bouquet. day=\"10\" p_size3=\"0\" p_size4=\"0\" p_size5=\"1\" p_x=\"1\" p_y=\"0\" p_z=\"0\"/>"
+                               "<bouquet. day=\"0\" p_size3=\"2\" p_size4=\"1\" p_size5=\"1\" p_x=\"3\" p_y=\"1\" p_z=\"2\"/>"
                                "</bouquet_random_set>")};
   std::unique_ptr<gv::Farm> farm;
   void SetUp() override {
@@ -181,8 +181,8 @@ TEST(AutoBouquetLevel, EveryFarmCountsByItsOwnLocation) {
 struct Prizes : ::testing::Test {
   FarmWorld world{
       "<locations><prizes_a><farm><prizes_set prizes_count=\"3\">"
-      "<prize.1 prize_k=\"3\" prizes=\"\"/><prize.2 prize_k=\"1\" prizes=\"gold\"/>"
-      "<prize.3 prize_k=\"0\" prizes=\"gold;casual_only\"/></prizes_set></farm></prizes_a></locations>"
+      "<prize. prize_k=\"3\" prizes=\"\"/><prize. prize_k=\"1\" prizes=\"gold\"/>"
+      "<prize. prize_k=\"0\" prizes=\"gold;casual_only\"/></prizes_set></farm></prizes_a></locations>"
       "<dropped_items><casual_only difficults=\"casual\"/></dropped_items>"};
   std::unique_ptr<gv::Farm> farm;
   void SetUp() override {

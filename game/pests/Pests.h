@@ -8,6 +8,7 @@
 
 #include "core/io/Object.h"
 #include "core/math/Point2.h"
+#include "game/items/Weapon.h"
 #include "game/pests/Bug.h"
 #include "game/pests/BugAnimationSet.h"
 #include "game/pests/BugArriver.h"
@@ -26,16 +27,6 @@ namespace green_vale {
 class Farm;
 class QuestItem;
 class DroppedItem;
-
-// A weapon item filled from the weapon configuration of its name ("simple_sword" for a new
-// game).
-class Weapon {
- public:
-  Weapon();
-  void load(const std::string& name);
-  std::string get_cursor() const;
-  float damage() const;
-};
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -83,12 +83,12 @@ bool BugMover::needs_steal_target_() const {
   return !plant || !plant->products().has_product(product);
 }
 
-bool BugMover::attack_(float dt) {
+void BugMover::attack_(float dt) {
   if (attack_sound_ == -1) attack_sound_ = lumora::play_sound("data/sounds/bug_attack", true, false);
   Vegetation* plant = target_ ? target_->vegetation().get() : nullptr;
   if (!plant || !plant->can_attack()) {
     attacking_ = false;
-    return true;
+    return;
   }
   const std::string& product = bug_->stolen_product();
   if (!product.empty() && plant->products().has_product(product)) {
@@ -100,14 +100,13 @@ bool BugMover::attack_(float dt) {
     carrying_ = true;
     target_ = nullptr;
     attacking_ = false;
-    return true;
+    return;
   }
   plant->hit(static_cast<float>(bug_->attack()) * dt);
   if (plant->is_dead()) {
     target_ = nullptr;
     attacking_ = false;
   }
-  return true;
 }
 
 void BugMover::update(float dt) {
@@ -117,7 +116,10 @@ void BugMover::update(float dt) {
       attacking_ = false;
       if (retarget_) choose_target();
     }
-    if (attacking_ && attack_(dt)) return;
+    if (attacking_) {
+      attack_(dt);
+      return;
+    }
   }
   stop_attack_sound();
   if (path_.empty()) {
@@ -210,26 +212,25 @@ void BugMover::choose_target() {
   const math::Point2I c = target_->position();
   const int half_w = target_->size().width() / 2, half_h = target_->size().height() / 2;
   const WayMap::NodeIndex r = map->world_to_node(c.x(), c.y());
-  // Down, up, right, left from the plant's node, each as far as the ridge reaches (and one
-  // node at least).
+  // Down, up, right, left from the plant's node. Each scan tests a node, then goes on while
+  // the node it tested still lies within the ridge (one pixel of margin): the last node
+  // tried is the first one past the ridge's edge.
   struct Scan {
     int dc, dr;
   } scans[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
   for (const Scan& scan : scans) {
     for (int i = 1;; ++i) {
       const WayMap::NodeIndex node{r.column + scan.dc * i, r.row + scan.dr * i};
-      const math::Point2I w = map->node_to_world(node.column, node.row);
-      if (i > 1) {
-        const bool inside = scan.dr > 0   ? w.y() <= c.y() + half_h + 1
-                            : scan.dr < 0 ? w.y() >= c.y() - half_h - 1
-                            : scan.dc > 0 ? w.x() <= c.x() + half_w + 1
-                                          : w.x() >= c.x() - half_w - 1;
-        if (!inside) break;
-      }
       if (route_to_(start, node)) {
         update_obstacle();
         return;
       }
+      const math::Point2I w = map->node_to_world(node.column, node.row);
+      const bool within = scan.dr > 0   ? w.y() <= c.y() + half_h + 1
+                          : scan.dr < 0 ? w.y() >= c.y() - half_h - 1
+                          : scan.dc > 0 ? w.x() <= c.x() + half_w + 1
+                                        : w.x() >= c.x() - half_w - 1;
+      if (!within) break;
     }
   }
   target_ = nullptr;

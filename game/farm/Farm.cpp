@@ -166,7 +166,6 @@ void Farm::update_objects_(float dt) {
     }
   }
   release_flying_products_(true);
-  bug_arriver_.on_update(dt);
 }
 
 void Farm::release_flying_products_(bool only_taken) {

@@ -8,6 +8,9 @@
 #include "game/items/Water.h"
 #include "game/items/Weapon.h"
 #include "game/items/WellItem.h"
+#include "game/pests/DropBugItemController.h"
+#include "game/pests/DropBugPrizeController.h"
+#include "game/pests/DropProductController.h"
 #include "game/session/GameHolder.h"
 #include "game/session/SavedClasses.h"
 
@@ -25,6 +28,9 @@ void register_saved_classes() {
   static SavedClassFactory<QuestItem> quest_item(SavedClass::QuestItem);
   static SavedClassFactory<DroppedItem> dropped_item(SavedClass::DroppedItem);
   static SavedClassFactory<GameHolder> game_holder(SavedClass::GameHolder);
+  static SavedClassFactory<DropProductController> drop_product(SavedClass::DropProductController);
+  static SavedClassFactory<DropBugItemController> drop_bug_item(SavedClass::DropBugItemController);
+  static SavedClassFactory<DropBugPrizeController> drop_bug_prize(SavedClass::DropBugPrizeController);
 }
 
 }  // namespace green_vale

@@ -26,6 +26,9 @@ class DroppedItem : public InventoryItem, public VisualObject {
  public:
   DroppedItem();
   ~DroppedItem() override;
+  // The configuration is bound to this object's fields.
+  DroppedItem(const DroppedItem&) = delete;
+  DroppedItem& operator=(const DroppedItem&) = delete;
 
   void write(io::OStream& out) const override;
   // Loads the configuration of the name read: the configured value wins, on_top ends false.

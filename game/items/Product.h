@@ -25,6 +25,9 @@ class Product : public InventoryItem {
  public:
   Product();
   ~Product() override;
+  // The configuration is bound to this object's fields.
+  Product(const Product&) = delete;
+  Product& operator=(const Product&) = delete;
 
   // Record version 2.
   void write(io::OStream& out) const override;

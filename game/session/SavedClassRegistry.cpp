@@ -1,5 +1,13 @@
 // The factories of the saved classes, made on the first call and kept to the end of the
 // process. Each class joins the list when it is built.
+#include "game/items/DroppedItem.h"
+#include "game/items/Product.h"
+#include "game/items/QuestItem.h"
+#include "game/items/StorageItems.h"
+#include "game/items/UpgradeFarmItem.h"
+#include "game/items/Water.h"
+#include "game/items/Weapon.h"
+#include "game/items/WellItem.h"
 #include "game/pests/DropBugItemController.h"
 #include "game/pests/DropBugPrizeController.h"
 #include "game/pests/DropProductController.h"
@@ -10,6 +18,15 @@ namespace zorel {
 namespace green_vale {
 
 void register_saved_classes() {
+  static SavedClassFactory<Product> product(SavedClass::Product);
+  static SavedClassFactory<Weapon> weapon(SavedClass::Weapon);
+  static SavedClassFactory<Water> water(SavedClass::Water);
+  static SavedClassFactory<WellItem> well_item(SavedClass::WellItem);
+  static SavedClassFactory<UpgradeFarmItem> upgrade_farm_item(SavedClass::UpgradeFarmItem);
+  static SavedClassFactory<WaterStorageItem> water_storage_item(SavedClass::WaterStorageItem);
+  static SavedClassFactory<ProductStorageItem> product_storage_item(SavedClass::ProductStorageItem);
+  static SavedClassFactory<QuestItem> quest_item(SavedClass::QuestItem);
+  static SavedClassFactory<DroppedItem> dropped_item(SavedClass::DroppedItem);
   static SavedClassFactory<GameHolder> game_holder(SavedClass::GameHolder);
   static SavedClassFactory<DropProductController> drop_product(SavedClass::DropProductController);
   static SavedClassFactory<DropBugItemController> drop_bug_item(SavedClass::DropBugItemController);

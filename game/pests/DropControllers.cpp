@@ -1,12 +1,16 @@
 // The three drop controllers: each owns a two-point path and a follower over it.
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
+#include "core/io/RefsIo.h"
 #include "core/lumora/GravityPath.h"
 #include "core/lumora/app/PositionsPath.h"
 #include "core/lumora/gui/layout/PositionsPathFollower.h"
 #include "game/pests/DropBugItemController.h"
 #include "game/pests/DropBugPrizeController.h"
 #include "game/pests/DropProductController.h"
+#include "game/items/DroppedItem.h"
+#include "game/items/ItemStreams.h"
+#include "game/items/QuestItem.h"
 #include "game/pests/PathFollower.h"
 
 namespace zorel {
@@ -19,18 +23,6 @@ constexpr float kDropAcceleration = 100.0f;
 
 // Half up, truncated toward zero: -0.7 gives 0.
 int round_coordinate(float v) { return static_cast<int>(v + 0.5f); }
-
-void write_point(io::OStream& out, const math::Point2I& p) {
-  io::write_int32(out, p.x());
-  io::write_int32(out, p.y());
-}
-
-void read_point(io::IStream& in, math::Point2I& p) {
-  int32_t x = 0, y = 0;
-  io::read_int32(in, x);
-  io::read_int32(in, y);
-  p = math::Point2I(x, y);
-}
 
 // The version word, then the base record.
 void write_head(io::OStream& out, const Controller& controller) {
@@ -121,18 +113,22 @@ void DropBugItemController::write(io::OStream& out) const {
   write_head(out, *this);
   write_point(out, position_);
   write_point(out, target_);
+  io::write_ref(out, item_);
 }
 
 void DropBugItemController::read(io::IStream& in) {
   read_head(in, *this);
   read_point(in, position_);
   read_point(in, target_);
+  io::read_ref(in, item_);
   position_ = target_;
   place_item_();
   finish();
 }
 
-void DropBugItemController::place_item_() {}
+void DropBugItemController::place_item_() {
+  if (item_) item_->set_position(position_);
+}
 
 // Prize ----------------------------------------------------------------------------------
 
@@ -165,18 +161,22 @@ void DropBugPrizeController::write(io::OStream& out) const {
   write_head(out, *this);
   write_point(out, position_);
   write_point(out, target_);
+  io::write_ref(out, item_);
 }
 
 void DropBugPrizeController::read(io::IStream& in) {
   read_head(in, *this);
   read_point(in, position_);
   read_point(in, target_);
+  io::read_ref(in, item_);
   position_ = target_;
   place_item_();
   finish();
 }
 
-void DropBugPrizeController::place_item_() {}
+void DropBugPrizeController::place_item_() {
+  if (item_) item_->move_to(position_);
+}
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -6,9 +6,14 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
+#include "core/io/RefsIo.h"
+#include "game/items/DroppedItem.h"
+#include "game/items/QuestItem.h"
 #include "game/pests/DropBugItemController.h"
 #include "game/pests/DropBugPrizeController.h"
 #include "game/pests/DropProductController.h"
+#include "game/session/SavedClasses.h"
+#include "game/session/SavedContainers.h"
 #include "tests/core/support/StreamBytes.h"
 
 using namespace zorel::green_vale;
@@ -32,6 +37,18 @@ void read_into(T& controller, const std::string& bytes) {
   controller.read(in);
   EXPECT_TRUE(in.good());
 }
+
+struct Writer {
+  std::stringbuf buffer;
+  zorel::io::OStream out{&buffer};
+  Writer() { out.open_stream(); }
+};
+
+struct Reader {
+  std::stringbuf buffer;
+  zorel::io::IStream in{&buffer};
+  explicit Reader(const std::string& bytes) : buffer(bytes) { in.open_stream(); }
+};
 
 // Frames of dt until the controller is done.
 template <typename T>
@@ -103,11 +120,54 @@ TEST(DropControllers, ADropInFlightLoadsAtRestAndDone) {
   EXPECT_EQ(loaded_product.position().x(), 100.0f);
   EXPECT_EQ(loaded_product.position().y(), 80.0f);
 
-  DropBugPrizeController prize(Point2I(0, 0), Point2I(90, 30), nullptr);
-  prize.update(0.05f);
-  DropBugPrizeController loaded_prize;
-  read_into(loaded_prize, record_of(prize));
-  EXPECT_TRUE(loaded_prize.is_done());
-  EXPECT_EQ(loaded_prize.position(), Point2I(90, 30));
-  EXPECT_EQ(loaded_prize.target(), Point2I(90, 30));
+}
+
+TEST(DropControllers, TheItemsMoveWithTheFlight) {
+  auto quest = std::make_shared<QuestItem>();
+  DropBugItemController item(Point2I(10, 10), Point2I(110, 10), quest);
+  EXPECT_EQ(quest->position(), Point2I(10, 10));
+  item.update(0.1f);  // 0.1 s at 500 + 100 x 0.1 px/s: 51 px
+  EXPECT_EQ(quest->position(), item.position());
+  EXPECT_EQ(quest->position(), Point2I(61, 10));
+
+  auto prize = std::make_shared<DroppedItem>();
+  DropBugPrizeController thrown(Point2I(0, 0), Point2I(0, 100), prize);
+  EXPECT_EQ(prize->position(), Point2I(0, 0));
+  frames_to_land(thrown, 0.02f);
+  EXPECT_EQ(prize->position(), thrown.position());
+}
+
+// The farm keeps the item too: after loading, the controller and the farm hold one object,
+// already at its target.
+TEST(DropControllers, ASavedFlightLoadsWithItsItemSharedAndAtRest) {
+  register_saved_classes();
+  auto quest = std::make_shared<QuestItem>();
+  auto prize = std::make_shared<DroppedItem>();
+  ControllerList list{std::make_shared<DropBugItemController>(Point2I(0, 0), Point2I(200, 50), quest),
+                      std::make_shared<DropBugPrizeController>(Point2I(5, 5), Point2I(90, 30), prize)};
+  update_controllers(list, 0.05f);
+  Writer w;
+  zorel::io::write_ref_list(w.out, list);
+  zorel::io::write_ref(w.out, quest);
+  zorel::io::write_ref(w.out, prize);
+
+  Reader r(w.buffer.str());
+  ControllerList loaded;
+  std::shared_ptr<QuestItem> farm_quest;
+  std::shared_ptr<DroppedItem> farm_prize;
+  zorel::io::read_ref_list(r.in, loaded);
+  zorel::io::read_ref(r.in, farm_quest);
+  zorel::io::read_ref(r.in, farm_prize);
+  ASSERT_TRUE(r.in.good());
+  ASSERT_EQ(loaded.size(), 2u);
+  auto& item = dynamic_cast<DropBugItemController&>(*loaded.front());
+  auto& thrown = dynamic_cast<DropBugPrizeController&>(*loaded.back());
+  EXPECT_TRUE(item.is_done());
+  EXPECT_TRUE(thrown.is_done());
+  EXPECT_EQ(item.item(), farm_quest);
+  EXPECT_EQ(thrown.item(), farm_prize);
+  EXPECT_EQ(farm_quest->position(), Point2I(200, 50));
+  EXPECT_EQ(farm_prize->position(), Point2I(90, 30));
+  update_controllers(loaded, 0.05f);
+  EXPECT_TRUE(loaded.empty());
 }

@@ -13,6 +13,7 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/base/Random15.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/SharedImage.h"
 #include "engine/res/ResourceHost.h"
 #include "engine/res/ResourceManager.h"
 #include "game/farm/Farm.h"
@@ -35,10 +36,15 @@ struct Picture {
   uint32_t argb;
 };
 
-// Serves the pictures of the manifest by their paths ("data/" + id).
+// Serves the pictures of the manifest by their paths ("data/" + id). The host holds one
+// reference to every picture it made, so that none is ever cleaned up behind it.
 class PictureHost : public Nimb::ResourceHost {
  public:
   std::map<std::string, Picture> pictures;
+  ~PictureHost() override {
+    for (auto& entry : shared_)
+      if (entry.second) delete entry.second->mImage;
+  }
   Nimb::MemoryImage* GetImage(const std::string& path, bool) override {
     auto found = pictures.find(path);
     if (found == pictures.end()) return nullptr;
@@ -53,11 +59,23 @@ class PictureHost : public Nimb::ResourceHost {
   bool Is3DAccelerated() override { return false; }
   Nimb::SoundManager* GetSoundManager() override { return nullptr; }
   void Popup(const std::string&) override {}
-  Nimb::SharedImageRef GetSharedImage(const std::string&, const std::string&, bool* is_new) override {
+  Nimb::SharedImageRef GetSharedImage(const std::string& path, const std::string&, bool* is_new) override {
     if (is_new) *is_new = false;
-    return Nimb::SharedImageRef();
+    auto& shared = shared_[path];
+    if (!shared) {
+      Nimb::MemoryImage* image = GetImage(path, false);
+      if (!image) return Nimb::SharedImageRef();
+      shared = std::make_unique<Nimb::SharedImage>();
+      shared->mImage = image;
+      shared->mRefCount = 1;
+      if (is_new) *is_new = true;
+    }
+    return Nimb::SharedImageRef(shared.get());
   }
   Nimb::MemoryImage* CopyImage(Nimb::Image*) override { return nullptr; }
+
+ private:
+  std::map<std::string, std::unique_ptr<Nimb::SharedImage>> shared_;
 };
 
 // The main skin over a manifest of the given pictures, loaded when asked for.
@@ -97,6 +115,10 @@ class FarmServices : public gametest::RecordingServices {
     return farm;
   }
   gv::InventoryManager& farm_inventory(gv::Farm& farm) override { return farm.inventory(); }
+  std::string plant_name(gv::Vegetation& plant) override { return plant.name(); }
+  gv::Game* game_of(gv::Vegetation& plant) override { return plant.game(); }
+  float water_time_left(gv::Vegetation& plant) override { return plant.water_time_left(); }
+  using gametest::RecordingServices::game_of;
 };
 
 // Every event a plant raises, as a line of text.

@@ -93,13 +93,14 @@ TEST(FarmInteraction, GatheringFillsTheCrateUntilFull) {
   EXPECT_EQ(w.products_held(), 1);
   EXPECT_EQ(w.events.count("harvest p_tk_1"), 1);
   EXPECT_EQ(plant->products().products().size(), 1u);
+  EXPECT_FLOAT_EQ(w.farm->product_storage().fill(), 1.0f / 3.0f);  // the gathering shows the fill
 
   w.add_products("p_tk_2", 2);  // the crate of 3 is full
   EXPECT_TRUE(w.farm->product_storage().is_full());
   w.farm->on_select_press(math::Point2I(320, 130));
   EXPECT_EQ(w.events.count("no_room p_tk_1"), 1);
   EXPECT_EQ(plant->products().products().size(), 1u);
-  EXPECT_FLOAT_EQ(w.farm->product_storage().fill(), 1.0f);
+  EXPECT_EQ(w.products_held(), 3);
 }
 
 // A product with bonuses is gathered even with the crates full, and is not stored.

@@ -26,6 +26,7 @@ TEST(Vegetation, FirstFrameDrawsTheWaterPeriod) {
 // Thirsty once less than half of the period is left: not at 20 s left, just below it.
 TEST(Vegetation, ThirstComesPastHalfThePeriod) {
   PlantWorld w;
+  w.services.flags.insert("first_vegetation_dead");  // no rescue in the long frames below
   auto plant = w.plant("tk", w.ridge_at(300, 200));
   plant->update(0.0f);   // draws 40 s
   plant->update(20.0f);  // 20 s left: exactly half
@@ -39,14 +40,18 @@ TEST(Vegetation, ThirstComesPastHalfThePeriod) {
   EXPECT_EQ(w.events.count("hunger"), 1);  // once per period
 }
 
-// The first frame that would leave a plant dry saves it, once per user: the hint is queued
-// on the farm's own group and the plant counts as watered in the next frame.
+// The first frame after which the next one would leave the plant dry saves it, once per
+// user: the hint is queued on the farm's own group and the plant counts as watered in the
+// next frame.
 TEST(Vegetation, TheFirstDryOutIsRescuedOnce) {
   PlantWorld w;
   auto plant = w.plant("tk_dies", w.ridge_at(300, 200));
   plant->update(0.0f);
-  plant->update(39.0f);
-  plant->update(1.0f);  // dt >= water left: rescued
+  for (int frame = 1; frame <= 38; ++frame) plant->update(1.0f);
+  EXPECT_EQ(plant->water_time_left(), 2.0f);  // one frame short: nothing yet
+  EXPECT_TRUE(w.game->get_tutorial_manager().queues().count("farm_location_t") == 0 ||
+              w.game->get_tutorial_manager().queues().at("farm_location_t").back() != "first_vegetation_dead");
+  plant->update(1.0f);  // 1 s left, dt 1 s: rescued
   EXPECT_FALSE(plant->is_dead());
   EXPECT_EQ(plant->water_time_left(), 0.0f);
   const auto& queues = w.game->get_tutorial_manager().queues();
@@ -54,7 +59,7 @@ TEST(Vegetation, TheFirstDryOutIsRescuedOnce) {
   bool queued = false;
   for (const auto& id : queues.at("farm_location_t")) queued = queued || id == "first_vegetation_dead";
   EXPECT_TRUE(queued);
-  plant->update(0.1f);  // treated as watered
+  plant->update(0.5f);  // treated as watered
   EXPECT_EQ(w.events.count("pour"), 2);
   EXPECT_EQ(plant->water_total(), 40.0f);
 
@@ -62,7 +67,7 @@ TEST(Vegetation, TheFirstDryOutIsRescuedOnce) {
   w.services.flags.insert("first_vegetation_dead");
   plant->update(39.0f);
   EXPECT_FALSE(plant->is_dead());
-  plant->update(1.0f);
+  plant->update(0.5f);
   EXPECT_TRUE(plant->is_dead());
   EXPECT_EQ(w.events.count("die"), 1);
   plant->update(1.0f);  // a dead plant no longer changes
@@ -98,6 +103,7 @@ TEST(Vegetation, DryingOutDegradesOrKills) {
 // third the upgrade is; a plant that is not thirsty cannot be watered.
 TEST(Vegetation, TheUpgradeWaitsForTheLastWatering) {
   PlantWorld w;
+  w.services.flags.insert("first_vegetation_dead");
   auto plant = w.plant("tk", w.ridge_at(300, 200));
   EXPECT_EQ(plant->pours_left(), 3);
   std::string next;

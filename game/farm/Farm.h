@@ -15,8 +15,10 @@
 
 #include "core/math/Point2.h"
 #include "game/farm/AutoBouquetLevel.h"
+#include "game/farm/FlyingProduct.h"
 #include "game/farm/MarksObstacleObject.h"
 #include "game/items/InventoryManager.h"
+#include "game/items/PowerUps.h"
 #include "game/pests/Controller.h"
 #include "game/pests/Pests.h"
 #include "game/pests/WayMap.h"
@@ -37,19 +39,13 @@ class Node;
 
 namespace green_vale {
 
-class Altar;
 class BouqetMedalManager;
-class Clock;
 class DroppedItem;
 class EffectsObject;
 class FieldControl;
-class FlyingProduct;
 class Game;
-class Horn;
 class ItemStatControl;
-class Neptun;
 class Obstacle;
-class Owl;
 class ProductStorage;
 class QuestItem;
 class Ridge;
@@ -114,9 +110,11 @@ class Farm {
   ProductStorage& product_storage() { return *product_storage_; }
   Owl& owl() { return *owl_; }
   Altar& altar() { return *altar_; }
-  Neptun& neptun() { return *neptun_; }
-  Horn& horn() { return *horn_; }
-  Clock& clock() { return *clock_; }
+  // The Neptune statue, the horn and the clock stand as plain power-ups until their own
+  // classes exist.
+  PowerUpObject& neptun() { return *neptun_; }
+  PowerUpObject& horn() { return *horn_; }
+  PowerUpObject& clock() { return *clock_; }
   MarksObstacleObject& marks_obstacle() { return marks_obstacle_; }
   FlyingProductList& flying_products() { return flying_products_; }
   AutoBouquetLevel& auto_bouquet_level() { return auto_bouquet_level_; }
@@ -295,8 +293,8 @@ class Farm {
   void fill_order_(int index, const std::vector<std::string>& names);
   void change_ridge_grid_(const Ridge& ridge, int delta);
   void put_installed_(const std::shared_ptr<Ridge>& ridge);
-  void power_up_level_up_(int which, int cap);
-  void power_up_reset_(int which);
+  void power_up_level_up_(PowerUpObject& power, const char* kind, int cap);
+  void power_up_reset_(PowerUpObject& power, const char* kind);
 
   std::set<std::string> known_products_;
   Game* game_;
@@ -323,9 +321,9 @@ class Farm {
   std::shared_ptr<WaterStorage> water_storage_;
   std::shared_ptr<Owl> owl_;
   std::shared_ptr<Altar> altar_;
-  std::shared_ptr<Neptun> neptun_;
-  std::shared_ptr<Horn> horn_;
-  std::shared_ptr<Clock> clock_;
+  std::shared_ptr<PowerUpObject> neptun_;
+  std::shared_ptr<PowerUpObject> horn_;
+  std::shared_ptr<PowerUpObject> clock_;
   MarksObstacleObject marks_obstacle_;
   bool prize_dropped_ = false;
   float combo_timer_ = 0.0f;

@@ -259,4 +259,27 @@ TEST_F(Prizes, ADroppedPrizeTakesAFreeSpotOrIsNotDropped) {
   EXPECT_EQ(std::string(farm->dropped_items().begin()->second->name()), "gold");
 }
 
+TEST_F(Prizes, ThePrizeHintIsQueuedOnceForTheFarmsOwnLocation) {
+  uint32_t seed = 1;
+  for (;; ++seed) {
+    Nimb::SeedRand15(seed);
+    if (farm->draw_prize(1.0f, false) == "gold") break;
+  }
+  Nimb::SeedRand15(seed);
+  farm->drop_prize(1.0f, Point2I(400, 300), false);
+  ASSERT_TRUE(farm->prize_dropped());
+  gv::TutorialManager& hints = world.game.get_tutorial_manager();
+  // The delay of 1.5 s runs out first; the frame after it queues the hint.
+  farm->update(1.0f);
+  farm->update(1.0f);
+  EXPECT_FALSE(world.services.flags.count("prize_tutorial"));
+  farm->update(0.1f);
+  ASSERT_TRUE(hints.queues().count("farm_prizes_a"));
+  EXPECT_EQ(hints.queues().at("farm_prizes_a"), std::list<std::string>({"prize"}));
+  EXPECT_FALSE(hints.queues().count("farm_location_1"));
+  Point2I at;
+  EXPECT_TRUE(hints.find_position("farm_prizes_a", "prize", at));
+  EXPECT_TRUE(world.services.flags.count("prize_tutorial"));
+}
+
 }  // namespace

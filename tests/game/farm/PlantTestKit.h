@@ -232,6 +232,7 @@ struct PlantWorld {
     game = std::make_unique<gv::Game>();
     game->set_location("location_t");
     farm = game->get_current_farm();
+    farm->way_map().init(800, 600, 25, 15);  // the field's walk grid
     game->get_event_listeners().add_listener(&events);
   }
   ~PlantWorld() {

@@ -14,6 +14,7 @@
 #include "engine/base/Random15.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/SharedImage.h"
+#include "engine/res/ImageLib.h"
 #include "engine/res/ResourceHost.h"
 #include "engine/res/ResourceManager.h"
 #include "game/farm/Farm.h"
@@ -41,13 +42,23 @@ struct Picture {
 class PictureHost : public Nimb::ResourceHost {
  public:
   std::map<std::string, Picture> pictures;
+  bool load_files = false;  // paths without a solid picture load from the files
+
   ~PictureHost() override {
     for (auto& entry : shared_)
       if (entry.second) delete entry.second->mImage;
   }
   Nimb::MemoryImage* GetImage(const std::string& path, bool) override {
     auto found = pictures.find(path);
-    if (found == pictures.end()) return nullptr;
+    if (found == pictures.end()) {
+      if (!load_files) return nullptr;
+      std::unique_ptr<Nimb::ImageLib::Image> loaded(Nimb::ImageLib::GetImage(path, true));
+      if (!loaded) return nullptr;
+      auto* image = new Nimb::MemoryImage();
+      image->mFilePath = path;
+      image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight());
+      return image;
+    }
     auto* image = new Nimb::MemoryImage();
     image->Create(found->second.width, found->second.height);
     uint32_t* bits = image->GetBits();
@@ -78,9 +89,17 @@ class PictureHost : public Nimb::ResourceHost {
   std::map<std::string, std::unique_ptr<Nimb::SharedImage>> shared_;
 };
 
-// The main skin over a manifest of the given pictures, loaded when asked for.
+// The main skin over a manifest of the given pictures, loaded when asked for; or over a
+// manifest file whose pictures load from their files.
 class PictureSkin {
  public:
+  explicit PictureSkin(const std::string& manifest_path) {
+    host_.load_files = true;
+    zorel::lumora::reset_skin_setup();
+    zorel::lumora::set_resource_manifest(manifest_path);
+    zorel::lumora::set_load_on_demand(true);
+    zorel::lumora::create_skin(&resources_);
+  }
   explicit PictureSkin(const std::map<std::string, Picture>& by_id) {
     std::string manifest = "<ResourceManifest><Resources id=\"Common\">";
     for (const auto& entry : by_id) {
@@ -213,6 +232,7 @@ struct PlantWorld {
     game = std::make_unique<gv::Game>();
     game->set_location("location_t");
     farm = game->get_current_farm();
+    farm->way_map().init(800, 600, 25, 15);  // the field's walk grid
     game->get_event_listeners().add_listener(&events);
   }
   ~PlantWorld() {

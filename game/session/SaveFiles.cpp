@@ -69,7 +69,8 @@ ReadOutcome read_object_file(const std::string& path, const std::function<void(i
   if (!file_exists(path.c_str())) return ReadOutcome::missing;
   try {
     io::IFStream in(path.c_str(), open_mode::in, 0);
-    if (!in.good()) return ReadOutcome::damaged;
+    // Every file of the profiles begins with the stream header: one without it is damaged.
+    if (!in.good() || in.header_size() == 0) return ReadOutcome::damaged;
     in.set_state_and_mask(in.state(), save_stream_mask);
     // The header is read by the stream's opening; the body follows.
     return read_stream(in, path, body);
@@ -87,6 +88,7 @@ ReadOutcome read_object_bytes(const std::string& bytes, const std::function<void
   } catch (...) {
     return ReadOutcome::damaged;
   }
+  if (in.header_size() == 0) return ReadOutcome::damaged;
   return read_stream(in, "(memory)", body);
 }
 

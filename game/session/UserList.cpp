@@ -53,16 +53,7 @@ void UserList::load_users() {
   const std::string path = users_id_path();
   std::vector<UserListEntry> read;
   int32_t next = 0;
-  const ReadOutcome outcome = read_object_file(path, [&](io::IStream& in) {
-    io::read_int32(in, next);
-    const int32_t count = io::read_container_count(in, entry_bytes);
-    for (int32_t i = 0; i < count; ++i) {
-      UserListEntry entry;
-      in.read_string(entry.name);
-      in.read_string(entry.folder);
-      read.push_back(std::move(entry));
-    }
-  });
+  const ReadOutcome outcome = read_object_file(path, [&](io::IStream& in) { read_list(in, next, read); });
   // A damaged list keeps the entries read whole before the damage.
   handle_bad_read(outcome, path);
   next_folder_ = std::max<int32_t>(next, 0);
@@ -75,6 +66,18 @@ void UserList::load_users() {
     next_folder_ = std::max<int32_t>(next_folder_, std::stoi(entry.folder) + 1);
     names_.insert(entry.name);
     entries_.push_back(std::move(entry));
+  }
+}
+
+void UserList::read_list(io::IStream& in, int32_t& next_folder, std::vector<UserListEntry>& entries) {
+  io::read_int32(in, next_folder);
+  const int32_t count = io::read_container_count(in, entry_bytes);
+  for (int32_t i = 0; i < count; ++i) {
+    UserListEntry entry;
+    in.read_string(entry.name);
+    in.read_string(entry.folder);
+    if (in.failed()) break;
+    entries.push_back(std::move(entry));
   }
 }
 

@@ -53,6 +53,8 @@ class UserList {
   static std::string user_file_path(const std::string& folder);
   // The profile folder's path; empty for a folder name that is no decimal number.
   static std::string user_folder_path(const std::string& folder);
+  // The body of "users.id": the next folder number and the entries read whole.
+  static void read_list(io::IStream& in, int32_t& next_folder, std::vector<UserListEntry>& entries);
   // A decimal number of at most nine digits.
   static bool is_valid_folder(const std::string& folder);
 

@@ -15,6 +15,19 @@ bool is_pixel_transparent(Nimb::MemoryImage* image, uint32_t x, uint32_t y) {
   return (pixel >> 24) < 255;
 }
 
+std::unique_ptr<Nimb::MemoryImage> copy_image(Nimb::Image* source) {
+  auto copy = std::make_unique<Nimb::MemoryImage>();
+  int width = source ? source->GetWidth() : 0, height = source ? source->GetHeight() : 0;
+  copy->Create(width, height);
+  if (auto* memory = dynamic_cast<Nimb::MemoryImage*>(source)) {
+    if (width > 0 && height > 0) copy->SetBits(memory->GetBits(), width, height);
+  } else if (source && width > 0 && height > 0) {
+    Nimb::Graphics g(copy.get());
+    g.DrawImage(source, 0, 0);
+  }
+  return copy;
+}
+
 void draw_image_faded(Nimb::Graphics* g, Nimb::Image* image, int x, int y, float factor, int right_limit,
                       int bottom_limit) {
   if (g == nullptr || image == nullptr || !(factor > 0.0f)) return;

@@ -4,33 +4,14 @@
 
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
+#include "game/app/ImageHelpers.h"
 
 namespace zorel {
 namespace green_vale {
 
-namespace {
-
-// A private copy of a picture of its own size. Pictures in memory are copied word for word:
-// drawing them would pass every pixel through the blender, which does not give opaque pixels
-// back exactly. Other pictures are drawn into a transparent image.
-std::unique_ptr<Nimb::MemoryImage> copy_of(Nimb::Image* source) {
-  auto copy = std::make_unique<Nimb::MemoryImage>();
-  int width = source ? source->GetWidth() : 0, height = source ? source->GetHeight() : 0;
-  copy->Create(width, height);
-  if (auto* memory = dynamic_cast<Nimb::MemoryImage*>(source)) {
-    if (width > 0 && height > 0) copy->SetBits(memory->GetBits(), width, height);
-  } else if (source && width > 0 && height > 0) {
-    Nimb::Graphics g(copy.get());
-    g.DrawImage(source, 0, 0);
-  }
-  return copy;
-}
-
-}  // namespace
-
 ChangeCapacityObject::ChangeCapacityObject(Nimb::Image* background, Nimb::Image* fill, Nimb::Image* mask,
                                            int fill_height)
-    : background_(background), fill_(copy_of(fill)), mask_(copy_of(mask)), fill_height_(fill_height) {
+    : background_(background), fill_(copy_image(fill)), mask_(copy_image(mask)), fill_height_(fill_height) {
   width_ = mask_->GetWidth();
   height_ = mask_->GetHeight();
   build_picture_();

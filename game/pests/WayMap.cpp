@@ -5,6 +5,7 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
+#include "engine/base/Random15.h"
 #include "game/session/SavedContainers.h"
 
 namespace zorel {
@@ -153,6 +154,23 @@ bool find_nearest_free_node(const WayMap& map, WayMap::NodeIndex node, int limit
         return true;
       }
     }
+  }
+  return false;
+}
+
+bool find_free_node_near(const WayMap& map, const math::Point2I& point, int size, int radius, WayMap::NodeIndex& out) {
+  const WayMap::NodeIndex centre = map.world_to_node(point.x(), point.y());
+  std::vector<WayMap::NodeIndex> candidates;
+  for (int c = centre.column - radius; c <= centre.column + radius; ++c)
+    for (int r = centre.row - radius; r <= centre.row + radius; ++r)
+      if (map.is_area_free(c, r, size)) candidates.push_back(WayMap::NodeIndex{c, r});
+  while (!candidates.empty()) {
+    const size_t picked = static_cast<size_t>(Nimb::Rand15()) % candidates.size();
+    if (map.is_area_free(candidates[picked].column, candidates[picked].row, size)) {
+      out = candidates[picked];
+      return true;
+    }
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(picked));
   }
   return false;
 }

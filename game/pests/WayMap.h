@@ -90,6 +90,11 @@ class WayMap {
 // the whole ring. The first free one is the result; false when none is.
 bool find_nearest_free_node(const WayMap& map, WayMap::NodeIndex node, int limit, WayMap::NodeIndex& out);
 
+// A random node of the square of half width radius nodes around the point's node whose area
+// of the size (pixels) is free: the candidates are collected column by column, then drawn
+// with the shared 15-bit generator. False, out untouched, when none is free.
+bool find_free_node_near(const WayMap& map, const math::Point2I& point, int size, int radius, WayMap::NodeIndex& out);
+
 // The saved record: version 0, the counters column by column, the id counter, the cell size,
 // the grid size and the live obstacles with their nodes.
 io::OStream& write_way_map(io::OStream& out, const WayMap& map);

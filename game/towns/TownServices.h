@@ -4,6 +4,7 @@
 // declarations.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/lumora/screens/BasicScreen.h"
 #include "game/towns/TextParameters.h"
@@ -40,7 +41,11 @@ class BouquetItem {
 class ProductBouquetItem : public BouquetItem {
  public:
   ProductBouquetItem();
+  explicit ProductBouquetItem(std::shared_ptr<Product> product);
   std::shared_ptr<Product> product() const;
+
+ private:
+  std::shared_ptr<Product> product_;
 };
 
 // A bouquet order of a farm.
@@ -56,6 +61,16 @@ class FarmBouquets {
   math::Point2I position() const;
   void recompute();  // price and look from "root/bouquets/size_<n>"
   int price() const;
+  // The wanted flower of a slot; empty past the slots.
+  std::shared_ptr<ProductBouquetItem> item(int slot) const;
+  // The flower placed into a slot; empty when none is or past the slots.
+  std::shared_ptr<BouquetItem> placed(int slot) const;
+
+ private:
+  std::vector<std::shared_ptr<ProductBouquetItem>> items_;
+  std::vector<std::shared_ptr<BouquetItem>> placed_;
+  math::Point2I position_{0, 0};
+  int price_ = 0;
 };
 
 // The screens that show the medal pop-up in their frame step.

@@ -46,6 +46,9 @@ class ParticleSystem {
   float age() const { return age_; }
   const Particle& particle(int index) const { return particles_[static_cast<size_t>(index)]; }
   const ParticleInfo& info() const { return info_; }
+  // The settings the next particles are made with; an effect in flight may change them
+  // (sizes, lifetimes) as it goes.
+  ParticleInfo& settings() { return info_; }
   Nimb::Image* image() const { return image_; }
   bool is_additive() const { return additive_; }
   void set_additive(bool additive) { additive_ = additive; }

@@ -168,6 +168,22 @@ TEST(ParticleSystem, VelocityIsPixelsPerStep) {
   EXPECT_NEAR(system.particle(0).y, y0, 1e-4f);
 }
 
+TEST(ParticleSystem, ChangedSettingsShapeTheNextParticles) {
+  ParticleInfo info = steady(100, -1.0f, 10.0f);
+  info.size_start = info.size_end = 4.0f;
+  ParticleSystem system(info, nullptr, 0.0f);
+  system.fire();
+  system.update(0.01f);
+  ASSERT_EQ(system.particle_count(), 1);
+  system.settings().size_start = system.settings().size_end = 9.0f;
+  system.settings().particle_life_min = system.settings().particle_life_max = 2.0f;
+  system.update(0.01f);
+  ASSERT_EQ(system.particle_count(), 2);
+  EXPECT_EQ(system.particle(0).size, 4.0f);  // born before the change
+  EXPECT_EQ(system.particle(1).size, 9.0f);
+  EXPECT_EQ(system.particle(1).lifetime, 2.0f);
+}
+
 TEST(ParticleSystem, ZeroLifetimeGivesNoInfiniteDeltas) {
   ParticleInfo info = steady(100, -1.0f, 0.0f);
   info.size_end = 5.0f;

@@ -1,0 +1,249 @@
+// What the other parts of the game call to change what stands on the field: pests, drops,
+// ridges and plants, obstacles by name, wells, power-ups and the shop's plant list. Each
+// operation keeps the walk grid in step with what it puts on or takes off the field.
+#include <algorithm>
+#include <vector>
+
+#include "core/lumora/app/SoundCache.h"
+#include "engine/base/Random15.h"
+#include "game/farm/Farm.h"
+#include "game/farm/FlyingProduct.h"
+#include "game/farm/Obstacle.h"
+#include "game/farm/Ridge.h"
+#include "game/farm/Vegetation.h"
+#include "game/hud/HudServices.h"
+#include "game/items/Items.h"
+#include "game/session/Game.h"
+#include "game/session/GameServices.h"
+#include "platform/MessageBox.h"
+#include "platform/WinMessages.h"
+
+namespace zorel {
+namespace green_vale {
+
+namespace {
+
+// A dropped quest item or prize keeps this radius of the walk grid to itself.
+constexpr int drop_radius = 20;
+// How far from the pest, in nodes, a dropped thing may land.
+constexpr int drop_search_nodes = 3;
+
+}  // namespace
+
+std::shared_ptr<Bug> Farm::add_bug(const std::string& kind, const math::Point2I& point) {
+  try {
+    auto bug = std::make_shared<Bug>(kind, math::Point2<float>(static_cast<float>(point.x()), static_cast<float>(point.y())),
+                                     this);
+    bug->reinit_and_load(kind);
+    bugs_.push_back(bug);
+    return bug;
+  } catch (...) {
+    platform::MessageBoxRequest box;
+    box.text = "Can't init bug: " + kind;
+    box.title = "Error";
+    box.flags = platform::MB_OK | platform::MB_ICONINFORMATION;
+    platform::ShowMessageBox(box);
+    return nullptr;
+  }
+}
+
+void Farm::remove_bug(Bug* bug) {
+  auto found = std::find_if(bugs_.begin(), bugs_.end(), [bug](const std::shared_ptr<Bug>& held) { return held.get() == bug; });
+  if (found != bugs_.end()) bugs_.erase(found);
+}
+
+void Farm::add_flying_product(std::shared_ptr<FlyingProduct> product) { flying_products_.push_back(std::move(product)); }
+
+bool Farm::find_free_node_near(WayMap::NodeIndex& out, const WayMap& map, const math::Point2I& point, int size,
+                               int radius) {
+  return green_vale::find_free_node_near(map, point, size, radius, out);
+}
+
+void Farm::drop_quest_items(const std::vector<std::string>& names, const math::Point2I& point) {
+  for (const std::string& name : names) {
+    if (!game_->is_task_item(name)) continue;
+    auto item = std::make_shared<QuestItem>();
+    item->set_name(name);
+    WayMap::NodeIndex node;
+    if (!find_free_node_near(node, way_map_, point, drop_radius, drop_search_nodes)) continue;
+    const math::Point2I target = way_map_.node_to_world(node.column, node.row);
+    controllers_.push_back(std::make_shared<DropBugItemController>(point, target, item));
+    quest_items_[way_map_.add_obstacle(target, drop_radius)] = item;
+  }
+}
+
+void Farm::drop_altar_prize(const math::Point2I& point) {
+  const std::string name = altar_ ? altar_->prize_name() : std::string();
+  if (name.empty()) return;
+  auto item = std::make_shared<DroppedItem>();
+  item->set_name(name);
+  item->set(true);
+  controllers_.push_back(std::make_shared<DropBugPrizeController>(point, point, item));
+  dropped_items_[way_map_.add_obstacle(point, drop_radius)] = item;
+}
+
+void Farm::put_installed_(const std::shared_ptr<Ridge>& ridge) {
+  installed_ridges_.push_back(ridge);
+  change_ridge_grid_(*ridge, +1);
+}
+
+void Farm::install_ridge(const std::shared_ptr<Ridge>& ridge) {
+  auto found = std::find(not_installed_ridges_.begin(), not_installed_ridges_.end(), ridge);
+  if (found == not_installed_ridges_.end()) return;
+  lumora::play_sound("data/sounds/ridge_install", false, true);
+  put_installed_(ridge);
+  ridge->set_installed(true);
+  not_installed_ridges_.erase(found);
+}
+
+void Farm::arrange_ridges(int installed, int not_installed) {
+  const size_t all = installed_ridges_.size() + hidden_ridges_.size() + not_installed_ridges_.size();
+  if (installed < 0 || not_installed < 0 || all < static_cast<size_t>(installed) + static_cast<size_t>(not_installed)) return;
+  for (const std::shared_ptr<Ridge>& ridge : installed_ridges_) change_ridge_grid_(*ridge, -1);
+  RidgeList work;
+  work.splice(work.end(), installed_ridges_);
+  work.splice(work.end(), hidden_ridges_);
+  work.splice(work.end(), not_installed_ridges_);
+  for (auto it = work.begin(); it != work.end() && installed > 0;) {
+    if (!(*it)->vegetation()) {
+      ++it;
+      continue;
+    }
+    put_installed_(*it);
+    it = work.erase(it);
+    --installed;
+  }
+  while (installed > 0 && !work.empty()) {
+    put_installed_(work.front());
+    work.pop_front();
+    --installed;
+  }
+  for (const std::shared_ptr<Ridge>& ridge : work) {
+    if (ridge->vegetation()) ridge->remove_vegetation();
+    if (not_installed > 0) {
+      not_installed_ridges_.push_back(ridge);
+      --not_installed;
+    } else {
+      hidden_ridges_.push_back(ridge);
+    }
+  }
+  game_->purge_inventories();
+}
+
+bool Farm::add_vegetation(const std::shared_ptr<Vegetation>& vegetation) {
+  for (const std::shared_ptr<Ridge>& ridge : installed_ridges_)
+    if (ridge->vegetation() && ridge->vegetation()->is_removed()) ridge->remove_vegetation();
+  const std::string name = vegetation->name();
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::shared_ptr<Ridge>> candidates(installed_ridges_.begin(), installed_ridges_.end());
+    while (!candidates.empty()) {
+      const size_t picked = static_cast<size_t>(Nimb::Rand15()) % candidates.size();
+      const std::shared_ptr<Ridge> ridge = candidates[picked];
+      // The first pass looks for a ridge meant for this plant, the second takes any.
+      if (!ridge->vegetation() && (pass == 1 || ridge->veg_name() == name)) {
+        ridge->set_vegetation(vegetation);
+        vegetation->set_ridge(ridge.get());
+        return true;
+      }
+      candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(picked));
+    }
+  }
+  return false;
+}
+
+void Farm::pour_all() {
+  for (const std::shared_ptr<Ridge>& ridge : installed_ridges_)
+    if (ridge->vegetation()) ridge->vegetation()->pour(true);
+}
+
+void Farm::new_product_all() {
+  for (const std::shared_ptr<Ridge>& ridge : installed_ridges_)
+    if (ridge->vegetation()) ridge->vegetation()->grow_product();
+}
+
+std::shared_ptr<Obstacle> Farm::named_obstacle(const std::string& name) const {
+  auto found = named_obstacles_.find(name);
+  return found == named_obstacles_.end() ? nullptr : found->second;
+}
+
+bool Farm::hide_obstacle(const std::string& name) {
+  auto registered = named_obstacles_.find(name);
+  if (registered == named_obstacles_.end() || !registered->second) return false;
+  const Obstacle& wanted = *registered->second;
+  auto found = std::find_if(obstacles_.begin(), obstacles_.end(),
+                            [&wanted](const std::shared_ptr<Obstacle>& held) { return held->same_place(wanted); });
+  if (found == obstacles_.end()) return false;
+  way_map_.remove_rect((*found)->position(), (*found)->dimensions());
+  obstacles_.erase(found);
+  return true;
+}
+
+void Farm::show_obstacle(const std::string& name) {
+  hide_obstacle(name);
+  auto registered = named_obstacles_.find(name);
+  if (registered == named_obstacles_.end() || !registered->second) return;
+  obstacles_.push_back(registered->second);
+  way_map_.add_rect(registered->second->position(), registered->second->dimensions());
+}
+
+void Farm::install_well(const std::string&, int, int, int, int) {
+  // The well's control is the game screen's; the farm counts the well.
+  ++well_level_;
+}
+
+void Farm::add_well() {
+  if (well_control_ || well_name_.empty()) return;
+  if (std::shared_ptr<InventoryItem> item = GameServices::get().create_item(*game_, well_name_)) game_->add_item(item);
+}
+
+void Farm::remove_well() {
+  if (well_name_.empty() || pail_name_.empty() || !well_control_) return;
+  std::shared_ptr<InventoryItem> item = GameServices::get().create_item(*game_, well_name_);
+  if (!item) return;
+  delete well_control_;
+  well_control_ = nullptr;
+  game_->remove_item(*item, 1);
+  hide_obstacle(well_name_);
+  hide_obstacle(pail_name_);
+}
+
+void Farm::set_can_buy_well(bool can) {
+  can_buy_well_ = can;
+  if (!can) remove_well();
+}
+
+void Farm::power_up_level_up_(PowerUpObject& power, const char* kind, int cap) {
+  if (power.level() >= cap) return;
+  power.set_level(power.level() + 1);
+  power.load_levels(location_, kind);
+}
+
+void Farm::power_up_reset_(PowerUpObject& power, const char* kind) {
+  power.set_level(0);
+  power.load_levels(location_, kind);
+}
+
+// The owl keeps its level until it has a behaviour of its own.
+void Farm::add_owl() {}
+void Farm::reset_owl() {}
+void Farm::add_neptun() { power_up_level_up_(*neptun_, "neptun", 3); }
+void Farm::add_altar() { power_up_level_up_(*altar_, "altar", 3); }
+void Farm::add_horn() { power_up_level_up_(*horn_, "horn", 3); }
+void Farm::add_clock() { power_up_level_up_(*clock_, "clock", 2); }
+void Farm::reset_altar() { power_up_reset_(*altar_, "altar"); }
+void Farm::reset_horn() { power_up_reset_(*horn_, "horn"); }
+void Farm::reset_neptun() { power_up_reset_(*neptun_, "neptun"); }
+void Farm::reset_clock() { power_up_reset_(*clock_, "clock"); }
+
+void Farm::enable_buy_vegetation(const std::string& name) {
+  buy_vegetation_set_.remove(name);
+  buy_vegetation_set_.push_back(name);
+}
+
+void Farm::disable_buy_vegetation(const std::string& name) {
+  auto found = std::find(buy_vegetation_set_.begin(), buy_vegetation_set_.end(), name);
+  if (found != buy_vegetation_set_.end()) buy_vegetation_set_.erase(found);
+}
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -1,0 +1,17 @@
+#include "game/items/ItemIcon.h"
+
+#include "core/lumora/gui/AnimationSpot.h"
+#include "core/lumora/skins/SkinSetup.h"
+
+namespace zorel {
+namespace green_vale {
+
+std::shared_ptr<lumora::AnimationSpot> make_item_icon(const std::string& element) {
+  if (!lumora::skin()) return nullptr;
+  auto spot = std::make_shared<lumora::AnimationSpot>();
+  lumora::load_animation_spot(*spot, element);
+  return spot;
+}
+
+}  // namespace green_vale
+}  // namespace zorel

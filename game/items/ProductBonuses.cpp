@@ -1,0 +1,39 @@
+#include "game/items/ProductBonuses.h"
+
+#include "game/session/Game.h"
+
+namespace zorel {
+namespace green_vale {
+
+void PourAllBonus::apply(Game&) {}
+
+void NewProductAllBonus::apply(Game&) {}
+
+void AddWaterBonus::apply(Game&) {}
+
+BonusRegistry::BonusRegistry() {
+  register_bonus(PourAllBonus());
+  register_bonus(NewProductAllBonus());
+  register_bonus(AddWaterBonus());
+}
+
+void BonusRegistry::register_bonus(const Bonus& bonus) { prototypes_[bonus.name()] = bonus.clone(); }
+
+std::shared_ptr<Bonus> BonusRegistry::create(const std::string& name) const {
+  auto found = prototypes_.find(name);
+  return found == prototypes_.end() ? nullptr : found->second->clone();
+}
+
+const BonusRegistry& bonus_registry() {
+  static const BonusRegistry registry;
+  return registry;
+}
+
+void apply_product_bonuses(Game& game, const std::vector<std::string>& bonus_names) {
+  for (const std::string& name : bonus_names) {
+    if (std::shared_ptr<Bonus> bonus = bonus_registry().create(name)) bonus->apply(game);
+  }
+}
+
+}  // namespace green_vale
+}  // namespace zorel

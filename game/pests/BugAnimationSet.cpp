@@ -1,0 +1,65 @@
+#include "game/pests/BugAnimationSet.h"
+
+#include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "core/lumora/properties/ValueUpdaters.h"
+#include "engine/gfx/Image.h"
+#include "game/app/GameResourceManager.h"
+#include "game/farm/Directions.h"
+
+namespace zorel {
+namespace green_vale {
+
+BugAnimationSet::BugAnimationSet(const std::string& set_name) : set_name_(set_name) {}
+
+BugAnimationSet::~BugAnimationSet() = default;
+
+bool BugAnimationSet::has_kind(const std::string& kind) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return images_.count(kind) != 0;
+}
+
+const std::vector<std::string>& BugAnimationSet::paths_(const std::string& kind, const std::string& folder) {
+  std::vector<std::string>& paths = paths_by_kind_[kind];
+  if (paths.empty())
+    for (int direction = 0; direction < kDirections; ++direction)
+      paths.push_back("data/bugs/" + folder + "/" + set_name_ + "/" + direction_name(direction));
+  return paths;
+}
+
+std::string BugAnimationSet::path(const std::string& kind, const std::string& folder, int direction) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (direction < 0 || direction >= kDirections) return std::string();
+  return paths_(kind, folder)[static_cast<size_t>(direction)];
+}
+
+const std::vector<Nimb::Image*>& BugAnimationSet::images(const std::string& kind, const std::string& folder) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = images_.find(kind);
+  if (found != images_.end()) return found->second;
+
+  const std::vector<std::string>& paths = paths_(kind, folder);
+  std::vector<Nimb::Image*> images(kDirections, nullptr);
+  // Only the up, right and down sheets exist; the left ones are the right ones mirrored.
+  for (int direction : {2, 5, 1, 7, 3})
+    images[static_cast<size_t>(direction)] =
+        ResourceManager::instance().get_image("bugs", paths[static_cast<size_t>(direction)]);
+  images[4] = images[5];
+  images[0] = images[1];
+  images[6] = images[7];
+
+  const std::string settings = "root/bugs/" + kind + "/anims/" + set_name_;
+  for (Nimb::Image* image : images) {
+    auto holder = std::make_unique<lumora::LumoraPropertyHolder>(settings, true);
+    if (image) {
+      holder->get_int("anim_rows", 1, properties::make_value_updater(&image->mNumRows));
+      holder->get_int("anim_cols", 1, properties::make_value_updater(&image->mNumCols));
+    }
+    sheet_settings_.push_back(std::move(holder));
+  }
+  return images_.emplace(kind, std::move(images)).first->second;
+}
+
+bool is_bug_animation_cached(Farm*, const std::string&) { return false; }
+
+}  // namespace green_vale
+}  // namespace zorel

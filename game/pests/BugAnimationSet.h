@@ -1,0 +1,61 @@
+#pragma once
+// The pictures of one animation set ("move", "stand", "eat", "hit", "reincorn", "stoled_" +
+// product, the mole's "arrive") for every pest kind: per kind one sprite sheet per walking
+// direction, loaded once and shared by every pest of that kind. The game keeps one set per
+// name for the whole run. The left-facing directions reuse the right-facing sheets; pests
+// draw those mirrored.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Nimb {
+class Image;
+}
+
+namespace zorel {
+namespace lumora {
+class LumoraPropertyHolder;
+}
+
+namespace green_vale {
+
+class Farm;
+
+class BugAnimationSet {
+ public:
+  static constexpr int kDirections = 8;
+
+  explicit BugAnimationSet(const std::string& set_name);
+  ~BugAnimationSet();
+  BugAnimationSet(const BugAnimationSet&) = delete;
+  BugAnimationSet& operator=(const BugAnimationSet&) = delete;
+
+  const std::string& set_name() const { return set_name_; }
+  // The kind's pictures were loaded.
+  bool has_kind(const std::string& kind) const;
+  // "data/bugs/" + folder + "/" + set name + "/" + direction name; the eight paths of a
+  // kind are made on its first request and kept.
+  std::string path(const std::string& kind, const std::string& folder, int direction);
+  // The eight pictures of the kind by direction code, loaded on the first request through the
+  // game's image cache (group "bugs"); the cache owns them. Each picture's row and column
+  // counts follow "anim_rows" and "anim_cols" of "root/bugs/" + kind + "/anims/" + set name.
+  const std::vector<Nimb::Image*>& images(const std::string& kind, const std::string& folder);
+
+ private:
+  const std::vector<std::string>& paths_(const std::string& kind, const std::string& folder);
+
+  std::string set_name_;
+  // The loading screen fills the sets on its worker while the field may read them.
+  mutable std::mutex mutex_;
+  std::map<std::string, std::vector<Nimb::Image*>> images_;
+  std::map<std::string, std::vector<std::string>> paths_by_kind_;
+  std::vector<std::unique_ptr<lumora::LumoraPropertyHolder>> sheet_settings_;
+};
+
+// The "stand" pictures of the kind are loaded for the farm's game.
+bool is_bug_animation_cached(Farm* farm, const std::string& bug_name);
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -1,0 +1,113 @@
+// The drop controllers: the flights' timing and rounding, and what a loaded game shows.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "core/io/IStream.h"
+#include "core/io/OStream.h"
+#include "game/pests/DropBugItemController.h"
+#include "game/pests/DropBugPrizeController.h"
+#include "game/pests/DropProductController.h"
+#include "tests/core/support/StreamBytes.h"
+
+using namespace zorel::green_vale;
+using streamtest::Bytes;
+using zorel::math::Point2I;
+
+namespace {
+
+template <typename T>
+std::string record_of(const T& controller) {
+  std::stringbuf buffer;
+  zorel::io::OStream out(&buffer);
+  controller.write(out);
+  return buffer.str();
+}
+
+template <typename T>
+void read_into(T& controller, const std::string& bytes) {
+  std::stringbuf buffer(bytes);
+  zorel::io::IStream in(&buffer);
+  controller.read(in);
+  EXPECT_TRUE(in.good());
+}
+
+// Frames of dt until the controller is done.
+template <typename T>
+int frames_to_land(T& controller, float dt) {
+  int frames = 0;
+  while (!controller.is_done() && frames < 1000) {
+    controller.update(dt);
+    ++frames;
+  }
+  return frames;
+}
+
+}  // namespace
+
+TEST(DropControllers, APrizeDroppedWhereItRestsIsDoneAfterOneUpdate) {
+  DropBugPrizeController altar(Point2I(300, 200), Point2I(300, 200), nullptr);
+  EXPECT_EQ(altar.position(), Point2I(300, 200));
+  EXPECT_FALSE(altar.is_done());
+  altar.update(0.032f);
+  EXPECT_TRUE(altar.is_done());
+  EXPECT_EQ(altar.position(), Point2I(300, 200));
+}
+
+// The distance on a segment is the time spent on it times the current speed: a quest item
+// (500 + 100 t px/s) covers 250 px when (500 + 100 t) t > 250, after 0.46 s; a prize at a
+// steady 500 px/s after 0.5 s.
+TEST(DropControllers, AnItemAcceleratesAndAPrizeKeepsItsSpeed) {
+  DropBugItemController item(Point2I(0, 0), Point2I(250, 0), nullptr);
+  EXPECT_EQ(frames_to_land(item, 0.01f), 46);
+  EXPECT_EQ(item.position(), Point2I(250, 0));
+
+  DropBugPrizeController prize(Point2I(0, 0), Point2I(0, 250), nullptr);
+  EXPECT_EQ(frames_to_land(prize, 0.03f), 17);  // 240 px after 16 frames, 255 after 17
+  EXPECT_EQ(prize.position().x(), 0);
+}
+
+TEST(DropControllers, RoundingTruncatesTowardZero) {
+  // -1 + 0.5 is -0.5, which truncates to 0 (not -1).
+  DropBugItemController item(Point2I(-1, -1), Point2I(-1, -1), nullptr);
+  item.update(0.01f);
+  EXPECT_EQ(item.position(), Point2I(0, 0));
+}
+
+TEST(DropControllers, AFallingProductEndsExactlyOnItsTarget) {
+  DropProductController product(Point2I(10, 20), Point2I(40, 60));
+  EXPECT_EQ(product.position().x(), 10.0f);
+  product.update(0.05f);  // 25 px of 50: half way
+  EXPECT_NEAR(product.position().x(), 25.0f, 0.2f);
+  EXPECT_NEAR(product.position().y(), 40.0f, 0.3f);
+  EXPECT_GT(frames_to_land(product, 0.05f), 0);
+  EXPECT_EQ(product.position().x(), 40.0f);
+  EXPECT_EQ(product.position().y(), 60.0f);
+}
+
+TEST(DropControllers, RecordsHoldVersionBaseAndPoints) {
+  DropProductController product(Point2I(1, 2), Point2I(3, 4));
+  EXPECT_EQ(record_of(product), Bytes().word(0).word(0).byte(0).word(3).word(4).data);
+  DropBugPrizeController prize(Point2I(5, 6), Point2I(7, 8), nullptr);
+  prize.finish();
+  EXPECT_EQ(record_of(prize).substr(0, 25), Bytes().word(0).word(0).byte(1).word(5).word(6).word(7).word(8).data);
+}
+
+TEST(DropControllers, ADropInFlightLoadsAtRestAndDone) {
+  DropProductController product(Point2I(0, 0), Point2I(100, 80));
+  product.update(0.05f);
+  DropProductController loaded_product;
+  read_into(loaded_product, record_of(product));
+  EXPECT_TRUE(loaded_product.is_done());
+  EXPECT_EQ(loaded_product.position().x(), 100.0f);
+  EXPECT_EQ(loaded_product.position().y(), 80.0f);
+
+  DropBugPrizeController prize(Point2I(0, 0), Point2I(90, 30), nullptr);
+  prize.update(0.05f);
+  DropBugPrizeController loaded_prize;
+  read_into(loaded_prize, record_of(prize));
+  EXPECT_TRUE(loaded_prize.is_done());
+  EXPECT_EQ(loaded_prize.position(), Point2I(90, 30));
+  EXPECT_EQ(loaded_prize.target(), Point2I(90, 30));
+}

@@ -3,6 +3,8 @@
 // read farm applies again.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -58,6 +60,24 @@ TEST(FarmRecords, ObstacleBytes) {
     gv::Obstacle cut;
     EXPECT_FALSE(read_from(bytes.substr(0, n), [&](zorel::io::IStream& in) { gv::Obstacle::read(in, cut); })) << n;
   }
+}
+
+TEST(FarmRecords, ExtremeSavedGeometryStaysWithinRange) {
+  // A record's numbers may be anything: the corner and the draw order saturate rather than
+  // overflow (a case the fuzz target found).
+  const std::string ridge_bytes = le32(0) + le32(INT32_MIN) + le32(INT32_MAX) + le32(INT32_MAX) + le32(INT32_MIN) +
+                                  std::string(1, '\0') + le32(0) + le32(0) + le32(0) + le32(0) + le32(0) + le32(0) +
+                                  le32(0) + le32(0) + le32(0) + le32(0) + le32(0) + le32(0);
+  gv::Ridge ridge;
+  read_from(ridge_bytes, [&](zorel::io::IStream& in) { gv::Ridge::read(in, ridge); });
+  EXPECT_EQ(ridge.position(), Point2I(INT32_MIN, INT32_MAX));
+  EXPECT_EQ(ridge.top_left(), Point2I(INT32_MIN, INT32_MAX));
+  gv::Obstacle high(Point2I(0, INT32_MAX), Dimensions2I(1, 1), "", zorel::math::Vector2I(0, 0));
+  high.set_draw_priority_offset(10);
+  EXPECT_EQ(high.draw_order(), INT32_MAX);
+  high.set_position(Point2I(0, INT32_MIN));
+  high.set_draw_priority_offset(-10000);
+  EXPECT_EQ(high.draw_order(), INT32_MIN);
 }
 
 TEST(FarmRecords, MarksObstacleAndBouquetLevelBytes) {

@@ -184,4 +184,32 @@ TEST(FarmRecords, EmptyRidgesAndPlanting) {
   EXPECT_EQ(farm->installed_ridges_count(), 3);
 }
 
+TEST(FarmRecords, APlantGoesToARidgeMeantForItFirst) {
+  FarmWorld world("<locations><records_prefer><farm><ridges><at_start ridges_count=\"3\">"
+                  "<ridge_1 position=\"250; 180\" dimensions=\"120; 60\"/>"
+                  "<ridge_2 position=\"420; 180\" dimensions=\"120; 60\" veg_name=\"tulip\"/>"
+                  "<ridge_3 position=\"590; 180\" dimensions=\"120; 60\"/></at_start>"
+                  "</ridges></farm></records_prefer></locations>");
+  write_location("records_prefer", "time=\"10\"");
+  auto farm = world.farm("records_prefer");
+  auto meant = *std::next(farm->installed_ridges().begin());
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    Nimb::SeedRand15(seed);
+    auto tulip = std::make_shared<gv::Vegetation>();
+    tulip->set_kind("tulip");
+    ASSERT_TRUE(farm->add_vegetation(tulip));
+    EXPECT_EQ(meant->vegetation(), tulip) << seed;
+    EXPECT_EQ(tulip->ridge(), meant.get());
+    meant->remove_vegetation();
+  }
+  // With only the tulip's ridge empty, another kind still takes it; with none, nothing.
+  farm->installed_ridges().front()->set_vegetation(std::make_shared<gv::Vegetation>());
+  farm->installed_ridges().back()->set_vegetation(std::make_shared<gv::Vegetation>());
+  auto romashka = std::make_shared<gv::Vegetation>();
+  romashka->set_kind("romashka");
+  ASSERT_TRUE(farm->add_vegetation(romashka));
+  EXPECT_EQ(meant->vegetation(), romashka);
+  EXPECT_FALSE(farm->add_vegetation(std::make_shared<gv::Vegetation>()));
+}
+
 }  // namespace

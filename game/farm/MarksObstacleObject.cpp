@@ -23,7 +23,7 @@ MarksObstacleObject::~MarksObstacleObject() = default;
 
 int MarksObstacleObject::draw_order() {
   if (!image_ || current_ < 1 || current_ >= static_cast<int>(entries_.size())) return 0;
-  return entries_[current_].position.y() + image_->GetHeight() / 2;
+  return field_sum(entries_[current_].position.y(), image_->GetHeight() / 2);
 }
 
 void MarksObstacleObject::update(float) {

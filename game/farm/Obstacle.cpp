@@ -22,7 +22,7 @@ Obstacle::Obstacle(const math::Point2I& position, const math::Dimensions2I& dime
 
 void Obstacle::draw(Nimb::Graphics* g) {
   if (!image_ || !g) return;
-  g->DrawImage(image_, position_.x() + image_offset_.x(), position_.y() + image_offset_.y());
+  g->DrawImage(image_, field_sum(position_.x(), image_offset_.x()), field_sum(position_.y(), image_offset_.y()));
 }
 
 void Obstacle::set_image(const std::string& name) {

@@ -3,6 +3,8 @@
 // of a location, the shown level of a storage, the well and its pail, the power-ups and the
 // bed of every ridge. The obstacle itself never touches the walk grid; whoever puts it on
 // or takes it off the field does.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,13 @@ class Node;
 
 namespace green_vale {
 
+// Positions and sizes come from saves and data files and may be anything: their sums are
+// kept within the int range instead of overflowing.
+inline int field_sum(int64_t a, int64_t b) {
+  const int64_t sum = a + b;
+  return static_cast<int>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, sum)));
+}
+
 class Obstacle : public VisualObject {
  public:
   Obstacle() = default;
@@ -35,7 +44,7 @@ class Obstacle : public VisualObject {
   Obstacle(const math::Point2I& position, const math::Dimensions2I& dimensions, const std::string& image_name,
            const math::Vector2I& image_offset);
 
-  int draw_order() override { return position_.y() + draw_priority_offset_; }
+  int draw_order() override { return field_sum(position_.y(), draw_priority_offset_); }
   void draw(Nimb::Graphics* g) override;
 
   const math::Point2I& position() const { return position_; }

@@ -48,7 +48,7 @@ Ridge::Ridge(const math::Point2I& centre, const math::Dimensions2I& size, std::s
 Ridge::~Ridge() = default;
 
 math::Point2I Ridge::top_left() const {
-  return math::Point2I(centre_.x() - size_.width() / 2, centre_.y() - size_.height() / 2);
+  return math::Point2I(field_sum(centre_.x(), -(size_.width() / 2)), field_sum(centre_.y(), -(size_.height() / 2)));
 }
 
 void Ridge::load(Farm* farm) {
@@ -84,7 +84,7 @@ void Ridge::change_grid_(int delta) {
 }
 
 void Ridge::set_position(const math::Point2I& top_left) {
-  centre_ = math::Point2I(top_left.x() + size_.width() / 2, top_left.y() + size_.height() / 2);
+  centre_ = math::Point2I(field_sum(top_left.x(), size_.width() / 2), field_sum(top_left.y(), size_.height() / 2));
   if (!obstacle_) return;
   change_grid_(-1);
   obstacle_->set_position(top_left);
@@ -94,7 +94,7 @@ void Ridge::set_position(const math::Point2I& top_left) {
 void Ridge::set_dimensions(const math::Dimensions2I& size) {
   const math::Point2I corner = top_left();
   size_ = size;
-  centre_ = math::Point2I(corner.x() + size.width() / 2, corner.y() + size.height() / 2);
+  centre_ = math::Point2I(field_sum(corner.x(), size.width() / 2), field_sum(corner.y(), size.height() / 2));
   if (!obstacle_) return;
   change_grid_(-1);
   obstacle_->set_dimensions(size);

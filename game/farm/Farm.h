@@ -203,6 +203,8 @@ class Farm {
   // then applies the configuration the record does not carry. A newer record throws
   // NewerVersionError before anything is read.
   static io::IStream& load(io::IStream& in, Farm& farm);
+  // The altar, the Neptune statue, the horn and the clock, in record order.
+  std::vector<PowerUpObject*> power_ups_() const;
 
   // ---- pests in the game save
   static void write_bugs(io::OStream& out, const BugList& bugs);

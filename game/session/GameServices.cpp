@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/io/RefsIo.h"
+#include "game/farm/Farm.h"
 
 namespace zorel {
 namespace green_vale {
@@ -23,8 +24,14 @@ namespace {
 }
 }  // namespace
 
-void GameServices::write_farm(io::OStream&, Farm&) { missing("farms"); }
-std::shared_ptr<Farm> GameServices::read_farm(io::IStream&, Game&, std::string&) { missing("farms"); }
+void GameServices::write_farm(io::OStream& out, Farm& farm) { Farm::save(out, farm); }
+
+std::shared_ptr<Farm> GameServices::read_farm(io::IStream& in, Game& game, std::string& location) {
+  auto farm = std::make_shared<Farm>(&game);
+  Farm::load(in, *farm);
+  location = farm->location();
+  return farm;
+}
 void GameServices::write_town(io::OStream&, SimpleTown&) { missing("towns"); }
 std::shared_ptr<SimpleTown> GameServices::read_town(io::IStream&, Game&, std::string&) { missing("towns"); }
 

@@ -95,7 +95,8 @@ class GameServices {
 
   // The records of the game file that their subsystems write. Until a subsystem offers
   // them, writing or reading one fails the save or the load (a logic error).
-  // A farm's record carries its location name, which read_farm gives back.
+  // A farm's record carries its location name, which read_farm gives back; by default the
+  // farm's own record.
   virtual void write_farm(io::OStream& out, Farm& farm);
   virtual std::shared_ptr<Farm> read_farm(io::IStream& in, Game& game, std::string& location);
   // A town's record carries its name.

@@ -198,6 +198,18 @@ TEST_F(GameFileTest, HugeOrNegativeCountsFailBeforeAnythingIsMade) {
   }
 }
 
+TEST_F(GameFileTest, ACountRecordOfAnySizeButFourFails) {
+  const std::string bytes = SmallGame().bytes().data;
+  const std::size_t size_at = bytes.find("long") + 4;
+  ASSERT_EQ(bytes.substr(size_at, 8), Bytes().word(4).word(0).data);
+  for (uint32_t size : {0u, 3u, 5u, 8u, 0xFFFFFFFFu}) {
+    std::string bad = bytes;
+    bad.replace(size_at, 4, Bytes().word(size).data);
+    std::unique_ptr<Game> game;
+    EXPECT_EQ(load(bad, game), ReadOutcome::damaged) << size;
+  }
+}
+
 TEST_F(GameFileTest, AGameInProgressWithSeveralFarmsAndAHelperRoundTrips) {
   Game game("adventure");
   game.set_difficulty(1);

@@ -299,18 +299,29 @@ void BugMover::write(io::OStream& out) const {
 }
 
 void BugMover::read(io::IStream& in) {
+  path_.clear();
+  target_ = nullptr;
+  attacking_ = false;
+  direction_ = 2;
   int32_t version = 0;
   io::read_int32(in, version);
-  float x = 0.0f, y = 0.0f;
-  read_float(in, x);
-  read_float(in, y);
-  position_ = math::Point2F(x, y);
+  // Each point is checked as soon as it is read: a failing read may throw before the end.
+  auto read_point = [&in](math::Point2F& point) {
+    float x = 0.0f, y = 0.0f;
+    read_float(in, x);
+    read_float(in, y);
+    if (!on_some_field(x) || !on_some_field(y)) {
+      point = math::Point2F(0.0f, 0.0f);
+      in.fail_damaged_("A saved pest stands off any field.");
+      return;
+    }
+    point = math::Point2F(x, y);
+  };
+  read_point(position_);
   io::read_int32(in, obstacle_id_);
   if (version >= 1) io::read_bool(in, arriving_);
   if (version >= 2) {
-    read_float(in, x);
-    read_float(in, y);
-    origin_ = math::Point2F(x, y);
+    read_point(origin_);
     io::read_bool(in, has_stolen_);
     io::read_bool(in, carrying_);
   }
@@ -321,15 +332,6 @@ void BugMover::read(io::IStream& in) {
   if (version >= 4) {
     io::read_bool(in, leaving_);
     io::read_bool(in, leave_when_idle_);
-  }
-  path_.clear();
-  target_ = nullptr;
-  attacking_ = false;
-  direction_ = 2;
-  if (!on_some_field(position_.x()) || !on_some_field(position_.y()) || !on_some_field(origin_.x()) ||
-      !on_some_field(origin_.y())) {
-    position_ = origin_ = math::Point2F(0.0f, 0.0f);
-    in.fail_damaged_("A saved pest stands off any field.");
   }
 }
 

@@ -10,6 +10,8 @@
 #include "game/farm/Farm.h"
 #include "game/farm/Obstacle.h"
 #include "game/farm/Ridge.h"
+#include "game/farm/Vegetation.h"
+#include "game/app/GameResourceManager.h"
 #include "game/session/Game.h"
 #include "tests/game/farm/FarmTestKit.h"
 #include "tests/game/support/GameTestKit.h"

@@ -110,6 +110,25 @@ TEST(FarmDay, TheMarksObstacleStepsBeforeAndAfterTheEvents) {
   EXPECT_FLOAT_EQ(farm->combo_timer(), 2.0f);  // 3 s combo time less the frame
 }
 
+TEST(FarmDay, TheCurrentFarmsScheduleMovesOnTwiceAFrame) {
+  FarmWorld world(
+      "<locations><arriver_twice><bug_arriver waves_count=\"1\" wave_loop=\"0\"><waves>"
+      "<wave. key=\"\" groups_count=\"2\"><group. bugs=\"\" delay=\"10\"/><group. bugs=\"\" delay=\"5\"/></wave.>"
+      "</waves></bug_arriver></arriver_twice></locations>");
+  write_location("arriver_twice", "time=\"100\"");
+  auto farm = world.farm("arriver_twice");
+  farm->start_day();
+  ASSERT_EQ(farm->bug_arriver().group_queue().size(), 2u);
+  ASSERT_FLOAT_EQ(farm->bug_arriver().group_queue().front().delay, 10.0f);
+  // Once through the update event, once called by the farm itself.
+  farm->update(1.0f);
+  EXPECT_FLOAT_EQ(farm->bug_arriver().group_queue().front().delay, 8.0f);
+  // The frame that ends the day moves the schedule only through the event.
+  farm->end_day_now();
+  farm->update(1.0f);
+  EXPECT_FLOAT_EQ(farm->bug_arriver().group_queue().front().delay, 7.0f);
+}
+
 TEST(FarmDay, WeatherIsDrawnOncePerDayFromTheFifthGameDay) {
   FarmWorld world;
   write_location("weather_days", "time=\"10\"");

@@ -69,7 +69,7 @@ inline std::string pest_kinds() {
 inline std::string location_nodes(const std::string& location, const std::string& ridges,
                                   const std::string& arriver) {
   return "<locations><" + location + "><farm><ridges>" + ridges + "</ridges>" +
-         "<prizes_set prizes_count=\"1\"><prize.1 prize_k=\"1\" prizes=\"coin\" /></prizes_set></farm>" + arriver +
+         "<prizes_set prizes_count=\"1\"><prize. prize_k=\"1\" prizes=\"coin\" /></prizes_set></farm>" + arriver +
          "</" + location + "></locations>";
 }
 

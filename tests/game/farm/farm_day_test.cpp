@@ -2,7 +2,6 @@
 // the farm starts with, watered whenever they thirst and picked twice, and a picture of the
 // field in the middle of the day.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "game/farm/ProductStorage.h"
 #include "game/farm/WaterStorage.h"
 #include "game/farm/Obstacle.h"
+#include "tests/core/support/InDataFolder.h"
 #include "tests/game/farm/PlantTestKit.h"
 
 using namespace zorel::green_vale;
@@ -26,17 +26,7 @@ namespace math = zorel::math;
 
 namespace {
 
-// Runs in the bundled data folder, as the program runs in its own folder.
-struct InDataFolder {
-  std::string old;
-  InDataFolder() {
-    char* here = getcwd(nullptr, 0);
-    old = here ? here : ".";
-    std::free(here);
-    EXPECT_EQ(chdir(GV_SOURCE_DIR "/data"), 0);
-  }
-  ~InDataFolder() { EXPECT_EQ(chdir(old.c_str()), 0); }
-};
+using coretest::InDataFolder;
 
 bool location_document_present() {
   return std::ifstream(GV_SOURCE_DIR "/data/xml/locations/location_1.xml").good();

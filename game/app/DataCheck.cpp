@@ -252,9 +252,14 @@ void DataCheck::check_document_(const std::string& file, bool property_file) {
           if (!fs::is_directory(folder_ + value, ignored)) problem_(file, where, "no folder \"" + value + "\"");
         } else if (std::find(std::begin(kImageAttributes), std::end(kImageAttributes), name) !=
                    std::end(kImageAttributes)) {
-          // A prize's picture is named inside the prize folder.
+          // A prize's picture is named inside the prize folder; a ridge's bed is an obstacle
+          // picture of the skin.
           const bool prize = path.compare(0, 19, "root/dropped_items/") == 0;
-          need_image_(file, where, prize ? prize_folder + value : value);
+          if (name == "image" && path.find("/farm/ridges/") != std::string::npos) {
+            need_image_id_("root/obstacles/" + value);
+          } else {
+            need_image_(file, where, prize ? prize_folder + value : value);
+          }
         }
       }
     });

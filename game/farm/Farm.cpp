@@ -166,6 +166,8 @@ void Farm::update_objects_(float dt) {
     }
   }
   release_flying_products_(true);
+  // Besides the update event: the current farm's schedule moves on twice a frame, as the
+  // game's pest timings have always been tuned.
   bug_arriver_.on_update(dt);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/lumora/app/SoundCache.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "core/lumora/properties/PaddedString.h"
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "engine/base/Random15.h"
 #include "game/app/TextLists.h"
@@ -38,7 +39,7 @@ void Farm::load_bouquet_sets(int count) {
     auto set = std::make_shared<BouquetData>();
     bouquet_sets_.push_back(set);
     set->properties =
-        std::make_shared<lumora::LumoraPropertyHolder>(bouquet_set_properties_->name() + "/bouquet." + std::to_string(n), true);
+        std::make_shared<lumora::LumoraPropertyHolder>(bouquet_set_properties_->name() + "/bouquet." + lumora::to_padded_string(n), true);
     std::weak_ptr<BouquetData> weak = set;
     set->properties->get_value("bouquet", "",
                                properties::make_property_value_updater<const std::string&>([this, weak](const std::string& text) {
@@ -69,7 +70,7 @@ void Farm::load_random_bouquet_sets(int count) {
   for (int n = 1; n <= count; ++n) {
     auto set = std::make_shared<RandomBouqetData>();
     set->properties = std::make_shared<lumora::LumoraPropertyHolder>(
-        random_bouquet_properties_->name() + "/bouquet." + std::to_string(n), true);
+        random_bouquet_properties_->name() + "/bouquet." + lumora::to_padded_string(n), true);
     lumora::LumoraPropertyHolder& holder = *set->properties;
     set->day = holder.get_int("day", 0, properties::make_value_updater(&set->day));
     set->p_size3 = holder.get_float("p_size3", 0.0f, properties::make_value_updater(&set->p_size3));

@@ -64,6 +64,7 @@ void make_ridges(RidgeList& ridges, const std::string& holder_path, int default_
 
 Farm::Farm(Game* game, const std::string& location)
     : game_(game),
+      bug_arriver_(this),
       inventory_(game),
       marks_obstacle_(this, "marks_obstacle"),
       auto_bouquet_level_(this, location) {
@@ -83,7 +84,8 @@ Farm::Farm(Game* game, const std::string& location)
   combo_timer_ = combo_time_;
 }
 
-Farm::Farm(Game* game) : game_(game), inventory_(game), marks_obstacle_(this, "marks_obstacle"), auto_bouquet_level_(this, "") {
+Farm::Farm(Game* game)
+    : game_(game), bug_arriver_(this), inventory_(game), marks_obstacle_(this, "marks_obstacle"), auto_bouquet_level_(this, "") {
   construct_members_();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "core/lumora/properties/PaddedString.h"
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "engine/base/Random15.h"
 #include "game/app/TextLists.h"
@@ -33,7 +34,7 @@ void Farm::load_prizes(int count) {
   if (count > 0) prizes_.reserve(static_cast<size_t>(count));
   for (int n = 1; n <= count; ++n) {
     prize_properties_ =
-        std::make_shared<lumora::LumoraPropertyHolder>(prizes_set_properties_->name() + "/prize." + std::to_string(n), true);
+        std::make_shared<lumora::LumoraPropertyHolder>(prizes_set_properties_->name() + "/prize." + lumora::to_padded_string(n), true);
     PrizeEntry entry;
     entry.prize_k = prize_properties_->get_float("prize_k", 1.0f);
     entry.prizes = prize_properties_->get_value("prizes", "");

@@ -5,6 +5,7 @@
 #include "core/lumora/xml/Document.h"
 #include "game/app/GameResourceManager.h"
 #include "game/app/TextLists.h"
+#include "game/farm/Vegetation.h"
 #include "game/items/StorageItems.h"
 #include "game/items/UpgradeFarmItem.h"
 #include "game/items/Water.h"
@@ -48,6 +49,11 @@ void ItemCreator::load(std::shared_ptr<GameHolder> game) {
 void ItemCreator::add_vegetations(const std::string& names) {
   std::vector<std::string> kinds;
   split_list(kinds, names.c_str());
+  for (const std::string& kind : kinds) {
+    Vegetation plant;
+    plant.set_kind(kind);
+    register_prototype(plant);
+  }
 }
 
 void ItemCreator::load_weapons_() { register_children<Weapon>(*this, "weapons"); }

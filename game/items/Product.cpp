@@ -8,6 +8,7 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/items/ItemStreams.h"
 #include "game/app/TextLists.h"
+#include "game/farm/Farm.h"
 #include "game/items/ItemIcon.h"
 #include "game/session/Game.h"
 
@@ -85,6 +86,13 @@ std::shared_ptr<InventoryItem> Product::clone() const {
   auto copy = std::make_shared<Product>();
   copy->set_name(name_);
   return copy;
+}
+
+bool Product::is_storage_full(Game& game) const {
+  std::shared_ptr<Farm> farm = game.get_current_farm();
+  if (!farm) return true;
+  InventoryGroup* group = game.get_inventory_for(*this).find_group(kind());
+  return !group || group->total_count() >= farm->product_storage_capacity();
 }
 
 void Product::set_position(const math::Point2I& point) {

@@ -40,6 +40,9 @@ class Product : public InventoryItem {
   // A new product of the same kind, configured afresh; no run-time state is copied.
   std::shared_ptr<InventoryItem> clone() const override;
   bool in_farm_inventory() const override { return true; }
+  // True without a current farm, when its inventory has no "product" group, or when that
+  // group holds the barn's capacity.
+  bool is_storage_full(Game& game) const override;
 
   // Clears, then takes the kind's configuration.
   void set_name(const std::string& name);

@@ -1,15 +1,27 @@
 #include "game/items/ProductBonuses.h"
 
+#include "game/farm/Farm.h"
+#include "game/farm/WaterStorage.h"
+#include "game/items/Water.h"
 #include "game/session/Game.h"
 
 namespace zorel {
 namespace green_vale {
 
-void PourAllBonus::apply(Game&) {}
+void PourAllBonus::apply(Game& game) {
+  if (std::shared_ptr<Farm> farm = game.get_current_farm()) farm->pour_all();
+}
 
-void NewProductAllBonus::apply(Game&) {}
+void NewProductAllBonus::apply(Game& game) {
+  if (std::shared_ptr<Farm> farm = game.get_current_farm()) farm->new_product_all();
+}
 
-void AddWaterBonus::apply(Game&) {}
+void AddWaterBonus::apply(Game& game) {
+  auto water = std::make_shared<Water>();
+  if (water->is_storage_full(game)) return;  // the water is lost
+  game.add_item(water);
+  if (std::shared_ptr<Farm> farm = game.get_current_farm()) farm->water_storage().refresh();
+}
 
 BonusRegistry::BonusRegistry() {
   register_bonus(PourAllBonus());

@@ -11,6 +11,7 @@ namespace zorel {
 namespace green_vale {
 
 class GameHolder;
+class LevelStorage;
 
 class StorageItem : public InventoryItem {
  public:
@@ -20,6 +21,12 @@ class StorageItem : public InventoryItem {
   int sell_price() const override { return 0; }
   bool in_farm_inventory() const override { return true; }
   bool counts_as_level() const override { return true; }
+  // Installs the next level of its storage on the current farm.
+  void on_add(Game& game) override;
+  // True when its storage has no further level.
+  bool is_storage_full(Game& game) const override;
+  // The next level's price; 0 at the last level or without a game.
+  int buy_price() const override;
 
   const std::shared_ptr<GameHolder>& game_holder() const { return game_holder_; }
 
@@ -27,8 +34,8 @@ class StorageItem : public InventoryItem {
   StorageItem() = default;
   explicit StorageItem(std::shared_ptr<GameHolder> holder) : game_holder_(std::move(holder)) {}
 
-  // The game the holder points at, or null.
-  Game* game_() const;
+  // The storage addressed on the game's current farm; null without one.
+  virtual LevelStorage* storage_of_(Game& game) const = 0;
 
  private:
   std::shared_ptr<GameHolder> game_holder_;
@@ -39,13 +46,15 @@ class ProductStorageItem : public StorageItem {
   ProductStorageItem() = default;
   explicit ProductStorageItem(std::shared_ptr<GameHolder> holder) : StorageItem(std::move(holder)) {}
 
-  int buy_price() const override;
   const char* name() const override { return "product_storage"; }
   const char* kind() const override { return "product_storage_inventory"; }
   std::shared_ptr<lumora::AnimationSpot> create_icon() const override;
   std::shared_ptr<InventoryItem> clone() const override {
     return std::make_shared<ProductStorageItem>(game_holder());
   }
+
+ private:
+  LevelStorage* storage_of_(Game& game) const override;
 };
 
 class WaterStorageItem : public StorageItem {
@@ -53,11 +62,13 @@ class WaterStorageItem : public StorageItem {
   WaterStorageItem() = default;
   explicit WaterStorageItem(std::shared_ptr<GameHolder> holder) : StorageItem(std::move(holder)) {}
 
-  int buy_price() const override;
   const char* name() const override { return "water_storage"; }
   const char* kind() const override { return "water_storage_inventory"; }
   std::shared_ptr<lumora::AnimationSpot> create_icon() const override;
   std::shared_ptr<InventoryItem> clone() const override { return std::make_shared<WaterStorageItem>(game_holder()); }
+
+ private:
+  LevelStorage* storage_of_(Game& game) const override;
 };
 
 }  // namespace green_vale

@@ -2,7 +2,9 @@
 
 #include "core/lumora/xml/Document.h"
 #include "game/app/GameResourceManager.h"
+#include "game/farm/Farm.h"
 #include "game/items/ItemIcon.h"
+#include "game/session/Game.h"
 
 namespace zorel {
 namespace green_vale {
@@ -12,6 +14,11 @@ int Water::price_ = 0;
 Water::Water(const std::string& location) { set_price_for(location); }
 
 std::shared_ptr<lumora::AnimationSpot> Water::create_icon() const { return make_item_icon("root/shop_items/water"); }
+
+bool Water::is_storage_full(Game& game) const {
+  std::shared_ptr<Farm> farm = game.get_current_farm();
+  return !farm || game.get_inventory_for(*this).count(*this) >= farm->water_storage_capacity();
+}
 
 int Water::set_price_for(const std::string& location) {
   price_ = 0;

@@ -22,6 +22,8 @@ class Water : public InventoryItem {
   std::shared_ptr<lumora::AnimationSpot> create_icon() const override;
   std::shared_ptr<InventoryItem> clone() const override { return std::make_shared<Water>(); }
   bool in_farm_inventory() const override { return true; }
+  // The water held fills the current farm's barrels (always without a current farm).
+  bool is_storage_full(Game& game) const override;
 
   // The price at that location from "items/water": the attribute <location>_price when it
   // is not 0, else "price", else 0. Stored as the price of every water item, and returned.

@@ -6,6 +6,7 @@
 #include "core/io/OStream.h"
 #include "core/lumora/xml/Document.h"
 #include "game/app/GameResourceManager.h"
+#include "game/farm/Farm.h"
 #include "game/items/ItemIcon.h"
 #include "game/session/Game.h"
 
@@ -20,7 +21,15 @@ std::shared_ptr<InventoryItem> WellItem::clone() const {
   return copy;
 }
 
-void WellItem::on_add(Game&) {}
+// The well is built as soon as it is added: its own field object, its pail, then the control
+// that fills the pail.
+void WellItem::on_add(Game& game) {
+  std::shared_ptr<Farm> farm = game.get_current_farm();
+  if (!farm) return;
+  farm->show_obstacle(name_);
+  if (!pail_.empty()) farm->show_obstacle(pail_);
+  farm->install_well(pail_, delay_, fill_time_, water_capacity_, pail_height_);
+}
 
 void WellItem::load(const std::string& name) {
   lumora::xml::NodePtr node = items_config().find_node("items/wells/" + name);

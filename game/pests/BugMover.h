@@ -61,7 +61,7 @@ class BugMover {
  private:
   WayMap* way_map_() const;
   bool needs_steal_target_() const;
-  bool attack_(float dt);  // true while the pest stays at its plant
+  void attack_(float dt);
   void walk_(float dt);
   bool route_to_(const WayMap::NodeIndex& start, const WayMap::NodeIndex& goal);
 

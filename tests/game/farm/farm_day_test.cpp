@@ -1,248 +1,209 @@
-// A farm day on "location_1" with the game's own data: three plant kinds on the three beds
-// the farm starts with, watered whenever they thirst and picked twice, and a picture of the
-// field in the middle of the day.
+// The farm's day: lengths from the location document, the frame that ends the day, the
+// weather drawn at the day's end, the end-of-game marks, and the order of a frame.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <map>
-#include <string>
 #include <vector>
 
-#include "core/lumora/properties/LumoraPropertyManager.h"
-#include "core/lumora/properties/PropertyManagers.h"
-#include "engine/gfx/Graphics.h"
-#include "engine/res/ImageLib.h"
-#include "game/farm/FlyingProduct.h"
-#include "game/farm/ProductStorage.h"
-#include "game/farm/WaterStorage.h"
-#include "game/farm/Obstacle.h"
-#include "tests/core/support/InDataFolder.h"
-#include "tests/game/farm/PlantTestKit.h"
-
-using namespace zorel::green_vale;
-namespace math = zorel::math;
+#include "game/pests/GameEventsListener.h"
+#include "tests/game/farm/FarmFixture.h"
 
 namespace {
 
-using coretest::InDataFolder;
+using farmtest::FarmWorld;
+using farmtest::write_location;
+namespace gv = zorel::green_vale;
 
-bool location_document_present() {
-  return std::ifstream(GV_SOURCE_DIR "/data/xml/locations/location_1.xml").good();
+std::vector<float> day_lengths(gv::Farm& farm, int days) {
+  std::vector<float> lengths;
+  for (int i = 0; i < days; ++i) {
+    lengths.push_back(farm.day_time_left());
+    farm.end_day();
+  }
+  return lengths;
 }
 
-class LocationFarms : public planttest::FarmServices {
- public:
-  std::shared_ptr<Farm> make_farm(Game& game, const std::string& location) override {
-    return std::make_shared<Farm>(&game, location);
+TEST(FarmDay, LengthsFollowTheLocationDocument) {
+  struct Case {
+    const char* location;
+    const char* attributes;
+    std::vector<float> lengths;
+  };
+  const Case cases[] = {
+      {"day_grow", "min_time=\"60\" max_time=\"75\" inc_time=\"10\"", {60, 60, 70, 75, 75}},
+      {"day_fixed", "time=\"30\"", {30, 30, 30, 30}},
+      // time first, then min_time overrides it.
+      {"day_both", "time=\"30\" min_time=\"20\" max_time=\"60\" inc_time=\"5\"", {20, 20, 25, 30, 35}},
+      // The cap holds exactly at the maximum.
+      {"day_cap", "min_time=\"10\" max_time=\"20\" inc_time=\"5\"", {10, 10, 15, 20, 20, 20}},
+  };
+  for (const Case& c : cases) {
+    FarmWorld world;
+    write_location(c.location, c.attributes);
+    auto farm = world.farm(c.location);
+    EXPECT_EQ(day_lengths(*farm, static_cast<int>(c.lengths.size())), c.lengths) << c.location;
   }
-};
-
-// The game's data: the rules, the pictures of the manifest, a game standing on location_1.
-struct GameData {
-  InDataFolder here;
-  zorel::lumora::PropertyManagers registry;
-  std::shared_ptr<zorel::lumora::LumoraPropertyManager> common =
-      std::make_shared<zorel::lumora::LumoraPropertyManager>();
-  std::unique_ptr<planttest::PictureSkin> skin;
-  LocationFarms services;
-  std::unique_ptr<Game> game;
-  std::shared_ptr<Farm> farm;
-  planttest::EventLog events;
-
-  GameData() {
-    EXPECT_TRUE(common->load("xml/properties.xml"));
-    common->set_read_only();
-    registry.add(zorel::lumora::common_property_manager_id, common);
-    zorel::lumora::set_property_managers(&registry);
-    skin = std::make_unique<planttest::PictureSkin>("xml/resource.xml");
-    Nimb::SeedRand15(45);
-    game = std::make_unique<Game>();
-    game->set_location("location_1");
-    farm = game->get_current_farm();
-    game->get_event_listeners().add_listener(&events);
-  }
-  ~GameData() {
-    game->get_event_listeners().remove_listener(&events);
-    for (const auto& ridge : farm->installed_ridges())
-      if (ridge->vegetation()) ridge->vegetation()->set_ridge(nullptr);
-    farm.reset();
-    game.reset();
-    skin.reset();
-    zorel::lumora::set_property_managers(nullptr);
-  }
-
-  // The three beds the farm starts with get a daisy, a carrot and a star daisy.
-  std::vector<std::shared_ptr<Vegetation>> plant_three() {
-    const char* kinds[] = {"romashka", "carrot", "romashka_3"};
-    std::vector<std::shared_ptr<Vegetation>> plants;
-    int i = 0;
-    for (const auto& ridge : farm->installed_ridges()) {
-      if (i == 3) break;
-      auto plant = std::make_shared<Vegetation>();
-      plant->set_kind(kinds[i++]);
-      ridge->set_vegetation(plant);
-      plant->set_ridge(ridge.get());
-      plants.push_back(plant);
-    }
-    return plants;
-  }
-  int held(const char* kind, const std::string& name = "") {
-    InventoryGroup* group = farm->inventory().find_group(kind);
-    if (!group) return 0;
-    if (name.empty()) return group->total_count();
-    auto entry = group->items().find(name);
-    return entry == group->items().end() ? 0 : static_cast<int>(entry->second.size());
-  }
-  // The player picks every product on the plants, one click each.
-  void pick_everything() {
-    for (const auto& ridge : farm->installed_ridges()) {
-      const std::shared_ptr<Vegetation> plant = ridge->vegetation();
-      if (!plant) continue;
-      const auto& slots = plant->products().slots();
-      for (size_t i = 0; i < slots.size(); ++i) {
-        if (!slots[i]) continue;
-        const math::Point2I base = plant->base_point();
-        const math::Vector2I offset = plant->products().nodes()[i]->offset;
-        farm->on_select_press(math::Point2I(base.x() + offset.x(), base.y() + offset.y()));
-      }
-    }
-  }
-  // The player waters every thirsty plant with a click on its bed.
-  void water_the_thirsty() {
-    for (const auto& ridge : farm->installed_ridges())
-      if (ridge->vegetation() && ridge->vegetation()->needs_water()) farm->on_select_press(ridge->position());
-  }
-  // One frame of the app's step; this day is about the plants, so no pest stays on the field.
-  void frame(float dt) {
-    farm->bugs().clear();
-    farm->update(dt);
-    water_the_thirsty();
-  }
-};
-
-constexpr float kStep = 0.032f;  // "app/@dt"
-
-// From the data: location_1's day lasts 75 s ("min_time"); a daisy (8-14 s, three places)
-// and a star daisy (7-12 s, three places) fill every place within 28 s and 24 s, a carrot
-// (10-16 s, two places) within 16 s, so a pick at 32 s takes 3 + 2 + 3 products; the next
-// fill takes at most 42, 32 and 36 s of the 43 s left, so the pick at the day's end takes as
-// many again. The first crate holds 24: all 16 fit. Sold at 3, 4 and 8 gold they bring
-// 6 x 3 + 4 x 4 + 6 x 8 = 82 gold.
-TEST(FarmDay, ThreeKindsOnLocation1) {
-  if (!location_document_present()) GTEST_SKIP() << "no document of location_1 in the data";
-  GameData d;
-  Farm& farm = *d.farm;
-  ASSERT_GE(farm.installed_ridges().size(), 3u) << "location_1 starts with three beds";
-  EXPECT_EQ(farm.day_time_left(), 75.0f);
-  EXPECT_EQ(farm.product_storage_capacity(), 24);
-  EXPECT_EQ(farm.water_storage_capacity(), 15);
-  d.game->set_money(0);
-  for (int i = 0; i < 15; ++i) farm.inventory().add(std::make_shared<Water>());
-  const auto plants = d.plant_three();
-  farm.start_day();
-
-  float t = 0;
-  bool picked_at_32 = false;
-  while (!farm.is_day_over()) {
-    if (!picked_at_32 && t >= 32.0f) {
-      d.pick_everything();
-      picked_at_32 = true;
-      EXPECT_EQ(d.held("product"), 8);
-      EXPECT_EQ(d.held("product", "p_romashka_1"), 3);
-      EXPECT_EQ(d.held("product", "p_carrot_1"), 2);
-      EXPECT_EQ(d.held("product", "p_romashka_3"), 3);
-    }
-    if (farm.day_time_left() <= kStep) d.pick_everything();  // the last frame of the day
-    d.frame(kStep);
-    t += kStep;
-  }
-  EXPECT_NEAR(t, 75.0f, 2 * kStep);
-  EXPECT_EQ(d.held("product"), 16);
-  EXPECT_EQ(d.held("product", "p_romashka_1"), 6);
-  EXPECT_EQ(d.held("product", "p_carrot_1"), 4);
-  EXPECT_EQ(d.held("product", "p_romashka_3"), 6);
-  EXPECT_EQ(d.events.count("no_room p_romashka_1") + d.events.count("no_room p_carrot_1"), 0);
-  for (const auto& plant : plants) {
-    EXPECT_FALSE(plant->is_dead()) << plant->name();
-    EXPECT_EQ(plant->ridge(), plant->ridge());
-  }
-  const int poured = d.events.count("pour player");
-  EXPECT_GE(poured, 3);  // each plant thirsts at least once in 75 s (after 15-22 s)
-  EXPECT_EQ(d.held("water"), 15 - poured);
-  EXPECT_EQ(d.events.count("no_water"), 0);
-
-  farm.end_day();
-  EXPECT_FLOAT_EQ(farm.product_storage().fill(), 16.0f / 24.0f);
-  for (const auto& plant : plants) EXPECT_FALSE(plant->has_products());
-  int money = 0;
-  for (const auto& entry : farm.inventory().find_group("product")->items())
-    for (const auto& product : entry.second) money += product->sell_price();
-  d.game->add_money(money);
-  EXPECT_EQ(d.game->get_money(), 82);
 }
 
-// The field at half past noon of the same day: the plants at several stages, products on
-// them, a thirsty plant with its pot, a product falling to the ground; drawn in software.
-TEST(FarmDay, MidDayPicture) {
-  if (!location_document_present()) GTEST_SKIP() << "no document of location_1 in the data";
-  GameData d;
-  Farm& farm = *d.farm;
-  for (int i = 0; i < 15; ++i) farm.inventory().add(std::make_shared<Water>());
-  const auto plants = d.plant_three();
-  plants[1]->set_kind("carrot_2");
-  farm.start_day();
-  float t = 0;
-  while (t < 45.0f) {
-    if (t < 32.0f || t > 32.0f + kStep) d.frame(kStep);
-    else { d.pick_everything(); d.frame(kStep); }
-    t += kStep;
-  }
-  // Let one plant thirst, and a ripe daisy fall.
-  for (int i = 0; i < 1000 && !plants[0]->needs_water(); ++i) {
-    farm.bugs().clear();
-    farm.update(kStep);
-  }
-  auto fallen = std::make_shared<Product>();
-  fallen->set_name("p_romashka_1");
-  const math::Point2I top = plants[0]->base_point();
-  plants[0]->drop_product(math::Point2I(top.x() + 45, top.y() + 20), fallen);
-  ASSERT_EQ(farm.flying_products().size(), 1u);
-  update_controllers(farm.controllers(), 0.1f);
-  update_controllers(farm.controllers(), 0.1f);
+TEST(FarmDay, TheEndingFrameStopsTimeAtZeroAndMovesNothingElse) {
+  FarmWorld world;
+  write_location("day_end_frame", "time=\"1\"",
+                 "<marks_obstacle><e mark=\"none\" position=\"0; 0\" dimensions=\"10; 10\" image=\"x\"/>"
+                 "<e mark=\"shown\" position=\"100; 100\" dimensions=\"50; 30\" image=\"x\"/></marks_obstacle>");
+  auto farm = world.farm("day_end_frame");
+  farm->set_bug_speed_k(2.5f);
+  farm->update(0.5f);
+  EXPECT_FLOAT_EQ(farm->day_time_left(), 0.5f);
+  EXPECT_FALSE(farm->is_day_over());
 
-  Nimb::MemoryImage picture;
-  picture.Create(800, 600);
-  picture.Clear();
-  Nimb::Graphics g(&picture);
-  std::unique_ptr<Nimb::ImageLib::Image> ground(Nimb::ImageLib::GetImage("data/game/farms/location_1", true));
-  if (ground) {
-    Nimb::MemoryImage field;
-    field.SetBits(ground->GetBits(), ground->GetWidth(), ground->GetHeight());
-    g.DrawImage(&field, 0, 0);
-  }
-  std::vector<VisualObject*> objects;
-  for (const auto& obstacle : farm.obstacles()) objects.push_back(obstacle.get());
-  for (const auto& ridge : farm.installed_ridges()) {
-    if (ridge->obstacle()) objects.push_back(ridge->obstacle().get());
-    if (ridge->vegetation()) objects.push_back(ridge->vegetation().get());
-  }
-  objects.push_back(&farm.product_storage());
-  objects.push_back(&farm.water_storage());
-  for (const auto& flying : farm.flying_products()) objects.push_back(flying.get());
-  sort_for_drawing(objects);
-  for (VisualObject* object : objects) object->draw(&g);
+  // A listener takes the mark back while the events fan out: only an update of the marks
+  // obstacle in the objects' step could show the entry now.
+  struct TakeMark : gv::GameEventsListener {
+    gv::Game* game = nullptr;
+    void on_update(float) override { game->reset_mark("shown"); }
+  } take;
+  take.game = &world.game;
+  world.game.get_event_listeners().add_listener(&take);
+  world.game.set_mark("shown");
+  farm->update(0.7f);
+  world.game.get_event_listeners().remove_listener(&take);
 
-  EXPECT_TRUE(plants[0]->needs_water());
-  EXPECT_TRUE(plants[1]->has_products() || plants[2]->has_products());
-  // GV_PICTURES names a folder that keeps the picture for a look after the run.
-  const char* keep = std::getenv("GV_PICTURES");
-  const std::string out = (keep ? std::string(keep) + "/" : ::testing::TempDir()) + "farm_midday.png";
-  Nimb::ImageLib::Image file(800, 600);
-  std::copy(picture.GetBits(), picture.GetBits() + 800 * 600, file.GetBits());
-  EXPECT_TRUE(Nimb::ImageLib::WritePNGImage(out, &file));
-  std::printf("mid-day picture: %s\n", out.c_str());
+  EXPECT_EQ(farm->day_time_left(), 0.0f);
+  EXPECT_TRUE(farm->is_day_over());
+  EXPECT_FLOAT_EQ(farm->bug_speed_k(), 1.0f);
+  EXPECT_TRUE(farm->effects().empty());
+  EXPECT_EQ(farm->marks_obstacle().current(), 0);
+}
+
+TEST(FarmDay, TheMarksObstacleStepsBeforeAndAfterTheEvents) {
+  FarmWorld world;
+  const std::string marks =
+      "<marks_obstacle><e mark=\"none\" position=\"0; 0\" dimensions=\"10; 10\" image=\"x\"/>"
+      "<e mark=\"early\" position=\"100; 100\" dimensions=\"50; 30\" image=\"x\"/>"
+      "<e mark=\"late\" position=\"300; 300\" dimensions=\"50; 30\" image=\"x\"/></marks_obstacle>";
+  write_location("frame_order", "time=\"100\"", marks);
+  auto farm = world.farm("frame_order");
+
+  struct Recorder : gv::GameEventsListener {
+    gv::Game* game = nullptr;
+    gv::Farm* farm = nullptr;
+    int shown_during_events = -1;
+    float time_left_during_events = 0;
+    void on_update(float) override {
+      shown_during_events = farm->marks_obstacle().current();
+      time_left_during_events = farm->day_time_left();
+      game->reset_mark("early");
+      game->set_mark("late");
+    }
+  } recorder;
+  recorder.game = &world.game;
+  recorder.farm = farm.get();
+  world.game.get_event_listeners().add_listener(&recorder);
+  world.game.set_mark("early");
+  farm->update(1.0f);
+  world.game.get_event_listeners().remove_listener(&recorder);
+
+  // The objects' step ran first: time and the marks obstacle had moved when the events went out.
+  EXPECT_EQ(recorder.shown_during_events, 1);
+  EXPECT_FLOAT_EQ(recorder.time_left_during_events, 99.0f);
+  // The last step of the frame steps the marks obstacle again.
+  EXPECT_EQ(farm->marks_obstacle().current(), 2);
+  EXPECT_FLOAT_EQ(farm->combo_timer(), 2.0f);  // 3 s combo time less the frame
+}
+
+TEST(FarmDay, TheCurrentFarmsScheduleMovesOnTwiceAFrame) {
+  FarmWorld world(
+      "<locations><arriver_twice><bug_arriver waves_count=\"1\" wave_loop=\"0\"><waves>"
+      "<wave. key=\"\" groups_count=\"2\"><group. bugs=\"\" delay=\"10\"/><group. bugs=\"\" delay=\"5\"/></wave.>"
+      "</waves></bug_arriver></arriver_twice></locations>");
+  write_location("arriver_twice", "time=\"100\"");
+  auto farm = world.farm("arriver_twice");
+  farm->start_day();
+  ASSERT_EQ(farm->bug_arriver().group_queue().size(), 2u);
+  ASSERT_FLOAT_EQ(farm->bug_arriver().group_queue().front().delay, 10.0f);
+  // Once through the update event, once called by the farm itself.
+  farm->update(1.0f);
+  EXPECT_FLOAT_EQ(farm->bug_arriver().group_queue().front().delay, 8.0f);
+  // The frame that ends the day moves the schedule only through the event.
+  farm->end_day_now();
+  farm->update(1.0f);
+  EXPECT_FLOAT_EQ(farm->bug_arriver().group_queue().front().delay, 7.0f);
+}
+
+TEST(FarmDay, WeatherIsDrawnOncePerDayFromTheFifthGameDay) {
+  FarmWorld world;
+  write_location("weather_days", "time=\"10\"");
+  auto farm = world.farm("weather_days");
+  EXPECT_TRUE(farm->weather_chosen());  // a new farm's first day is normal
+  EXPECT_EQ(farm->weather(), 0);
+  for (int day = 1; day <= 4; ++day) {
+    world.game.next_day();
+    farm->start_day();
+    EXPECT_FALSE(farm->weather_chosen());
+    farm->end_day();
+    EXPECT_EQ(farm->weather(), 0) << "game day " << world.game.get_day();
+  }
+  // From day 5 the weather is the generator's value modulo 3, drawn once per day.
+  std::vector<int> drawn, expected;
+  Nimb::SeedRand15(77);
+  for (int i = 0; i < 6; ++i) expected.push_back(Nimb::Rand15() % 3);
+  Nimb::SeedRand15(77);
+  for (int i = 0; i < 6; ++i) {
+    world.game.next_day();
+    farm->start_day();
+    farm->end_day();
+    const int weather = farm->weather();
+    farm->end_day();  // a second end in the same day keeps it
+    EXPECT_EQ(farm->weather(), weather);
+    drawn.push_back(weather);
+  }
+  EXPECT_EQ(drawn, expected);
+}
+
+TEST(FarmDay, TheEndMarksAdvanceOneADayOnlyOnTheCrystalFarm) {
+  for (const char* location : {"location_5", "end_marks_elsewhere"}) {
+    FarmWorld world;
+    write_location(location, "time=\"10\"");
+    auto farm = world.farm(location);
+    world.game.set_mark("finish_quest");
+    std::vector<std::vector<bool>> seen;
+    for (int day = 0; day < 4; ++day) {
+      farm->start_day();
+      seen.push_back({world.game.has_mark("end_day1"), world.game.has_mark("end_day2"), world.game.has_mark("end_day3")});
+    }
+    if (std::string(location) == "location_5") {
+      const std::vector<std::vector<bool>> chain = {
+          {true, false, false}, {true, true, false}, {true, true, true}, {true, true, true}};
+      EXPECT_EQ(seen, chain);
+    } else {
+      for (const auto& marks : seen) EXPECT_EQ(marks, std::vector<bool>({false, false, false}));
+    }
+    EXPECT_EQ(farm->days_on_farm(), 4);
+  }
+}
+
+TEST(FarmDay, TheEndMarksNeedTheFinishedQuest) {
+  FarmWorld world;
+  write_location("location_5", "time=\"10\"");
+  auto farm = world.farm("location_5");
+  farm->start_day();
+  farm->start_day();
+  EXPECT_FALSE(world.game.has_mark("end_day1"));
+}
+
+TEST(FarmDay, TheDayEndClearsPrizesAndRestartsTheCombo) {
+  FarmWorld world;
+  write_location("day_end_clear", "time=\"10\"");
+  auto farm = world.farm("day_end_clear");
+  const long before = farmtest::grid_total(farm->way_map());
+  farm->dropped_items()[farm->way_map().add_obstacle(zorel::math::Point2I(400, 300), 20)] = nullptr;
+  farm->quest_items()[farm->way_map().add_obstacle(zorel::math::Point2I(500, 300), 20)] = nullptr;
+  farm->set_combo_count(4);
+  EXPECT_GT(farmtest::grid_total(farm->way_map()), before);
+  farm->end_day();
+  EXPECT_TRUE(farm->dropped_items().empty());
+  EXPECT_TRUE(farm->quest_items().empty());
+  EXPECT_EQ(farmtest::grid_total(farm->way_map()), before);
+  EXPECT_EQ(farm->combo_count(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/gfx/Image.h"
 #include "game/app/GameResourceManager.h"
 #include "game/farm/Directions.h"
+#include "game/farm/Farm.h"
+#include "game/session/Game.h"
 
 namespace zorel {
 namespace green_vale {
@@ -59,7 +61,10 @@ const std::vector<Nimb::Image*>& BugAnimationSet::images(const std::string& kind
   return images_.emplace(kind, std::move(images)).first->second;
 }
 
-bool is_bug_animation_cached(Farm*, const std::string&) { return false; }
+bool is_bug_animation_cached(Farm* farm, const std::string& bug_name) {
+  if (!farm || !farm->game()) return false;
+  return farm->game()->get_bug_animations("stand").has_kind(bug_name);
+}
 
 }  // namespace green_vale
 }  // namespace zorel

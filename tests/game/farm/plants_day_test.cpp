@@ -105,9 +105,14 @@ struct GameData {
     }
   }
   // The player waters every thirsty plant with a click on its bed.
+  int waterings = 0;
   void water_the_thirsty() {
-    for (const auto& ridge : farm->installed_ridges())
-      if (ridge->vegetation() && ridge->vegetation()->needs_water()) farm->on_select_press(ridge->position());
+    for (const auto& ridge : farm->installed_ridges()) {
+      const std::shared_ptr<Vegetation> plant = ridge->vegetation();
+      if (!plant || !plant->needs_water()) continue;
+      farm->on_select_press(ridge->position());
+      if (!plant->needs_water()) ++waterings;
+    }
   }
   // One frame of the app's step; this day is about the plants, so no pest stays on the field.
   void frame(float dt) {
@@ -162,9 +167,11 @@ TEST(PlantsDay, ThreeKindsOnLocation1) {
     EXPECT_FALSE(plant->is_dead()) << plant->name();
     EXPECT_EQ(plant->ridge(), plant->ridge());
   }
-  const int poured = d.events.count("pour player");
-  EXPECT_GE(poured, 3);  // each plant thirsts at least once in 75 s (after 15-22 s)
-  EXPECT_EQ(d.held("water"), 15 - poured);
+  // Each plant thirsts at least once in 75 s (after 15-22 s); every watering took one unit,
+  // and each one but a watering in the day's last frame was reported by the plant.
+  EXPECT_GE(d.waterings, 3);
+  EXPECT_EQ(d.held("water"), 15 - d.waterings);
+  EXPECT_GE(d.events.count("pour player"), d.waterings - 1);
   EXPECT_EQ(d.events.count("no_water"), 0);
 
   farm.end_day();

@@ -25,14 +25,11 @@
 #include "game/pests/Pests.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
-#include "game/session/SavedClasses.h"
 
 namespace zorel {
 namespace green_vale {
 
 namespace {
-
-SavedClassFactory<Vegetation> vegetation_factory(SavedClass::Vegetation);
 
 bool fast_upgrade() { return lumora::config_keys::debug_fast_upgrade.get(); }
 

@@ -1,5 +1,6 @@
 // The factories of the saved classes, made on the first call and kept to the end of the
 // process. Each class joins the list when it is built.
+#include "game/farm/Vegetation.h"
 #include "game/items/DroppedItem.h"
 #include "game/items/Product.h"
 #include "game/items/QuestItem.h"
@@ -18,6 +19,7 @@ namespace zorel {
 namespace green_vale {
 
 void register_saved_classes() {
+  static SavedClassFactory<Vegetation> vegetation(SavedClass::Vegetation);
   static SavedClassFactory<Product> product(SavedClass::Product);
   static SavedClassFactory<Weapon> weapon(SavedClass::Weapon);
   static SavedClassFactory<Water> water(SavedClass::Water);

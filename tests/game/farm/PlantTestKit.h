@@ -14,6 +14,7 @@
 #include "engine/base/Random15.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/SharedImage.h"
+#include "engine/res/ImageLib.h"
 #include "engine/res/ResourceHost.h"
 #include "engine/res/ResourceManager.h"
 #include "game/farm/Farm.h"
@@ -21,6 +22,8 @@
 #include "game/farm/Vegetation.h"
 #include "game/items/Product.h"
 #include "game/items/Water.h"
+#include "game/pests/Bug.h"
+#include "game/pests/BugAnimationSet.h"
 #include "game/session/Game.h"
 #include "tests/core/support/CoreTestEnv.h"
 #include "tests/game/farm/FarmTestKit.h"
@@ -41,13 +44,23 @@ struct Picture {
 class PictureHost : public Nimb::ResourceHost {
  public:
   std::map<std::string, Picture> pictures;
+  bool load_files = false;  // paths without a solid picture load from the files
+
   ~PictureHost() override {
     for (auto& entry : shared_)
       if (entry.second) delete entry.second->mImage;
   }
   Nimb::MemoryImage* GetImage(const std::string& path, bool) override {
     auto found = pictures.find(path);
-    if (found == pictures.end()) return nullptr;
+    if (found == pictures.end()) {
+      if (!load_files) return nullptr;
+      std::unique_ptr<Nimb::ImageLib::Image> loaded(Nimb::ImageLib::GetImage(path, true));
+      if (!loaded) return nullptr;
+      auto* image = new Nimb::MemoryImage();
+      image->mFilePath = path;
+      image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight());
+      return image;
+    }
     auto* image = new Nimb::MemoryImage();
     image->Create(found->second.width, found->second.height);
     uint32_t* bits = image->GetBits();
@@ -78,9 +91,17 @@ class PictureHost : public Nimb::ResourceHost {
   std::map<std::string, std::unique_ptr<Nimb::SharedImage>> shared_;
 };
 
-// The main skin over a manifest of the given pictures, loaded when asked for.
+// The main skin over a manifest of the given pictures, loaded when asked for; or over a
+// manifest file whose pictures load from their files.
 class PictureSkin {
  public:
+  explicit PictureSkin(const std::string& manifest_path) {
+    host_.load_files = true;
+    zorel::lumora::reset_skin_setup();
+    zorel::lumora::set_resource_manifest(manifest_path);
+    zorel::lumora::set_load_on_demand(true);
+    zorel::lumora::create_skin(&resources_);
+  }
   explicit PictureSkin(const std::map<std::string, Picture>& by_id) {
     std::string manifest = "<ResourceManifest><Resources id=\"Common\">";
     for (const auto& entry : by_id) {
@@ -118,7 +139,11 @@ class FarmServices : public gametest::RecordingServices {
   std::string plant_name(gv::Vegetation& plant) override { return plant.name(); }
   gv::Game* game_of(gv::Vegetation& plant) override { return plant.game(); }
   float water_time_left(gv::Vegetation& plant) override { return plant.water_time_left(); }
-  using gametest::RecordingServices::game_of;
+  std::shared_ptr<gv::BugAnimationSet> make_bug_animations(const std::string& bug_name) override {
+    return std::make_shared<gv::BugAnimationSet>(bug_name);
+  }
+  std::string bug_kind(gv::Bug& bug) override { return bug.name(); }
+  gv::Game* game_of(gv::Bug& bug) override { return bug.farm() ? bug.farm()->game() : nullptr; }
 };
 
 // Every event a plant raises, as a line of text.
@@ -213,6 +238,7 @@ struct PlantWorld {
     game = std::make_unique<gv::Game>();
     game->set_location("location_t");
     farm = game->get_current_farm();
+    farm->way_map().init(800, 600, 25, 15);  // the field's walk grid
     game->get_event_listeners().add_listener(&events);
   }
   ~PlantWorld() {

@@ -128,6 +128,17 @@ TEST(FarmInteraction, NoCrateNoGathering) {
   EXPECT_TRUE(plant->has_products());
 }
 
+// Only the 3-D path shows particles: without it no effect is ever made.
+TEST(FarmInteraction, NoEffectsWithout3D) {
+  PlantWorld w;
+  one_crate(w, 10);
+  w.farm->add_product_effect(math::Point2I(300, 200), "p_tk_1");
+  w.farm->add_water_effect(math::Point2I(300, 200));
+  w.farm->add_well_water_effect(math::Point2I(60, 100));
+  w.farm->add_prize_effect(math::Point2I(300, 200), "gold_coin");
+  EXPECT_TRUE(w.farm->effects().empty());
+}
+
 // Steps {3: 1.5}, {6: 2.0}: hits one to six give 1, 1, 1.5, 1.5, 1.5, 2.0, later 2.0.
 TEST(FarmInteraction, ComboFactorsByStep) {
   const std::vector<ComboStep> steps = {{3, 1.5f}, {6, 2.0f}};

@@ -4,6 +4,9 @@
 
 #include <climits>
 #include <sstream>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
@@ -142,6 +145,36 @@ TEST(ProductStorage, RecordKeepsLevelFillAndLimit) {
   EXPECT_EQ(loaded.level(), 1);
   EXPECT_FLOAT_EQ(loaded.fill(), 0.5f);
   EXPECT_EQ(loaded.installed_count(), 0);  // "location_t" has no document
+}
+
+// A saved limit of one barrel under two installed levels loads as one level, and the water
+// beyond its capacity goes; the levels come from the location document.
+TEST(WaterStorage, ReadTakesTheLevelsFromTheDocumentAndAppliesTheLimit) {
+  PlantWorld w;
+  coretest::TempFolder folder;
+  coretest::fs::create_directories(folder / "xml/locations");
+  coretest::write_file(folder / "xml/locations/location_w.xml",
+                       "<farm><water_storage>"
+                       "<level object=\"barrel_1\" position=\"15; 220\" progress_height=\"30\" capacity=\"10\" price=\"0\"/>"
+                       "<level object=\"barrel_2\" position=\"70,220\" progress_height=\"30\" capacity=\"10\" price=\"50\"/>"
+                       "<level object=\"barrel_3\" position=\"70; 320\" progress_height=\"30\" capacity=\"10\"/>"
+                       "</water_storage></farm>");
+  char* here = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(folder.path.c_str()), 0);
+  w.farm->set_location("location_w");
+  w.give_water(15);
+  // version 2, level 1 (two barrels), fill 0.75, limit 1
+  std::stringstream record(std::string("\x02\0\0\0\x01\0\0\0\0\0\x40\x3f\x01\0\0\0", 16));
+  zorel::io::IStream in(record.rdbuf());
+  WaterStorage& storage = w.farm->water_storage();
+  storage.read(in);
+  EXPECT_EQ(chdir(here), 0);
+  std::free(here);
+  EXPECT_EQ(storage.level_count(), 2);  // the third lacks its price
+  EXPECT_EQ(storage.level_position(1), zorel::math::Point2I(70, 220));
+  EXPECT_EQ(storage.installed_count(), 1);
+  EXPECT_EQ(storage.capacity(), 10);
+  EXPECT_EQ(w.water_held(), 10);
 }
 
 }  // namespace

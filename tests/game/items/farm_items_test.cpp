@@ -13,6 +13,7 @@
 #include "game/farm/WaterStorage.h"
 #include "game/items/DroppedItem.h"
 #include "game/items/ProductBonuses.h"
+#include "game/items/QuestItem.h"
 #include "game/items/StorageItems.h"
 #include "game/items/Water.h"
 #include "game/items/WellItem.h"
@@ -231,6 +232,20 @@ TEST(PrizesOnAFarm, AreOnlyPickedUpOnceThePrizeTutorialWasShown) {
   EXPECT_EQ(log.gathered[0], coin.get());
   EXPECT_TRUE(farm.dropped_items().empty());
   world.game.get_event_listeners().remove_listener(&log);
+}
+
+TEST(QuestItemsOnAFarm, AClickCloserThanTwentyPicksOneUpIntoTheGlobalInventory) {
+  FarmGame world("items_quest", "");
+  auto shell = std::make_shared<QuestItem>();
+  shell->set_name("snail_shell");
+  shell->set_position(Point2I(100, 100));
+  Farm& farm = world.farm();
+  farm.quest_items()[3] = shell;
+  farm.on_select_press(Point2I(100, 120));  // 20 away
+  EXPECT_EQ(farm.quest_items().size(), 1u);
+  farm.on_select_press(Point2I(119, 100));  // 19 away
+  EXPECT_TRUE(farm.quest_items().empty());
+  EXPECT_EQ(world.game.get_inventory().count(*shell), 1);
 }
 
 }  // namespace

@@ -20,11 +20,12 @@
 #include "game/app/Options.h"
 #include "game/app/PropertyFiles.h"
 #include "game/app/ScreenHolders.h"
-#include "game/app/SessionStandIn.h"
 #include "game/app/ShellSteps.h"
 #include "game/app/XmlPatches.h"
 #include "game/farm/DifficultParams.h"
 #include "game/frontend/FirstScreen.h"
+#include "game/session/GameSession.h"
+#include "game/session/SessionScreens.h"
 #include "game/session/SavedClasses.h"
 #include "platform/MessagePump.h"
 #include "platform/Text.h"
@@ -54,6 +55,21 @@ class AppOptionsTarget : public OptionsTarget {
 
  private:
   App& app_;
+};
+
+// The session's screens while the front end has none of its own: what a screen would show
+// goes to the log, and nothing is pushed.
+class LoggedSessionScreens : public SessionScreens {
+ public:
+  void ask_new_or_continue(GameSession&, std::function<void(int)>) override { note("new or continue"); }
+  void show_message(GameSession&, const std::string& text_key) override { note(text_key); }
+  void show_notice(GameSession&, const std::string& text) override { note(text); }
+  void return_to_main_menu(GameSession&) override { note("main menu"); }
+  void choose_difficulty(GameSession&, std::function<void()>) override { note("difficulty"); }
+  void open_global_map(GameSession&) override { note("global map"); }
+
+ private:
+  static void note(const std::string& what) { log_write(default_info_log(), "Session screen: ") << what << std::endl; }
 };
 
 class ApplicationShellSteps : public ShellSteps {
@@ -117,7 +133,7 @@ class ApplicationShellSteps : public ShellSteps {
     platform::SetWindowTitle(app_->GetMainWindow(), platform::WideToUtf8(app_->mTitle));
   }
   void init_sw_draw_table() override { Nimb::InitSWDrawTable(); }
-  void create_session() override { session_ = std::make_unique<SessionStandIn>(*app_); }
+  void create_session() override { session_ = std::make_unique<GameSession>(app_.get(), session_screens_); }
 
   void push_first_screen(bool logo) override {
     FirstScreenTexts texts;
@@ -159,6 +175,7 @@ class ApplicationShellSteps : public ShellSteps {
   }
   void write_profile_report() override { zorel::write_profile_report(0.0f); }
   void destroy_session(bool save) override {
+    // After a failed run the last good saves stay as they are.
     if (save && session_) session_->save_on_exit();
     session_.reset();
   }
@@ -177,7 +194,8 @@ class ApplicationShellSteps : public ShellSteps {
   DebugSwitches switches_;
   std::unique_ptr<ProfileScope> profile_;
   std::unique_ptr<App> app_;
-  std::unique_ptr<SessionStandIn> session_;
+  LoggedSessionScreens session_screens_;
+  std::unique_ptr<GameSession> session_;
   std::unique_ptr<DifficultParams> difficulty_;
   int exit_status_ = 0;
 };

@@ -195,6 +195,17 @@ class Farm {
   void attach_controls(lumora::Control* root);
   void detach_controls();
 
+  // ---- the farm's record in the game save (FarmRecord.cpp)
+  static constexpr int32_t record_version = 4;
+  // Writes the record of the newest version.
+  static io::OStream& save(io::OStream& out, const Farm& farm);
+  // Reads a record of any version up to the newest into a farm from the loading constructor,
+  // then applies the configuration the record does not carry. A newer record throws
+  // NewerVersionError before anything is read.
+  static io::IStream& load(io::IStream& in, Farm& farm);
+  // The altar, the Neptune statue, the horn and the clock, in record order.
+  std::vector<PowerUpObject*> power_ups_() const;
+
   // ---- pests in the game save
   static void write_bugs(io::OStream& out, const BugList& bugs);
   static void read_bugs(io::IStream& in, Farm* farm, BugList& bugs);

@@ -23,6 +23,10 @@
 #include "game/progress/TutorialManager.h"
 
 namespace zorel {
+namespace io {
+class IStream;
+class OStream;
+}  // namespace io
 namespace lumora {
 class LumoraPropertyHolder;
 }
@@ -153,12 +157,23 @@ class Game {
   // Starts the next day on the current farm.
   void next_day();
 
+  // The game file: save writes the newest version; load reads any version up to it into a
+  // game from the default constructor and completes it. A newer version throws
+  // NewerVersionError before anything is read; a damaged file fails the stream.
+  static constexpr int32_t file_version = 8;
+  static io::OStream& save(io::OStream& out, const Game& game);
+  static io::IStream& load(io::IStream& in, Game& game);
+
+  // The high-score table of this game: the mode, "_" and the difficulty's name.
+  std::string score_table_key() const;
+
   // While the game exists the token is alive: listeners that may outlive the game (those of
   // shared farms) leave its event list only while it is.
   std::weak_ptr<void> lifetime() const { return alive_; }
 
  private:
   void build_members_();
+  void complete_load_();
   void update_cursor_();
 
   GameServices& services_;

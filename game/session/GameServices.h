@@ -11,6 +11,10 @@
 #include "game/progress/Medal.h"
 
 namespace zorel {
+namespace io {
+class IStream;
+class OStream;
+}  // namespace io
 namespace screens {
 class Screen;
 }
@@ -88,6 +92,25 @@ class GameServices {
                                                                     const std::string& id) = 0;
   virtual void place_balloon(screens::Screen& screen, const math::Point2I& point) = 0;
   virtual void push_modal(GameSession* session, screens::Screen& screen) = 0;
+
+  // The records of the game file that their subsystems write. Until a subsystem offers
+  // them, writing or reading one fails the save or the load (a logic error).
+  // A farm's record carries its location name, which read_farm gives back; by default the
+  // farm's own record.
+  virtual void write_farm(io::OStream& out, Farm& farm);
+  virtual std::shared_ptr<Farm> read_farm(io::IStream& in, Game& game, std::string& location);
+  // A town's record carries its name.
+  virtual void write_town(io::OStream& out, SimpleTown& town);
+  virtual std::shared_ptr<SimpleTown> read_town(io::IStream& in, Game& game, std::string& name);
+  // The current weapon as a shared reference (a null weapon works without a subsystem).
+  virtual void write_weapon(io::OStream& out, const std::shared_ptr<Weapon>& weapon);
+  virtual std::shared_ptr<Weapon> read_weapon(io::IStream& in);
+  // The helper's record; reading gives it the current farm when the game stands on one.
+  virtual void write_helper(io::OStream& out, Helper& helper);
+  virtual std::shared_ptr<Helper> read_helper(io::IStream& in, Game& game);
+  // The quest information of the game.
+  virtual void write_quest_info(io::OStream& out, Game& game);
+  virtual void read_quest_info(io::IStream& in, Game& game);
 };
 
 }  // namespace green_vale

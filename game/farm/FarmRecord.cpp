@@ -1,0 +1,210 @@
+// The farm's record in the game save: the farm's own values and, in their fixed order, the
+// records of its walk grid, orders, pests, inventory, storages, power-ups, field items,
+// obstacles and ridges; then what the configuration gives a loaded farm.
+#include "core/Log.h"
+#include "core/io/RefsIo.h"
+#include "core/lumora/xml/Document.h"
+#include "game/app/GameResourceManager.h"
+#include "game/farm/Farm.h"
+#include "game/farm/FlyingProduct.h"
+#include "game/farm/Obstacle.h"
+#include "game/farm/ProductStorage.h"
+#include "game/farm/Ridge.h"
+#include "game/farm/Vegetation.h"
+#include "game/farm/WaterStorage.h"
+#include "game/items/DroppedItem.h"
+#include "game/items/PowerUps.h"
+#include "game/items/QuestItem.h"
+#include "game/pests/Bug.h"
+#include "game/pests/Controller.h"
+#include "game/session/SaveFiles.h"
+#include "game/session/SavedContainers.h"
+#include "game/towns/TownServices.h"
+
+namespace zorel {
+namespace green_vale {
+
+namespace {
+
+// The power-ups have no record of their own yet: version 0 and the level. The owl's level
+// is fixed until it has its own work, so its saved level is read and not applied.
+void write_power_up(io::OStream& out, int level) {
+  io::write_int32(out, 0);
+  io::write_int32(out, level);
+}
+
+int32_t read_power_up(io::IStream& in) {
+  int32_t version = 0, level = 0;
+  io::read_int32(in, version);
+  io::read_int32(in, level);
+  return level;
+}
+
+// The well control lives on the game screen, which does not exist yet: a record of one is
+// read whole (version, name, six values) and not applied.
+void skip_well_control(io::IStream& in) {
+  int32_t value = 0;
+  std::string name;
+  io::read_int32(in, value);
+  in.read_string(name);
+  for (int i = 0; i < 6; ++i) io::read_int32(in, value);
+  log_write(io_warning_log(), "A saved well control '") << name << "' has no game screen to go to" << std::endl;
+}
+
+template <typename T>
+void write_list(io::OStream& out, const std::list<std::shared_ptr<T>>& list) {
+  io::write_int32(out, static_cast<int32_t>(list.size()));
+  for (const auto& element : list) T::write(out, *element);
+}
+
+// Each element takes at least its version word.
+template <typename T>
+void read_list(io::IStream& in, std::list<std::shared_ptr<T>>& list) {
+  list.clear();
+  const int32_t count = io::read_container_count(in, 4);
+  for (int32_t i = 0; i < count && in.good(); ++i) {
+    auto element = std::make_shared<T>();
+    T::read(in, *element);
+    list.push_back(element);
+  }
+}
+
+}  // namespace
+
+std::vector<PowerUpObject*> Farm::power_ups_() const {
+  return {altar_.get(), neptun_.get(), horn_.get(), clock_.get()};
+}
+
+io::OStream& Farm::save(io::OStream& out, const Farm& farm) {
+  io::write_int32(out, record_version);
+  io::write_string(out, farm.location_);
+  io::write_int32(out, farm.day_length_);
+  io::write_int32(out, farm.min_day_length_);
+  io::write_int32(out, farm.max_day_length_);
+  io::write_int32(out, farm.day_length_step_);
+  io::write_int32(out, farm.day_time_left_);
+  io::write_int32(out, farm.reserved_a_);
+  io::write_int32(out, farm.reserved_b_);
+  write_way_map(out, farm.way_map_);
+  io::write_record_vector(out, farm.bouquets_, [](io::OStream& o, const FarmBouquets& order) { order.write(o); });
+  io::write_int32(out, farm.next_bouquet_set_);
+  farm.bug_arriver_.write(out);
+  farm.inventory_.write(out);
+  io::write_ref_list(out, farm.controllers_);
+  io::write_int32(out, static_cast<int32_t>(farm.flying_products_.size()));
+  for (const auto& product : farm.flying_products_) product->write(out);
+  farm.water_storage_->write(out);
+  farm.product_storage_->write(out);
+  write_power_up(out, farm.owl_->level());
+  for (const PowerUpObject* power : farm.power_ups_()) write_power_up(out, power->level());
+  io::write_int32(out, farm.bug_speed_k_);
+  io::write_ref_map(out, farm.quest_items_);
+  io::write_ref_map(out, farm.dropped_items_);
+  io::write_bool(out, farm.weather_chosen_);
+  io::write_int32(out, farm.weather_);
+  io::write_string_list(out, farm.buy_vegetation_set_);
+  io::write_bool(out, farm.can_buy_well_);
+  io::write_bool(out, farm.can_buy_water_);
+  io::write_bool(out, farm.manual_work_enabled_);
+  farm.auto_bouquet_level_.write(out);
+  farm.marks_obstacle_.write(out);
+  io::write_string_set(out, farm.known_products_);
+  // No well control can exist without the game screen.
+  io::write_bool(out, false);
+  io::write_int32(out, farm.well_level_);
+  write_bugs(out, farm.bugs_);
+  write_list(out, farm.obstacles_);
+  write_list(out, farm.installed_ridges_);
+  write_list(out, farm.not_installed_ridges_);
+  write_list(out, farm.hidden_ridges_);
+  io::write_int32(out, farm.days_on_farm_);
+  io::write_int32(out, farm.combo_timer_);
+  io::write_int32(out, farm.combo_time_);
+  io::write_int32(out, farm.combo_count_);
+  return out;
+}
+
+io::IStream& Farm::load(io::IStream& in, Farm& farm) {
+  int32_t version = 0;
+  io::read_int32(in, version);
+  if (version > record_version) throw NewerVersionError("A farm was saved by a newer version of the game.");
+  if (version < 0) {
+    in.fail_damaged_("Negative farm record version.");
+    return in;
+  }
+  std::string location;
+  in.read_string(location);
+  farm.set_location(location);
+  io::read_int32(in, farm.day_length_);
+  io::read_int32(in, farm.min_day_length_);
+  io::read_int32(in, farm.max_day_length_);
+  io::read_int32(in, farm.day_length_step_);
+  io::read_int32(in, farm.day_time_left_);
+  io::read_int32(in, farm.reserved_a_);
+  io::read_int32(in, farm.reserved_b_);
+  read_way_map(in, farm.way_map_);
+  io::read_record_vector(in, farm.bouquets_, [](io::IStream& i, FarmBouquets& order) { order.read(i); });
+  io::read_int32(in, farm.next_bouquet_set_);
+  farm.bug_arriver_.read(in);
+  farm.inventory_.read(in);
+  io::read_ref_list(in, farm.controllers_);
+  farm.flying_products_.clear();
+  const int32_t flying = io::read_container_count(in, 4);
+  for (int32_t i = 0; i < flying && in.good(); ++i) {
+    auto product = std::make_shared<FlyingProduct>();
+    product->read(in);
+    farm.flying_products_.push_back(product);
+  }
+  farm.water_storage_->read(in);
+  farm.product_storage_->read(in);
+  read_power_up(in);  // the owl
+  for (PowerUpObject* power : farm.power_ups_()) power->set_level(read_power_up(in));
+  io::read_int32(in, farm.bug_speed_k_);
+  io::read_ref_map(in, farm.quest_items_);
+  io::read_ref_map(in, farm.dropped_items_);
+  io::read_bool(in, farm.weather_chosen_);
+  io::read_int32(in, farm.weather_);
+  io::read_string_list(in, farm.buy_vegetation_set_);
+  io::read_bool(in, farm.can_buy_well_);
+  io::read_bool(in, farm.can_buy_water_);
+  io::read_bool(in, farm.manual_work_enabled_);
+  if (version >= 1) farm.auto_bouquet_level_.read(in);
+  farm.marks_obstacle_.load(in);
+  if (version >= 3) io::read_string_set(in, farm.known_products_);
+  bool has_well_control = false;
+  io::read_bool(in, has_well_control);
+  if (has_well_control) skip_well_control(in);
+  farm.well_level_ = 0;
+  io::read_int32(in, farm.well_level_);
+  read_bugs(in, &farm, farm.bugs_);
+  read_list(in, farm.obstacles_);
+  read_list(in, farm.installed_ridges_);
+  read_list(in, farm.not_installed_ridges_);
+  read_list(in, farm.hidden_ridges_);
+  if (version >= 2) io::read_int32(in, farm.days_on_farm_);
+  if (version >= 4) {
+    io::read_int32(in, farm.combo_timer_);
+    io::read_int32(in, farm.combo_time_);
+    io::read_int32(in, farm.combo_count_);
+  }
+  if (!in.good()) return in;
+
+  for (const std::shared_ptr<Ridge>& ridge : farm.installed_ridges_) {
+    ridge->load(&farm);
+    if (ridge->vegetation()) ridge->vegetation()->set_ridge(ridge.get());
+  }
+  for (const std::shared_ptr<Ridge>& ridge : farm.not_installed_ridges_) ridge->load(&farm);
+  for (const std::shared_ptr<Ridge>& ridge : farm.hidden_ridges_) ridge->load(&farm);
+  farm.bind_bouquet_set();
+  farm.bind_random_bouquet_set();
+  if (const lumora::xml::NodePtr element = location_config(farm.location_).find_node("farm")) {
+    if (const lumora::xml::Attribute* time = element->attribute("time")) farm.day_length_ = time->as_float();
+    farm.load_obstacles(*element);
+  }
+  if (farm.day_length_ < farm.day_time_left_) farm.day_length_ = farm.day_time_left_;
+  farm.reapply_config();
+  return in;
+}
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -1,0 +1,137 @@
+#include "game/session/GameSession.h"
+
+#include "core/Exception.h"
+#include "core/FileSystem.h"
+#include "game/app/DataPaths.h"
+#include "game/session/Game.h"
+#include "game/session/GameStarter.h"
+#include "game/session/HighScores.h"
+#include "game/session/SaveFiles.h"
+#include "game/session/SavedGames.h"
+#include "game/session/SessionScreens.h"
+#include "game/session/UserList.h"
+
+namespace zorel {
+namespace green_vale {
+
+GameSession::GameSession(App* app, SessionScreens& screens)
+    : app_(app), screens_(screens), users_(std::make_unique<UserList>()) {}
+
+GameSession::~GameSession() {
+  starter_.reset();
+  users_.reset();
+  user_.reset();
+  saved_games_.reset();
+}
+
+Game* GameSession::get_game() const { return saved_games_ ? saved_games_->get_game() : nullptr; }
+
+void GameSession::set_user(std::shared_ptr<User> user) {
+  user_ = std::move(user);
+  if (!user_) {
+    saved_games_.reset();
+    return;
+  }
+  const std::string folder = UserList::user_folder_path(user_->get_folder());
+  // Older versions kept the game in the legacy profile folder: copied over, never over a file.
+  const std::string file = std::string("/") + mode_name + ".game";
+  const std::string legacy = legacy_profiles_folder() + "/" + user_->get_folder() + file;
+  if (!folder.empty() && !file_exists((folder + file).c_str()) && file_exists(legacy.c_str()))
+    copy_file(legacy.c_str(), (folder + file).c_str(), false);
+  saved_games_ = std::make_unique<SavedGames>(folder);
+}
+
+void GameSession::start_starter_(const std::string& mode, bool new_game) {
+  get_game()->attach_session(this);
+  starter_ = GameStarterRegistry::create(mode);
+  if (starter_) starter_->start(*this, new_game);
+}
+
+void GameSession::play(const std::string& mode) {
+  if (!saved_games_) return;
+  if (!saved_games_->has_autosave(mode)) {
+    saved_games_->new_game(mode);
+    if (saved_games_->has_game()) start_starter_(mode, true);
+    return;
+  }
+  screens_.ask_new_or_continue(*this, [this, mode](int result) { on_new_or_continue(mode, result); });
+}
+
+void GameSession::on_new_or_continue(const std::string& mode, int result) {
+  switch (result) {
+    case 0:
+      start_game(mode, true);
+      return;
+    case 1:
+      start_game(mode, false);
+      return;
+    case 2:
+      return;
+    default:
+      throw Exception("Unknown new_or_continue_game_result");
+  }
+}
+
+void GameSession::start_game(const std::string& mode, bool new_game) {
+  if (!saved_games_) return;
+  if (new_game)
+    saved_games_->new_game(mode);
+  else
+    saved_games_->load_autosave(mode);
+  if (!saved_games_->has_game()) {
+    show_notices();
+    return;
+  }
+  start_starter_(mode, new_game);
+}
+
+void GameSession::load_slot(int n) {
+  if (!saved_games_) return;
+  starter_.reset();
+  const bool loaded = n == 0 ? saved_games_->load_autosave(mode_name) : saved_games_->load_slot(mode_name, n - 1);
+  if (!loaded) {
+    show_notices();
+    return;
+  }
+  start_starter_(mode_name, false);
+}
+
+bool GameSession::save_progress() {
+  if (!user_) return false;
+  bool saved = users_->save_user(*user_);
+  if (saved_games_ && saved_games_->has_game()) saved = saved_games_->autosave() && saved;
+  if (!saved) show_notices();
+  return saved;
+}
+
+void GameSession::close_game() {
+  if (!user_) return;
+  save_progress();
+  if (saved_games_) saved_games_->close_game();
+}
+
+void GameSession::return_to_main_menu() {
+  if (main_menu_registered_) screens_.return_to_main_menu(*this);
+}
+
+void GameSession::show_saved_message(bool saved) {
+  if (saved)
+    screens_.show_message(*this, "root/save_slot/@successfully_saved");
+  else
+    show_notices();
+}
+
+void GameSession::show_notices() {
+  for (const std::string& notice : take_save_notices()) screens_.show_notice(*this, notice);
+}
+
+void GameSession::save_on_exit() {
+  if (user_) {
+    users_->save_user(*user_);
+    if (saved_games_) saved_games_->autosave();
+  }
+  HighScores::save_all();
+}
+
+}  // namespace green_vale
+}  // namespace zorel

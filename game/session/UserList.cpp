@@ -1,0 +1,188 @@
+#include "game/session/UserList.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/FileSystem.h"
+#include "core/Log.h"
+#include "game/app/DataPaths.h"
+#include "game/session/SaveFiles.h"
+#include "game/session/SavedContainers.h"
+#include "platform/CoreFiles.h"
+
+namespace zorel {
+namespace green_vale {
+
+namespace {
+
+constexpr std::size_t max_folder_digits = 9;
+// A name and a folder take at least their two lengths.
+constexpr int64_t entry_bytes = 8;
+
+// A file in the profiles folder that failed to read: set aside and reported.
+void handle_bad_read(ReadOutcome outcome, const std::string& path) {
+  if (outcome == ReadOutcome::damaged) set_damaged_file_aside(path);
+}
+
+}  // namespace
+
+UserList::UserList() { load_users(); }
+
+bool UserList::is_valid_folder(const std::string& folder) {
+  return !folder.empty() && folder.size() <= max_folder_digits &&
+         std::all_of(folder.begin(), folder.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string UserList::user_folder_path(const std::string& folder) {
+  return is_valid_folder(folder) ? profiles_folder() + "/" + folder : std::string();
+}
+
+std::string UserList::user_file_path(const std::string& folder) {
+  const std::string folder_path = user_folder_path(folder);
+  if (folder_path.empty()) return std::string();
+  const std::string path = folder_path + "/user.dat";
+  const std::string legacy = legacy_profiles_folder() + "/" + folder + "/user.dat";
+  if (!file_exists(path.c_str()) && file_exists(legacy.c_str())) copy_file(legacy.c_str(), path.c_str(), false);
+  return path;
+}
+
+void UserList::load_users() {
+  entries_.clear();
+  names_.clear();
+  next_folder_ = 0;
+  const std::string path = users_id_path();
+  std::vector<UserListEntry> read;
+  int32_t next = 0;
+  const ReadOutcome outcome = read_object_file(path, [&](io::IStream& in) { read_list(in, next, read); });
+  // A damaged list keeps the entries read whole before the damage.
+  handle_bad_read(outcome, path);
+  next_folder_ = std::max<int32_t>(next, 0);
+  for (UserListEntry& entry : read) {
+    if (!is_valid_folder(entry.folder)) {
+      log_write(io_error_log(), "Profile '") << entry.name << "' names no profile folder; left out" << std::endl;
+      continue;
+    }
+    // A folder number at or above the next one would be given out again.
+    next_folder_ = std::max<int32_t>(next_folder_, std::stoi(entry.folder) + 1);
+    names_.insert(entry.name);
+    entries_.push_back(std::move(entry));
+  }
+}
+
+void UserList::read_list(io::IStream& in, int32_t& next_folder, std::vector<UserListEntry>& entries) {
+  io::read_int32(in, next_folder);
+  const int32_t count = io::read_container_count(in, entry_bytes);
+  for (int32_t i = 0; i < count; ++i) {
+    UserListEntry entry;
+    in.read_string(entry.name);
+    in.read_string(entry.folder);
+    if (in.failed()) break;
+    entries.push_back(std::move(entry));
+  }
+}
+
+bool UserList::save_users() const {
+  return write_object_file(users_id_path(), [this](io::OStream& out) {
+    io::write_int32(out, next_folder_);
+    io::write_int32(out, static_cast<int32_t>(entries_.size()));
+    for (const UserListEntry& entry : entries_) {
+      io::write_string(out, entry.name);
+      io::write_string(out, entry.folder);
+    }
+  });
+}
+
+std::shared_ptr<User> UserList::create_user(const std::string& name) {
+  // Numbers are never reused, and a folder left on the disk (by a list that was lost) is
+  // never taken over by a new profile.
+  std::string folder;
+  do {
+    folder = std::to_string(next_folder_++);
+  } while (file_exists(user_folder_path(folder).c_str()) && next_folder_ < 999999999);
+  auto user = std::make_shared<User>(name, folder);
+  add_missing_medals(user->get_medals());
+  entries_.push_back(UserListEntry{name, folder});
+  names_.insert(name);
+  save_users();
+  return user;
+}
+
+std::shared_ptr<User> UserList::fresh_user_(const std::string& name, const std::string& folder) {
+  auto user = std::make_shared<User>(name, folder);
+  add_missing_medals(user->get_medals());
+  save_user(*user);
+  return user;
+}
+
+std::shared_ptr<User> UserList::load_user(const std::string& name) {
+  auto found = std::find_if(entries_.begin(), entries_.end(), [&](const UserListEntry& e) { return e.name == name; });
+  if (found == entries_.end()) return nullptr;
+  const std::string path = user_file_path(found->folder);
+  auto user = std::make_shared<User>(name, found->folder);
+  const ReadOutcome outcome = read_object_file(path, [&](io::IStream& in) { user->load(in); });
+  switch (outcome) {
+    case ReadOutcome::read:
+      return user;
+    case ReadOutcome::newer:
+      add_save_notice("The profile \"" + name + "\" was saved by a newer version of the game and is left as it is.");
+      return nullptr;
+    case ReadOutcome::damaged:
+      set_damaged_file_aside(path);
+      break;
+    case ReadOutcome::missing:
+      break;
+  }
+  platform::DebuggerOutput("\nRecreate User: " + name + "\n\n");
+  return fresh_user_(name, found->folder);
+}
+
+bool UserList::save_user(const User& user) {
+  const std::string path = user_file_path(user.get_folder());
+  if (path.empty()) return false;
+  return write_object_file(path, [&user](io::OStream& out) { user.save(out); });
+}
+
+void UserList::delete_user(const std::string& name) {
+  auto found = std::find_if(entries_.begin(), entries_.end(), [&](const UserListEntry& e) { return e.name == name; });
+  if (found != entries_.end()) {
+    const std::string folder = user_folder_path(found->folder);
+    if (!folder.empty()) {
+      // A link in the folder's place is removed, never followed.
+      std::error_code error;
+      if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, error)))
+        delete_file(folder.c_str());
+      else if (file_exists(folder.c_str()))
+        delete_tree(folder.c_str());
+    }
+    if (&*found != &entries_.back()) *found = std::move(entries_.back());
+    entries_.pop_back();
+    names_.erase(name);
+  }
+  save_users();
+}
+
+void UserList::load_last_user() {
+  last_user_.clear();
+  const std::string path = last_logged_user_path();
+  std::string name;
+  const ReadOutcome outcome = read_object_file(path, [&](io::IStream& in) { in.read_string(name); });
+  if (outcome == ReadOutcome::read) last_user_ = name;
+  handle_bad_read(outcome, path);
+}
+
+bool UserList::save_last_user() const {
+  return write_object_file(last_logged_user_path(), [this](io::OStream& out) { io::write_string(out, last_user_); });
+}
+
+std::string UserList::get_last_user() {
+  load_last_user();
+  return last_user_;
+}
+
+void UserList::set_last_user(const std::string& name) {
+  last_user_ = name;
+  save_last_user();
+}
+
+}  // namespace green_vale
+}  // namespace zorel

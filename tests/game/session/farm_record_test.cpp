@@ -1,0 +1,139 @@
+// The farm's record: a farm of a location saved and read back is the same farm (its static
+// obstacles once, its walk grid unchanged), every prefix fails cleanly, a newer record is
+// refused, and a game of five real farms saves and loads whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/farm/Farm.h"
+#include "game/farm/Obstacle.h"
+#include "game/farm/Ridge.h"
+#include "game/session/Game.h"
+#include "game/session/SaveFiles.h"
+#include "game/session/SavedClasses.h"
+#include "tests/game/farm/FarmFixture.h"
+#include "tests/game/session/GameFileKit.h"
+
+using namespace zorel::green_vale;
+using farmtest::grid_total;
+using farmtest::write_location;
+using streamtest::Bytes;
+
+namespace {
+
+// The saving services with real farms.
+class RealFarmServices : public sessiontest::SavingServices {
+ public:
+  std::shared_ptr<Farm> make_farm(Game& game, const std::string& location) override {
+    return std::make_shared<Farm>(&game, location);
+  }
+  InventoryManager& farm_inventory(Farm& farm) override { return farm.inventory(); }
+  void plant(Farm&, const std::shared_ptr<InventoryItem>&) override {}
+  void start_farm_day(Farm&) override {}
+  void write_farm(zorel::io::OStream& out, Farm& farm) override { GameServices::write_farm(out, farm); }
+  std::shared_ptr<Farm> read_farm(zorel::io::IStream& in, Game& game, std::string& location) override {
+    return GameServices::read_farm(in, game, location);
+  }
+};
+
+constexpr char ridges[] =
+    "<locations><record_farm><farm><ridges>"
+    "<at_start ridges_count=\"2\"><ridge_1 position=\"250; 180\" dimensions=\"120; 60\"/>"
+    "<ridge_2 position=\"420; 180\" dimensions=\"120; 60\"/></at_start>"
+    "<not_installed ridges_count=\"1\"><ridge_1 position=\"590; 180\" dimensions=\"120; 60\"/></not_installed>"
+    "</ridges></farm></record_farm></locations>";
+
+struct FarmRecordTest : ::testing::Test {
+  RealFarmServices services;
+  farmtest::CommonTree tree{ridges};
+  Game game;
+  void SetUp() override {
+    register_saved_classes();
+    write_location("record_farm", "time=\"40\"",
+                   "<obstacle position=\"330; 75\" dimensions=\"60; 25\"/>"
+                   "<buy_vegetation_set vegetations=\"romashka;tulip\"/>");
+  }
+  static std::string saved(const Farm& farm) {
+    return object_file_bytes([&](zorel::io::OStream& out) { Farm::save(out, farm); });
+  }
+  ReadOutcome load(const std::string& bytes, std::unique_ptr<Farm>& farm) {
+    farm = std::make_unique<Farm>(&game);
+    return read_object_bytes(bytes, [&](zorel::io::IStream& in) { Farm::load(in, *farm); });
+  }
+};
+
+}  // namespace
+
+TEST_F(FarmRecordTest, AFarmReadBackIsTheSameFarmWithItsStaticObstacleOnce) {
+  Farm farm(&game, "record_farm");
+  farm.set_combo_count(4);
+  farm.set_bug_speed_k(1.5f);
+  farm.set_can_buy_water(false);
+  farm.set_well_level(2);
+  const std::string bytes = saved(farm);
+  ASSERT_EQ(bytes.substr(21, 4 + 4 + 11), Bytes().word(4).str("record_farm").data);
+
+  std::unique_ptr<Farm> loaded;
+  ASSERT_EQ(load(bytes, loaded), ReadOutcome::read);
+  EXPECT_EQ(loaded->location(), "record_farm");
+  EXPECT_EQ(loaded->day_length(), 40.0f);
+  EXPECT_EQ(loaded->combo_count(), 4);
+  EXPECT_EQ(loaded->bug_speed_k(), 1.5f);
+  EXPECT_FALSE(loaded->can_buy_water());
+  EXPECT_EQ(loaded->well_level(), 2);
+  EXPECT_EQ(loaded->obstacles().size(), farm.obstacles().size());
+  EXPECT_EQ(grid_total(loaded->way_map()), grid_total(farm.way_map()));
+  EXPECT_EQ(loaded->installed_ridges_count(), 2);
+  EXPECT_EQ(loaded->ridges_count(), 3);
+  EXPECT_EQ(loaded->installed_ridges().front()->position(), farm.installed_ridges().front()->position());
+  EXPECT_EQ(loaded->buy_vegetation_set(), farm.buy_vegetation_set());
+  // Loaded again and again, nothing piles up.
+  std::unique_ptr<Farm> again;
+  ASSERT_EQ(load(saved(*loaded), again), ReadOutcome::read);
+  EXPECT_EQ(again->obstacles().size(), farm.obstacles().size());
+  EXPECT_EQ(grid_total(again->way_map()), grid_total(farm.way_map()));
+  EXPECT_TRUE(saved(*again) == bytes);
+}
+
+TEST_F(FarmRecordTest, EveryPrefixOfAFarmRecordFailsCleanlyAndANewerOneIsRefused) {
+  Farm farm(&game, "record_farm");
+  const std::string bytes = saved(farm);
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    std::unique_ptr<Farm> loaded;
+    EXPECT_EQ(load(bytes.substr(0, n), loaded), ReadOutcome::damaged) << n;
+  }
+  std::string newer = bytes;
+  newer.replace(21, 4, Bytes().word(5).data);
+  std::unique_ptr<Farm> loaded;
+  EXPECT_EQ(load(newer, loaded), ReadOutcome::newer);
+  newer.replace(21, 4, Bytes().word(0xFFFFFFFF).data);
+  EXPECT_EQ(load(newer, loaded), ReadOutcome::damaged);
+}
+
+TEST_F(FarmRecordTest, AGameOfFiveFarmsSavesAndLoadsWhole) {
+  Game five("adventure");
+  five.set_difficulty(0);  // its mark, which a load adds
+  for (int i = 1; i <= 5; ++i) {
+    const std::string location = "record_five_" + std::to_string(i);
+    write_location(location, "time=\"" + std::to_string(30 + i) + "\"", "<obstacle position=\"100; 100\" dimensions=\"40; 30\"/>");
+    five.enable_farm(location);
+    five.get_farm(location)->set_combo_count(i);
+  }
+  five.set_location("record_five_3");
+  five.enter_farm();
+  const std::string bytes = object_file_bytes([&](zorel::io::OStream& out) { Game::save(out, five); });
+  auto loaded = std::make_unique<Game>();
+  ASSERT_EQ(read_object_bytes(bytes, [&](zorel::io::IStream& in) { Game::load(in, *loaded); }), ReadOutcome::read);
+  ASSERT_EQ(loaded->farms().size(), five.farms().size());
+  for (int i = 1; i <= 5; ++i) {
+    const std::string location = "record_five_" + std::to_string(i);
+    std::shared_ptr<Farm> farm = loaded->get_farm(location);
+    EXPECT_EQ(farm->location(), location);
+    EXPECT_EQ(farm->combo_count(), i);
+    EXPECT_EQ(farm->day_length(), 30.0f + i);
+    EXPECT_EQ(farm->obstacles().size(), 1u);
+  }
+  const std::string again = object_file_bytes([&](zorel::io::OStream& out) { Game::save(out, *loaded); });
+  EXPECT_TRUE(again == bytes) << "sizes " << again.size() << " and " << bytes.size() << ", first difference at "
+                              << std::mismatch(again.begin(), again.end(), bytes.begin(), bytes.end()).first - again.begin();
+}

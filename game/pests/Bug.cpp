@@ -97,10 +97,10 @@ void Bug::apply_modifiers(const BugModifiers& modifiers) {
   modifiers_ = modifiers;
   life_ *= modifiers.life_k;
   max_life_ *= modifiers.life_k;
-  exp_ = static_cast<int>(static_cast<float>(exp_) * (1.0f + modifiers.life_k / 3.0f + modifiers.speed_k / 3.0f));
-  speed_ = static_cast<int>(static_cast<float>(speed_) * modifiers.speed_k + 0.5f);
+  exp_ = truncated_int(static_cast<float>(exp_) * (1.0f + modifiers.life_k / 3.0f + modifiers.speed_k / 3.0f));
+  speed_ = rounded_int(static_cast<float>(speed_) * modifiers.speed_k);
   base_speed_ = speed_;
-  attack_ = static_cast<int>(static_cast<float>(attack_) * modifiers.attack_k + 0.5f);
+  attack_ = rounded_int(static_cast<float>(attack_) * modifiers.attack_k);
   rebuild_aura_();
   animation_speed_factor_ = modifiers.speed_k;
   load_animation_set_("move", sets_[kMove]);
@@ -201,7 +201,7 @@ void Bug::centre_(lumora::AnimationSpot& spot) const {
 }
 
 math::Point2I Bug::rounded_position() const {
-  return math::Point2I(static_cast<int>(position().x() + 0.5f), static_cast<int>(position().y() + 0.5f));
+  return math::Point2I(rounded_int(position().x()), rounded_int(position().y()));
 }
 
 bool Bug::is_dead() const {
@@ -298,16 +298,16 @@ void Bug::queue_hint() {
 }
 
 void Bug::move_target() {
-  const int range = 2 * click_radius_ - kTargetSize;
-  target_offset_y_ = range > 0 ? Nimb::Rand15() % range : 0;
-  target_offset_x_ = range > 0 ? Nimb::Rand15() % range : 0;
+  const int64_t range = 2 * static_cast<int64_t>(click_radius_) - kTargetSize;
+  target_offset_y_ = range > 0 ? static_cast<int32_t>(Nimb::Rand15() % range) : 0;
+  target_offset_x_ = range > 0 ? static_cast<int32_t>(Nimb::Rand15() % range) : 0;
   target_shown_ = true;
 }
 
 int Bug::draw_order() {
   const Spot& spot = current_spot();
   const int width = spot ? spot->dimensions().width() : 0;
-  return static_cast<int>(position().y()) + width / 2 - 15;
+  return truncated_int(position().y()) + width / 2 - 15;
 }
 
 void Bug::draw(Nimb::Graphics* g) {

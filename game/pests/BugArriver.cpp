@@ -307,7 +307,7 @@ std::set<std::string> BugArriver::bug_kinds_of_key() const {
 }
 
 int BugArriver::front_delay_left() const {
-  return queue_.size() >= 2 ? static_cast<int>(queue_.front().delay) : 0;
+  return queue_.size() >= 2 ? truncated_int(queue_.front().delay) : 0;
 }
 
 void BugArriver::write(io::OStream& out) const {

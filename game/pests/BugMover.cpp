@@ -1,6 +1,7 @@
 #include "game/pests/BugMover.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/io/IStream.h"
@@ -24,7 +25,10 @@ constexpr int kWalkTries = 20;
 // The random walk never picks the leftmost columns (the service column of the field).
 constexpr int kLeftColumnsKept = 8;
 
-int rounded(float v) { return static_cast<int>(v + 0.5f); }
+// Positions beyond this are no field's: a record holding one is damaged.
+constexpr float kFieldLimit = 1.0e6f;
+
+bool on_some_field(float v) { return std::isfinite(v) && std::fabs(v) <= kFieldLimit; }
 
 int direction_between(const WayMap::NodeIndex& from, const WayMap::NodeIndex& to) {
   return direction_code(from.column, from.row, to.column, to.row);
@@ -34,6 +38,13 @@ void write_float(io::OStream& out, float v) { io::write_int32(out, v); }
 void read_float(io::IStream& in, float& v) { io::read_int32(in, v); }
 
 }  // namespace
+
+int truncated_int(float v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return std::numeric_limits<int>::max();
+  if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
 
 BugMover::BugMover(Bug* bug) : bug_(bug) {}
 
@@ -60,7 +71,7 @@ void BugMover::update_obstacle() {
   WayMap* map = way_map_();
   if (!map) return;
   map->remove_obstacle(obstacle_id_);
-  math::Point2I centre(rounded(position_.x()), rounded(position_.y()));
+  math::Point2I centre(rounded_int(position_.x()), rounded_int(position_.y()));
   if (!path_.empty()) centre = map->node_to_world(path_.front().column, path_.front().row);
   obstacle_id_ = map->add_obstacle(centre, bug_->obstacle_radius());
 }
@@ -208,7 +219,7 @@ void BugMover::choose_target() {
   map->remove_obstacle(obstacle_id_);
   obstacle_id_ = -1;
   const WayMap::NodeIndex start =
-      map->world_to_node(static_cast<int>(position_.x()), static_cast<int>(position_.y()));
+      map->world_to_node(truncated_int(position_.x()), truncated_int(position_.y()));
   const math::Point2I c = target_->position();
   const int half_w = target_->size().width() / 2, half_h = target_->size().height() / 2;
   const WayMap::NodeIndex r = map->world_to_node(c.x(), c.y());
@@ -245,7 +256,7 @@ void BugMover::random_walk() {
   map->remove_obstacle(obstacle_id_);
   obstacle_id_ = -1;
   const WayMap::NodeIndex start =
-      map->world_to_node(static_cast<int>(position_.x()), static_cast<int>(position_.y()));
+      map->world_to_node(truncated_int(position_.x()), truncated_int(position_.y()));
   for (int i = 0; i < kWalkTries; ++i) {
     const int column = Nimb::Rand15() % (map->width() - kLeftColumnsKept) + kLeftColumnsKept;
     const int row = Nimb::Rand15() % map->height();
@@ -288,18 +299,29 @@ void BugMover::write(io::OStream& out) const {
 }
 
 void BugMover::read(io::IStream& in) {
+  path_.clear();
+  target_ = nullptr;
+  attacking_ = false;
+  direction_ = 2;
   int32_t version = 0;
   io::read_int32(in, version);
-  float x = 0.0f, y = 0.0f;
-  read_float(in, x);
-  read_float(in, y);
-  position_ = math::Point2F(x, y);
+  // Each point is checked as soon as it is read: a failing read may throw before the end.
+  auto read_point = [&in](math::Point2F& point) {
+    float x = 0.0f, y = 0.0f;
+    read_float(in, x);
+    read_float(in, y);
+    if (!on_some_field(x) || !on_some_field(y)) {
+      point = math::Point2F(0.0f, 0.0f);
+      in.fail_damaged_("A saved pest stands off any field.");
+      return;
+    }
+    point = math::Point2F(x, y);
+  };
+  read_point(position_);
   io::read_int32(in, obstacle_id_);
   if (version >= 1) io::read_bool(in, arriving_);
   if (version >= 2) {
-    read_float(in, x);
-    read_float(in, y);
-    origin_ = math::Point2F(x, y);
+    read_point(origin_);
     io::read_bool(in, has_stolen_);
     io::read_bool(in, carrying_);
   }
@@ -311,10 +333,6 @@ void BugMover::read(io::IStream& in) {
     io::read_bool(in, leaving_);
     io::read_bool(in, leave_when_idle_);
   }
-  path_.clear();
-  target_ = nullptr;
-  attacking_ = false;
-  direction_ = 2;
 }
 
 }  // namespace green_vale

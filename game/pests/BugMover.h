@@ -19,6 +19,12 @@ namespace green_vale {
 class Bug;
 class Ridge;
 
+// A float truncated toward zero, held inside the int range (NaN gives 0): saved records may
+// hold any value.
+int truncated_int(float v);
+// Field coordinates round half up: (int)(v + 0.5).
+inline int rounded_int(float v) { return truncated_int(v + 0.5f); }
+
 class BugMover {
  public:
   explicit BugMover(Bug* bug);  // before reading

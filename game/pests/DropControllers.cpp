@@ -36,6 +36,27 @@ void read_head(io::IStream& in, Controller& controller) {
   controller.Controller::read(in);
 }
 
+// The item flights' records: head, position, target and the item as a shared reference. A
+// read flight is at rest: the item lies on the target.
+template <typename Item>
+void write_flight(io::OStream& out, const Controller& controller, const math::Point2I& position,
+                  const math::Point2I& target, const std::shared_ptr<Item>& item) {
+  write_head(out, controller);
+  write_point(out, position);
+  write_point(out, target);
+  io::write_ref(out, item);
+}
+
+template <typename Item>
+void read_flight(io::IStream& in, Controller& controller, math::Point2I& position, math::Point2I& target,
+                 std::shared_ptr<Item>& item) {
+  read_head(in, controller);
+  read_point(in, position);
+  read_point(in, target);
+  io::read_ref(in, item);
+  position = target;
+}
+
 template <typename Path, typename Follower>
 void start_follower(Path& path, Follower& follower, const math::Point2I& from, const math::Point2I& to) {
   path.add(from);
@@ -109,19 +130,10 @@ void DropBugItemController::update(float dt) {
   if (follower_->is_finished()) finish();
 }
 
-void DropBugItemController::write(io::OStream& out) const {
-  write_head(out, *this);
-  write_point(out, position_);
-  write_point(out, target_);
-  io::write_ref(out, item_);
-}
+void DropBugItemController::write(io::OStream& out) const { write_flight(out, *this, position_, target_, item_); }
 
 void DropBugItemController::read(io::IStream& in) {
-  read_head(in, *this);
-  read_point(in, position_);
-  read_point(in, target_);
-  io::read_ref(in, item_);
-  position_ = target_;
+  read_flight(in, *this, position_, target_, item_);
   place_item_();
   finish();
 }
@@ -157,19 +169,10 @@ void DropBugPrizeController::update(float dt) {
   if (follower_->is_finished()) finish();
 }
 
-void DropBugPrizeController::write(io::OStream& out) const {
-  write_head(out, *this);
-  write_point(out, position_);
-  write_point(out, target_);
-  io::write_ref(out, item_);
-}
+void DropBugPrizeController::write(io::OStream& out) const { write_flight(out, *this, position_, target_, item_); }
 
 void DropBugPrizeController::read(io::IStream& in) {
-  read_head(in, *this);
-  read_point(in, position_);
-  read_point(in, target_);
-  io::read_ref(in, item_);
-  position_ = target_;
+  read_flight(in, *this, position_, target_, item_);
   place_item_();
   finish();
 }

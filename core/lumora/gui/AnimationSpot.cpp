@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/Exception.h"
 #include "core/Profiler.h"
@@ -17,7 +18,15 @@ namespace lumora {
 
 namespace {
 
-int to_ms(float seconds) { return static_cast<int>(seconds * 1000.0f + 0.5f); }
+// Times beyond the int range of milliseconds (about 24 days) are held at its ends; a time
+// that is no number is none.
+int to_ms(float seconds) {
+  const float ms = seconds * 1000.0f + 0.5f;
+  if (!(ms == ms)) return 0;
+  if (ms >= 2147483520.0f) return std::numeric_limits<int>::max();
+  if (ms <= -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(ms);
+}
 
 Nimb::Matrix3 translation(float x, float y) {
   Nimb::Matrix3 m;

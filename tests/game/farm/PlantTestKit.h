@@ -22,6 +22,8 @@
 #include "game/farm/Vegetation.h"
 #include "game/items/Product.h"
 #include "game/items/Water.h"
+#include "game/pests/Bug.h"
+#include "game/pests/BugAnimationSet.h"
 #include "game/session/Game.h"
 #include "tests/core/support/CoreTestEnv.h"
 #include "tests/game/farm/FarmTestKit.h"
@@ -137,7 +139,11 @@ class FarmServices : public gametest::RecordingServices {
   std::string plant_name(gv::Vegetation& plant) override { return plant.name(); }
   gv::Game* game_of(gv::Vegetation& plant) override { return plant.game(); }
   float water_time_left(gv::Vegetation& plant) override { return plant.water_time_left(); }
-  using gametest::RecordingServices::game_of;
+  std::shared_ptr<gv::BugAnimationSet> make_bug_animations(const std::string& bug_name) override {
+    return std::make_shared<gv::BugAnimationSet>(bug_name);
+  }
+  std::string bug_kind(gv::Bug& bug) override { return bug.name(); }
+  gv::Game* game_of(gv::Bug& bug) override { return bug.farm() ? bug.farm()->game() : nullptr; }
 };
 
 // Every event a plant raises, as a line of text.

@@ -82,15 +82,17 @@ inline std::string ridges_at(std::initializer_list<const char*> top_lefts) {
 }
 
 struct PestWorld {
-  SheetPictures pictures;
+  // Blank sheets unless the test installs its own pictures first (own_pictures).
+  std::unique_ptr<SheetPictures> pictures;
   PestServices services;
   farmtest::CommonTree tree;
   gv::Game game;
   std::unique_ptr<gv::Farm> farm;
 
   PestWorld(const std::string& location, const std::string& ridges, const std::string& arriver = "",
-            const std::string& more = "")
-      : tree(pest_kinds() + location_nodes(location, ridges, arriver) + more) {
+            const std::string& more = "", bool own_pictures = false)
+      : pictures(own_pictures ? nullptr : std::make_unique<SheetPictures>()),
+        tree(pest_kinds() + location_nodes(location, ridges, arriver) + more) {
     Nimb::SeedRand15(1);
     farmtest::write_location(location, "time=\"1000\"");
     farm = std::make_unique<gv::Farm>(&game, location);

@@ -38,9 +38,9 @@ TEST(BugAnimationSet, EachSheetIsLoadedOnceAndEveryDirectionIsServed) {
   // Five sheets per set (up, right_up, right, right_down, down), whatever the number of pests.
   for (const char* set : {"move", "stand", "eat", "hit"})
     for (const char* direction : {"up", "right_up", "right", "right_down", "down"})
-      EXPECT_EQ(loads_of(world.pictures, std::string("/bugs/snail/") + set + "/" + direction), 1) << set << direction;
+      EXPECT_EQ(loads_of(*world.pictures, std::string("/bugs/snail/") + set + "/" + direction), 1) << set << direction;
   for (const char* direction : {"left", "left_up", "left_down"})
-    EXPECT_EQ(loads_of(world.pictures, std::string("/bugs/snail/move/") + direction), 0);
+    EXPECT_EQ(loads_of(*world.pictures, std::string("/bugs/snail/move/") + direction), 0);
   const auto& images = world.game.get_bug_animations("move").images("snail", "snail");
   ASSERT_EQ(images.size(), 8u);
   for (Nimb::Image* image : images) EXPECT_NE(image, nullptr);

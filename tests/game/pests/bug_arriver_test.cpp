@@ -260,3 +260,55 @@ TEST(BugArriver, ABadGroupCountFailsTheReadWithoutReserving) {
   EXPECT_FALSE(in.good());
   EXPECT_TRUE(a.group_queue().empty());
 }
+
+// The farm's own frames: a day starts the wave, the groups arrive, pests eat; the schedule
+// and the pests saved in the middle of the wave read into a second farm of the same game,
+// which goes on bringing the rest of the wave at the same moments.
+TEST(BugArriver, AFarmDayBringsItsWaveAndASaveMidWaveGoesOnTheSame) {
+  const std::string config = arriver(1, {{"/0.5", "snail;ant/1.0", "snail;snail/2.0", "ant/1"}});
+  PestWorld world("arrive_day", ridges_at({"400; 300"}), config);
+  auto plant = world.plant(0);
+  struct Other {
+    std::unique_ptr<gv::Farm> farm;
+  } other{std::make_unique<gv::Farm>(&world.game, "arrive_day")};
+  auto other_plant = std::make_shared<gv::Vegetation>();
+  other_plant->set_kind("romashka");
+  other.farm->installed_ridges().front()->set_vegetation(other_plant);
+  other_plant->set_ridge(other.farm->installed_ridges().front().get());
+  world.farm->start_day();
+  ASSERT_EQ(world.farm->bug_arriver().group_queue().size(), 4u);
+  int frames = 0;
+  while (world.farm->bugs().size() < 2 && frames < 200) {
+    world.farm->update(0.032f);
+    ++frames;
+  }
+  ASSERT_EQ(world.farm->bugs().size(), 2u);
+  EXPECT_GT(frames, 1);  // the calm opening group's delay runs first
+
+  std::stringbuf buffer;
+  zorel::io::OStream out(&buffer);
+  gv::Farm::write_bugs(out, world.farm->bugs());
+  world.farm->bug_arriver().write(out);
+  std::stringbuf reading(buffer.str());
+  zorel::io::IStream in(&reading);
+  gv::Farm::read_bugs(in, other.farm.get(), other.farm->bugs());
+  other.farm->bug_arriver().read(in);
+  ASSERT_TRUE(in.good());
+  ASSERT_EQ(other.farm->bugs().size(), 2u);
+  EXPECT_EQ(saved(other.farm->bug_arriver()), saved(world.farm->bug_arriver()));
+
+  std::vector<size_t> counts, other_counts;
+  std::vector<int> done, other_done;
+  for (int i = 0; i < 300; ++i) {
+    world.farm->update(0.032f);
+    other.farm->update(0.032f);
+    counts.push_back(world.farm->bugs().size());
+    other_counts.push_back(other.farm->bugs().size());
+    done.push_back(world.farm->bug_arriver().groups_done());
+    other_done.push_back(other.farm->bug_arriver().groups_done());
+  }
+  EXPECT_EQ(counts, other_counts);
+  EXPECT_EQ(done, other_done);
+  EXPECT_EQ(world.farm->bugs().size(), 5u);
+  EXPECT_LT(plant->life_left(), plant->life());  // someone reached the plant and ate
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -313,3 +314,37 @@ TEST(Bug, ALeftFacingPestIsDrawnMirrored) {
   EXPECT_NE(images[1], images[7]);
 }
 
+
+// Found by fuzzing saved pests: a record's radius near the int limit, and positions that are
+// no numbers, read with and without the stream throwing.
+TEST(Bug, DamagedRecordsFailOrStayInsideTheirRanges) {
+  PestWorld world("pests_damaged", ridges_at({"400; 300"}));
+  auto bug = world.bug("snail", 700, 100);
+  std::string bytes = saved(*bug);
+  // The click radius sits 4 + 4 + 5 + 4 + 31 (mover) + 4 + 1 + 24 + 1 + 7 x 4 bytes in.
+  const size_t radius_at = 4 + 4 + 5 + 4 + 31 + 4 + 1 + 24 + 1 + 7 * 4;
+  const int32_t huge = 1953460843;
+  bytes.replace(radius_at, 4, std::string(reinterpret_cast<const char*>(&huge), 4));
+  gv::Bug loaded(world.farm.get());
+  load(loaded, bytes);
+  EXPECT_EQ(loaded.click_radius(), huge);
+  loaded.move_target();
+  EXPECT_GE(loaded.target_offset().x(), 0);
+
+  std::string off_field = saved(*bug);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  off_field.replace(4 + 4 + 5 + 4 + 4, 4, std::string(reinterpret_cast<const char*>(&nan), 4));
+  for (bool throwing : {false, true}) {
+    gv::Bug damaged(world.farm.get());
+    std::stringbuf buffer(off_field);
+    zorel::io::IStream in(&buffer);
+    if (throwing) in.set_state_and_mask(0, zorel::io::badbit | zorel::io::failbit);
+    try {
+      damaged.read(in);
+    } catch (const std::exception&) {
+    }
+    EXPECT_FALSE(in.good());
+    EXPECT_EQ(damaged.position().x(), 0.0f);
+    damaged.update(0.032f);  // stands up to use
+  }
+}

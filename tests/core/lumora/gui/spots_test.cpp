@@ -2,6 +2,7 @@
 // placement of images, and the cached picture of a string.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "core/Exception.h"
@@ -292,3 +293,19 @@ TEST(StringSpotTest, MeasuresWithAMarginAndKeepsItsPictureUntilTextFontOrColourC
 }
 
 }  // namespace
+
+// Times come from saved games and configuration too: beyond the int range of milliseconds
+// they are held at its ends, and no number is no time.
+TEST(AnimationSpotTest, TimesBeyondTheMillisecondRangeAreHeldAtItsEnds) {
+  AnimationSpot spot;
+  spot.set_play_time(1.0e30f);
+  EXPECT_FLOAT_EQ(spot.play_time(), 2147483.647f);
+  spot.set_play_time(2147483.0f);  // just inside
+  EXPECT_FLOAT_EQ(spot.play_time(), 2147483.0f);
+  spot.set_play_time(std::numeric_limits<float>::infinity());
+  EXPECT_FLOAT_EQ(spot.play_time(), 2147483.647f);
+  spot.set_play_time(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(spot.play_time(), 0.0f);
+  spot.set_time(-1.0e30f);
+  EXPECT_FLOAT_EQ(spot.time(), -2147483.648f);
+}

@@ -1,29 +1,15 @@
 // The start-up sequence of the skins over the data the game ships.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinTestKit.h"
+#include "core/support/InDataFolder.h"
 
 namespace lumora = zorel::lumora;
 
-namespace {
-
-// Runs in the bundled data folder, as the program runs in its own folder.
-struct InDataFolder {
-  std::string old;
-  InDataFolder() {
-    char* here = getcwd(nullptr, 0);
-    old = here ? here : ".";
-    std::free(here);
-    EXPECT_EQ(chdir(GV_SOURCE_DIR "/data"), 0);
-  }
-  ~InDataFolder() { EXPECT_EQ(chdir(old.c_str()), 0); }
-};
-
-}  // namespace
+using coretest::InDataFolder;
 
 TEST(BundledData, TheStartUpSequenceBuildsBothSkins) {
   skintest::SkinWorld world;

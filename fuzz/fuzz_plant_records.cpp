@@ -12,33 +12,16 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "core/io/RefsIo.h"
-#include "engine/gfx/Image.h"
-#include "fuzz/FuzzQuiet.h"
-#include "game/app/GameResourceManager.h"
+#include "fuzz/FuzzSavedGame.h"
 #include "game/farm/FlyingProduct.h"
 #include "game/farm/Vegetation.h"
 #include "game/items/Product.h"
 #include "game/pests/DropProductController.h"
-#include "game/session/SavedClasses.h"
 
 using namespace zorel;
 using namespace zorel::green_vale;
 
 namespace {
-
-void quiet_plants_once() {
-  static const bool done = [] {
-    fuzzing::QuietMakerOnce();
-    register_saved_classes();
-    // Pictures are never looked for on disk.
-    auto cache = std::make_shared<ResourceManager>();
-    cache->set_sources(ImageSources{[](const std::string&) { return std::unique_ptr<Nimb::Image>(); },
-                                    [](const std::string&) -> Nimb::Image* { return nullptr; }});
-    ResourceManager::set_instance(cache);
-    return true;
-  }();
-  (void)done;
-}
 
 void write_again(const std::function<void(io::OStream&)>& write) {
   std::stringbuf buffer;
@@ -64,7 +47,7 @@ void use_plant(Vegetation& plant) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  quiet_plants_once();
+  fuzzing::QuietSavedGameOnce();
   if (size < 1) return 0;
   const uint8_t mode = data[0];
   std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1));

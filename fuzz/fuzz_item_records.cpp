@@ -12,9 +12,7 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
-#include "fuzz/FuzzQuiet.h"
-#include "engine/gfx/Image.h"
-#include "game/app/GameResourceManager.h"
+#include "fuzz/FuzzSavedGame.h"
 #include "game/items/DroppedItem.h"
 #include "game/items/Product.h"
 #include "game/items/QuestItem.h"
@@ -23,26 +21,11 @@
 #include "game/items/Water.h"
 #include "game/items/Weapon.h"
 #include "game/items/WellItem.h"
-#include "game/session/SavedClasses.h"
 
 using namespace zorel;
 using namespace zorel::green_vale;
 
 namespace {
-
-void quiet_items_once() {
-  static const bool done = [] {
-    fuzzing::QuietMakerOnce();
-    register_saved_classes();
-    // Prize pictures are never looked for on disk.
-    auto cache = std::make_shared<ResourceManager>();
-    cache->set_sources(ImageSources{[](const std::string&) { return std::unique_ptr<Nimb::Image>(); },
-                                    [](const std::string&) -> Nimb::Image* { return nullptr; }});
-    ResourceManager::set_instance(cache);
-    return true;
-  }();
-  (void)done;
-}
 
 std::shared_ptr<InventoryItem> make_item(uint8_t which) {
   const std::vector<std::function<std::shared_ptr<InventoryItem>()>> makers = {
@@ -74,7 +57,7 @@ void use_item(const InventoryItem& item) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  quiet_items_once();
+  fuzzing::QuietSavedGameOnce();
   if (size < 1) return 0;
   const uint8_t mode = data[0];
   std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1));

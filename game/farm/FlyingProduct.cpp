@@ -1,5 +1,7 @@
 #include "game/farm/FlyingProduct.h"
 
+#include <cmath>
+
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "core/io/RefsIo.h"
@@ -58,6 +60,12 @@ void FlyingProduct::read(io::IStream& in) {
   read_int32(in, x_);
   read_int32(in, y_);
   read_int32(in, obstacle_id_);
+  // Positions beyond this are no field's: a record holding one is damaged.
+  constexpr float field_limit = 1.0e6f;
+  if (!(std::fabs(x_) <= field_limit) || !(std::fabs(y_) <= field_limit)) {
+    x_ = y_ = 0;
+    in.fail_damaged_("A saved product lies off any field.");
+  }
 }
 
 }  // namespace green_vale

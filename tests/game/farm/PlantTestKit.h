@@ -192,7 +192,11 @@ inline std::string plant_kinds() {
          "<products available_products=\"1\"><product_1 probability=\"1\" product=\"p_tk_2\"/></products></tk_2>"
          "<tk_dies image_offset=\"-40; -80\" min_product_delay=\"10\" max_product_delay=\"10\" hunger_min=\"40\""
          " hunger_max=\"40\" life=\"5\">" +
-         nodes + "</tk_dies></vegetations>"
+         nodes + "</tk_dies>"
+         "<idol_tree image_offset=\"-40; -80\" hunger_min=\"900\" hunger_max=\"900\" min_product_delay=\"10\""
+         " max_product_delay=\"10\" can_attack=\"false\">" + nodes +
+         "<products available_products=\"1\"><product_1 probability=\"1\" product=\"bonus_star\"/></products>"
+         "</idol_tree></vegetations>"
          "<products>"
          "<p_tk_1 price=\"3\" exp=\"2\"><p_tk_1 offset=\"-16; -16\" radius=\"18\"/></p_tk_1>"
          "<p_tk_2 price=\"5\" exp=\"3\"><p_tk_2 offset=\"-16; -16\" radius=\"18\"/></p_tk_2>"

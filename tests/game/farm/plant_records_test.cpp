@@ -2,6 +2,7 @@
 // record, their depth on the field and their gathering by a click.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "core/io/IStream.h"
@@ -86,6 +87,35 @@ TEST(FlyingProduct, FollowsItsControllerThenRests) {
   EXPECT_EQ(flying.x(), 100.0f);
   flying.y() = 100.7f;
   EXPECT_EQ(flying.draw_order(), 116);
+}
+
+// A product saved far off any field (or not a number) is a damaged record: the read fails.
+TEST(FlyingProduct, ARecordOffAnyFieldFailsItsRead) {
+  PlantWorld w;
+  register_saved_classes();
+  for (float y : {3.0e7f, -1.0e9f, std::numeric_limits<float>::quiet_NaN()}) {
+    FlyingProduct saved(3, nullptr, nullptr, nullptr);
+    saved.x() = 10.0f;
+    saved.y() = y;
+    Writer wr;
+    saved.write(wr.out);
+    Reader rd(wr.buffer.str());
+    FlyingProduct loaded;
+    loaded.read(rd.in);
+    EXPECT_TRUE(rd.in.failed()) << y;
+    EXPECT_EQ(loaded.y(), 0.0f) << y;
+  }
+  FlyingProduct saved(3, nullptr, nullptr, nullptr);
+  saved.x() = 799.5f;
+  saved.y() = 599.5f;
+  Writer wr;
+  saved.write(wr.out);
+  Reader rd(wr.buffer.str());
+  FlyingProduct loaded;
+  loaded.read(rd.in);
+  EXPECT_TRUE(rd.in.good());
+  EXPECT_EQ(loaded.obstacle_id(), 3);
+  EXPECT_EQ(loaded.y(), 599.5f);
 }
 
 // Two products lying on one spot are both gathered by one click; with the crate full they

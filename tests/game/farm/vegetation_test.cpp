@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "game/farm/DifficultParams.h"
+#include "game/farm/ProductStorage.h"
 #include "tests/game/farm/PlantTestKit.h"
 
 using namespace zorel::green_vale;
 using planttest::PlantWorld;
+namespace math = zorel::math;
 
 namespace {
 
@@ -211,6 +213,42 @@ TEST(Vegetation, ThirstTintStrength) {
     plant->update(c.step);
     EXPECT_EQ(static_cast<int>(plant->thirst_alpha() * 255), c.alpha) << c.step;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The Heartwood bears only after "end_day3", never once "mega_fruit" is set and never while
+// the player holds a branch-charm; its fruit sets "mega_fruit" and is not stored.
+TEST(Vegetation, TheIdolTreeBearsOnlyAtTheEnd) {
+  PlantWorld w;
+  auto tree = w.plant("idol_tree", w.ridge_at(300, 300));
+  EXPECT_FALSE(tree->can_attack());
+  tree->grow_product();
+  EXPECT_FALSE(tree->has_products());
+  w.game->set_mark("end_day3");
+  w.services.prototypes["green_branch_0"] = "quest";
+  w.game->add_item(std::make_shared<gametest::KitItem>("green_branch_0", "quest", false));
+  tree->grow_product();
+  EXPECT_FALSE(tree->has_products());
+  w.game->get_inventory().reset_group("quest");
+  tree->grow_product();
+  ASSERT_TRUE(tree->has_products());
+
+  ProductStorage& storage = w.farm->product_storage();
+  storage.add_level_definition("crate_1", {10, 320}, 40, 5, 0);
+  storage.add_level();
+  const auto& slots = tree->products().slots();
+  size_t i = slots[0] ? 0 : 1;
+  const math::Point2I base = tree->base_point();
+  w.farm->on_select_press(math::Point2I(base.x() + tree->products().nodes()[i]->offset.x(),
+                                        base.y() + tree->products().nodes()[i]->offset.y()));
+  EXPECT_TRUE(w.game->has_mark("mega_fruit"));
+  EXPECT_FALSE(tree->has_products());
+  EXPECT_EQ(w.products_held(), 0);
+  tree->grow_product();
+  EXPECT_FALSE(tree->has_products());
 }
 
 }  // namespace

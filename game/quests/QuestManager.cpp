@@ -25,22 +25,24 @@ namespace {
 
 const int32_t manager_version = 1;
 
+QuestManager::LocalDate computer_date() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  QuestManager::LocalDate date;
+  date.month = local.tm_mon;
+  date.day_of_month = local.tm_mday;
+  date.day_of_year = local.tm_yday;
+  return date;
+}
+
 std::function<QuestManager::LocalDate()>& local_date_source() {
-  static std::function<QuestManager::LocalDate()> source = [] {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    QuestManager::LocalDate date;
-    date.month = local.tm_mon;
-    date.day_of_month = local.tm_mday;
-    date.day_of_year = local.tm_yday;
-    return date;
-  };
+  static std::function<QuestManager::LocalDate()> source;
   return source;
 }
 
 std::function<bool()>& debug_key_source() {
-  static std::function<bool()> source = [] { return false; };
+  static std::function<bool()> source;
   return source;
 }
 
@@ -72,8 +74,10 @@ bool read_bools(io::IStream& in, std::vector<bool>& bools) {
 void QuestManager::set_local_date_source(std::function<LocalDate()> source) { local_date_source() = std::move(source); }
 void QuestManager::set_debug_key_source(std::function<bool()> source) { debug_key_source() = std::move(source); }
 
-QuestManager::LocalDate QuestManager::local_date_() { return local_date_source()(); }
-bool QuestManager::debug_key_held_() { return debug_key_source()(); }
+QuestManager::LocalDate QuestManager::local_date_() {
+  return local_date_source() ? local_date_source()() : computer_date();
+}
+bool QuestManager::debug_key_held_() { return debug_key_source() && debug_key_source()(); }
 
 QuestManager::QuestManager(Town& town) : town_(town) {}
 

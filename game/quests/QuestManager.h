@@ -46,7 +46,7 @@ class QuestManager : public lumora::quests::QuestsEvents {
     int day_of_month = 1;  // 1 to 31
     int day_of_year = 0;   // 0 to 365
   };
-  // Tests replace the clock and the D key.
+  // Tests replace the clock and the D key; an empty function restores the real one.
   static void set_local_date_source(std::function<LocalDate()> source);
   static void set_debug_key_source(std::function<bool()> source);
 

@@ -37,7 +37,7 @@ bool read_entry(io::IStream& in, QuestInfo& info) {
   if (!in.read_string(info.person).good()) return false;
   // A task takes at least its two words, the item's length and the flag.
   int32_t count = io::read_element_count(in, true, 13);
-  if (count < 0) return false;
+  if (!in.good()) return false;
   for (int32_t i = 0; i < count; ++i) {
     QuestTask task;
     int32_t task_version = 0;
@@ -138,7 +138,7 @@ void QuestInfoStore::load(io::IStream& in) {
     if (!in.read_string(key).good() || !read_entry(in, info)) return;
     entries_[key] = info;
   }
-  if (count < 0) return;
+  if (!in.good()) return;
   if (version > 0) io::read_bool(in, changed_);
 }
 

@@ -66,7 +66,7 @@ bool read_bools(io::IStream& in, std::vector<bool>& bools) {
     if (!io::read_bool(in, value).good()) return false;
     bools.push_back(value);
   }
-  return count >= 0 && in.good();
+  return in.good();
 }
 
 }  // namespace

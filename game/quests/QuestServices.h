@@ -1,7 +1,10 @@
 #pragma once
-// What the game's state, its save file and the farm call of the quests. Their issue fills
-// in the members and the behaviour; until then these are declarations.
-#include <string>
+// What the game's state and its save file call of the quests: the marks scheduled by day, the
+// quest information's record and its reset at a new game. The game's services table calls
+// these.
+#include "game/quests/QuestInfoStore.h"
+#include "game/quests/QuestManager.h"
+#include "game/quests/SetMarkByDay.h"
 
 namespace zorel {
 namespace io {
@@ -13,27 +16,12 @@ namespace green_vale {
 
 class Game;
 
-// Brings the game's marks up to date for a day from the configured schedule.
-class SetMarkByDay {
- public:
-  SetMarkByDay();
-  void apply(Game& game, int day);
-};
-
-// The quests' record in the game file.
-class QuestInfoStore {
- public:
-  QuestInfoStore();
-  void save(io::OStream& out) const;
-  void load(io::IStream& in);
-  void set_group_id(int id);
-};
-
-class QuestManager {
- public:
-  // Actions such as "add_dragon_medal1".
-  void do_action(const std::string& action);
-};
+// The configured schedule applied for the day (the schedule is read once, on first use).
+void apply_mark_schedule(Game& game, int day);
+// A new game's journal: its changed flag starts clear.
+void set_quest_info_group_id(Game& game, int id);
+void write_quest_info(io::OStream& out, Game& game);
+void read_quest_info(io::IStream& in, Game& game);
 
 }  // namespace green_vale
 }  // namespace zorel

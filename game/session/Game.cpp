@@ -7,6 +7,7 @@
 #include "core/lumora/properties/PaddedString.h"
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "game/farm/CommonParam.h"
+#include "game/quests/QuestInfoStore.h"
 #include "game/session/GameHolder.h"
 #include "game/session/GameServices.h"
 
@@ -60,6 +61,11 @@ Game::Game(const std::string& mode)
   tutorials_.queue("town_location_1", "town_talker");
   for (const char* mark : {"shop_well_1", "shop_well_2", "shop_well_3", "treemark_1"}) set_mark(mark);
   bind_combo_set();
+}
+
+QuestInfoStore& Game::get_quest_info() {
+  if (!quest_info_) quest_info_ = std::make_shared<QuestInfoStore>();
+  return *quest_info_;
 }
 
 Game::~Game() {

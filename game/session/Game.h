@@ -39,6 +39,7 @@ class GameHolder;
 class GameServices;
 class GameSession;
 class Helper;
+class QuestInfoStore;
 class SimpleTown;
 class Weapon;
 
@@ -78,6 +79,8 @@ class Game {
   SkillEvents& get_skill_events() { return skill_events_; }
   TutorialManager& get_tutorial_manager() { return tutorials_; }
   const std::string& get_quest_info_group() const { return quest_info_group_; }
+  // The quest journal entries, made on first use.
+  QuestInfoStore& get_quest_info();
   const std::vector<ComboStep>& get_combo_steps() const { return combo_steps_; }
   const CurrentLocation& get_current_location() const { return location_; }
   const std::shared_ptr<Weapon>& get_weapon() const { return weapon_; }
@@ -223,6 +226,7 @@ class Game {
   std::unique_ptr<FastReactionMedalManager> fast_reaction_medals_;
   std::unique_ptr<TradeMedalManager> trade_medals_;
   std::string quest_info_group_;
+  std::shared_ptr<QuestInfoStore> quest_info_;
 };
 
 }  // namespace green_vale

@@ -8,6 +8,7 @@
 
 #include "core/lumora/screens/BasicScreen.h"
 #include "game/towns/TextParameters.h"
+#include "game/towns/Town.h"
 #include "core/math/Point2.h"
 
 namespace zorel {
@@ -22,16 +23,12 @@ class Game;
 class GameSession;
 class Product;
 
-// A town of the global map; the game keys its towns by name.
-class SimpleTown {
- public:
-  explicit SimpleTown(Game* game);  // for loading
-  SimpleTown(Game* game, const std::string& name);
-  virtual ~SimpleTown();
-  virtual void save(io::OStream& out) const;
-  virtual void load(io::IStream& in);
-  const std::string& location_name() const;
-};
+// The game's services table calls these: a town made on first request, done when its quests
+// are; a town's record carries its name, which read_town gives back.
+std::shared_ptr<SimpleTown> make_town(Game& game, const std::string& name);
+bool is_town_done(SimpleTown& town);
+void write_town(io::OStream& out, SimpleTown& town);
+std::shared_ptr<SimpleTown> read_town(io::IStream& in, Game& game, std::string& name);
 
 class BouquetItem {
  public:

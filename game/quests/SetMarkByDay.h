@@ -1,0 +1,49 @@
+#pragma once
+// Sets and resets the game's marks by the game's calendar: the configuration lists marks
+// that become set on a given day and marks that become reset on a given day.
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace zorel {
+namespace green_vale {
+
+class Game;
+
+class SetMarkByDay {
+ public:
+  struct MarkData {
+    std::string name;
+    int day = 0;
+  };
+  using Table = std::map<int, std::list<std::shared_ptr<MarkData>>>;
+
+  // Reads "root/set_mark_by_day/set" and ".../reset" of the common properties; without
+  // read_config the tables start empty and marks get day 0 (tests).
+  explicit SetMarkByDay(bool read_config = true);
+
+  // Rebuild a table from a ";" list of mark names; each mark's day is read from the
+  // configuration when the object reads it.
+  void on_set_marks(const std::string& text);
+  void on_reset_marks(const std::string& text);
+  // A mark's configured day changed: it moves to the new day's list.
+  void on_mark_day(int new_day, MarkData& mark, Table& table);
+
+  // Every mark scheduled up to the day set, every reset up to it reset; the day's own
+  // entries are applied once more so that a mark set on this very day ends set.
+  void apply_day(Game& game, int day) const;
+
+  Table& set_table() { return set_table_; }
+  Table& reset_table() { return reset_table_; }
+
+ private:
+  void rebuild_(const std::string& text, const std::string& path, Table& table);
+
+  bool read_config_ = false;
+  Table set_table_;
+  Table reset_table_;
+};
+
+}  // namespace green_vale
+}  // namespace zorel

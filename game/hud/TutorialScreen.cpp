@@ -13,9 +13,13 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Graphics.h"
+#include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
+#include "game/farm/Ridge.h"
+#include "game/farm/Vegetation.h"
 #include "game/hud/BalloonPlacement.h"
 #include "game/hud/TutorialFader.h"
+#include "game/session/Game.h"
 
 namespace zorel {
 namespace green_vale {
@@ -73,10 +77,39 @@ lumora::EventAcceptResult TextWithButton::accept_event(lumora::events::Event& ev
   return dynamic_cast<lumora::events::CursorEvent*>(&event) != nullptr;
 }
 
-// The steps without a button close when the player gathers the flower or pours the plant the
-// step points at; that needs the farm's plants, so until they exist the click does nothing
-// here and the event goes on to the controls below.
-lumora::EventProcessResult TextWithButton::process_event(lumora::events::Event&) { return false; }
+Vegetation* TextWithButton::tutorial_plant_() const {
+  if (game_ == nullptr || (id_ != "flower" && id_ != "water")) return nullptr;
+  // The code that queues these two steps stores the plant they point at.
+  auto* plant = static_cast<Vegetation*>(game_->get_tutorial_object());
+  return plant != nullptr && plant->ridge() != nullptr ? plant : nullptr;
+}
+
+// The screen below is disabled while the step is up, so the balloon itself hands the
+// player's moves and clicks to the plant the step points at.
+lumora::EventProcessResult TextWithButton::process_event(lumora::events::Event& event) {
+  auto* cursor = dynamic_cast<lumora::CursorEvent*>(&event);
+  Vegetation* plant = tutorial_plant_();
+  if (cursor == nullptr || plant == nullptr) return false;
+  const math::Point2I at = cursor->cursor_position();
+  if (dynamic_cast<lumora::PositionEvent*>(&event) != nullptr) {
+    const int mode = plant->click_mode(at, plant->ridge(), &game_->get_inventory_for(*plant));
+    cursor_mode_ = mode != 0 ? mode : 1;
+    if (auto* app = dynamic_cast<App*>(Nimb::gApplication)) app->get_cursor_drawer().set_mode(cursor_mode_);
+    return false;
+  }
+  if (dynamic_cast<lumora::SelectPressEvent*>(&event) == nullptr || !on_close_) return false;
+  bool done = false;
+  if (id_ == "flower") {
+    done = plant->products().gather(at, plant->base_point());
+  } else if (cursor_mode_ == 5) {
+    done = plant->on_click(at, plant->ridge(), game_);
+  }
+  if (done) {
+    on_close_();
+    game_->set_tutorial_object(nullptr);
+  }
+  return false;
+}
 
 void TextWithButton::on_draw(Nimb::Graphics* g) { text_.draw(g); }
 

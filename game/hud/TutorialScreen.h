@@ -24,6 +24,7 @@ class Tooltip;
 namespace green_vale {
 
 class Game;
+class Vegetation;
 
 // The balloon's content: the text and, unless the step closes by a click on the field, a
 // close button under it. Without a button it takes every cursor event.
@@ -40,12 +41,18 @@ class TextWithButton : public lumora::Control {
   Game* game() const { return game_; }
   lumora::StringButton* button() const { return button_.get(); }
   const lumora::TextSpot& text() const { return text_; }
+  // The cursor mode the last move over the field set (1 "normal", 2 gather, 5 pour), 0 before.
+  int cursor_mode() const { return cursor_mode_; }
 
  private:
+  // The plant of a "flower" or "water" step, when the game has one standing on a ridge.
+  Vegetation* tutorial_plant_() const;
+
   Game* game_;
   std::function<void()> on_close_;
   std::string id_;
   lumora::TextSpot text_;
+  int cursor_mode_ = 0;
   std::unique_ptr<lumora::StringButton> button_;
 };
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/Allocator.h"
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/Log.h"
 #include "core/io/Object.h"
 #include "platform/Text.h"

@@ -1,6 +1,6 @@
 #include "game/app/GameResourceManager.h"
 
-#include "core/lumora/app/PathManager.h"
+#include "core/lumora/skins/DataPath.h"
 #include "core/lumora/gui/AnimationSpot.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/skins/Skin.h"

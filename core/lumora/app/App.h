@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "core/lumora/screens/StepHost.h"
 #include "engine/app/NimbAppBase.h"
 
 namespace zorel {
@@ -21,7 +22,7 @@ class ResourceManager;
 class ScreenSystem;
 struct App_Impl_;
 
-class App : public Nimb::NimbAppBase {
+class App : public Nimb::NimbAppBase, public StepHost {
  public:
   App();
   ~App() override;
@@ -43,7 +44,7 @@ class App : public Nimb::NimbAppBase {
   ScreenSystem* screen_system() const;
   ResourceManager* resource_manager() const;
   // The current step length (with fixed steps the step; screens read it when built).
-  int64_t update_step_ms() const;
+  int64_t update_step_ms() const override;
   float frame_time_s() const;
   float frame_rate() const;
   float lowest_frame_rate() const;

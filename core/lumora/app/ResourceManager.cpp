@@ -2,7 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/Profiler.h"
-#include "core/lumora/app/PathManager.h"
+#include "core/lumora/skins/DataPath.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ResourceHost.h"

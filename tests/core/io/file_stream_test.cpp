@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/io/FileStream.h"
 #include "core/support/StreamBytes.h"
 #include "core/support/CoreTestEnv.h"

@@ -19,5 +19,13 @@ void set_data_path_program_folder(const std::string& folder);
 // "data" folder, as the search would otherwise run past its end.
 std::string make_data_path(const std::string& path);
 
+// What load gives for the path's language-local variant or, when that gives nothing (a null
+// result), for the path itself: the one order in which every loader of data looks.
+template <class Load>
+auto load_localised_first(const std::string& path, Load&& load) -> decltype(load(path)) {
+  if (auto found = load(make_data_path(path))) return found;
+  return load(path);
+}
+
 }  // namespace lumora
 }  // namespace zorel

@@ -103,6 +103,22 @@ TEST(ConfigStore, AValueWithQuotesAndMarkupSurvivesARoundTrip) {
   EXPECT_EQ(again.elements().at("app")[0].second.text(), "a \"b\" <c> & d");
 }
 
+// An apostrophe and a line feed are written as the entities the parser reads back, as every
+// XML file of the program writes them.
+TEST(ConfigStore, AnApostropheAndALineFeedSurviveARoundTrip) {
+  coretest::TempFolder folder;
+  const std::string path = folder / "n.cfg.xml";
+  coretest::write_file(path, "<root><app name=\"it&apos;s&cr;two\"/></root>");
+  Config store;
+  ASSERT_TRUE(store.load(path));
+  ASSERT_EQ(store.elements().at("app")[0].second.text(), "it's\ntwo");
+  ASSERT_TRUE(store.save(path));
+  EXPECT_NE(coretest::read_file(path).find("name=\"it&apos;s&cr;two\""), std::string::npos);
+  Config again;
+  ASSERT_TRUE(again.load(path));
+  EXPECT_EQ(again.elements().at("app")[0].second.text(), "it's\ntwo");
+}
+
 TEST(ConfigStore, SaveReportsAFailureAndLeavesTheOldFile) {
   coretest::TempFolder folder;
   const std::string sub = folder / "locked";

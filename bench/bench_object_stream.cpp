@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/io/IStream.h"
 #include "core/io/Object.h"
 #include "core/io/OStream.h"

@@ -8,7 +8,7 @@
 #include "core/File.h"
 #include "core/Log.h"
 #include "core/TypeName.h"
-#include "core/io/FileBuf.h"
+#include "core/FileBuf.h"
 #include "platform/CoreFiles.h"
 
 namespace zorel {

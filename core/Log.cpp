@@ -5,7 +5,7 @@
 #include <istream>
 
 #include "core/FileSystem.h"
-#include "core/io/FileBuf.h"
+#include "core/FileBuf.h"
 #include "platform/CoreFiles.h"
 
 namespace zorel {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Log.h"
-#include "core/lumora/app/AnimationData.h"
+#include "core/lumora/skins/AnimationData.h"
 #include "fuzz/FuzzFile.h"
 #include "fuzz/FuzzQuiet.h"
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "fuzz/FuzzQuiet.h"

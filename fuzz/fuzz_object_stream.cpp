@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/Log.h"
 #include "fuzz/FuzzPipe.h"
 #include "fuzz/FuzzQuiet.h"

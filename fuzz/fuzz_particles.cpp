@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/lumora/gui/particles/ParticleInfo.h"
+#include "core/lumora/skins/ParticleInfo.h"
 #include "core/lumora/gui/particles/ParticleManager.h"
 #include "engine/base/Random15.h"
 #include "fuzz/FuzzFile.h"

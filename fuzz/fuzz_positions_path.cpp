@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/io/FileStream.h"
-#include "core/lumora/app/PositionsPath.h"
+#include "core/lumora/paths/PositionsPath.h"
 #include "core/lumora/gui/layout/PositionsPathFollower.h"
 #include "fuzz/FuzzFile.h"
 #include "fuzz/FuzzQuiet.h"

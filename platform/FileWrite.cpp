@@ -45,8 +45,20 @@ std::string WriteTargetPath(const std::string& path) {
   return target;
 }
 
+std::string TempPathFor(const std::string& path) { return WriteTargetPath(path) + ".tmp"; }
+
+bool PutTempInPlace(const std::string& tempPath, const std::string& path) {
+  const std::string target = WriteTargetPath(path);
+  if (std::rename(tempPath.c_str(), target.c_str()) == 0) {
+    SyncFolder(target);
+    return true;
+  }
+  std::remove(tempPath.c_str());
+  return false;
+}
+
 FILE* OpenTempForWrite(const std::string& path, std::string* tempPath, FileWriteMode mode) {
-  *tempPath = WriteTargetPath(path) + ".tmp";
+  *tempPath = TempPathFor(path);
   if (mode == FileWriteMode::Shared) return std::fopen(tempPath->c_str(), "wb");
   *tempPath += std::to_string(static_cast<long>(getpid()));
   const int fd = open(tempPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
@@ -67,13 +79,7 @@ bool FinishTempWrite(FILE* file, const std::string& tempPath, const std::string&
   } else {
     ok = false;
   }
-  if (ok) {
-    const std::string target = WriteTargetPath(path);
-    if (std::rename(tempPath.c_str(), target.c_str()) == 0) {
-      SyncFolder(target);
-      return true;
-    }
-  }
+  if (ok) return PutTempInPlace(tempPath, path);
   std::remove(tempPath.c_str());
   return false;
 }

@@ -19,6 +19,14 @@ enum class FileWriteMode {
 // The file that a write of path replaces: path resolved as by ResolvePath and, when it is a
 // symbolic link, the file the link names.
 std::string WriteTargetPath(const std::string& path);
+// The temporary file a write of path goes to first: "<target>.tmp" beside the file it
+// replaces (see WriteTargetPath), for writers that open and sync it through a file layer of
+// their own and then call PutTempInPlace.
+std::string TempPathFor(const std::string& path);
+// Renames the temporary file, already written and synced to the disk, over the file that a
+// write of path replaces and syncs the folder, so that the rename lasts too; on a failure
+// removes the temporary file. True when the file now holds the new contents.
+bool PutTempInPlace(const std::string& tempPath, const std::string& path);
 // Opens the temporary file for binary writing (path resolved as by ResolvePath); null on
 // failure. *tempPath receives the temporary file's path.
 FILE* OpenTempForWrite(const std::string& path, std::string* tempPath, FileWriteMode mode = FileWriteMode::Shared);

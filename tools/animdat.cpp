@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/lumora/app/AnimationData.h"
+#include "core/lumora/skins/AnimationData.h"
 
 namespace {
 

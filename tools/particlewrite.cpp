@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/lumora/gui/particles/ParticleInfo.h"
+#include "core/lumora/skins/ParticleInfo.h"
 #include "platform/FileWrite.h"
 
 namespace {

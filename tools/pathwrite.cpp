@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/io/FileStream.h"
-#include "core/lumora/app/PositionsPath.h"
+#include "core/lumora/paths/PositionsPath.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
 

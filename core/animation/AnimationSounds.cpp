@@ -1,6 +1,6 @@
 #include "core/animation/AnimationSounds.h"
 
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 
 namespace zorel {
 namespace lumora {

@@ -1,6 +1,6 @@
 #include "core/animation/AnimationWriter.h"
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/animation/SceneRecords.h"
 
 namespace zorel {

@@ -3,7 +3,7 @@
 #include <map>
 #include <new>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 

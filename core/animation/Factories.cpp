@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/animation/Interpolators.h"
 #include "core/animation/MethodControllers.h"
 #include "core/animation/SceneTargets.h"

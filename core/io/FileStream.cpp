@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "core/FileSystem.h"
-#include "platform/CoreFiles.h"
+#include "platform/FileWrite.h"
 
 namespace zorel {
 namespace io {
@@ -62,7 +62,7 @@ void OFStream::open(const char* path, int mode, unsigned exception_mask) {
   std::string name = path ? path : "";
   bool staged = (mode & open_mode::trunc) && !(mode & (open_mode::in | open_mode::app)) && !name.empty();
   target_ = staged ? name : std::string();
-  temp_ = staged ? name + ".tmp" : std::string();
+  temp_ = staged ? platform::TempPathFor(name) : std::string();
   const char* opened = staged ? temp_.c_str() : path;
   if (open_file(*this, buffer_file_, opened, mode | open_mode::out | open_mode::binary, exception_mask, path) &&
       !failed())
@@ -84,7 +84,7 @@ bool OFStream::finish_(bool keep) {
   }
   if (!temp_.empty()) {
     if (keep && ok) {
-      ok = platform::ReplaceFile(temp_, target_);
+      ok = platform::PutTempInPlace(temp_, target_);
     } else {
       delete_file(temp_.c_str());
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Object streams over files: every save and load of the game opens one of these. The
 // streams add binary and their own direction to the mode they are given.
-#include "core/io/FileBuf.h"
+#include "core/FileBuf.h"
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 

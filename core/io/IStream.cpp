@@ -3,20 +3,16 @@
 #include <cstring>
 
 #include "core/Allocator.h"
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/Log.h"
 #include "core/io/Object.h"
+#include "engine/base/LittleEndian.h"
 #include "platform/Text.h"
 
 namespace zorel {
 namespace io {
 
 namespace {
-
-uint32_t le32(const unsigned char* b) {
-  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-         (static_cast<uint32_t>(b[3]) << 24);
-}
 
 // Strings of unknown length are read in pieces of this size, so that a damaged count in a
 // stream whose end cannot be seen never reserves more than the data delivered.
@@ -114,20 +110,20 @@ void IStream::give_back(const void* bytes, int n) {
 
 IStream& read_int32(IStream& in, int32_t& value) {
   unsigned char b[4];
-  if (in.check_input_() && in.read(b, 4) == 4) value = static_cast<int32_t>(le32(b));
+  if (in.check_input_() && in.read(b, 4) == 4) value = static_cast<int32_t>(Nimb::LoadU32(b));
   return in;
 }
 
 IStream& read_int32(IStream& in, uint32_t& value) {
   unsigned char b[4];
-  if (in.check_input_() && in.read(b, 4) == 4) value = le32(b);
+  if (in.check_input_() && in.read(b, 4) == 4) value = Nimb::LoadU32(b);
   return in;
 }
 
 IStream& read_int32(IStream& in, float& value) {
   unsigned char b[4];
   if (in.check_input_() && in.read(b, 4) == 4) {
-    uint32_t bits = le32(b);
+    uint32_t bits = Nimb::LoadU32(b);
     std::memcpy(&value, &bits, 4);
   }
   return in;
@@ -151,7 +147,7 @@ IStream& operator>>(IStream& in, uint8_t& value) {
 
 IStream& IStream::read_int16(int16_t& value) {
   unsigned char b[2];
-  if (check_input_() && read(b, 2) == 2) value = static_cast<int16_t>(b[0] | (b[1] << 8));
+  if (check_input_() && read(b, 2) == 2) value = static_cast<int16_t>(Nimb::LoadU16(b));
   return *this;
 }
 

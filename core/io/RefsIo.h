@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/RefsPtr.h"
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/Log.h"
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"

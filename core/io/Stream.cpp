@@ -3,7 +3,7 @@
 #include <typeinfo>
 
 #include "core/TypeName.h"
-#include "core/io/BasicFileBuf.h"
+#include "core/BasicFileBuf.h"
 #include "core/io/RefsIo.h"
 #include "core/io/Registry.h"
 

@@ -603,6 +603,24 @@ class NimbAppBase : public ButtonListener,
   std::string mCmdLine;
 
  protected:
+  // The steps of one fixed-step Process pass.
+  // Plays a demo forward to its target update without drawing each one; true when the pass
+  // ends here.
+  bool FastForwardDemo(float perFrame);
+  // The update that ends the pass's wait, then the further ones the refresh rate owes and the
+  // fraction of the next (countsUndrawn: they count toward the updates between draws).
+  void RunOwedUpdates(float perFrame, bool countsUndrawn);
+  // Whether the first update of a pass is due, and the check that the display refresh really
+  // throttles updates tied to it.
+  bool FirstUpdateIsDue(bool vsync, double period) const;
+  void CheckVSyncThrottles(uint32_t now);
+  // Nothing was due: draws what is pending or sleeps until the next update; false when a
+  // sleep was needed but not allowed. *slept receives the milliseconds slept.
+  bool DrawOrWait(double period, bool allowSleep, int* slept);
+  // While a loading thread runs the main thread yields it about twice its own work; false
+  // when a sleep was needed but not allowed.
+  bool YieldToLoadingThread(uint32_t start, int slept, bool allowSleep);
+
   // Queues a message unless the queue's rules drop it; answers whether it was queued.
   bool QueueDeferredMessage(platform::WindowHandle theWindow, uint32_t theMsg, uintptr_t wParam, intptr_t lParam);
   // The application's part of the window procedure, one function per message kind.

@@ -110,50 +110,7 @@ bool NimbAppBase::Process(bool allowSleep) {
   const float perFrame = mVSyncUpdates ? static_cast<float>(1000.0 / (mFrameTime * mSyncRefreshRate)) : 1.0f;
   mUpdateAppStepTime = mFrameTime;
 
-  if (mPlayingDemoBuffer && !mPlayerDialog && (mUpdateCount < mFastForwardToUpdateNum || mFastForwardToMarker)) {
-    if (!mDemoMute && !mFastForwardStep) {
-      mDemoMute = true;
-      Mute(true);
-    }
-    if (!mHaveFastForwardDrawTick) {
-      mHaveFastForwardDrawTick = true;
-      mLastFastForwardDrawTick = GetTickCount();
-    }
-    while (mUpdateCount < mFastForwardToUpdateNum || mFastForwardToMarker) {
-      ClearUpdateBacklog();
-      int before = mUpdateCount;
-      if (DoUpdateFrames()) {
-        mPendingUpdatesAcc += perFrame;
-        mPendingUpdatesAcc -= 1.0;
-        ProcessSafeDeleteList();
-        while (mPendingUpdatesAcc >= 1.0) {
-          ProcessDemo();
-          if (!DoUpdateFrames()) break;
-          ProcessSafeDeleteList();
-          mPendingUpdatesAcc -= 1.0;
-        }
-        UpdateFramesFraction(perFrame);
-        ProcessSafeDeleteList();
-      }
-      if (mUpdateCount == before) {
-        // The next update waits for recorded commands (or loading): end the cycle so that
-        // the next pass takes them before fast-forwarding on.
-        mUpdateAppState = UPDATESTATE_PROCESS_DONE;
-        return true;
-      }
-      if (GetTickCount() - mLastFastForwardDrawTick >= 1000 || mFastForwardStep) {
-        mFastForwardStep = false;
-        mLastFastForwardDrawTick = GetTickCount();
-        DrawDirtyStuff();
-        return true;
-      }
-    }
-    if (mDemoMute) {
-      mDemoMute = false;
-      if (mSoundManager) mSoundManager->StopAllSounds();
-      Unmute(true);
-    }
-  }
+  if (FastForwardDemo(perFrame)) return true;
 
   if (!running) {
     // Nothing is updated or drawn, but the cycle ends so that messages (the key that
@@ -172,45 +129,17 @@ bool NimbAppBase::Process(bool allowSleep) {
   if (mUpdateAppState == UPDATESTATE_PROCESS_1) {
     ProfileScope first("NimbAppBase::Process.UPDATESTATE_PROCESS_1");
     ++mNonDrawCount;
-    if (mNonDrawCount < static_cast<int>(std::ceil(10 * mUpdateMultiplier)) || !mLoaded) {
-      bool due = vsync ? (!mHasPendingDraw || static_cast<double>(static_cast<int>(period * 0.75)) <= mUpdateFTimeAcc)
-                       : period <= mUpdateFTimeAcc;
-      if (due) {
-        if (!mPlayingDemoBuffer && mUpdateMultiplier == 1.0) {
-          // Updates tied to the display refresh must not run faster than the clock: a
-          // second's worth of updates done in under 800 ms three times running means the
-          // refresh does not throttle.
-          mVSyncBrokenTestUpdates++;
-          if (mVSyncBrokenTestUpdates >= static_cast<uint32_t>((mFrameTime + 999) / mFrameTime)) {
-            if (start - mVSyncBrokenTestStartTick > 800) {
-              mVSyncBrokenCount = 0;
-            } else if (++mVSyncBrokenCount >= 3) {
-              mVSyncBroken = true;
-            }
-            mVSyncBrokenTestStartTick = start;
-            mVSyncBrokenTestUpdates = 0;
-          }
-        }
-        if (DoUpdateFrames()) mUpdateAppState = UPDATESTATE_PROCESS_2;
-        mHasPendingDraw = true;
-        did = true;
-      }
+    if ((mNonDrawCount < static_cast<int>(std::ceil(10 * mUpdateMultiplier)) || !mLoaded) &&
+        FirstUpdateIsDue(vsync, period)) {
+      if (!mPlayingDemoBuffer && mUpdateMultiplier == 1.0) CheckVSyncThrottles(start);
+      if (DoUpdateFrames()) mUpdateAppState = UPDATESTATE_PROCESS_2;
+      mHasPendingDraw = true;
+      did = true;
     }
   } else if (mUpdateAppState == UPDATESTATE_PROCESS_2) {
     ProfileScope rest("NimbAppBase::Process.UPDATESTATE_PROCESS_2");
     mUpdateAppState = UPDATESTATE_PROCESS_DONE;
-    mPendingUpdatesAcc += perFrame;
-    mPendingUpdatesAcc -= 1.0;
-    ProcessSafeDeleteList();
-    while (mPendingUpdatesAcc >= 1.0) {
-      ProcessDemo();
-      ++mNonDrawCount;
-      if (!DoUpdateFrames()) break;
-      ProcessSafeDeleteList();
-      mPendingUpdatesAcc -= 1.0;
-    }
-    UpdateFramesFraction(perFrame);
-    ProcessSafeDeleteList();
+    RunOwedUpdates(perFrame, true);
     if (vsync) {
       mUpdateFTimeAcc = std::max(mUpdateFTimeAcc - period - static_cast<double>(0.2f), 0.0);
     } else {
@@ -219,40 +148,113 @@ bool NimbAppBase::Process(bool allowSleep) {
     did = true;
   }
 
-  if (!did) {
-    mUpdateAppState = UPDATESTATE_PROCESS_DONE;
-    mNonDrawCount = 0;
-    if (mHasPendingDraw) {
-      DrawDirtyStuff();
-    } else {
-      // A period of a fraction of a millisecond (the display's at 60 Hz is 16.67 ms) leaves a
-      // remainder below one millisecond: it is slept as one millisecond, since not sleeping it
-      // would spin the processor until the clock ticks on. The next update is at most that late.
-      const double remaining = period - mUpdateFTimeAcc;
-      int wait = static_cast<int>(remaining);
-      if (wait == 0 && remaining > 0) wait = 1;
-      if (wait > 0) {
-        if (!allowSleep) return false;
-        mSleepCount++;
-        ProfileScope sleep("NimbAppBase::Process.Sleep");
-        Sleep(static_cast<uint32_t>(wait));
-        slept += wait;
-      }
-    }
-  }
-
-  if (mLoadingThreadRunning) {
-    // The main thread yields to the loading thread about twice the time it worked itself.
-    int busy = static_cast<int>(TimeGetTime() - start - static_cast<uint32_t>(slept));
-    int s = std::min(2 * busy - slept, 250);
-    if (s >= 0) {
-      if (!allowSleep) return false;
-      ProfileScope sleep("NimbAppBase::Process.Sleep");
-      Sleep(static_cast<uint32_t>(s));
-    }
-  }
-
+  if (!did && !DrawOrWait(period, allowSleep, &slept)) return false;
+  if (!YieldToLoadingThread(start, slept, allowSleep)) return false;
   ProcessSafeDeleteList();
+  return true;
+}
+
+bool NimbAppBase::FastForwardDemo(float perFrame) {
+  if (!mPlayingDemoBuffer || mPlayerDialog || (mUpdateCount >= mFastForwardToUpdateNum && !mFastForwardToMarker))
+    return false;
+  if (!mDemoMute && !mFastForwardStep) {
+    mDemoMute = true;
+    Mute(true);
+  }
+  if (!mHaveFastForwardDrawTick) {
+    mHaveFastForwardDrawTick = true;
+    mLastFastForwardDrawTick = GetTickCount();
+  }
+  while (mUpdateCount < mFastForwardToUpdateNum || mFastForwardToMarker) {
+    ClearUpdateBacklog();
+    int before = mUpdateCount;
+    if (DoUpdateFrames()) RunOwedUpdates(perFrame, false);
+    if (mUpdateCount == before) {
+      // The next update waits for recorded commands (or loading): end the cycle so that
+      // the next pass takes them before fast-forwarding on.
+      mUpdateAppState = UPDATESTATE_PROCESS_DONE;
+      return true;
+    }
+    if (GetTickCount() - mLastFastForwardDrawTick >= 1000 || mFastForwardStep) {
+      mFastForwardStep = false;
+      mLastFastForwardDrawTick = GetTickCount();
+      DrawDirtyStuff();
+      return true;
+    }
+  }
+  if (mDemoMute) {
+    mDemoMute = false;
+    if (mSoundManager) mSoundManager->StopAllSounds();
+    Unmute(true);
+  }
+  return false;
+}
+
+void NimbAppBase::RunOwedUpdates(float perFrame, bool countsUndrawn) {
+  mPendingUpdatesAcc += perFrame;
+  mPendingUpdatesAcc -= 1.0;
+  ProcessSafeDeleteList();
+  while (mPendingUpdatesAcc >= 1.0) {
+    ProcessDemo();
+    if (countsUndrawn) ++mNonDrawCount;
+    if (!DoUpdateFrames()) break;
+    ProcessSafeDeleteList();
+    mPendingUpdatesAcc -= 1.0;
+  }
+  UpdateFramesFraction(perFrame);
+  ProcessSafeDeleteList();
+}
+
+bool NimbAppBase::FirstUpdateIsDue(bool vsync, double period) const {
+  return vsync ? (!mHasPendingDraw || static_cast<double>(static_cast<int>(period * 0.75)) <= mUpdateFTimeAcc)
+               : period <= mUpdateFTimeAcc;
+}
+
+void NimbAppBase::CheckVSyncThrottles(uint32_t now) {
+  // Updates tied to the display refresh must not run faster than the clock: a second's
+  // worth of updates done in under 800 ms three times running means the refresh does not
+  // throttle.
+  mVSyncBrokenTestUpdates++;
+  if (mVSyncBrokenTestUpdates < static_cast<uint32_t>((mFrameTime + 999) / mFrameTime)) return;
+  if (now - mVSyncBrokenTestStartTick > 800) {
+    mVSyncBrokenCount = 0;
+  } else if (++mVSyncBrokenCount >= 3) {
+    mVSyncBroken = true;
+  }
+  mVSyncBrokenTestStartTick = now;
+  mVSyncBrokenTestUpdates = 0;
+}
+
+bool NimbAppBase::DrawOrWait(double period, bool allowSleep, int* slept) {
+  mUpdateAppState = UPDATESTATE_PROCESS_DONE;
+  mNonDrawCount = 0;
+  if (mHasPendingDraw) {
+    DrawDirtyStuff();
+    return true;
+  }
+  // A period of a fraction of a millisecond (the display's at 60 Hz is 16.67 ms) leaves a
+  // remainder below one millisecond: it is slept as one millisecond, since not sleeping it
+  // would spin the processor until the clock ticks on. The next update is at most that late.
+  const double remaining = period - mUpdateFTimeAcc;
+  int wait = static_cast<int>(remaining);
+  if (wait == 0 && remaining > 0) wait = 1;
+  if (wait <= 0) return true;
+  if (!allowSleep) return false;
+  mSleepCount++;
+  ProfileScope sleep("NimbAppBase::Process.Sleep");
+  Sleep(static_cast<uint32_t>(wait));
+  *slept += wait;
+  return true;
+}
+
+bool NimbAppBase::YieldToLoadingThread(uint32_t start, int slept, bool allowSleep) {
+  if (!mLoadingThreadRunning) return true;
+  int busy = static_cast<int>(TimeGetTime() - start - static_cast<uint32_t>(slept));
+  int s = std::min(2 * busy - slept, 250);
+  if (s < 0) return true;
+  if (!allowSleep) return false;
+  ProfileScope sleep("NimbAppBase::Process.Sleep");
+  Sleep(static_cast<uint32_t>(s));
   return true;
 }
 

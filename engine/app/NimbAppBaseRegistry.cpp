@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/app/NimbAppBase.h"
+#include "engine/base/LittleEndian.h"
 #include "platform/RegistryStore.h"
 #include "platform/Text.h"
 
@@ -127,8 +128,7 @@ bool NimbAppBase::RegistryReadInteger(const std::string& theValueName, int* theV
   if (!RegistryRead(theValueName, &type, bytes, &length, kHKeyCurrentUser)) return false;
   // A value of another type under the name counts as absent.
   if (type != platform::REG_DWORD || length != 4) return false;
-  *theValue = static_cast<int>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                               (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+  *theValue = static_cast<int>(Nimb::LoadU32(bytes));
   return true;
 }
 

@@ -10,6 +10,22 @@
 
 namespace Nimb {
 
+// A little-endian number at a place the caller knows holds its bytes (a fixed-size record
+// or a value read whole); the reader below checks the bytes left instead.
+inline uint16_t LoadU16(const void* at) {
+  const auto* b = static_cast<const uint8_t*>(at);
+  return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+inline uint32_t LoadU32(const void* at) {
+  const auto* b = static_cast<const uint8_t*>(at);
+  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+         (static_cast<uint32_t>(b[3]) << 24);
+}
+inline void StoreU32(void* at, uint32_t v) {
+  auto* b = static_cast<uint8_t*>(at);
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
 // Appends to a std::string or a std::vector<uint8_t> owned by the caller.
 template <class Bytes>
 class ByteWriter {

@@ -96,6 +96,31 @@ std::wstring DecodeXMLEntities(const std::wstring& text) {
 
 namespace {
 
+template <class Text>
+Text EncodeEntities(const Text& text) {
+  Text out;
+  out.reserve(text.size());
+  for (auto c : text) {
+    switch (c) {
+      case '&': out += {'&', 'a', 'm', 'p', ';'}; break;
+      case '"': out += {'&', 'q', 'u', 'o', 't', ';'}; break;
+      case '<': out += {'&', 'l', 't', ';'}; break;
+      case '>': out += {'&', 'g', 't', ';'}; break;
+      case '\'': out += {'&', 'a', 'p', 'o', 's', ';'}; break;
+      case '\n': out += {'&', 'c', 'r', ';'}; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string EncodeXMLEntities(const std::string& text) { return EncodeEntities(text); }
+std::wstring EncodeXMLEntities(const std::wstring& text) { return EncodeEntities(text); }
+
+namespace {
+
 int HexDigit(uint32_t c) {
   if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
   if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);

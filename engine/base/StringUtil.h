@@ -30,6 +30,10 @@ std::string Trim(const std::string& text);
 // Replaces "&lt;", "&amp;", "&gt;", "&quot;", "&apos;", "&nbsp;" (a plain space) and "&cr;"
 // (a line feed); any other "&name;" becomes "&" alone, and an '&' with no ';' after it stays.
 std::wstring DecodeXMLEntities(const std::wstring& text);
+// What DecodeXMLEntities turns back: '&', '"', '<', '>', '\'' and the line feed written as
+// "&amp;", "&quot;", "&lt;", "&gt;", "&apos;" and "&cr;"; every other character as it is.
+std::string EncodeXMLEntities(const std::string& text);
+std::wstring EncodeXMLEntities(const std::wstring& text);
 
 // Decimal with an optional leading '-', or "0x"/"0X" and hexadecimal digits. On false the
 // value is 0. Values beyond 32 bits wrap.

@@ -195,185 +195,196 @@ void XMLParser::StoreAttribute(XMLElement* element, const std::wstring& name, co
   element->attributes[name] = value;
 }
 
+struct XMLParser::ElementScan {
+  bool pendingSpace = false, inQuote = false, quoteClosed = false;
+  bool inAttributes = false, inAttributeValue = false;
+  std::wstring attributeName, attributeValue, lastStoredName;
+};
+
 bool XMLParser::NextElement(XMLElement* e) {
+  // Comments are read whole and passed over.
   for (;;) {
-    e->type = XMLElement::None;
-    e->section = mSection;
-    e->value.clear();
-    e->instruction.clear();
-    e->attributes.clear();
-
-    bool pendingSpace = false, inQuote = false, quoteClosed = false;
-    bool inAttributes = false, inAttributeValue = false;
-    std::wstring attributeName, attributeValue, lastStoredName;
-
-    auto storePending = [&]() {
-      StoreAttribute(e, DecodeXMLEntities(attributeName), DecodeXMLEntities(attributeValue));
-      attributeName.clear();
-      attributeValue.clear();
-    };
-
-    auto take = [&](wchar_t c) {
-      if (e->type == XMLElement::None) e->type = XMLElement::Text;
-      if (e->type == XMLElement::Start) {
-        if (pendingSpace) {
-          if (!inAttributes || (!inAttributeValue && c != L'=') ||
-              (inAttributeValue && (!attributeValue.empty() || quoteClosed))) {
-            if (inAttributes)
-              storePending();
-            else
-              inAttributes = true;
-            inAttributeValue = false;
-          }
-          pendingSpace = false;
-        }
-        if (!inAttributes) {
-          e->value.push_back(c);
-        } else if (c == L'=' && !inQuote) {
-          inAttributeValue = true;
-          quoteClosed = false;
-        } else if (inAttributeValue) {
-          attributeValue.push_back(c);
-        } else {
-          attributeName.push_back(c);
-        }
-      } else {
-        if (pendingSpace) {
-          e->value.push_back(L' ');
-          pendingSpace = false;
-        }
-        e->value.push_back(c);
-      }
-    };
-
-    bool finished = false;
-    while (!finished) {
-      wchar_t c = 0;
-      if (!mPushback.empty()) {
-        c = mPushback.back();
-        mPushback.pop_back();
-      } else {
-        bool got = false, illegal = false;
-        if (mFile || mFromMemory) got = (this->*mGetChar)(c, illegal);
-        if (!got) {
-          if (illegal) SetError(L"Illegal Character");
-          if (e->type != XMLElement::None) {
-            SetError(L"Unexpected End of File");
-          } else if (!illegal && !mSection.empty()) {
-            // Elements still open: the file was cut short, which must not pass as complete.
-            SetError(L"Unexpected End of File");
-          }
-          return false;
-        }
-      }
-      if (c == L'\n') ++mLineNum;
-
-      switch (e->type) {
-        case XMLElement::Comment: {
-          std::wstring& text = e->instruction;
-          text.push_back(c);
-          size_t n = text.size();
-          if (c == L'>' && n >= 3 && text[n - 2] == L'-' && text[n - 3] == L'-') {
-            text.resize(n - 3);
-            finished = true;
-          }
-          continue;
-        }
-        case XMLElement::Instruction: {
-          std::wstring& target = (!e->instruction.empty() || IsWhiteSpace(c)) ? e->instruction : e->value;
-          target.push_back(c);
-          size_t n = target.size();
-          if (c == L'>' && n >= 2 && target[n - 2] == L'?') {
-            target.resize(n - 2);
-            finished = true;
-          }
-          continue;
-        }
-        default:
-          break;
-      }
-
-      if (c == L'"') {
-        inQuote = !inQuote;
-        if (!inQuote) quoteClosed = true;
-        if (e->type == XMLElement::None || e->type == XMLElement::Text) take(c);
-      } else if (inQuote) {
-        take(c);
-      } else if (c == L'<') {
-        if (e->type == XMLElement::Text) {
-          mPushback.push_back(L'<');
-          finished = true;
-        } else if (e->type == XMLElement::Start || e->type == XMLElement::End) {
-          SetError(L"Unexpected '<'");
-          return false;
-        } else {
-          e->type = XMLElement::Start;
-        }
-      } else if (c == L'>') {
-        if (e->type == XMLElement::None || e->type == XMLElement::Text) {
-          SetError(L"Unexpected '>'");
-          return false;
-        }
-        if (e->type == XMLElement::Start) {
-          bool selfClosing = false;
-          if (attributeName == L"/") {
-            selfClosing = true;
-          } else {
-            if (!attributeName.empty()) {
-              lastStoredName = DecodeXMLEntities(attributeName);
-              StoreAttribute(e, lastStoredName, DecodeXMLEntities(attributeValue));
-              attributeName.clear();
-              attributeValue.clear();
-            }
-            auto last = lastStoredName.empty() ? e->attributes.end() : e->attributes.find(lastStoredName);
-            if (last != e->attributes.end() && !last->second.empty() && last->second.back() == L'/') {
-              last->second.pop_back();
-              selfClosing = true;
-            } else if (!e->value.empty() && e->value.back() == L'/') {
-              e->value.pop_back();
-              selfClosing = true;
-            }
-          }
-          if (selfClosing) {
-            // The matching end tag is read next, as if it had been written out.
-            std::wstring end = L"</" + e->value + L">";
-            for (auto it = end.rbegin(); it != end.rend(); ++it) mPushback.push_back(*it);
-            attributeName.clear();
-          }
-          if (!mSection.empty()) mSection.push_back(L'/');
-          mSection += e->value;
-        } else {  // End
-          size_t slash = mSection.rfind(L'/');
-          if (slash == std::wstring::npos && mSection.empty()) {
-            SetError(L"Unexpected End");
-            return false;
-          }
-          std::wstring open = slash == std::wstring::npos ? mSection : mSection.substr(slash + 1);
-          if (open != e->value) {
-            SetError(L"End '" + e->value + L"' Doesn't Match Start '" + open + L"'");
-            return false;
-          }
-          mSection.erase(slash == std::wstring::npos ? 0 : slash);
-        }
-        finished = true;
-      } else if (c == L'/' && e->type == XMLElement::Start && e->value.empty()) {
-        e->type = XMLElement::End;
-      } else if (c == L'?' && e->type == XMLElement::Start && e->value.empty()) {
-        e->type = XMLElement::Instruction;
-      } else if (IsWhiteSpace(c)) {
-        if (!e->value.empty()) pendingSpace = true;
-        if (e->type == XMLElement::Start && e->value == L"!--") e->type = XMLElement::Comment;
-      } else if (c < 0x21) {
-        SetError(L"Illegal Character");
-        return false;
-      } else {
-        take(c);
-      }
-    }
-
-    e->value = DecodeXMLEntities(e->value);
+    if (!ScanElement(e)) return false;
     if (e->type != XMLElement::Comment) return true;
   }
+}
+
+bool XMLParser::ReadElementChar(const XMLElement* e, wchar_t& c) {
+  if (!mPushback.empty()) {
+    c = mPushback.back();
+    mPushback.pop_back();
+  } else {
+    bool got = false, illegal = false;
+    if (mFile || mFromMemory) got = (this->*mGetChar)(c, illegal);
+    if (!got) {
+      if (illegal) SetError(L"Illegal Character");
+      if (e->type != XMLElement::None) {
+        SetError(L"Unexpected End of File");
+      } else if (!illegal && !mSection.empty()) {
+        // Elements still open: the file was cut short, which must not pass as complete.
+        SetError(L"Unexpected End of File");
+      }
+      return false;
+    }
+  }
+  if (c == L'\n') ++mLineNum;
+  return true;
+}
+
+bool XMLParser::TakeCommentOrInstructionChar(XMLElement* e, wchar_t c) {
+  if (e->type == XMLElement::Comment) {
+    std::wstring& text = e->instruction;
+    text.push_back(c);
+    size_t n = text.size();
+    if (c == L'>' && n >= 3 && text[n - 2] == L'-' && text[n - 3] == L'-') {
+      text.resize(n - 3);
+      return true;
+    }
+    return false;
+  }
+  std::wstring& target = (!e->instruction.empty() || IsWhiteSpace(c)) ? e->instruction : e->value;
+  target.push_back(c);
+  size_t n = target.size();
+  if (c == L'>' && n >= 2 && target[n - 2] == L'?') {
+    target.resize(n - 2);
+    return true;
+  }
+  return false;
+}
+
+void XMLParser::TakeChar(XMLElement* e, ElementScan& scan, wchar_t c) {
+  if (e->type == XMLElement::None) e->type = XMLElement::Text;
+  if (e->type != XMLElement::Start) {
+    if (scan.pendingSpace) {
+      e->value.push_back(L' ');
+      scan.pendingSpace = false;
+    }
+    e->value.push_back(c);
+    return;
+  }
+  if (scan.pendingSpace) {
+    if (!scan.inAttributes || (!scan.inAttributeValue && c != L'=') ||
+        (scan.inAttributeValue && (!scan.attributeValue.empty() || scan.quoteClosed))) {
+      if (scan.inAttributes) {
+        StoreAttribute(e, DecodeXMLEntities(scan.attributeName), DecodeXMLEntities(scan.attributeValue));
+        scan.attributeName.clear();
+        scan.attributeValue.clear();
+      } else {
+        scan.inAttributes = true;
+      }
+      scan.inAttributeValue = false;
+    }
+    scan.pendingSpace = false;
+  }
+  if (!scan.inAttributes) {
+    e->value.push_back(c);
+  } else if (c == L'=' && !scan.inQuote) {
+    scan.inAttributeValue = true;
+    scan.quoteClosed = false;
+  } else if (scan.inAttributeValue) {
+    scan.attributeValue.push_back(c);
+  } else {
+    scan.attributeName.push_back(c);
+  }
+}
+
+bool XMLParser::CloseTag(XMLElement* e, ElementScan& scan) {
+  if (e->type == XMLElement::None || e->type == XMLElement::Text) {
+    SetError(L"Unexpected '>'");
+    return false;
+  }
+  if (e->type == XMLElement::End) {
+    size_t slash = mSection.rfind(L'/');
+    if (slash == std::wstring::npos && mSection.empty()) {
+      SetError(L"Unexpected End");
+      return false;
+    }
+    std::wstring open = slash == std::wstring::npos ? mSection : mSection.substr(slash + 1);
+    if (open != e->value) {
+      SetError(L"End '" + e->value + L"' Doesn't Match Start '" + open + L"'");
+      return false;
+    }
+    mSection.erase(slash == std::wstring::npos ? 0 : slash);
+    return true;
+  }
+  bool selfClosing = false;
+  if (scan.attributeName == L"/") {
+    selfClosing = true;
+  } else {
+    if (!scan.attributeName.empty()) {
+      scan.lastStoredName = DecodeXMLEntities(scan.attributeName);
+      StoreAttribute(e, scan.lastStoredName, DecodeXMLEntities(scan.attributeValue));
+      scan.attributeName.clear();
+      scan.attributeValue.clear();
+    }
+    auto last = scan.lastStoredName.empty() ? e->attributes.end() : e->attributes.find(scan.lastStoredName);
+    if (last != e->attributes.end() && !last->second.empty() && last->second.back() == L'/') {
+      last->second.pop_back();
+      selfClosing = true;
+    } else if (!e->value.empty() && e->value.back() == L'/') {
+      e->value.pop_back();
+      selfClosing = true;
+    }
+  }
+  if (selfClosing) {
+    // The matching end tag is read next, as if it had been written out.
+    std::wstring end = L"</" + e->value + L">";
+    for (auto it = end.rbegin(); it != end.rend(); ++it) mPushback.push_back(*it);
+    scan.attributeName.clear();
+  }
+  if (!mSection.empty()) mSection.push_back(L'/');
+  mSection += e->value;
+  return true;
+}
+
+bool XMLParser::ScanElement(XMLElement* e) {
+  e->type = XMLElement::None;
+  e->section = mSection;
+  e->value.clear();
+  e->instruction.clear();
+  e->attributes.clear();
+  ElementScan scan;
+  bool finished = false;
+  while (!finished) {
+    wchar_t c = 0;
+    if (!ReadElementChar(e, c)) return false;
+    if (e->type == XMLElement::Comment || e->type == XMLElement::Instruction) {
+      finished = TakeCommentOrInstructionChar(e, c);
+    } else if (c == L'"') {
+      scan.inQuote = !scan.inQuote;
+      if (!scan.inQuote) scan.quoteClosed = true;
+      if (e->type == XMLElement::None || e->type == XMLElement::Text) TakeChar(e, scan, c);
+    } else if (scan.inQuote) {
+      TakeChar(e, scan, c);
+    } else if (c == L'<') {
+      if (e->type == XMLElement::Text) {
+        mPushback.push_back(L'<');
+        finished = true;
+      } else if (e->type == XMLElement::Start || e->type == XMLElement::End) {
+        SetError(L"Unexpected '<'");
+        return false;
+      } else {
+        e->type = XMLElement::Start;
+      }
+    } else if (c == L'>') {
+      if (!CloseTag(e, scan)) return false;
+      finished = true;
+    } else if (c == L'/' && e->type == XMLElement::Start && e->value.empty()) {
+      e->type = XMLElement::End;
+    } else if (c == L'?' && e->type == XMLElement::Start && e->value.empty()) {
+      e->type = XMLElement::Instruction;
+    } else if (IsWhiteSpace(c)) {
+      if (!e->value.empty()) scan.pendingSpace = true;
+      if (e->type == XMLElement::Start && e->value == L"!--") e->type = XMLElement::Comment;
+    } else if (c < 0x21) {
+      SetError(L"Illegal Character");
+      return false;
+    } else {
+      TakeChar(e, scan, c);
+    }
+  }
+  e->value = DecodeXMLEntities(e->value);
+  return true;
 }
 
 }  // namespace Nimb

@@ -77,6 +77,22 @@ class XMLParser {
   bool ReadUTF16Unit(uint16_t& unit);
   static void StoreAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
 
+  // The steps of NextElement. The scan holds what the element read so far leaves pending:
+  // a space not yet placed, an open quote, and the attribute being read.
+  struct ElementScan;
+  // One element, a comment included; false at the end of the input or on an error.
+  bool ScanElement(XMLElement* e);
+  // The next character, put-back characters first; false at the end of the input, which is
+  // an error inside an element or with elements still open.
+  bool ReadElementChar(const XMLElement* e, wchar_t& c);
+  // Adds a character to a comment or an instruction; true when it ends the element.
+  static bool TakeCommentOrInstructionChar(XMLElement* e, wchar_t c);
+  // Adds a character to the tag name, an attribute or the text.
+  static void TakeChar(XMLElement* e, ElementScan& scan, wchar_t c);
+  // The '>' that ends a start tag (storing its last attribute and opening its section, and
+  // putting back the end tag of a self-closing one) or an end tag (closing its section).
+  bool CloseTag(XMLElement* e, ElementScan& scan);
+
   std::string mFileName;
   std::wstring mErrorText;
   int32_t mLineNum = 0;

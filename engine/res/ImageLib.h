@@ -1,5 +1,6 @@
 #pragma once
-// Image files to plain 32-bit pixels and back. Readers open their files through the file
+// Image files to plain 32-bit pixels and back (ImageLib::Image is these decoded pixels; the
+// engine's drawable surface is Nimb::Image in gfx/Image.h). Readers open their files through the file
 // layer, so images may live in archives; the writers write to the disk.
 #include <cstdint>
 #include <string>

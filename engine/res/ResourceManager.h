@@ -2,6 +2,8 @@
 // Images, sounds and fonts declared by an XML resource manifest and loaded, counted and
 // released by group. The manager never reads the files itself: it hands paths to the
 // application's shared images, to the sound manager and to the font classes.
+// (Nimb::ResourceManager, the engine's; the maker's lumora::ResourceManager derives from it,
+// and the game's green_vale::ResourceManager is an image cache of its own.)
 #include <cstdint>
 #include <list>
 #include <map>

@@ -128,137 +128,164 @@ void EditWidget::ProcessKey(int theKey, wchar_t theChar) {
   if (theChar == 8) return;  // Backspace works through its key code
   if (theKey == 16 || theKey == 17) return;
 
-  bool shift = widgetManager != nullptr && widgetManager->keyDown[16];
-  bool ctrl = widgetManager != nullptr && widgetManager->keyDown[17];
-  bool dropSelection = !shift;
-  bool bigChange = false;
-  if (shift && hilitePos == -1) hilitePos = cursorPos;
+  KeyEdit edit;
+  edit.shift = widgetManager != nullptr && widgetManager->keyDown[16];
+  edit.ctrl = widgetManager != nullptr && widgetManager->keyDown[17];
+  edit.dropSelection = !edit.shift;
+  if (edit.shift && hilitePos == -1) hilitePos = cursorPos;
 
-  std::wstring oldString = string;
-  int oldCursorPos = cursorPos;
-  int oldHilitePos = hilitePos;
+  const std::wstring oldString = string;
+  const int oldCursorPos = cursorPos;
+  const int oldHilitePos = hilitePos;
 
-  int length = static_cast<int>(string.size());
-  bool hasSelection = hilitePos != -1 && hilitePos != cursorPos;
-  int lo = std::clamp(std::min(cursorPos, hilitePos), 0, length);
-  int hi = std::clamp(std::max(cursorPos, hilitePos), 0, length);
-  WidgetHost* app = widgetManager != nullptr ? widgetManager->app : nullptr;
+  edit.length = static_cast<int>(string.size());
+  edit.hasSelection = hilitePos != -1 && hilitePos != cursorPos;
+  edit.lo = std::clamp(std::min(cursorPos, hilitePos), 0, edit.length);
+  edit.hi = std::clamp(std::max(cursorPos, hilitePos), 0, edit.length);
 
   if (theChar == 3 || theChar == 24) {  // Ctrl+C, Ctrl+X
-    if (hasSelection) {
-      const std::wstring& shown = GetDisplayString();
-      std::wstring selected = shown.substr(std::min<size_t>(lo, shown.size()), hi - lo);
-      if (app != nullptr) app->SetClipboard(platform::WideToCodePage(selected));
-      if (theChar == 3) {
-        dropSelection = false;
-      } else {
-        string.erase(lo, hi - lo);
-        cursorPos = lo;
-        hilitePos = -1;
-        bigChange = true;
-      }
-    }
+    CopyOrCut(edit, theChar == 24);
   } else if (theChar == 22) {  // Ctrl+V
-    std::wstring clip = app != nullptr ? platform::CodePageToWide(app->GetClipboard()) : L"";
-    if (!clip.empty()) {
-      Font* f = GetFont();
-      std::wstring pasted;
-      for (wchar_t c : clip) {
-        if (c == L'\r' || c == L'\n') break;
-        if (f == nullptr || f->CharWidth(c) == 0 || !editListener->AllowChar(id, c)) continue;
-        pasted += c;
-      }
-      if (hilitePos == -1) {
-        string.insert(std::min<size_t>(std::max(cursorPos, 0), string.size()), pasted);
-      } else {
-        string.replace(lo, hi - lo, pasted);
-        cursorPos = lo;
-        hilitePos = -1;
-      }
-      cursorPos += static_cast<int>(pasted.size());
-      bigChange = true;
-    }
+    Paste(edit);
   } else if (theChar == 26) {  // Ctrl+Z toggles between the two latest states
     lastModifyIdx = -1;
     std::swap(string, undoString);
     std::swap(cursorPos, undoCursor);
     std::swap(hilitePos, undoHilitePos);
-    dropSelection = false;
+    edit.dropSelection = false;
   } else if (theKey == 37) {  // Left
-    if (ctrl) {
-      while (cursorPos > 0 && !IsPartOfWord(string[cursorPos - 1])) --cursorPos;
-      while (cursorPos > 0 && IsPartOfWord(string[cursorPos - 1])) --cursorPos;
-    } else if (!shift && hilitePos != -1) {
-      cursorPos = std::min(cursorPos, hilitePos);
-    } else {
-      --cursorPos;
-    }
+    MoveLeft(edit);
   } else if (theKey == 39) {  // Right
-    if (ctrl) {
-      while (cursorPos < length - 1 && IsPartOfWord(string[cursorPos + 1])) ++cursorPos;
-      while (cursorPos < length - 1 && !IsPartOfWord(string[cursorPos + 1])) ++cursorPos;
-    }
-    if (!shift && hilitePos != -1)
-      cursorPos = std::max(cursorPos, hilitePos);
-    else
-      ++cursorPos;
+    MoveRight(edit);
   } else if (theKey == 8) {  // Backspace
-    if (!string.empty()) {
-      if (!hasSelection) {
-        if (cursorPos > 0 && cursorPos <= length) string.erase(cursorPos - 1, 1);
-        --cursorPos;
-        hilitePos = -1;
-        bigChange = cursorPos != lastModifyIdx;
-        lastModifyIdx = cursorPos - 1;
-      } else {
-        string.erase(lo, hi - lo);
-        cursorPos = lo;
-        hilitePos = -1;
-        bigChange = true;
-      }
-    }
+    EraseBefore(edit);
   } else if (theKey == 46) {  // Delete
-    if (!string.empty()) {
-      if (!hasSelection) {
-        if (cursorPos >= 0 && cursorPos < length) string.erase(cursorPos, 1);
-        bigChange = cursorPos != lastModifyIdx;
-        lastModifyIdx = cursorPos;
-      } else {
-        string.erase(lo, hi - lo);
-        cursorPos = lo;
-        hilitePos = -1;
-        bigChange = true;
-      }
-    }
+    EraseAfter(edit);
   } else if (theKey == 36) {  // Home
     cursorPos = 0;
   } else if (theKey == 35) {  // End
-    cursorPos = length;
+    cursorPos = edit.length;
   } else if (theKey == 13) {  // Return
     editListener->EditWidgetText(id, string);
   } else {
-    std::wstring typed = theChar != 0 ? std::wstring(1, theChar) : std::wstring();
-    Font* f = GetFont();
-    int typedWidth = f != nullptr ? f->StringWidth(typed) : 0;
-    if (typedWidth <= 0 || !editListener->AllowChar(id, theChar)) {
-      dropSelection = false;
-    } else {
-      if (!hasSelection) {
-        string.insert(std::min<size_t>(std::max(cursorPos, 0), string.size()), 1, theChar);
-        bigChange = cursorPos != lastModifyIdx + 1;
-        lastModifyIdx = cursorPos;
-        hilitePos = -1;
-      } else {
-        string.replace(lo, hi - lo, 1, theChar);
-        cursorPos = lo;
-        hilitePos = -1;
-        bigChange = true;
-      }
-      ++cursorPos;
-      FocusCursor(false);
-    }
+    TypeChar(edit, theChar);
   }
+  FinishKeyEdit(edit, oldString, oldCursorPos, oldHilitePos);
+}
 
+void EditWidget::EraseSelection(KeyEdit& edit) {
+  string.erase(edit.lo, edit.hi - edit.lo);
+  cursorPos = edit.lo;
+  hilitePos = -1;
+  edit.bigChange = true;
+}
+
+void EditWidget::CopyOrCut(KeyEdit& edit, bool cut) {
+  if (!edit.hasSelection) return;
+  const std::wstring& shown = GetDisplayString();
+  std::wstring selected = shown.substr(std::min<size_t>(edit.lo, shown.size()), edit.hi - edit.lo);
+  WidgetHost* app = widgetManager != nullptr ? widgetManager->app : nullptr;
+  if (app != nullptr) app->SetClipboard(platform::WideToCodePage(selected));
+  if (cut) {
+    EraseSelection(edit);
+  } else {
+    edit.dropSelection = false;
+  }
+}
+
+void EditWidget::Paste(KeyEdit& edit) {
+  WidgetHost* app = widgetManager != nullptr ? widgetManager->app : nullptr;
+  std::wstring clip = app != nullptr ? platform::CodePageToWide(app->GetClipboard()) : L"";
+  if (clip.empty()) return;
+  Font* f = GetFont();
+  std::wstring pasted;
+  for (wchar_t c : clip) {
+    if (c == L'\r' || c == L'\n') break;
+    if (f == nullptr || f->CharWidth(c) == 0 || !editListener->AllowChar(id, c)) continue;
+    pasted += c;
+  }
+  if (hilitePos == -1) {
+    string.insert(std::min<size_t>(std::max(cursorPos, 0), string.size()), pasted);
+  } else {
+    string.replace(edit.lo, edit.hi - edit.lo, pasted);
+    cursorPos = edit.lo;
+    hilitePos = -1;
+  }
+  cursorPos += static_cast<int>(pasted.size());
+  edit.bigChange = true;
+}
+
+void EditWidget::MoveLeft(const KeyEdit& edit) {
+  if (edit.ctrl) {
+    while (cursorPos > 0 && !IsPartOfWord(string[cursorPos - 1])) --cursorPos;
+    while (cursorPos > 0 && IsPartOfWord(string[cursorPos - 1])) --cursorPos;
+  } else if (!edit.shift && hilitePos != -1) {
+    cursorPos = std::min(cursorPos, hilitePos);
+  } else {
+    --cursorPos;
+  }
+}
+
+void EditWidget::MoveRight(const KeyEdit& edit) {
+  if (edit.ctrl) {
+    while (cursorPos < edit.length - 1 && IsPartOfWord(string[cursorPos + 1])) ++cursorPos;
+    while (cursorPos < edit.length - 1 && !IsPartOfWord(string[cursorPos + 1])) ++cursorPos;
+  }
+  if (!edit.shift && hilitePos != -1)
+    cursorPos = std::max(cursorPos, hilitePos);
+  else
+    ++cursorPos;
+}
+
+void EditWidget::EraseBefore(KeyEdit& edit) {
+  if (string.empty()) return;
+  if (edit.hasSelection) {
+    EraseSelection(edit);
+    return;
+  }
+  if (cursorPos > 0 && cursorPos <= edit.length) string.erase(cursorPos - 1, 1);
+  --cursorPos;
+  hilitePos = -1;
+  edit.bigChange = cursorPos != lastModifyIdx;
+  lastModifyIdx = cursorPos - 1;
+}
+
+void EditWidget::EraseAfter(KeyEdit& edit) {
+  if (string.empty()) return;
+  if (edit.hasSelection) {
+    EraseSelection(edit);
+    return;
+  }
+  if (cursorPos >= 0 && cursorPos < edit.length) string.erase(cursorPos, 1);
+  edit.bigChange = cursorPos != lastModifyIdx;
+  lastModifyIdx = cursorPos;
+}
+
+void EditWidget::TypeChar(KeyEdit& edit, wchar_t theChar) {
+  std::wstring typed = theChar != 0 ? std::wstring(1, theChar) : std::wstring();
+  Font* f = GetFont();
+  int typedWidth = f != nullptr ? f->StringWidth(typed) : 0;
+  if (typedWidth <= 0 || !editListener->AllowChar(id, theChar)) {
+    edit.dropSelection = false;
+    return;
+  }
+  if (!edit.hasSelection) {
+    string.insert(std::min<size_t>(std::max(cursorPos, 0), string.size()), 1, theChar);
+    edit.bigChange = cursorPos != lastModifyIdx + 1;
+    lastModifyIdx = cursorPos;
+    hilitePos = -1;
+  } else {
+    string.replace(edit.lo, edit.hi - edit.lo, 1, theChar);
+    cursorPos = edit.lo;
+    hilitePos = -1;
+    edit.bigChange = true;
+  }
+  ++cursorPos;
+  FocusCursor(false);
+}
+
+void EditWidget::FinishKeyEdit(const KeyEdit& edit, const std::wstring& oldString, int oldCursorPos,
+                               int oldHilitePos) {
   if (maxChars != -1 && maxChars < static_cast<int>(string.size())) string.resize(maxChars);
   EnforceMaxPixels();
   cursorPos = std::clamp(cursorPos, 0, static_cast<int>(string.size()));
@@ -267,13 +294,13 @@ void EditWidget::ProcessKey(int theKey, wchar_t theChar) {
     showingCursor = true;
   }
   FocusCursor(true);
-  if (dropSelection || hilitePos == cursorPos) hilitePos = -1;
+  if (edit.dropSelection || hilitePos == cursorPos) hilitePos = -1;
 
   if (!editListener->AllowText(id, string)) {
     string = oldString;
     cursorPos = oldCursorPos;
     hilitePos = oldHilitePos;
-  } else if (bigChange) {
+  } else if (edit.bigChange) {
     undoString = oldString;
     undoCursor = oldCursorPos;
     undoHilitePos = oldHilitePos;

@@ -86,6 +86,31 @@ protected:
   // Width of the first theLength displayed characters (clamped to the text).
   int GetDisplayWidth(int theLength);
   void ClearWidthCheckList();
+
+  // The steps of ProcessKey. A key edit holds the state of the text when the key came (its
+  // length and the selection's ends) and what the key's step decides: whether the selection
+  // goes and whether the change is big enough to be undone on its own.
+  struct KeyEdit {
+    bool shift = false;
+    bool ctrl = false;
+    bool dropSelection = true;
+    bool bigChange = false;
+    bool hasSelection = false;
+    int length = 0;
+    int lo = 0;
+    int hi = 0;
+  };
+  void EraseSelection(KeyEdit& edit);
+  void CopyOrCut(KeyEdit& edit, bool cut);
+  void Paste(KeyEdit& edit);
+  void MoveLeft(const KeyEdit& edit);
+  void MoveRight(const KeyEdit& edit);
+  void EraseBefore(KeyEdit& edit);
+  void EraseAfter(KeyEdit& edit);
+  void TypeChar(KeyEdit& edit, wchar_t theChar);
+  // Limits, the cursor's blink and scroll, and the listener's veto (which puts the old text
+  // back) or the undo state a big change leaves.
+  void FinishKeyEdit(const KeyEdit& edit, const std::wstring& oldString, int oldCursorPos, int oldHilitePos);
 };
 
 }  // namespace Nimb

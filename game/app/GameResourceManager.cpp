@@ -1,6 +1,6 @@
 #include "game/app/GameResourceManager.h"
 
-#include "core/lumora/app/PathManager.h"
+#include "core/lumora/skins/DataPath.h"
 #include "core/lumora/gui/AnimationSpot.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/skins/Skin.h"
@@ -68,7 +68,6 @@ void ResourceManager::set_sources(ImageSources sources) {
 
 Nimb::Image* ResourceManager::get_image(const std::string& group, const std::string& name) {
   if (name.empty()) return nullptr;
-  const std::string localised = lumora::make_data_path(name);
   std::lock_guard<std::mutex> guard(lock_);
   if (!sources_set_) {
     sources_ = application_image_sources();
@@ -82,8 +81,7 @@ Nimb::Image* ResourceManager::get_image(const std::string& group, const std::str
   }
   std::shared_ptr<Nimb::Image> image;
   if (sources_.load_file) {
-    image = sources_.load_file(localised);
-    if (!image) image = sources_.load_file(name);
+    image = lumora::load_localised_first(name, sources_.load_file);
   }
   if (!image && group_exists && sources_.skin_image) {
     // The skin keeps its own images: the cache only borrows them.

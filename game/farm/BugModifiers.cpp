@@ -4,7 +4,7 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
-#include "core/lumora/app/AnimationData.h"
+#include "core/lumora/skins/AnimationData.h"
 #include "core/lumora/gui/AnimationSpot.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "engine/gfx/Image.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 #include "game/pests/GameEventsListener.h"
 
 namespace zorel {

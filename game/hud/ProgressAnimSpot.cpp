@@ -1,6 +1,6 @@
 #include "game/hud/ProgressAnimSpot.h"
 
-#include "core/lumora/app/AnimationData.h"
+#include "core/lumora/skins/AnimationData.h"
 #include "core/lumora/gui/AnimationSpot.h"
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "engine/gfx/Graphics.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 
 namespace zorel {
 namespace green_vale {

@@ -1,7 +1,9 @@
 // The tree's layering, read from the sources' own include lines: each layer includes only
-// itself and the layers below it (platform <- engine <- core <- game), the engine's folders
-// below the application shell never include it, and only platform/ (with the music libraries
-// it loads) includes system library headers. The C++ standard library and the portable data
+// itself and the layers below it (platform <- engine <- core <- game), the folders inside the
+// engine and the maker's runtime include only folders ranked below them (so no two folders
+// include each other, directly or round a loop), the engine's folders below the application
+// shell never include it, and only platform/ (with the music libraries it loads) includes
+// system library headers. The C++ standard library and the portable data
 // libraries (zlib, libpng, libjpeg, Tremor, Boost) are fine everywhere.
 #include <gtest/gtest.h>
 
@@ -33,6 +35,44 @@ const std::map<std::string, int>& LayerRanks() {
 }
 
 std::string TopFolder(const std::string& path) { return path.substr(0, path.find('/')); }
+
+// The rank of each source folder inside engine/ and core/, lowest first; a file includes only
+// its own folder and folders of a lower rank. The graphics core and the software renderer
+// still include each other and share a rank until they are parted; no other two folders do.
+const std::map<std::string, int>& FolderRanks() {
+  static const std::map<std::string, int> ranks = {
+      {"engine/base", 0},
+      {"engine/audio", 1},
+      {"engine/gfx", 2},
+      {"engine/swrender", 2},
+      {"engine/res", 3},
+      {"engine/widget", 4},
+      {"engine/app", 5},
+      {"core/math", 0},
+      {"core", 1},
+      {"core/io", 2},
+      {"core/lumora/xml", 3},
+      {"core/lumora/config", 4},
+      {"core/lumora/properties", 5},
+      {"core/lumora/sound", 6},
+      {"core/animation", 7},
+      {"core/lumora/skins", 8},
+      {"core/lumora/gui", 9},
+      {"core/lumora/gui/particles", 10},
+      {"core/lumora/gui/text", 11},
+      {"core/lumora/screens", 12},
+      {"core/lumora/paths", 13},
+      {"core/lumora/gui/layout", 14},
+      {"core/lumora/app", 15},
+      {"core/lumora/quests", 16},
+  };
+  return ranks;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 
 std::vector<Include> ReadIncludes(const fs::path& root, const std::vector<std::string>& folders) {
   static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
@@ -85,6 +125,23 @@ bool IsAllowedAngledHeader(const std::string& header) {
   return false;
 }
 
+// Includes from a ranked folder into a folder of the same or a higher rank.
+std::vector<std::string> IncludesUpTheFolderRanks(const std::vector<Include>& includes) {
+  std::vector<std::string> offending;
+  const auto& ranks = FolderRanks();
+  for (const Include& inc : includes) {
+    if (inc.angled || inc.target.find('/') == std::string::npos) continue;  // same folder
+    const std::string from = FolderOf(inc.file);
+    const std::string to = FolderOf(inc.target);
+    const auto fromRank = ranks.find(from);
+    const auto toRank = ranks.find(to);
+    if (from == to || fromRank == ranks.end() || toRank == ranks.end()) continue;
+    if (toRank->second > fromRank->second)
+      offending.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target);
+  }
+  return offending;
+}
+
 fs::path SourceRoot() { return fs::path(GV_SOURCE_DIR); }
 
 }  // namespace
@@ -101,6 +158,25 @@ TEST(IncludeLayers, NoLayerIncludesALayerAboveIt) {
       offending.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target);
   }
   EXPECT_TRUE(offending.empty()) << ::testing::PrintToString(offending);
+}
+
+TEST(IncludeLayers, FoldersInsideTheEngineAndTheRuntimeIncludeOnlyLowerRanks) {
+  const std::vector<std::string> offending = IncludesUpTheFolderRanks(ReadIncludes(SourceRoot(), {"engine", "core"}));
+  EXPECT_TRUE(offending.empty()) << ::testing::PrintToString(offending);
+}
+
+// A new folder gets its rank when it is made, so the check above sees every include.
+TEST(IncludeLayers, EveryFolderWithSourcesInsideTheEngineAndTheRuntimeHasARank) {
+  std::set<std::string> unranked;
+  for (const std::string& top : {"engine", "core"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(SourceRoot() / top)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+      const std::string folder = FolderOf(fs::relative(entry.path(), SourceRoot()).generic_string());
+      if (FolderRanks().count(folder) == 0) unranked.insert(folder);
+    }
+  }
+  EXPECT_TRUE(unranked.empty()) << ::testing::PrintToString(unranked);
 }
 
 TEST(IncludeLayers, EngineFoldersBelowTheShellDoNotIncludeIt) {
@@ -140,7 +216,13 @@ TEST(IncludeLayers, TheScanCatchesAnUpwardAndASystemInclude) {
     std::ofstream out(root / "engine" / "gfx" / "Bad.cpp");
     out << "#include \"core/Log.h\"\n#include <SDL.h>\n  #  include <sys/stat.h>\n#include <vector>\n";
   }
-  const std::vector<Include> found = ReadIncludes(root, {"engine"});
+  fs::create_directories(root / "engine" / "res");
+  {
+    std::ofstream out(root / "engine" / "res" / "Loop.cpp");
+    out << "#include \"engine/widget/Widget.h\"\n#include \"engine/gfx/Image.h\"\n#include \"engine/res/Local.h\"\n";
+  }
+  const std::vector<std::string> upward = IncludesUpTheFolderRanks(ReadIncludes(root, {"engine/res"}));
+  const std::vector<Include> found = ReadIncludes(root, {"engine/gfx"});
   fs::remove_all(root);
   ASSERT_EQ(found.size(), 4u);
   EXPECT_EQ(found[0].target, "core/Log.h");
@@ -149,4 +231,7 @@ TEST(IncludeLayers, TheScanCatchesAnUpwardAndASystemInclude) {
   EXPECT_EQ(found[2].target, "sys/stat.h");
   EXPECT_FALSE(IsAllowedAngledHeader(found[2].target));
   EXPECT_TRUE(IsAllowedAngledHeader(found[3].target));
+  // Only the include of a higher-ranked folder is caught; a lower folder and its own are fine.
+  ASSERT_EQ(upward.size(), 1u);
+  EXPECT_EQ(upward[0], "engine/res/Loop.cpp:1 includes engine/widget/Widget.h");
 }

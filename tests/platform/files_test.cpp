@@ -197,3 +197,27 @@ TEST(FileWrite, AFailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(FinishTempWrite(nullptr, dir.path + "/none.tmp", dir.path + "/none", true));
   EXPECT_FALSE(PathExists(dir.path + "/none"));
 }
+
+// A writer with a file layer of its own writes the temporary file by name and hands it over;
+// a link keeps pointing at its file, which takes the new contents.
+TEST(FileWrite, ATemporaryWrittenElsewhereIsPutInPlaceOverALinksTarget) {
+  TempFolder dir;
+  const std::string target = dir.path + "/real.sav";
+  const std::string link = dir.path + "/linked.sav";
+  Touch(target);
+  std::filesystem::create_symlink(target, link);
+  const std::string temp = TempPathFor(link);
+  EXPECT_EQ(temp, target + ".tmp");
+  { std::ofstream(temp, std::ios::binary) << "new"; }
+  EXPECT_TRUE(PutTempInPlace(temp, link));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadAll(target), "new");
+  EXPECT_FALSE(PathExists(temp));
+  // A folder under the name cannot be replaced: the file stays away and the temporary goes.
+  const std::string blocked = dir.path + "/blocked";
+  std::filesystem::create_directories(blocked + "/inside");
+  { std::ofstream(TempPathFor(blocked), std::ios::binary) << "y"; }
+  EXPECT_FALSE(PutTempInPlace(TempPathFor(blocked), blocked));
+  EXPECT_FALSE(PathExists(TempPathFor(blocked)));
+  EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
+}

@@ -20,7 +20,7 @@
 #include "core/animation/TextureCache.h"
 #include "core/io/FileStream.h"
 #include "core/lumora/gui/Control.h"
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/gui/TextTooltip.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"

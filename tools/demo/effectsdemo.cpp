@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/io/FileStream.h"
-#include "core/lumora/app/PositionsPath.h"
+#include "core/lumora/paths/PositionsPath.h"
 #include "core/lumora/gui/layout/PositionsPathFollower.h"
 #include "core/lumora/gui/particles/StaticParticles.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "core/lumora/app/MusicPlayer.h"
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 #include "core/lumora/gui/AnimationSpot.h"
 #include "core/lumora/gui/BasicStatic.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/ImageCheckButton.h"
 #include "core/lumora/gui/ImagePushButton.h"
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/gui/StaticImage.h"
 #include "core/lumora/gui/StaticText.h"
 #include "core/lumora/gui/StringPushButton.h"

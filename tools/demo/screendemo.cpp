@@ -19,7 +19,7 @@
 
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/Events.h"
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/Property.h"

@@ -22,7 +22,7 @@
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/gui/BasicStatic.h"
 #include "core/lumora/gui/Events.h"
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/gui/StaticImage.h"
 #include "core/lumora/gui/StaticText.h"
 #include "core/lumora/gui/TextSpot.h"

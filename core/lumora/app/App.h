@@ -1,5 +1,6 @@
 #pragma once
-// The maker's application over the engine's application base. On top of the engine it
+// The maker's application (lumora::App) over the engine's application base; the game's
+// green_vale::App derives from it. On top of the engine it
 // loads the two configuration files, keeps its own fixed update step (see UpdateClock) that
 // feeds the screen system, queues the window's input messages for that step, tracks the
 // mouse for hover, refuses a close when the application says so, places the window in the
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "core/lumora/screens/StepHost.h"
 #include "engine/app/NimbAppBase.h"
 
 namespace zorel {
@@ -21,7 +23,7 @@ class ResourceManager;
 class ScreenSystem;
 struct App_Impl_;
 
-class App : public Nimb::NimbAppBase {
+class App : public Nimb::NimbAppBase, public StepHost {
  public:
   App();
   ~App() override;
@@ -43,7 +45,7 @@ class App : public Nimb::NimbAppBase {
   ScreenSystem* screen_system() const;
   ResourceManager* resource_manager() const;
   // The current step length (with fixed steps the step; screens read it when built).
-  int64_t update_step_ms() const;
+  int64_t update_step_ms() const override;
   float frame_time_s() const;
   float frame_rate() const;
   float lowest_frame_rate() const;

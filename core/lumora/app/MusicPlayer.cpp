@@ -1,7 +1,7 @@
 #include "core/lumora/app/MusicPlayer.h"
 
 #include "core/Profiler.h"
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/base/Random15.h"
 #include "engine/base/PakInterfaceBase.h"

@@ -1,19 +1,16 @@
 #include "core/lumora/app/PathManager.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/PathString.h"
-#include "core/lumora/skins/SkinSetup.h"
+#include "core/lumora/skins/DataPath.h"
 
 namespace zorel {
 namespace lumora {
 namespace {
 
 struct Paths {
-  std::string process, user, product, postfix, data_root;
+  std::string process, user, product, postfix;
 };
 
 Paths& paths() {
@@ -29,11 +26,6 @@ LogCategory& path_log() {
 LogCategory& path_error_log() {
   static LogCategory log("LumoraWrapper.PathManager", log_flag_error);
   return log;
-}
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 }  // namespace
@@ -52,6 +44,7 @@ void init_paths() {
     size_t slash = file.find_last_of("\\/");
     p.process = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
   }
+  set_data_path_program_folder(p.process);
   PathString data;
   if (app_data_folder(data).empty()) {
     // No HOME and no home in the password database: the root folder is nobody's, and the
@@ -85,29 +78,8 @@ std::string user_file_path(const std::string& name) {
 }
 
 void reset_paths() {
-  std::string root = paths().data_root;
   paths() = Paths();
-  paths().data_root = root;
-}
-
-const std::string& data_root() { return paths().data_root; }
-
-void set_data_root(const std::string& path) {
-  std::string root = path;
-  if (!root.empty() && (root.back() == '/' || root.back() == '\\')) root.pop_back();
-  paths().data_root = root;
-}
-
-std::string make_data_path(const std::string& path) {
-  const std::string lowered = lower(path);
-  size_t position = lowered.find("data");
-  if (position != 0) {
-    size_t in_process = paths().process.rfind("data");
-    if (in_process != std::string::npos) position = lowered.find("data", in_process + 4);
-  }
-  if (position == std::string::npos) return path;
-  const std::string rest = lowered.substr(position + 4);
-  return paths().data_root.empty() ? "data/" + skin_language() + rest : paths().data_root + rest;
+  set_data_path_program_folder(std::string());
 }
 
 }  // namespace lumora

@@ -1,7 +1,7 @@
 #pragma once
 // The folders the maker's application works with: the program's folder, the user's
 // application-data folder and the product folder below it where the program keeps the files
-// it writes; and the language-local variant of a data path, tried before the path itself.
+// it writes. The language-local variant of a data path is skins/DataPath's.
 #include <string>
 
 namespace zorel {
@@ -20,15 +20,6 @@ const std::string& product_path();
 std::string user_file_path(const std::string& name);
 // Forgets the computed paths (tests).
 void reset_paths();
-
-// The override of the language-local data folder; one trailing separator is dropped.
-const std::string& data_root();
-void set_data_root(const std::string& path);
-
-// "data/" + skin language + the part of the path after its "data", lower-cased there
-// ("Data/Sounds/A.wav" -> "data/en/sounds/a.wav"); the path unchanged when it names no
-// "data" folder, as the search would otherwise run past its end.
-std::string make_data_path(const std::string& path);
 
 }  // namespace lumora
 }  // namespace zorel

@@ -2,7 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/Profiler.h"
-#include "core/lumora/app/PathManager.h"
+#include "core/lumora/skins/DataPath.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ResourceHost.h"
@@ -40,8 +40,7 @@ bool ResourceManager::load_next() {
 }
 
 Nimb::MemoryImage* ResourceManager::get_image(const std::string& path) {
-  if (Nimb::MemoryImage* image = mApp->GetImage(make_data_path(path), true)) return image;
-  return mApp->GetImage(path, true);
+  return load_localised_first(path, [this](const std::string& p) { return mApp->GetImage(p, true); });
 }
 
 void ResourceManager::prefer_data_path_(BaseRes* res) {

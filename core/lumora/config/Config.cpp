@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/TextConvert.h"
 #include "core/lumora/config/ConfigValues.h"
+#include "engine/base/StringUtil.h"
 #include "engine/base/XMLParser.h"
 #include "platform/FileWrite.h"
 
@@ -15,27 +16,6 @@ LogCategory& config_log() {
   static LogCategory log("zorel.lumora.config", log_flag_warning);
   return log;
 }
-
-namespace {
-
-// Values are escaped so a quote or '<' in a stored text cannot make the file unreadable
-// (the engine's parser decodes these entities back).
-std::string escape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 void split_config_key(const std::string& key, std::string& element, std::string& attribute) {
   size_t at = key.rfind('@');
@@ -120,7 +100,8 @@ bool Config::save(const std::string& path) const {
     text += "  <" + element.first + "\r\n";
     for (size_t i = 0; i < element.second.size(); ++i) {
       const auto& attribute = element.second[i];
-      text += "    " + attribute.first + "=\"" + escape(attribute.second.text()) + "\"";
+      // Escaped, so that a quote or a line feed in a stored text keeps the file readable.
+      text += "    " + attribute.first + "=\"" + Nimb::EncodeXMLEntities(attribute.second.text()) + "\"";
       text += i + 1 == element.second.size() ? "/>\r\n" : "\r\n";
     }
   }

@@ -1,6 +1,6 @@
 #include "core/lumora/gui/BasicButton.h"
 
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/skins/PathParams.h"
 #include "core/lumora/skins/Skin.h"

@@ -7,13 +7,10 @@
 #include "core/lumora/gui/ControlEffect.h"
 #include "core/lumora/gui/ControlImpl.h"
 #include "core/lumora/gui/ControlPropertyHolder.h"
-#include "core/lumora/gui/ScreenControl.h"
 #include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/properties/ValueUpdaters.h"
-#include "core/lumora/screens/Screen.h"
-#include "core/lumora/screens/ScreenSystem.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "core/math/Rectangle2.h"
@@ -380,10 +377,9 @@ bool Control::is_on_top_screen() const { return lumora::is_on_top_screen(const_c
 
 bool is_on_top_screen(Control* control) {
   for (Nimb::WidgetContainer* w = control->widget(); w != nullptr; w = w->parent) {
-    auto* screen_control = dynamic_cast<ScreenControl*>(Control::from_widget(dynamic_cast<Nimb::Widget*>(w)));
-    if (screen_control == nullptr) continue;
-    screens::Screen* screen = screen_control->screen();
-    return screen != nullptr && screen->screen_system() != nullptr && screen->screen_system()->top_screen() == screen;
+    const Control* owner = Control::from_widget(dynamic_cast<Nimb::Widget*>(w));
+    if (owner == nullptr) continue;
+    if (const std::optional<bool> top = owner->shows_top_screen()) return *top;
   }
   return false;
 }

@@ -5,6 +5,7 @@
 // process), a pixel-exact hit test, an optional tooltip and an optional show/hide effect.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/lumora/gui/EventResults.h"
@@ -76,6 +77,10 @@ class Control : public VitalityInformer, public HolderControl {
   virtual void on_right_mouse_down(int, int) {}
   virtual void on_right_mouse_up(int, int) {}
   virtual void on_right_mouse_double_click(int, int) {}
+  // Whether this control is the root of a screen that is the top of its stack; empty for a
+  // control that is no screen's root (the screen's own control answers, so that controls
+  // need not know the screens above them).
+  virtual std::optional<bool> shows_top_screen() const { return std::nullopt; }
 
   // The tree.
   void add_child(Control* child);

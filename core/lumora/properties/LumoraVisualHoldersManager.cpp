@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/lumora/gui/LumoraVisualHoldersEventListener.h"
+#include "core/lumora/properties/LumoraVisualHoldersEventListener.h"
 #include "core/lumora/properties/PropertyWnd.h"
 #include "core/lumora/properties/RectanglePropertyHolder.h"
 #include "core/lumora/properties/VisualHoldersEditor.h"

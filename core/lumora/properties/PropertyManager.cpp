@@ -8,6 +8,7 @@
 #include "core/io/FileStream.h"
 #include "core/lumora/properties/PropertyHolder.h"
 #include "platform/CoreFiles.h"
+#include "platform/FileWrite.h"
 
 namespace zorel {
 namespace properties {
@@ -163,12 +164,12 @@ bool PropertyManager::load_stream_(const std::string& path) {
     }
     return true;
   } catch (const std::exception& e) {
-    // The values are lost for this run, the file is not: it is kept beside as ".bad" for a
-    // look, and the manager starts empty so that the defaults apply.
+    // The values are lost for this run, the file is not: it is kept beside under the first
+    // free ".bad" name for a look (an earlier copy is never replaced), and the manager starts
+    // empty so that the defaults apply.
     drop_records_();
-    std::string aside = path + ".bad";
-    delete_file(aside.c_str());
-    bool moved = move_file(path.c_str(), aside.c_str());
+    const std::string aside = platform::SetFileAside(platform::WriteTargetPath(path));
+    const bool moved = !aside.empty();
     log_write(manager_log(), "cannot read property file '")
         << path << "': " << e.what() << (moved ? "; kept as '" + aside + "'" : std::string("; left in place"))
         << std::endl;

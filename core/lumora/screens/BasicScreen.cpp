@@ -4,7 +4,7 @@
 
 #include "core/Exception.h"
 #include "core/Profiler.h"
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/gui/StaticFillRect.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "core/lumora/screens/ScreenEffect.h"

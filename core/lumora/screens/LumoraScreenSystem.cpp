@@ -3,14 +3,14 @@
 #include <set>
 #include <vector>
 
-#include "core/lumora/app/App.h"
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/ControlHandle.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/Input.h"
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/screens/BasicScreen.h"
+#include "core/lumora/screens/StepHost.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
@@ -265,7 +265,7 @@ int ScreenSystem::modal_count() const { return static_cast<int>(impl_->modal_scr
 
 float ScreenSystem::frame_time() const {
   // Without the maker's application the step is the configuration's default, 32 ms.
-  auto* app = dynamic_cast<App*>(application());
+  auto* app = dynamic_cast<StepHost*>(application());
   return app != nullptr ? static_cast<float>(app->update_step_ms()) / 1000.0f : 0.032f;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The screen stack bound to the engine's widgets and to the window's input: every window
+// The screen stack bound to the engine's widgets and to the window's input (lumora::ScreenSystem,
+// over the bare stack screens::ScreenSystem): every window
 // message updates the shared Input and becomes one input event, which is dispatched to the
 // controls of the screens in two phases (collect who accepts, then let each process). The
 // hover message shows and hides tooltips. Each pushed basic screen's control tree goes into

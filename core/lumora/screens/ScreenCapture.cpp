@@ -5,7 +5,7 @@
 
 #include "core/Exception.h"
 #include "core/Profiler.h"
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/screens/BasicScreen.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/base/Random15.h"

@@ -5,9 +5,9 @@
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/Profiler.h"
-#include "core/lumora/app/AnimationData.h"
-#include "core/lumora/app/PathManager.h"
-#include "core/lumora/gui/LoadSkinValues.h"
+#include "core/lumora/skins/AnimationData.h"
+#include "core/lumora/skins/DataPath.h"
+#include "core/lumora/skins/LoadSkinValues.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/skins/SkinSetup.h"
@@ -146,14 +146,8 @@ SharedImage Skin::get_image(const std::string& path, bool do_not_cache) {
   }
   SharedImage result;
   if (Nimb::ResourceHost* host = host_of(resources_)) {
-    {
-      ProfileScope local("load by resource_local_path");
-      result.reset(host->GetImage(make_data_path(path), true));
-    }
-    if (!result) {
-      ProfileScope original("load by orig path");
-      result.reset(host->GetImage(path, true));
-    }
+    ProfileScope load("load by resource_local_path, then orig path");
+    result.reset(load_localised_first(path, [host](const std::string& p) { return host->GetImage(p, true); }));
   }
   if (!do_not_cache) image_cache_[path] = result;
   return result;
@@ -240,10 +234,9 @@ void Skin::clear_a3d_cache() {
 std::shared_ptr<Nimb::ImageFont> Skin::load_image_font(const std::string& path) {
   Nimb::ResourceHost* host = host_of(resources_);
   if (path.empty() || !host) return std::shared_ptr<Nimb::ImageFont>();
-  std::string local = make_data_path(path);
-  if (Nimb::p_fexists(local.c_str())) return std::make_shared<Nimb::ImageFont>(host, local);
-  if (Nimb::p_fexists(path.c_str())) return std::make_shared<Nimb::ImageFont>(host, path);
-  return std::shared_ptr<Nimb::ImageFont>();
+  return load_localised_first(path, [host](const std::string& p) {
+    return Nimb::p_fexists(p.c_str()) ? std::make_shared<Nimb::ImageFont>(host, p) : std::shared_ptr<Nimb::ImageFont>();
+  });
 }
 
 bool Skin::value_exist(const std::string& path) {

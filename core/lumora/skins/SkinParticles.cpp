@@ -1,4 +1,4 @@
-#include "core/lumora/gui/particles/ParticleInfo.h"
+#include "core/lumora/skins/ParticleInfo.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 

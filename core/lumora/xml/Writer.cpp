@@ -1,26 +1,15 @@
 #include "core/lumora/xml/Writer.h"
 
 #include "core/TextConvert.h"
+#include "engine/base/StringUtil.h"
 
 namespace zorel {
 namespace lumora {
 namespace xml {
 
 void write_escaped(std::string& out, const std::wstring& text, int mode) {
-  std::wstring escaped;
-  escaped.reserve(text.size());
-  for (wchar_t c : text) {
-    switch (c) {
-      // The reader decodes "&amp;", so a raw ampersand would not survive a round trip.
-      case L'&': escaped += L"&amp;"; break;
-      case L'"': escaped += L"&quot;"; break;
-      case L'<': escaped += L"&lt;"; break;
-      case L'>': escaped += L"&gt;"; break;
-      case L'\'': escaped += L"&apos;"; break;
-      case L'\n': escaped += L"&cr;"; break;
-      default: escaped += c;
-    }
-  }
+  // The reader decodes the entities, so a raw ampersand or quote would not survive a round trip.
+  const std::wstring escaped = Nimb::EncodeXMLEntities(text);
   std::string bytes;
   if (mode == encoding_ansi) {
     to_narrow(escaped.c_str(), static_cast<int>(escaped.size()), bytes, code_page_ansi);

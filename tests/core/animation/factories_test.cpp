@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/animation/AnimationBytes.h"
 #include "core/animation/Factories.h"
 #include "core/animation/Interpolators.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/io/FileStream.h"
 #include "core/support/StreamBytes.h"
 #include "core/support/CoreTestEnv.h"
@@ -112,4 +112,22 @@ TEST(FileStreams, ASaveIsPutInPlaceOnlyWhenItSucceeds) {
   }
   EXPECT_EQ(coretest::read_file(path), Bytes().header().str("new").data);
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+// Saves take the program's one file-write path: a save through a link writes the file the
+// link names, and the link stays a link.
+TEST(FileStreams, ASaveThroughALinkReplacesTheLinkedFile) {
+  coretest::TempFolder folder;
+  const std::string target = folder / "real.game";
+  const std::string link = folder / "slot.game";
+  coretest::write_file(target, "previous save");
+  std::filesystem::create_symlink(target, link);
+  {
+    OFStream out(link.c_str(), open_mode::out | open_mode::trunc, file_mask);
+    write_string(out, "new");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(coretest::read_file(target), Bytes().header().str("new").data);
+  EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(link + ".tmp"));
 }

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/io/IStream.h"
 #include "core/io/RefsIo.h"
 #include "core/support/StreamBytes.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,4 +87,16 @@ TEST(LittleEndian, AReadPastTheEndFailsAndLeavesThePosition) {
   EXPECT_TRUE(in.Bytes(out, 0));
   ByteReader empty(nullptr, 0);
   EXPECT_FALSE(empty.U8(out[0]));
+}
+
+// Fixed-place values: the low byte first, whatever the alignment of the place.
+TEST(LittleEndian, FixedPlaceLoadsAndStores) {
+  const uint8_t bytes[7] = {0xAA, 0x01, 0x02, 0x03, 0x84, 0xFF, 0xFE};
+  EXPECT_EQ(LoadU16(bytes + 1), 0x0201u);
+  EXPECT_EQ(LoadU16(bytes + 5), 0xFEFFu);
+  EXPECT_EQ(LoadU32(bytes + 1), 0x84030201u);
+  uint8_t out[6] = {};
+  StoreU32(out + 1, 0x84030201u);
+  const uint8_t expected[6] = {0x00, 0x01, 0x02, 0x03, 0x84, 0x00};
+  EXPECT_EQ(0, std::memcmp(out, expected, sizeof out));
 }

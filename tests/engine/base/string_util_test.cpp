@@ -76,6 +76,24 @@ TEST(StringUtil, DecodeXMLEntities) {
   for (const Case& c : cases) EXPECT_EQ(DecodeXMLEntities(c.in), c.out);
 }
 
+TEST(StringUtil, EncodeXMLEntitiesIsUndoneByDecode) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"a<b>&c", "a&lt;b&gt;&amp;c"},
+      {"say \"hi\" it's", "say &quot;hi&quot; it&apos;s"},
+      {"one\ntwo\r", "one&cr;two\r"},  // only the line feed has an entity
+      {"&amp;", "&amp;amp;"},           // an entity in the text stays text
+      {"\xC6plain", "\xC6plain"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EncodeXMLEntities(std::string(c.in)), c.out);
+    const std::wstring wide(c.in, c.in + std::char_traits<char>::length(c.in));
+    EXPECT_EQ(DecodeXMLEntities(EncodeXMLEntities(wide)), wide) << c.in;
+  }
+}
+
 TEST(StringUtil, CaseAndTrim) {
   EXPECT_EQ(StringToUpper("abC1\xe9"), "ABC1\xe9");
   EXPECT_EQ(StringToLower("ABc1"), "abc1");

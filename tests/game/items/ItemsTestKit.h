@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "game/items/InventoryItem.h"

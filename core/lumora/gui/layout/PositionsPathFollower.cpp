@@ -1,6 +1,6 @@
 #include "core/lumora/gui/layout/PositionsPathFollower.h"
 
-#include "core/lumora/app/PositionsPath.h"
+#include "core/lumora/paths/PositionsPath.h"
 
 namespace zorel {
 namespace lumora {

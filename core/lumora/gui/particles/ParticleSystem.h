@@ -4,7 +4,7 @@
 // live at once; the live ones fill the first slots.
 #include <array>
 
-#include "core/lumora/gui/particles/ParticleInfo.h"
+#include "core/lumora/skins/ParticleInfo.h"
 
 namespace Nimb {
 class Graphics;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "core/lumora/gui/LumoraVisualHoldersEventListener.h"
+#include "core/lumora/properties/LumoraVisualHoldersEventListener.h"
 
 namespace zorel {
 namespace lumora {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/lumora/app/AnimationData.h"
+#include "core/lumora/skins/AnimationData.h"
 #include "core/support/CoreTestEnv.h"
 
 using zorel::lumora::AnimationData;

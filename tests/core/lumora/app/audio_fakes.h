@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/audio/MusicInterface.h"
 #include "engine/audio/SoundInstance.h"

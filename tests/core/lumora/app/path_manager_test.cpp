@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/lumora/app/PathManager.h"
+#include "core/lumora/skins/DataPath.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "core/support/CoreTestEnv.h"
 

@@ -11,7 +11,7 @@
 #include "core/io/FileStream.h"
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
-#include "core/lumora/app/PositionsPath.h"
+#include "core/lumora/paths/PositionsPath.h"
 #include "engine/gfx/MemoryImage.h"
 
 namespace {

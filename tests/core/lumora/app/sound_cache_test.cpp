@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "audio_fakes.h"
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 #include "core/support/CoreTestEnv.h"
 
 namespace {

@@ -91,16 +91,31 @@ TEST(ConfigStore, SaveWritesTheFormatWithCrLfInPathOrderAndAddsKeysAtTheEnd) {
   EXPECT_FALSE(coretest::fs::exists(path + ".tmp"));
 }
 
+// Every character the parser decodes is written as its entity again (an apostrophe and a line
+// feed too, as every XML file of the program writes them), so a value survives a round trip.
 TEST(ConfigStore, AValueWithQuotesAndMarkupSurvivesARoundTrip) {
-  coretest::TempFolder folder;
-  const std::string path = folder / "q.cfg.xml";
-  coretest::write_file(path, "<root><app name=\"a &quot;b&quot; &lt;c&gt; &amp; d\"/></root>");
-  Config store;
-  ASSERT_TRUE(store.load(path));
-  ASSERT_TRUE(store.save(path));
-  Config again;
-  ASSERT_TRUE(again.load(path));
-  EXPECT_EQ(again.elements().at("app")[0].second.text(), "a \"b\" <c> & d");
+  struct Case {
+    const char* written;
+    const char* value;
+    const char* saved;  // empty: not checked
+  } cases[] = {
+      {"a &quot;b&quot; &lt;c&gt; &amp; d", "a \"b\" <c> & d", ""},
+      {"it&apos;s&cr;two", "it's\ntwo", "name=\"it&apos;s&cr;two\""},
+  };
+  for (const Case& c : cases) {
+    coretest::TempFolder folder;
+    const std::string path = folder / "q.cfg.xml";
+    coretest::write_file(path, std::string("<root><app name=\"") + c.written + "\"/></root>");
+    Config store;
+    ASSERT_TRUE(store.load(path));
+    ASSERT_TRUE(store.save(path));
+    if (*c.saved) {
+      EXPECT_NE(coretest::read_file(path).find(c.saved), std::string::npos);
+    }
+    Config again;
+    ASSERT_TRUE(again.load(path));
+    EXPECT_EQ(again.elements().at("app")[0].second.text(), c.value) << c.written;
+  }
 }
 
 TEST(ConfigStore, SaveReportsAFailureAndLeavesTheOldFile) {

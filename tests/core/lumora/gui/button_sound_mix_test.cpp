@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 #include "core/lumora/gui/BasicButton.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/Input.h"

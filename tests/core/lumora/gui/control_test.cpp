@@ -9,7 +9,7 @@
 #include "core/lumora/gui/ControlEffect.h"
 #include "core/lumora/gui/ControlPropertyHolder.h"
 #include "core/lumora/gui/Input.h"
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/screens/Screen.h"
 #include "core/lumora/screens/ScreenSystem.h"
 #include "core/lumora/skins/Skin.h"

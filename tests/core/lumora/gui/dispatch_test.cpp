@@ -8,7 +8,7 @@
 
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/Input.h"
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "core/lumora/screens/Screen.h"

@@ -8,7 +8,7 @@
 #include "core/animation/AnimationWriter.h"
 #include "core/animation/Factories.h"
 #include "core/io/OStream.h"
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinTestKit.h"
 #include "engine/gfx/Graphics.h"

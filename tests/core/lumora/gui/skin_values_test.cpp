@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "core/lumora/gui/LoadSkinValues.h"
+#include "core/lumora/skins/LoadSkinValues.h"
 #include "engine/base/XMLParser.h"
 
 using zorel::lumora::load_skin_values;

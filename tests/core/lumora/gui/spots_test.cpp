@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/Exception.h"
-#include "core/lumora/app/AnimationData.h"
+#include "core/lumora/skins/AnimationData.h"
 #include "core/lumora/gui/AnimationSpot.h"
 #include "core/lumora/gui/ImageSpot.h"
 #include "core/lumora/gui/StringSpot.h"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/lumora/gui/BasicSpot.h"
-#include "core/lumora/gui/LumoraVisualHoldersEventListener.h"
+#include "core/lumora/properties/LumoraVisualHoldersEventListener.h"
 #include "core/lumora/gui/PropertySpotHolder.h"
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/gui/StaticFillRect.h"
 #include "core/lumora/screens/Screen.h"
 #include "core/lumora/screens/ScreenSystem.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/lumora/GravityPath.h"
+#include "core/lumora/paths/GravityPath.h"
 #include "engine/gfx/MemoryImage.h"
 
 namespace {

@@ -420,8 +420,6 @@ TEST(PropertyStoreFile, AReadOnlyManagerNeverSaves) {
 }
 
 TEST(PropertyStoreFile, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
-  coretest::TempFolder folder;
-  std::string path = folder / "store.dat";
   std::string good = stream_file({{"a", {{"k", "v"}}}, {"b", {{"z", "1"}}}});
   const std::string cases[] = {
       good.substr(0, good.size() - 1),           // ends inside the last value
@@ -429,6 +427,8 @@ TEST(PropertyStoreFile, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
       stream_file({{"a", {{"k", "v"}}}}).substr(0, 34) + "\xff\xff\xff\xff",  // negative property count
   };
   for (const std::string& bytes : cases) {
+    coretest::TempFolder folder;
+    std::string path = folder / "store.dat";
     coretest::write_file(path, bytes);
     coretest::LogTail tail;
     {
@@ -443,6 +443,25 @@ TEST(PropertyStoreFile, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     EXPECT_NE(tail.text().find("cannot read property file '" + path + "'"), std::string::npos);
     EXPECT_EQ(coretest::read_file(path), stream_file({{"fresh", {{"v", "1"}}}}));
   }
+}
+
+// A copy set aside by an earlier run stays: the next damaged file takes the next free name.
+TEST(PropertyStoreFile, ADamagedFileNeverReplacesAnEarlierSetAsideCopy) {
+  coretest::TempFolder folder;
+  std::string path = folder / "store.dat";
+  coretest::write_file(path + ".bad", "first damaged copy");
+  coretest::write_file(path + ".bad2", "second damaged copy");
+  const std::string damaged = stream_file({{"a", {{"k", "v"}}}}).substr(0, 20);
+  coretest::write_file(path, damaged);
+  coretest::LogTail tail;
+  PropertyManager manager;
+  manager.load_file(path);
+  EXPECT_TRUE(manager.records().empty());
+  EXPECT_EQ(coretest::read_file(path + ".bad"), "first damaged copy");
+  EXPECT_EQ(coretest::read_file(path + ".bad2"), "second damaged copy");
+  EXPECT_EQ(coretest::read_file(path + ".bad3"), damaged);
+  EXPECT_FALSE(coretest::fs::exists(path));
+  EXPECT_NE(tail.text().find("kept as '" + path + ".bad3'"), std::string::npos);
 }
 
 TEST(PropertyStoreFile, AFolderInThePlaceOfTheFileIsLeftAlone) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/lumora/gui/LumoraVisualHoldersEventListener.h"
+#include "core/lumora/properties/LumoraVisualHoldersEventListener.h"
 #include "core/lumora/properties/LumoraVisualHoldersManager.h"
 #include "core/lumora/properties/Properties.h"
 #include "core/lumora/properties/Property.h"

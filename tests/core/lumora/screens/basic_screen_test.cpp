@@ -13,7 +13,7 @@
 #include "../gui/gui_test_util.h"
 #include "../skins/SkinTestKit.h"
 #include "core/animation/AnimationRender.h"
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/gui/StaticFillRect.h"
 #include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"

@@ -9,7 +9,7 @@
 #include "../gui/gui_test_util.h"
 #include "../skins/SkinTestKit.h"
 #include "core/Exception.h"
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/screens/InactiveScreenDrawer.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"

@@ -4,7 +4,7 @@
 // display tests allow translucent and tinted draws (three steps a channel).
 #include "engine/gfx3d/GLScene.h"
 
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 #include "core/lumora/gui/StaticFillRect.h"
 #include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/screens/InactiveScreenDrawer.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/lumora/app/AnimationData.h"
+#include "core/lumora/skins/AnimationData.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinTestKit.h"

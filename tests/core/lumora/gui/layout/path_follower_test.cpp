@@ -1,7 +1,7 @@
 // Constant-speed travel along a positions path: carried time, direction, looping, guards.
 #include <gtest/gtest.h>
 
-#include "core/lumora/app/PositionsPath.h"
+#include "core/lumora/paths/PositionsPath.h"
 #include "core/lumora/gui/layout/PositionsPathFollower.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/Stopwatch.h"
-#include "core/lumora/gui/particles/ParticleInfo.h"
+#include "core/lumora/skins/ParticleInfo.h"
 #include "core/lumora/gui/particles/ParticleManager.h"
 #include "core/lumora/gui/particles/StaticParticles.h"
 #include "core/support/CoreTestEnv.h"

@@ -6,7 +6,7 @@
 
 #include "core/lumora/config/Config.h"
 #include "core/lumora/config/ConfigKeys.h"
-#include "core/lumora/gui/LumoraVisualHoldersEventListener.h"
+#include "core/lumora/properties/LumoraVisualHoldersEventListener.h"
 #include "core/lumora/properties/LumoraVisualHoldersManager.h"
 
 namespace texttest {

@@ -4,7 +4,7 @@
 // the positions path's operations too: built from a picture whose painted pixels are the
 // points (in colour order when several colours are used), a rectangle test, mirroring,
 // translation, rotation and scaling about a centre.
-#include "core/lumora/app/PositionsPath.h"
+#include "core/lumora/paths/PositionsPath.h"
 #include "core/math/Dimensions2.h"
 #include "core/math/Point2.h"
 #include "core/math/Vector2.h"

@@ -1,8 +1,9 @@
-#include "core/lumora/gui/particles/ParticleInfo.h"
+#include "core/lumora/skins/ParticleInfo.h"
 
 #include <cstring>
 
 #include "core/Log.h"
+#include "engine/base/LittleEndian.h"
 #include "engine/base/PakInterfaceBase.h"
 
 namespace zorel {
@@ -25,15 +26,6 @@ void visit_floats(ParticleInfo& info, Visit visit) {
   for (size_t i = 0; i < 24; ++i) visit(32 + 4 * i, *after_relative[i]);
 }
 
-uint32_t read_u32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-void write_u32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 }  // namespace
 
 bool decode_particle_record(const uint8_t* data, size_t size, ParticleInfo& out) {
@@ -43,11 +35,11 @@ bool decode_particle_record(const uint8_t* data, size_t size, ParticleInfo& out)
   const size_t n = (size < ParticleInfo::record_size ? size : ParticleInfo::record_size) / 4 * 4;
   if (n > 0) std::memcpy(bytes, data, n);
   out = ParticleInfo();
-  out.flags = read_u32(bytes);
-  out.emission = static_cast<int32_t>(read_u32(bytes + 4));
+  out.flags = Nimb::LoadU32(bytes);
+  out.emission = static_cast<int32_t>(Nimb::LoadU32(bytes + 4));
   out.relative = bytes[28];
   visit_floats(out, [&](size_t offset, float& field) {
-    const uint32_t bits = read_u32(bytes + offset);
+    const uint32_t bits = Nimb::LoadU32(bytes + offset);
     std::memcpy(&field, &bits, 4);
   });
   return size >= ParticleInfo::record_size;
@@ -55,14 +47,14 @@ bool decode_particle_record(const uint8_t* data, size_t size, ParticleInfo& out)
 
 std::array<uint8_t, ParticleInfo::record_size> encode_particle_record(const ParticleInfo& info) {
   std::array<uint8_t, ParticleInfo::record_size> bytes{};
-  write_u32(bytes.data(), info.flags);
-  write_u32(bytes.data() + 4, static_cast<uint32_t>(info.emission));
+  Nimb::StoreU32(bytes.data(), info.flags);
+  Nimb::StoreU32(bytes.data() + 4, static_cast<uint32_t>(info.emission));
   bytes[28] = info.relative;
   ParticleInfo copy = info;
   visit_floats(copy, [&](size_t offset, float& field) {
     uint32_t bits = 0;
     std::memcpy(&bits, &field, 4);
-    write_u32(bytes.data() + offset, bits);
+    Nimb::StoreU32(bytes.data() + offset, bits);
   });
   return bytes;
 }

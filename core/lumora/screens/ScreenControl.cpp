@@ -1,4 +1,4 @@
-#include "core/lumora/gui/ScreenControl.h"
+#include "core/lumora/screens/ScreenControl.h"
 
 #include <filesystem>
 
@@ -8,6 +8,8 @@
 #include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/screens/InactiveScreenDrawer.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
+#include "core/lumora/screens/Screen.h"
+#include "core/lumora/screens/ScreenSystem.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/app/NimbAppBase.h"
@@ -141,6 +143,11 @@ ScreenControl::~ScreenControl() {
 }
 
 screens::Screen* ScreenControl::screen() const { return impl_->screen; }
+
+std::optional<bool> ScreenControl::shows_top_screen() const {
+  const screens::Screen* shown = impl_->screen;
+  return shown != nullptr && shown->screen_system() != nullptr && shown->screen_system()->top_screen() == shown;
+}
 BasicScreen* ScreenControl::basic_screen() const { return impl_->basic(); }
 Nimb::Image* ScreenControl::background_image() const { return impl_->background; }
 

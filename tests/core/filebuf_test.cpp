@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/File.h"
-#include "core/io/FileBuf.h"
+#include "core/FileBuf.h"
 #include "core/support/CoreTestEnv.h"
 
 using namespace zorel;

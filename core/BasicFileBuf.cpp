@@ -1,4 +1,4 @@
-#include "core/io/BasicFileBuf.h"
+#include "core/BasicFileBuf.h"
 
 #include "platform/CoreFiles.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A file buffer that owns its zorel::File.
 #include "core/File.h"
-#include "core/io/BasicFileBuf.h"
+#include "core/BasicFileBuf.h"
 
 namespace zorel {
 namespace io {

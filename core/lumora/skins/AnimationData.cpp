@@ -1,4 +1,4 @@
-#include "core/lumora/app/AnimationData.h"
+#include "core/lumora/skins/AnimationData.h"
 
 #include <cstdint>
 #include <cstring>

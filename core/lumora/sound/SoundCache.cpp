@@ -1,4 +1,4 @@
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 
 #include <map>
 #include <mutex>

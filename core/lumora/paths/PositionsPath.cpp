@@ -1,4 +1,4 @@
-#include "core/lumora/app/PositionsPath.h"
+#include "core/lumora/paths/PositionsPath.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "core/io/FileBuf.h"
+#include "core/FileBuf.h"
 
 namespace zorel {
 namespace io {

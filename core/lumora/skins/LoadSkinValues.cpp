@@ -1,4 +1,4 @@
-#include "core/lumora/gui/LoadSkinValues.h"
+#include "core/lumora/skins/LoadSkinValues.h"
 
 #include "core/TextConvert.h"
 #include "engine/base/XMLParser.h"

@@ -1,4 +1,4 @@
-#include "core/lumora/GravityPath.h"
+#include "core/lumora/paths/GravityPath.h"
 
 #include "core/Exception.h"
 #include "core/lumora/screens/ScreenCapture.h"

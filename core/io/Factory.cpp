@@ -1,4 +1,4 @@
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 
 #include <cstdio>
 #include <mutex>

@@ -5,6 +5,7 @@
 // (Enter) and escape requests; it centres a modal screen on the logical screen; and while the
 // screen is covered by modal screens it leaves the picture to an inactive-screen drawer.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/lumora/gui/Control.h"
@@ -50,6 +51,7 @@ class ScreenControl : public Control {
   void on_calculate(float dt) override;
   void on_draw(Nimb::Graphics* g) override;
   void on_mouse_move(int x, int y) override;
+  std::optional<bool> shows_top_screen() const override;
 
  private:
   struct Impl;

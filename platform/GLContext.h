@@ -18,7 +18,7 @@ class GLContext {
   static std::shared_ptr<GLContext> CreateForWindow(uint32_t windowId, std::string* error);
   // A context with no window; null when EGL or its surfaceless platform is missing.
   static std::shared_ptr<GLContext> CreateSurfaceless(std::string* error);
-  // True when the window exists and was made for OpenGL.
+  // True when the window exists and takes OpenGL (made so now when it was asked for OpenGL).
   static bool WindowTakesContext(uint32_t windowId);
 
   ~GLContext();

@@ -649,9 +649,13 @@ Result3D GLDevice3D::DrawPrimitiveUP(Primitive3D type, uint32_t primitiveCount, 
   if (mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN) {
     // Triangles wait, as a list, for the next ones drawn with the same states: sprites and
     // glyphs of one texture go out in one draw. Their order, and so every pixel, stays.
-    if (!LayoutFits(stride) || !ProgramFor(ShaderKey((mState.fvf & kFvfXyzRhw) != 0))) return kErrInvalidCall3D;
     if (!mHeld.empty() && (mHeldStride != stride || !(mState == mHeldState))) DrawHeldTriangles();
-    if (mHeld.empty()) mHeldState = mState, mHeldStride = stride;
+    if (mHeld.empty()) {
+      // The first triangles of a batch are checked for what the draw will need; the others
+      // have the same states and layout.
+      if (!LayoutFits(stride) || !ProgramFor(ShaderKey((mState.fvf & kFvfXyzRhw) != 0))) return kErrInvalidCall3D;
+      mHeldState = mState, mHeldStride = stride;
+    }
     HoldTriangles(mode, primitiveCount, static_cast<const uint8_t*>(vertices), stride);
     // A caller that never ends its scene still sees its triangles drawn, a batch at a time.
     if (mHeld.size() >= kHeldBytesLimit) DrawHeldTriangles();

@@ -240,14 +240,8 @@ Result3D GLDevice3D::Present() {
   }
   const int bw = int(mBackBuffer->GetWidth()), bh = int(mBackBuffer->GetHeight());
   // Fit the picture into the window with its aspect kept, as the software frames are.
-  int x = 0, y = 0, w = dw, h = dh;
-  if (int64_t(dw) * bh > int64_t(dh) * bw) {
-    w = int(int64_t(dh) * bw / bh);
-    x = (dw - w) / 2;
-  } else if (int64_t(dw) * bh < int64_t(dh) * bw) {
-    h = int(int64_t(dw) * bh / bw);
-    y = (dh - h) / 2;
-  }
+  const ScreenRect fit = FitWithAspect(bw, bh, dw, dh);
+  const int x = fit.x, y = fit.y, w = fit.w, h = fit.h;
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl.Disable(GL_SCISSOR_TEST);
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

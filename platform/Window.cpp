@@ -367,19 +367,7 @@ Uint32 SdlFormatOf(SurfaceFormat format) {
   return SDL_PIXELFORMAT_ARGB8888;
 }
 
-// The picture's place in an area of another shape (full screen, maximized): as large as fits,
-// its aspect kept, centred.
-SDL_Rect FitWithAspect(int width, int height, int outW, int outH) {
-  SDL_Rect dest{0, 0, outW, outH};
-  if (int64_t(outW) * height > int64_t(outH) * width) {
-    dest.w = int(int64_t(outH) * width / height);
-    dest.x = (outW - dest.w) / 2;
-  } else if (int64_t(outW) * height < int64_t(outH) * width) {
-    dest.h = int(int64_t(outW) * height / width);
-    dest.y = (outH - dest.h) / 2;
-  }
-  return dest;
-}
+SDL_Rect SdlRectOf(const ScreenRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
 // 32-bit frames whose colour channels sit where the window's do (0xAARRGGBB or 0x00RRGGBB into
 // 0x00RRGGBB) go over row by row: the window ignores the top byte.
@@ -415,7 +403,7 @@ bool PresentThroughWindowSurface(SDL_Window* w, const void* pixels, int width, i
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels), width, height,
                                                             SDL_BITSPERPIXEL(sdlFormat), pitchBytes, sdlFormat);
     if (frame) {
-      SDL_Rect dest = FitWithAspect(width, height, target->w, target->h);
+      SDL_Rect dest = SdlRectOf(FitWithAspect(width, height, target->w, target->h));
       SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
       copied = SDL_BlitScaled(frame, nullptr, target, &dest) == 0;
       SDL_FreeSurface(frame);
@@ -425,6 +413,19 @@ bool PresentThroughWindowSurface(SDL_Window* w, const void* pixels, int width, i
 }
 
 }  // namespace
+
+ScreenRect FitWithAspect(int width, int height, int areaW, int areaH) {
+  if (width <= 0 || height <= 0 || areaW <= 0 || areaH <= 0) return ScreenRect{0, 0, width, height};
+  ScreenRect r{0, 0, areaW, areaH};
+  if (int64_t(areaW) * height > int64_t(areaH) * width) {
+    r.w = int(int64_t(areaH) * width / height);
+    r.x = (areaW - r.w) / 2;
+  } else if (int64_t(areaW) * height < int64_t(areaH) * width) {
+    r.h = int(int64_t(areaW) * height / width);
+    r.y = (areaH - r.h) / 2;
+  }
+  return r;
+}
 
 bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int height, int pitch) {
   return PresentSurfaceFrame(window, pixels, width, height, pitch * 4, SurfaceFormat::ARGB8888);
@@ -464,7 +465,7 @@ bool PresentSurfaceFrame(WindowHandle window, const void* pixels, int width, int
   if (SDL_UpdateTexture(s.texture, nullptr, pixels, pitchBytes) != 0) return false;
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
-  const SDL_Rect dest = FitWithAspect(width, height, outW, outH);
+  const SDL_Rect dest = SdlRectOf(FitWithAspect(width, height, outW, outH));
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
   SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);

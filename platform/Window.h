@@ -97,6 +97,11 @@ void* GetWindowUserData(WindowHandle window);
 bool GetPointerPosition(WindowHandle window, int& x, int& y, bool& over);
 void CaptureMouse(bool capture);
 
+// Where a width x height picture lands in an area of areaW x areaH (full screen, maximized)
+// when shown as large as fits with its aspect kept, centred; a size of zero or less gives the
+// picture's own rectangle at the origin.
+ScreenRect FitWithAspect(int width, int height, int areaW, int areaH);
+
 // Shows a frame of 32-bit 0xAARRGGBB pixels (pitch in pixels) in the window, scaled to fit
 // the client area with its aspect kept. False when nothing could be shown.
 bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int height, int pitch);

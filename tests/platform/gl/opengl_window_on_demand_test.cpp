@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Device3D.h"
+#include "platform/GLContext.h"
 #include "platform/Window.h"
 
 namespace {
@@ -41,22 +41,18 @@ TEST(OpenGLWindowOnDemand, SoftwareFramesLeaveTheDriverOutUntilAContextIsWanted)
   EXPECT_TRUE(PresentSurfaceFrame(window, frame565.data(), 32, 24, 32 * 2, SurfaceFormat::RGB565));
   EXPECT_FALSE(GLDriverMapped()) << "software frames loaded the GL driver";
 
-  // The 3-D device still gets the window's own context, and frames go on after it is gone.
-  auto d3d = CreateDirect3D(GLPath::SdlWindow);
-  PresentParameters3D p;
-  p.backBufferWidth = 64;
-  p.backBufferHeight = 48;
-  p.window = window;
-  std::unique_ptr<Device3D> device;
-  if (Failed3D(d3d->CreateDevice(p, &device))) {
+  // A context is still made on the window itself (the driver comes in then), and frames go on
+  // after it is gone.
+  std::string error;
+  std::shared_ptr<GLContext> context = GLContext::CreateForWindow(window, &error);
+  if (!context) {
     DestroyAppWindow(window);
     QuitVideo();
-    GTEST_SKIP() << "no OpenGL context on an offscreen window here";
+    GTEST_SKIP() << "no OpenGL context on an offscreen window here: " << error;
   }
-  EXPECT_EQ(LastGLPath(), GLPath::SdlWindow);
-  EXPECT_EQ(device->Clear(kClearTarget, 0xFF204060, 1, 0), kOk3D);
-  EXPECT_EQ(device->Present(), kOk3D);
-  device.reset();
+  EXPECT_EQ(context->Path(), GLPath::SdlWindow);
+  EXPECT_TRUE(GLDriverMapped());
+  context.reset();
   EXPECT_TRUE(PresentFrame(window, frame.data(), 64, 48, 64));
   DestroyAppWindow(window);
   QuitVideo();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PlainGLQuads.h"
 #include "bench/RatioReporter.h"
 #include "engine/gfx/D3DImage.h"
 #include "engine/gfx/D3DInterface.h"
@@ -19,7 +20,6 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/SysFont.h"
 #include "platform/Device3D.h"
-#include "platform/GLContext.h"
 
 namespace {
 
@@ -72,104 +72,39 @@ void Frame3D_Engine(benchmark::State& state) {
 
 // ---- The yardstick: plain OpenGL on a context of the platform layer. ----
 
-const char* kVS = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aTex;
-out vec2 vTex;
-uniform vec2 uTarget;
-void main() {
-  vTex = aTex;
-  gl_Position = vec4(aPos / uTarget * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-const char* kFS = R"(#version 330 core
-in vec2 vTex;
-out vec4 fragColor;
-uniform sampler2D uSampler;
-uniform vec4 uColor;
-void main() { fragColor = texture(uSampler, vTex) * uColor; }
-)";
-
 struct PlainGL {
-  std::shared_ptr<platform::GLContext> context;
-  uint32_t program = 0, vao = 0, vbo = 0, fbo = 0, target = 0, atlas = 0;
+  bench::PlainGLQuads quads;
   std::vector<uint32_t> textures;
-  int color = -1;
+  uint32_t atlas = 0;
 
-  GLuint Shader(GLenum kind, const char* src) {
-    const platform::GLFunctions& gl = context->gl();
-    GLuint s = gl.CreateShader(kind);
-    gl.ShaderSource(s, 1, &src, nullptr);
-    gl.CompileShader(s);
-    return s;
-  }
-  uint32_t Texture(const uint32_t* px, int w, int h) {
-    const platform::GLFunctions& gl = context->gl();
-    GLuint t = 0;
-    gl.GenTextures(1, &t);
-    gl.BindTexture(GL_TEXTURE_2D, t);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, px);
-    return t;
-  }
   bool Make() {
-    std::string error;
-    context = platform::GLContext::CreateSurfaceless(&error);
-    if (!context || !context->MakeCurrent()) return false;
-    const platform::GLFunctions& gl = context->gl();
-    program = gl.CreateProgram();
-    gl.AttachShader(program, Shader(GL_VERTEX_SHADER, kVS));
-    gl.AttachShader(program, Shader(GL_FRAGMENT_SHADER, kFS));
-    gl.LinkProgram(program);
-    gl.UseProgram(program);
-    gl.Uniform2f(gl.GetUniformLocation(program, "uTarget"), float(kW), float(kH));
-    gl.Uniform1i(gl.GetUniformLocation(program, "uSampler"), 0);
-    color = gl.GetUniformLocation(program, "uColor");
-    gl.GenVertexArrays(1, &vao);
-    gl.BindVertexArray(vao);
-    gl.GenBuffers(1, &vbo);
-    gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-    gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-    for (int i = 0; i < kImages; ++i) textures.push_back(Texture(SpritePixels(i).data(), kSpriteSize, kSpriteSize));
+    if (!quads.Make(kW, kH)) return false;
+    quads.gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (int i = 0; i < kImages; ++i)
+      textures.push_back(quads.Texture(SpritePixels(i).data(), kSpriteSize, kSpriteSize));
     const std::vector<uint32_t> glyphs(256 * 256, 0x80FFFFFF);
-    atlas = Texture(glyphs.data(), 256, 256);
-    target = Texture(nullptr, kW, kH);
-    gl.GenFramebuffers(1, &fbo);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
-    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-    gl.Viewport(0, 0, kW, kH);
-    gl.Enable(GL_BLEND);
-    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-  static void Quad(std::vector<float>* v, float x, float y, float w, float h, float u0, float v0, float u1, float v1) {
-    const float q[6][4] = {{x, y, u0, v0},         {x + w, y, u1, v0}, {x, y + h, u0, v1},
-                           {x + w, y, u1, v0},     {x + w, y + h, u1, v1}, {x, y + h, u0, v1}};
-    for (const auto& p : q) v->insert(v->end(), p, p + 4);
+    atlas = quads.Texture(glyphs.data(), 256, 256);
+    return true;
   }
   void Frame() {
-    const platform::GLFunctions& gl = context->gl();
+    const platform::GLFunctions& gl = quads.gl();
     std::vector<float> v;
     v.reserve(size_t(kSprites + kLines * 51) * 24);
     for (int i = 0; i < kSprites; ++i)
-      Quad(&v, float(SpriteX(i)), float(SpriteY(i)), kSpriteSize, kSpriteSize, 0, 0, 1, 1);
+      bench::PlainGLQuads::Quad(&v, float(SpriteX(i)), float(SpriteY(i)), kSpriteSize, kSpriteSize, 0, 0, 1, 1);
     for (int l = 0; l < kLines; ++l)
       for (size_t c = 0; c < kLine.size(); ++c) {
         const float u = float(kLine[c] % 16) / 16.0f, t = float(kLine[c] / 16 % 16) / 16.0f;
-        Quad(&v, 10.0f + float(c) * 7.0f, 8.0f + float(l) * 18.0f, 7, 14, u, t, u + 7.0f / 256, t + 14.0f / 256);
+        bench::PlainGLQuads::Quad(&v, 10.0f + float(c) * 7.0f, 8.0f + float(l) * 18.0f, 7, 14, u, t,
+                                  u + 7.0f / 256, t + 14.0f / 256);
       }
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-    gl.Uniform4f(color, 1, 1, 1, 1);
+    quads.Upload(v);
+    quads.SetColor(1, 1, 1, 1);
     for (int i = 0; i < kSprites; ++i) {
       gl.BindTexture(GL_TEXTURE_2D, textures[size_t(i % kImages)]);
       gl.DrawArrays(GL_TRIANGLES, i * 6, 6);
     }
-    gl.Uniform4f(color, 1.0f, 240 / 255.0f, 200 / 255.0f, 1);
+    quads.SetColor(1.0f, 240 / 255.0f, 200 / 255.0f, 1);
     gl.BindTexture(GL_TEXTURE_2D, atlas);
     gl.DrawArrays(GL_TRIANGLES, kSprites * 6, GLsizei(kLines * kLine.size() * 6));
     gl.Finish();

@@ -1,8 +1,9 @@
 // 100 particle systems of 500 additive particles each (50,000 tinted 16 x 16 sprites) drawn
 // over an 800 x 600 picture, in software and, when an OpenGL context can be made, through the
-// 3-D device. The yardstick, in the same run, is pixman adding the same sprites through a
-// solid tint mask at the same places. After the run each engine result is printed as a ratio
-// to the yardstick.
+// 3-D device. The yardsticks, in the same run: pixman adding the same sprites through a solid
+// tint mask at the same places (for software), and plain OpenGL adding the same quads in one
+// draw (for the 3-D device). After the run each engine result is printed as a ratio to its
+// yardstick.
 // Run on one pinned core: taskset -c 2 build/bench/bench/bench_particles
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/PixmanPicture.h"
+#include "bench/PlainGLQuads.h"
 #include "bench/RatioReporter.h"
 #include "core/lumora/gui/particles/ParticleManager.h"
 #include "engine/base/Random15.h"
@@ -116,27 +118,33 @@ void Particles_OpenGL(benchmark::State& state) {
     for (auto _ : state) {
       field.manager.draw(&g);
       g.end_draw();  // hands the batch to the device
+      d3d->Flush();  // ends the scene; with no window the device finishes the frame
     }
   }
   Nimb::SetImageHost(nullptr);
   state.SetItemsProcessed(state.iterations() * kSystems * ParticleSystem::max_particles);
 }
 
-// The same sprites at the same places, added through a solid mask of the particles' colour.
-void Yardstick_PixmanAdd(benchmark::State& state) {
-  Field field;
-  // The particles' own places, each sprite centred on its particle as the software path does.
+// The particles' own places, each sprite centred on its particle as the software path does.
+std::vector<std::pair<int, int>> Places(const Field& field) {
   std::vector<std::pair<int, int>> places;
-  bench::PixmanPicture dest(Backdrop(), PIXMAN_x8r8g8b8);
-  bench::PixmanPicture sprite(bench::Premultiplied(Glow()), PIXMAN_a8r8g8b8, kSprite, kSprite);
-  const pixman_color_t tint = {0xFFFF, 0xCCCC, 0x4D4D, 0xCCCC};
-  pixman_image_t* mask = pixman_image_create_solid_fill(&tint);
   for (ParticleSystem* system : field.systems) {
     for (int i = 0; i < system->particle_count(); ++i) {
       const zorel::lumora::Particle& p = system->particle(i);
       places.emplace_back(static_cast<int>(p.x) - kSprite / 2, static_cast<int>(p.y) - kSprite / 2);
     }
   }
+  return places;
+}
+
+// The same sprites at the same places, added through a solid mask of the particles' colour.
+void Yardstick_PixmanAdd(benchmark::State& state) {
+  Field field;
+  const std::vector<std::pair<int, int>> places = Places(field);
+  bench::PixmanPicture dest(Backdrop(), PIXMAN_x8r8g8b8);
+  bench::PixmanPicture sprite(bench::Premultiplied(Glow()), PIXMAN_a8r8g8b8, kSprite, kSprite);
+  const pixman_color_t tint = {0xFFFF, 0xCCCC, 0x4D4D, 0xCCCC};
+  pixman_image_t* mask = pixman_image_create_solid_fill(&tint);
   for (auto _ : state) {
     for (const auto& p : places)
       pixman_image_composite32(PIXMAN_OP_ADD, sprite.image, mask, dest.image, 0, 0, 0, 0, p.first, p.second, kSprite,
@@ -146,22 +154,51 @@ void Yardstick_PixmanAdd(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSystems * ParticleSystem::max_particles);
 }
 
+// The same quads with plain OpenGL: gathered into one buffer and added in one draw, the frame
+// finished by the driver as the engine's is.
+void Yardstick_PlainGLOneDraw(benchmark::State& state) {
+  bench::PlainGLQuads plain;
+  if (!plain.Make(kW, kH)) {
+    state.SkipWithError("no OpenGL context can be made here");
+    return;
+  }
+  Field field;
+  const std::vector<std::pair<int, int>> places = Places(field);
+  const std::vector<uint32_t> glow = Glow();
+  const uint32_t sprite = plain.Texture(glow.data(), kSprite, kSprite);
+  plain.gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_SRC_ALPHA, GL_ONE);
+  plain.gl().BindTexture(GL_TEXTURE_2D, sprite);
+  plain.SetColor(1.0f, 0.8f, 0.3f, 0.8f);
+  std::vector<float> v;
+  for (auto _ : state) {
+    v.clear();
+    for (const auto& p : places)
+      bench::PlainGLQuads::Quad(&v, float(p.first), float(p.second), kSprite, kSprite, 0, 0, 1, 1);
+    plain.Upload(v);
+    plain.gl().DrawArrays(GL_TRIANGLES, 0, GLsizei(places.size() * 6));
+    plain.gl().Finish();
+  }
+  state.SetItemsProcessed(state.iterations() * kSystems * ParticleSystem::max_particles);
+}
+
 }  // namespace
 
 BENCHMARK(Particles_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(Particles_OpenGL)->Unit(benchmark::kMillisecond);
 BENCHMARK(Yardstick_PixmanAdd)->Unit(benchmark::kMillisecond);
+BENCHMARK(Yardstick_PlainGLOneDraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto yardstick = reporter.seconds.find("Yardstick_PixmanAdd");
-  std::printf("\nengine time / pixman time for 50,000 additive sprites (below 1: the engine is faster)\n");
-  for (const char* name : {"Particles_Software", "Particles_OpenGL"}) {
-    const auto found = reporter.seconds.find(name);
-    if (found != reporter.seconds.end() && yardstick != reporter.seconds.end() && yardstick->second > 0)
-      std::printf("  %-20s %.2f\n", name, found->second / yardstick->second);
+  std::printf("\nengine time / yardstick time for 50,000 additive sprites (below 1: the engine is faster)\n");
+  const char* const pairs[][2] = {{"Particles_Software", "Yardstick_PixmanAdd"},
+                                  {"Particles_OpenGL", "Yardstick_PlainGLOneDraw"}};
+  for (const auto& pair : pairs) {
+    const auto engine = reporter.seconds.find(pair[0]), yardstick = reporter.seconds.find(pair[1]);
+    if (engine != reporter.seconds.end() && yardstick != reporter.seconds.end() && yardstick->second > 0)
+      std::printf("  %-20s / %-26s %.2f\n", pair[0], pair[1], engine->second / yardstick->second);
   }
   benchmark::Shutdown();
   return 0;

@@ -4,6 +4,8 @@
 #include <EGL/eglext.h>
 #include <SDL.h>
 
+#include "platform/Window.h"
+
 namespace platform {
 
 namespace {
@@ -46,10 +48,7 @@ SDL_Window* FindWindow(uint32_t windowId) {
 
 }  // namespace
 
-bool GLContext::WindowTakesContext(uint32_t windowId) {
-  SDL_Window* w = FindWindow(windowId);
-  return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL) != 0;
-}
+bool GLContext::WindowTakesContext(uint32_t windowId) { return MakeOpenGLWindow(windowId); }
 
 std::shared_ptr<GLContext> GLContext::CreateForWindow(uint32_t windowId, std::string* error) {
   SDL_Window* w = FindWindow(windowId);
@@ -57,7 +56,7 @@ std::shared_ptr<GLContext> GLContext::CreateForWindow(uint32_t windowId, std::st
     if (error) *error = "the window does not exist";
     return nullptr;
   }
-  if (!(SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL)) {
+  if (!MakeOpenGLWindow(windowId)) {
     if (error) *error = "the window was not made for OpenGL";
     return nullptr;
   }

@@ -3,6 +3,7 @@
 // EGL (no window and no display server at all), with its entry points loaded. Every object the
 // 3-D device makes holds the context, so the context outlives them all.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,7 @@ class GLContext {
   static std::shared_ptr<GLContext> CreateForWindow(uint32_t windowId, std::string* error);
   // A context with no window; null when EGL or its surfaceless platform is missing.
   static std::shared_ptr<GLContext> CreateSurfaceless(std::string* error);
-  // True when the window exists and was made for OpenGL.
+  // True when the window exists and takes OpenGL (made so now when it was asked for OpenGL).
   static bool WindowTakesContext(uint32_t windowId);
 
   ~GLContext();
@@ -33,6 +34,12 @@ class GLContext {
   bool DrawableSize(int* width, int* height) const;
   void SwapWindow();
   void SetSwapInterval(bool waitForVSync);
+  // What must happen before a texture's pixels are written or read back, or an object is made
+  // (the device draws what it holds back); objects of the context call it.
+  void SetBeforeObjectChange(std::function<void()> hook) { mBeforeObjectChange = std::move(hook); }
+  void BeforeObjectChange() const {
+    if (mBeforeObjectChange) mBeforeObjectChange();
+  }
   GLPath Path() const { return mPath; }
   const std::string& Description() const { return mDescription; }
   const GLFunctions& gl() const { return mGL; }
@@ -47,6 +54,7 @@ class GLContext {
   void* mEglContext = nullptr;  // EGLContext
   GLFunctions mGL;
   std::string mDescription;
+  std::function<void()> mBeforeObjectChange;
 };
 
 }  // namespace platform

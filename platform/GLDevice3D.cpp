@@ -83,13 +83,29 @@ bool VertexCount(Primitive3D type, uint32_t primitives, uint32_t* count, GLenum*
 
 }  // namespace
 
+namespace {
+constexpr size_t kHeldBytesLimit = size_t(1) << 20;
+}  // namespace
+
+bool GLRecordedStates3D::operator==(const GLRecordedStates3D& o) const {
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  return fvf == o.fvf && textures == o.textures && renderStates == o.renderStates && stageStates == o.stageStates &&
+         samplerStates == o.samplerStates && same(world, o.world) && same(view, o.view) &&
+         same(projection, o.projection) && same(texture0, o.texture0) && same(texture1, o.texture1) &&
+         same(viewport, o.viewport);
+}
+
 GLDevice3D::GLDevice3D(std::shared_ptr<GLContext> context, const PresentParameters3D& params)
     : mContext(std::move(context)), gl(mContext->gl()), mParams(params) {
   SetDefaults();
+  // Texels written or read back, and objects made, go after the triangles held back before
+  // them, and leave OpenGL's bindings changed.
+  mContext->SetBeforeObjectChange([this] { ChangingState(); });
 }
 
 GLDevice3D::~GLDevice3D() {
-  mTextures = {};
+  mContext->SetBeforeObjectChange(nullptr);
+  mState.textures = {};
   mStream.reset();
   mRenderTarget.reset();
   mBackBufferSurface.reset();
@@ -104,40 +120,40 @@ GLDevice3D::~GLDevice3D() {
 }
 
 void GLDevice3D::SetDefaults() {
-  mRenderStates.fill(0);
-  mRenderStates[kRsZEnable] = 0;
-  mRenderStates[kRsFillMode] = kFillSolid;
-  mRenderStates[kRsZWriteEnable] = 1;
-  mRenderStates[kRsSrcBlend] = kBlendOne;
-  mRenderStates[kRsDestBlend] = kBlendZero;
-  mRenderStates[kRsCullMode] = kCullCCW;
-  mRenderStates[kRsAlphaFunc] = kCmpAlways;
-  mRenderStates[kRsFogDensity] = BitsOf(1.0f);
-  mRenderStates[kRsClipping] = 1;
-  mRenderStates[kRsLighting] = 1;
-  mRenderStates[kRsBlendOp] = kBlendOpAdd;
-  mRenderStates[kRsSrcBlendAlpha] = kBlendOne;
-  mRenderStates[kRsDestBlendAlpha] = kBlendZero;
-  mRenderStates[kRsBlendOpAlpha] = kBlendOpAdd;
+  mState.renderStates.fill(0);
+  mState.renderStates[kRsZEnable] = 0;
+  mState.renderStates[kRsFillMode] = kFillSolid;
+  mState.renderStates[kRsZWriteEnable] = 1;
+  mState.renderStates[kRsSrcBlend] = kBlendOne;
+  mState.renderStates[kRsDestBlend] = kBlendZero;
+  mState.renderStates[kRsCullMode] = kCullCCW;
+  mState.renderStates[kRsAlphaFunc] = kCmpAlways;
+  mState.renderStates[kRsFogDensity] = BitsOf(1.0f);
+  mState.renderStates[kRsClipping] = 1;
+  mState.renderStates[kRsLighting] = 1;
+  mState.renderStates[kRsBlendOp] = kBlendOpAdd;
+  mState.renderStates[kRsSrcBlendAlpha] = kBlendOne;
+  mState.renderStates[kRsDestBlendAlpha] = kBlendZero;
+  mState.renderStates[kRsBlendOpAlpha] = kBlendOpAdd;
   for (uint32_t s = 0; s < kStages3D; ++s) {
-    auto& st = mStageStates[s];
+    auto& st = mState.stageStates[s];
     st.fill(0);
     st[kTssColorOp] = s == 0 ? kTopModulate : kTopDisable;
     st[kTssAlphaOp] = s == 0 ? kTopSelectArg1 : kTopDisable;
     st[kTssColorArg1] = st[kTssAlphaArg1] = kTaTexture;
     st[kTssColorArg2] = st[kTssAlphaArg2] = kTaCurrent;
     st[kTssTexCoordIndex] = s;
-    auto& sm = mSamplerStates[s];
+    auto& sm = mState.samplerStates[s];
     sm.fill(0);
     sm[kSampAddressU] = sm[kSampAddressV] = kAddressWrap;
     sm[kSampMagFilter] = sm[kSampMinFilter] = kFilterPoint;
     sm[kSampMipFilter] = kFilterNone;
   }
-  mWorld = mView = mProjection = mTexture0 = mTexture1 = Matrix3D();
-  mTextures = {};
+  mState.world = mState.view = mState.projection = mState.texture0 = mState.texture1 = Matrix3D();
+  mState.textures = {};
   mStream.reset();
   mStreamOffset = mStreamStride = 0;
-  mFVF = 0;
+  mState.fvf = 0;
 }
 
 bool GLDevice3D::Realize(std::string* error) {
@@ -177,7 +193,7 @@ bool GLDevice3D::MakeBackBuffer() {
   mBackBufferSurface = std::make_shared<GLSurface3D>(bb);
   mRenderTarget = mBackBufferSurface;
   mTargetTexture = bb.get();
-  mViewport = Viewport3D{0, 0, w, h, 0.0f, 1.0f};
+  mState.viewport = Viewport3D{0, 0, w, h, 0.0f, 1.0f};
   return true;
 }
 
@@ -191,6 +207,7 @@ Result3D GLDevice3D::CheckGL() {
 
 Result3D GLDevice3D::Reset(const PresentParameters3D& params) {
   if (!MakeCurrent()) return kErrDeviceLost3D;
+  ChangingState();
   mParams = params;
   SetDefaults();
   if (!MakeBackBuffer()) return kErrInvalidCall3D;
@@ -201,6 +218,7 @@ Result3D GLDevice3D::Reset(const PresentParameters3D& params) {
 
 Result3D GLDevice3D::Present() {
   if (!MakeCurrent()) return kErrDeviceLost3D;
+  ChangingState();
   int dw = 0, dh = 0;
   if (!mContext->DrawableSize(&dw, &dh) || dw <= 0 || dh <= 0) {
     // A window that cannot take a context is shown the frame the way software frames are;
@@ -222,14 +240,8 @@ Result3D GLDevice3D::Present() {
   }
   const int bw = int(mBackBuffer->GetWidth()), bh = int(mBackBuffer->GetHeight());
   // Fit the picture into the window with its aspect kept, as the software frames are.
-  int x = 0, y = 0, w = dw, h = dh;
-  if (int64_t(dw) * bh > int64_t(dh) * bw) {
-    w = int(int64_t(dh) * bw / bh);
-    x = (dw - w) / 2;
-  } else if (int64_t(dw) * bh < int64_t(dh) * bw) {
-    h = int(int64_t(dw) * bh / bw);
-    y = (dh - h) / 2;
-  }
+  const ScreenRect fit = FitWithAspect(bw, bh, dw, dh);
+  const int x = fit.x, y = fit.y, w = fit.w, h = fit.h;
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl.Disable(GL_SCISSOR_TEST);
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -253,7 +265,10 @@ Result3D GLDevice3D::BeginScene() {
 Result3D GLDevice3D::EndScene() {
   if (!mInScene) return kErrInvalidCall3D;
   mInScene = false;
-  if (MakeCurrent()) gl.Flush();
+  if (MakeCurrent()) {
+    DrawHeldTriangles();
+    gl.Flush();
+  }
   return kOk3D;
 }
 
@@ -264,12 +279,13 @@ void GLDevice3D::BindTarget() {
   if (GLuint(drawn) != mTargetTexture->FramebufferName() || GLuint(read) != mTargetTexture->FramebufferName())
     gl.BindFramebuffer(GL_FRAMEBUFFER, mTargetTexture->FramebufferName());
   gl.Enable(GL_SCISSOR_TEST);
-  gl.Scissor(GLint(mViewport.x), GLint(mViewport.y), GLsizei(mViewport.width), GLsizei(mViewport.height));
+  gl.Scissor(GLint(mState.viewport.x), GLint(mState.viewport.y), GLsizei(mState.viewport.width), GLsizei(mState.viewport.height));
 }
 
 Result3D GLDevice3D::Clear(uint32_t flags, uint32_t argb, float, uint32_t) {
   if (!MakeCurrent()) return kErrDeviceLost3D;
   if (!(flags & kClearTarget)) return kOk3D;
+  ChangingState();
   BindTarget();
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl.ClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f, float(argb & 0xFF) / 255.0f,
@@ -290,71 +306,75 @@ Result3D GLDevice3D::GetDeviceCaps(Caps3D* caps) {
 Result3D GLDevice3D::SetViewport(const Viewport3D& v) {
   if (uint64_t(v.x) + v.width > mTargetTexture->GetWidth() || uint64_t(v.y) + v.height > mTargetTexture->GetHeight())
     return kErrInvalidCall3D;
-  mViewport = v;
+  mState.viewport = v;
   return kOk3D;
 }
 
 Result3D GLDevice3D::GetViewport(Viewport3D* v) {
   if (!v) return kErrInvalidCall3D;
-  *v = mViewport;
+  *v = mState.viewport;
   return kOk3D;
 }
 
 Result3D GLDevice3D::SetRenderState(uint32_t state, uint32_t value) {
   if (state >= kRenderStateLimit) return kErrInvalidCall3D;
-  mRenderStates[state] = value;
+  mState.renderStates[state] = value;
   return kOk3D;
 }
 
 Result3D GLDevice3D::GetRenderState(uint32_t state, uint32_t* value) {
   if (state >= kRenderStateLimit || !value) return kErrInvalidCall3D;
-  *value = mRenderStates[state];
+  *value = mState.renderStates[state];
   return kOk3D;
 }
 
 Result3D GLDevice3D::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
   if (stage >= kStages3D || type >= kStageStateLimit) return kErrInvalidCall3D;
-  mStageStates[stage][type] = value;
+  mState.stageStates[stage][type] = value;
   return kOk3D;
 }
 
 Result3D GLDevice3D::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value) {
   if (sampler >= kStages3D || type >= kSamplerStateLimit) return kErrInvalidCall3D;
-  mSamplerStates[sampler][type] = value;
+  mState.samplerStates[sampler][type] = value;
   return kOk3D;
 }
 
 Result3D GLDevice3D::SetTexture(uint32_t stage, Texture3D* texture) {
   if (stage >= kStages3D) return kErrInvalidCall3D;
   if (!texture) {
-    mTextures[stage].reset();
+    mState.textures[stage].reset();
     return kOk3D;
   }
   auto* t = dynamic_cast<GLTexture3D*>(texture);
   if (!t || t->IsSystemMemory()) return kErrInvalidCall3D;
-  mTextures[stage] = t->shared_from_this();
+  mState.textures[stage] = t->shared_from_this();
   return kOk3D;
 }
 
 Result3D GLDevice3D::SetTransform(uint32_t state, const Matrix3D& m) {
+  auto set = [&](Matrix3D& kept) {
+    kept = m;
+    return kOk3D;
+  };
   switch (state) {
-    case kTsWorld: mWorld = m; return kOk3D;
-    case kTsView: mView = m; return kOk3D;
-    case kTsProjection: mProjection = m; return kOk3D;
-    case kTsTexture0: mTexture0 = m; return kOk3D;
-    case kTsTexture1: mTexture1 = m; return kOk3D;
+    case kTsWorld: return set(mState.world);
+    case kTsView: return set(mState.view);
+    case kTsProjection: return set(mState.projection);
+    case kTsTexture0: return set(mState.texture0);
+    case kTsTexture1: return set(mState.texture1);
     default: return kErrInvalidCall3D;
   }
 }
 
 Result3D GLDevice3D::SetFVF(uint32_t fvf) {
-  mFVF = fvf;
+  mState.fvf = fvf;
   return kOk3D;
 }
 
 Result3D GLDevice3D::GetFVF(uint32_t* fvf) {
   if (!fvf) return kErrInvalidCall3D;
-  *fvf = mFVF;
+  *fvf = mState.fvf;
   return kOk3D;
 }
 
@@ -383,14 +403,14 @@ Result3D GLDevice3D::GetStreamSource(uint32_t stream, VertexBuffer3D** buffer, u
 bool GLDevice3D::BindVertexLayout(uint32_t base, uint32_t stride) {
   uint32_t offset = 0;
   GLint positionSize = 0;
-  if (mFVF & kFvfXyzRhw) positionSize = 4;
-  else if (mFVF & kFvfXyz) positionSize = 3;
+  if (mState.fvf & kFvfXyzRhw) positionSize = 4;
+  else if (mState.fvf & kFvfXyz) positionSize = 3;
   else return false;
   auto at = [&](uint32_t o) { return reinterpret_cast<const void*>(uintptr_t(base + o)); };
   gl.EnableVertexAttribArray(0);
   gl.VertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, GLsizei(stride), at(0));
   offset = uint32_t(positionSize) * 4;
-  if (mFVF & kFvfDiffuse) {
+  if (mState.fvf & kFvfDiffuse) {
     gl.EnableVertexAttribArray(1);
     gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), at(offset));
     offset += 4;
@@ -398,8 +418,8 @@ bool GLDevice3D::BindVertexLayout(uint32_t base, uint32_t stride) {
     gl.DisableVertexAttribArray(1);
     gl.VertexAttrib4f(1, 1, 1, 1, 1);
   }
-  if (mFVF & kFvfSpecular) offset += 4;
-  const uint32_t sets = (mFVF & kFvfTexCountMask) >> kFvfTexCountShift;
+  if (mState.fvf & kFvfSpecular) offset += 4;
+  const uint32_t sets = (mState.fvf & kFvfTexCountMask) >> kFvfTexCountShift;
   for (uint32_t i = 0; i < 2; ++i) {
     if (i < sets) {
       gl.EnableVertexAttribArray(2 + i);
@@ -413,13 +433,40 @@ bool GLDevice3D::BindVertexLayout(uint32_t base, uint32_t stride) {
   return offset <= stride;
 }
 
+bool GLDevice3D::LayoutFits(uint32_t stride) const {
+  if (!(mState.fvf & (kFvfXyzRhw | kFvfXyz))) return false;
+  uint32_t size = (mState.fvf & kFvfXyzRhw) ? 16 : 12;
+  if (mState.fvf & kFvfDiffuse) size += 4;
+  if (mState.fvf & kFvfSpecular) size += 4;
+  size += 8 * std::min<uint32_t>((mState.fvf & kFvfTexCountMask) >> kFvfTexCountShift, 2);
+  return size <= stride;
+}
+
+void GLDevice3D::HoldTriangles(unsigned mode, uint32_t primitiveCount, const uint8_t* vertices, uint32_t stride) {
+  auto put = [&](uint32_t index) {
+    const uint8_t* v = vertices + size_t(index) * stride;
+    mHeld.insert(mHeld.end(), v, v + stride);
+  };
+  for (uint32_t i = 0; i < primitiveCount; ++i) {
+    if (mode == GL_TRIANGLES) {
+      put(3 * i), put(3 * i + 1), put(3 * i + 2);
+    } else if (mode == GL_TRIANGLE_FAN) {
+      put(0), put(i + 1), put(i + 2);
+    } else if (i % 2 == 0) {  // a strip turns every other triangle round to keep the winding
+      put(i), put(i + 1), put(i + 2);
+    } else {
+      put(i + 1), put(i), put(i + 2);
+    }
+  }
+}
+
 GLShaderKey3D GLDevice3D::ShaderKey(bool pretransformed) const {
   GLShaderKey3D key;
   auto& k = key.values;
-  const auto& rs = mRenderStates;
+  const auto& rs = mState.renderStates;
   for (uint32_t s = 0; s < kStages3D; ++s) {
-    const auto& st = mStageStates[s];
-    const int bound = mTextures[s] ? 1 : 0;
+    const auto& st = mState.stageStates[s];
+    const int bound = mState.textures[s] ? 1 : 0;
     const size_t color = s == 0 ? GLShaderKey3D::kColor0 : GLShaderKey3D::kColor1;
     const size_t alpha = s == 0 ? GLShaderKey3D::kAlpha0 : GLShaderKey3D::kAlpha1;
     k[color] = int(st[kTssColorOp]);
@@ -449,14 +496,17 @@ const GLProgram3D* GLDevice3D::ProgramFor(const GLShaderKey3D& key) {
 }
 
 bool GLDevice3D::ApplyState(bool pretransformed) {
-  const auto& rs = mRenderStates;
+  // OpenGL holds these states already (the last draw had them): nothing is sent again.
+  if (mStateApplied && mAppliedPretransformed == pretransformed && mState == mAppliedState) return true;
+  mStateApplied = false;
+  const auto& rs = mState.renderStates;
   gl.BindVertexArray(mVertexArray);
   BindTarget();
   const GLsizei tw = GLsizei(mTargetTexture->GetWidth()), th = GLsizei(mTargetTexture->GetHeight());
   // Pixel positions address the whole target and are only cut by the viewport; transformed
   // positions are spread over the viewport.
   if (pretransformed) gl.Viewport(0, 0, tw, th);
-  else gl.Viewport(GLint(mViewport.x), GLint(mViewport.y), GLsizei(mViewport.width), GLsizei(mViewport.height));
+  else gl.Viewport(GLint(mState.viewport.x), GLint(mState.viewport.y), GLsizei(mState.viewport.width), GLsizei(mState.viewport.height));
   if (pretransformed) gl.Enable(GL_DEPTH_CLAMP);
   else gl.Disable(GL_DEPTH_CLAMP);
   gl.Disable(GL_DEPTH_TEST);
@@ -494,24 +544,24 @@ bool GLDevice3D::ApplyState(bool pretransformed) {
   gl.UseProgram(p.program);
   gl.Uniform1i(p.pretransformed, pretransformed ? 1 : 0);
   gl.Uniform2f(p.target, float(tw), float(th));
-  gl.Uniform4f(p.viewport, float(mViewport.x), float(mViewport.y), float(std::max<uint32_t>(mViewport.width, 1)),
-               float(std::max<uint32_t>(mViewport.height, 1)));
-  const Matrix3D worldView = Multiply(mWorld, mView);
-  const Matrix3D worldViewProj = Multiply(worldView, mProjection);
+  gl.Uniform4f(p.viewport, float(mState.viewport.x), float(mState.viewport.y), float(std::max<uint32_t>(mState.viewport.width, 1)),
+               float(std::max<uint32_t>(mState.viewport.height, 1)));
+  const Matrix3D worldView = Multiply(mState.world, mState.view);
+  const Matrix3D worldViewProj = Multiply(worldView, mState.projection);
   // Our rows handed over as OpenGL's columns: the shader's matrix times a column vector is then
   // the row vector times our matrix.
   gl.UniformMatrix4fv(p.worldViewProj, 1, GL_FALSE, &worldViewProj.m[0][0]);
   gl.UniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
-  gl.UniformMatrix4fv(p.texMatrix0, 1, GL_FALSE, &mTexture0.m[0][0]);
-  gl.UniformMatrix4fv(p.texMatrix1, 1, GL_FALSE, &mTexture1.m[0][0]);
-  gl.Uniform2i(p.texTransform, GLint(mStageStates[0][kTssTextureTransformFlags] & 0xFF),
-               GLint(mStageStates[1][kTssTextureTransformFlags] & 0xFF));
-  gl.Uniform2i(p.texCoordIndex, GLint(mStageStates[0][kTssTexCoordIndex] & 0xFFFF),
-               GLint(mStageStates[1][kTssTexCoordIndex] & 0xFFFF));
+  gl.UniformMatrix4fv(p.texMatrix0, 1, GL_FALSE, &mState.texture0.m[0][0]);
+  gl.UniformMatrix4fv(p.texMatrix1, 1, GL_FALSE, &mState.texture1.m[0][0]);
+  gl.Uniform2i(p.texTransform, GLint(mState.stageStates[0][kTssTextureTransformFlags] & 0xFF),
+               GLint(mState.stageStates[1][kTssTextureTransformFlags] & 0xFF));
+  gl.Uniform2i(p.texCoordIndex, GLint(mState.stageStates[0][kTssTexCoordIndex] & 0xFFFF),
+               GLint(mState.stageStates[1][kTssTexCoordIndex] & 0xFFFF));
   for (uint32_t s = 0; s < kStages3D; ++s) {
     gl.ActiveTexture(GL_TEXTURE0 + s);
-    gl.BindTexture(GL_TEXTURE_2D, mTextures[s] ? mTextures[s]->TextureName() : 0);
-    const auto& sm = mSamplerStates[s];
+    gl.BindTexture(GL_TEXTURE_2D, mState.textures[s] ? mState.textures[s]->TextureName() : 0);
+    const auto& sm = mState.samplerStates[s];
     gl.BindSampler(s, mSamplers[s]);
     gl.SamplerParameteri(mSamplers[s], GL_TEXTURE_WRAP_S, AddressMode(sm[kSampAddressU]));
     gl.SamplerParameteri(mSamplers[s], GL_TEXTURE_WRAP_T, AddressMode(sm[kSampAddressV]));
@@ -526,14 +576,45 @@ bool GLDevice3D::ApplyState(bool pretransformed) {
                float(fc >> 24) / 255.0f);
   gl.Uniform1f(p.fogDensity, FloatOf(rs[kRsFogDensity]));
   gl.Uniform1i(p.rangeFog, rs[kRsRangeFogEnable] ? 1 : 0);
+  mStateApplied = true;
+  mAppliedPretransformed = pretransformed;
+  mAppliedState = mState;
   return true;
+}
+
+void GLDevice3D::ChangingState() {
+  DrawHeldTriangles();
+  mStateApplied = false;
+}
+
+void GLDevice3D::DrawHeldTriangles() {
+  if (mHeld.empty()) return;
+  if (!MakeCurrent()) {
+    mHeld.clear();
+    return;
+  }
+  // Taken out first: the draw below changes bindings, which would call here again. The draw
+  // has the states the triangles came with.
+  std::vector<uint8_t> held;
+  held.swap(mHeld);
+  std::swap(mState, mHeldState);
+  const uint32_t vertices = uint32_t(held.size() / mHeldStride);
+  gl.BindVertexArray(mVertexArray);
+  gl.BindBuffer(GL_ARRAY_BUFFER, mUpBuffer);
+  gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(held.size()), held.data(), GL_STREAM_DRAW);
+  if (BindVertexLayout(0, mHeldStride) && ApplyState((mState.fvf & kFvfXyzRhw) != 0))
+    gl.DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices));
+  std::swap(mState, mHeldState);
+  mHeldState.textures = {};
+  held.clear();
+  if (mHeld.empty()) mHeld.swap(held);  // the storage is kept for the next batch
 }
 
 Result3D GLDevice3D::Draw(Primitive3D type, uint32_t firstVertex, uint32_t primitiveCount) {
   uint32_t count = 0;
   GLenum mode = GL_TRIANGLES;
   if (!VertexCount(type, primitiveCount, &count, &mode)) return kErrInvalidCall3D;
-  if (!ApplyState((mFVF & kFvfXyzRhw) != 0)) return kErrInvalidCall3D;
+  if (!ApplyState((mState.fvf & kFvfXyzRhw) != 0)) return kErrInvalidCall3D;
   gl.DrawArrays(mode, GLint(firstVertex), GLsizei(count));
   return CheckGL();
 }
@@ -546,6 +627,7 @@ Result3D GLDevice3D::DrawPrimitive(Primitive3D type, uint32_t startVertex, uint3
     return kErrInvalidCall3D;
   if (uint64_t(mStreamOffset) + (uint64_t(startVertex) + count) * mStreamStride > mStream->GetLength())
     return kErrInvalidCall3D;
+  DrawHeldTriangles();
   gl.BindVertexArray(mVertexArray);
   gl.BindBuffer(GL_ARRAY_BUFFER, mStream->BufferName());
   if (!BindVertexLayout(mStreamOffset, mStreamStride)) return kErrInvalidCall3D;
@@ -558,6 +640,24 @@ Result3D GLDevice3D::DrawPrimitiveUP(Primitive3D type, uint32_t primitiveCount, 
   uint32_t count = 0;
   GLenum mode;
   if (!vertices || stride == 0 || !VertexCount(type, primitiveCount, &count, &mode)) return kErrInvalidCall3D;
+  if (mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN) {
+    // Triangles wait, as a list, for the next ones drawn with the same states: sprites and
+    // glyphs of one texture go out in one draw. Their order, and so every pixel, stays.
+    if (!mHeld.empty() && (mHeldStride != stride || !(mState == mHeldState))) DrawHeldTriangles();
+    if (mHeld.empty()) {
+      // The first triangles of a batch are checked for what the draw will need; the others
+      // have the same states and layout.
+      if (!LayoutFits(stride) || !ProgramFor(ShaderKey((mState.fvf & kFvfXyzRhw) != 0))) return kErrInvalidCall3D;
+      mHeldState = mState, mHeldStride = stride;
+    }
+    HoldTriangles(mode, primitiveCount, static_cast<const uint8_t*>(vertices), stride);
+    // A caller that never ends its scene still sees its triangles drawn, a batch at a time.
+    if (mHeld.size() >= kHeldBytesLimit) DrawHeldTriangles();
+    mStream.reset();
+    mStreamOffset = mStreamStride = 0;
+    return kOk3D;
+  }
+  DrawHeldTriangles();
   const size_t bytes = size_t(count) * stride;
   gl.BindVertexArray(mVertexArray);
   gl.BindBuffer(GL_ARRAY_BUFFER, mUpBuffer);
@@ -607,10 +707,11 @@ Result3D GLDevice3D::GetRenderTarget(uint32_t index, std::shared_ptr<Surface3D>*
 Result3D GLDevice3D::SetRenderTarget(uint32_t index, const std::shared_ptr<Surface3D>& surface) {
   auto* s = dynamic_cast<GLSurface3D*>(surface.get());
   if (index != 0 || !s || !s->Texture()->IsRenderTarget()) return kErrInvalidCall3D;
+  ChangingState();
   mRenderTarget = surface;
   mTargetTexture = s->Texture();
   // A new target brings a viewport over all of it.
-  mViewport = Viewport3D{0, 0, mTargetTexture->GetWidth(), mTargetTexture->GetHeight(), 0.0f, 1.0f};
+  mState.viewport = Viewport3D{0, 0, mTargetTexture->GetWidth(), mTargetTexture->GetHeight(), 0.0f, 1.0f};
   return kOk3D;
 }
 
@@ -627,6 +728,7 @@ Result3D GLDevice3D::GetRenderTargetData(Surface3D* renderTarget, Surface3D* des
       dst->GetFormat() != Format3D::A8R8G8B8)
     return kErrInvalidCall3D;
   if (!MakeCurrent()) return kErrDeviceLost3D;
+  ChangingState();
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, src->Texture()->FramebufferName());
   gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);

@@ -119,6 +119,18 @@ struct GLProgram3D {
   bool Build(const GLFunctions& gl, const GLShaderKey3D& key, std::string* error);
 };
 
+// Every state a draw is made with, as the device's callers set them.
+struct GLRecordedStates3D {
+  std::array<uint32_t, kRenderStateLimit> renderStates{};
+  std::array<std::array<uint32_t, kStageStateLimit>, kStages3D> stageStates{};
+  std::array<std::array<uint32_t, kSamplerStateLimit>, kStages3D> samplerStates{};
+  std::array<std::shared_ptr<GLTexture3D>, kStages3D> textures;
+  Matrix3D world, view, projection, texture0, texture1;
+  Viewport3D viewport;
+  uint32_t fvf = 0;
+  bool operator==(const GLRecordedStates3D& o) const;
+};
+
 class GLDevice3D : public Device3D {
  public:
   GLDevice3D(std::shared_ptr<GLContext> context, const PresentParameters3D& params);
@@ -177,6 +189,15 @@ class GLDevice3D : public Device3D {
   bool BindVertexLayout(uint32_t baseOffset, uint32_t stride);
   Result3D Draw(Primitive3D type, uint32_t firstVertex, uint32_t primitiveCount);
   Result3D CheckGL();
+  // True when vertices of this stride hold everything the vertex format names.
+  bool LayoutFits(uint32_t stride) const;
+  // Adds user-pointer triangles (a list, strip or fan) to the held list.
+  void HoldTriangles(unsigned mode, uint32_t primitiveCount, const uint8_t* vertices, uint32_t stride);
+  // Draws the held triangles with one call, with the states they came with.
+  void DrawHeldTriangles();
+  // The target, OpenGL's own bindings or the pixels of an object are about to change: the held
+  // triangles go out as things stood, and the states are sent again at the next draw.
+  void ChangingState();
 
   std::shared_ptr<GLContext> mContext;
   const GLFunctions& gl;
@@ -191,16 +212,16 @@ class GLDevice3D : public Device3D {
   std::shared_ptr<Surface3D> mRenderTarget;  // the surface drawn into
   GLTexture3D* mTargetTexture = nullptr;     // its texture
 
-  std::array<uint32_t, kRenderStateLimit> mRenderStates{};
-  std::array<std::array<uint32_t, kStageStateLimit>, kStages3D> mStageStates{};
-  std::array<std::array<uint32_t, kSamplerStateLimit>, kStages3D> mSamplerStates{};
-  std::array<std::shared_ptr<GLTexture3D>, kStages3D> mTextures;
-  Matrix3D mWorld, mView, mProjection, mTexture0, mTexture1;
-  Viewport3D mViewport;
-  uint32_t mFVF = 0;
+  GLRecordedStates3D mState;
   std::shared_ptr<GLVertexBuffer3D> mStream;
   uint32_t mStreamOffset = 0, mStreamStride = 0;
   bool mInScene = false;
+  std::vector<uint8_t> mHeld;  // triangles not drawn yet, a list of mHeldStride-byte vertices
+  uint32_t mHeldStride = 0;
+  GLRecordedStates3D mHeldState;     // the states they came with
+  GLRecordedStates3D mAppliedState;  // what OpenGL holds, when mStateApplied
+  bool mStateApplied = false;
+  bool mAppliedPretransformed = false;
   std::vector<uint32_t> mFrame;  // a frame read back for a window without a context
 };
 

@@ -41,6 +41,7 @@ bool GLTexture3D::Realize() {
   // A new texture starts zero; the zeros are only needed for the upload.
   const std::vector<uint8_t> zeros(IsRenderTarget() ? 0 : size_t(Pitch()) * mHeight, 0);
   if (!mContext->MakeCurrent()) return false;
+  mContext->BeforeObjectChange();
   const GLFunctions& gl = mContext->gl();
   while (gl.GetError() != GL_NO_ERROR) {
   }
@@ -73,6 +74,7 @@ bool GLTexture3D::Realize() {
 
 GLTexture3D::~GLTexture3D() {
   if ((!mTexture && !mFramebuffer) || !mContext->MakeCurrent()) return;
+  mContext->BeforeObjectChange();
   const GLFunctions& gl = mContext->gl();
   if (mFramebuffer) gl.DeleteFramebuffers(1, &mFramebuffer);
   if (mTexture) gl.DeleteTextures(1, &mTexture);
@@ -104,6 +106,7 @@ bool GLTexture3D::FillLockCopy() {
   mTexels.assign(size_t(Pitch()) * mHeight, 0);
   if (!mWritten) return true;
   if (!mContext->MakeCurrent()) return false;
+  mContext->BeforeObjectChange();
   const GLFunctions& gl = mContext->gl();
   while (gl.GetError() != GL_NO_ERROR) {
   }
@@ -129,6 +132,7 @@ Result3D GLTexture3D::UnlockRect(uint32_t level) {
   const Rect3D& r = mLockRect;
   if (r.right <= r.left || r.bottom <= r.top) return kOk3D;
   if (!mContext->MakeCurrent()) return kErrDeviceLost3D;
+  mContext->BeforeObjectChange();
   const GLFunctions& gl = mContext->gl();
   const TexelLayout layout = LayoutOf(mFormat);
   gl.ActiveTexture(GL_TEXTURE0);

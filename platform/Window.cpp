@@ -20,6 +20,8 @@ struct WindowState {
   SDL_Texture* texture = nullptr;
   int textureW = 0, textureH = 0;
   Uint32 textureFormat = 0;
+  bool openglAsked = false;  // made plain, to become an OpenGL window when a context is wanted
+  bool windowSurfaceFailed = false;
   bool rendererFailed = false;
 };
 
@@ -55,6 +57,11 @@ void ReleaseState(WindowState& s) {
 
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // Software frames go to the window's own surface, which the video driver copies to the
+  // screen itself (shared memory on X11). Left to SDL, that surface would be an OpenGL texture,
+  // loading the GL driver into every process and, on Mesa, costing three times the frame it
+  // shows. A driver without a surface of its own falls back to a renderer (PresentSurfaceFrame).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (TryInit(nullptr)) return true;
   if (asked && asked[0]) return false;
@@ -132,12 +139,11 @@ WindowHandle CreateAppWindow(const std::string& titleUtf8, int x, int y, int wid
   if (!VideoRunning()) return kNoWindow;
   if (x == INT_MIN) x = SDL_WINDOWPOS_UNDEFINED;
   if (y == INT_MIN) y = SDL_WINDOWPOS_UNDEFINED;
-  // A window for OpenGL is asked for first; drivers without OpenGL get a plain one.
+  // A window for OpenGL is made plain: an OpenGL window loads the GL driver (tens of megabytes,
+  // a context made at once) into a process that may draw in software all its life. It becomes
+  // an OpenGL window when a context is first wanted (MakeOpenGLWindow).
   auto create = [&](int cx, int cy, int cw, int ch, Uint32 flags) {
-    SDL_Window* made = nullptr;
-    if (options.opengl) made = SDL_CreateWindow(titleUtf8.c_str(), cx, cy, cw, ch, flags | SDL_WINDOW_OPENGL);
-    if (!made) made = SDL_CreateWindow(titleUtf8.c_str(), cx, cy, cw, ch, flags);
-    return made;
+    return SDL_CreateWindow(titleUtf8.c_str(), cx, cy, cw, ch, flags);
   };
   SDL_Window* w = nullptr;
   if (options.fullscreen) {
@@ -163,7 +169,29 @@ WindowHandle CreateAppWindow(const std::string& titleUtf8, int x, int y, int wid
   }
   WindowHandle id = SDL_GetWindowID(w);
   Windows()[id] = WindowState();
+  Windows()[id].openglAsked = options.opengl;
   return id;
+}
+
+bool MakeOpenGLWindow(WindowHandle window) {
+  SDL_Window* w = Find(window);
+  if (!w) return false;
+  if (SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL) return true;
+  auto it = Windows().find(window);
+  if (it == Windows().end() || !it->second.openglAsked) return false;
+  WindowState& s = it->second;
+  s.openglAsked = false;  // one try: a driver without OpenGL keeps the window plain
+  // SDL turns a window into an OpenGL one (same window, same id; its surface let go) when its
+  // OpenGL renderer is made on it; the renderer itself is not needed and goes at once.
+  for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) != 0 || !info.name || std::strcmp(info.name, "opengl") != 0) continue;
+    if (s.texture) SDL_DestroyTexture(s.texture), s.texture = nullptr;
+    if (s.renderer) SDL_DestroyRenderer(s.renderer), s.renderer = nullptr;
+    if (SDL_Renderer* r = SDL_CreateRenderer(w, i, 0)) SDL_DestroyRenderer(r);
+    break;
+  }
+  return (SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL) != 0;
 }
 
 void DestroyAppWindow(WindowHandle window) {
@@ -328,7 +356,76 @@ bool RasterisesOnProcessor(SDL_Renderer* renderer) {
   return false;
 }
 
+Uint32 SdlFormatOf(SurfaceFormat format) {
+  switch (format) {
+    case SurfaceFormat::RGB565: return SDL_PIXELFORMAT_RGB565;
+    case SurfaceFormat::RGB555: return SDL_PIXELFORMAT_RGB555;
+    case SurfaceFormat::XRGB8888: return SDL_PIXELFORMAT_RGB888;
+    case SurfaceFormat::ARGB8888: return SDL_PIXELFORMAT_ARGB8888;
+    case SurfaceFormat::RGB888: return SDL_PIXELFORMAT_RGB24;
+  }
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
+SDL_Rect SdlRectOf(const ScreenRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+// 32-bit frames whose colour channels sit where the window's do (0xAARRGGBB or 0x00RRGGBB into
+// 0x00RRGGBB) go over row by row: the window ignores the top byte.
+bool SameColourLayout(Uint32 from, Uint32 to) {
+  const bool from32 = from == SDL_PIXELFORMAT_ARGB8888 || from == SDL_PIXELFORMAT_RGB888;
+  const bool to32 = to == SDL_PIXELFORMAT_ARGB8888 || to == SDL_PIXELFORMAT_RGB888;
+  return from32 && to32 && (from == to || to == SDL_PIXELFORMAT_RGB888);
+}
+
+// The frame is copied (converted where the formats differ, scaled by nearest pixel where the
+// sizes do) into the window's surface, which is then shown. False when the driver has no such
+// surface.
+bool PresentThroughWindowSurface(SDL_Window* w, const void* pixels, int width, int height, int pitchBytes,
+                                 Uint32 sdlFormat) {
+  SDL_Surface* target = SDL_GetWindowSurface(w);
+  if (!target) return false;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  const Uint32 targetFormat = target->format->format;
+  bool copied = false;
+  if (target->w == width && target->h == height) {
+    if (SameColourLayout(sdlFormat, targetFormat)) {
+      const auto* from = static_cast<const uint8_t*>(pixels);
+      auto* to = static_cast<uint8_t*>(target->pixels);
+      for (int y = 0; y < height; ++y) std::memcpy(to + size_t(y) * target->pitch, from + size_t(y) * pitchBytes, size_t(width) * 4);
+      copied = true;
+    } else {
+      copied = SDL_ConvertPixels(width, height, sdlFormat, pixels, pitchBytes, targetFormat, target->pixels,
+                                 target->pitch) == 0;
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  } else {
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels), width, height,
+                                                            SDL_BITSPERPIXEL(sdlFormat), pitchBytes, sdlFormat);
+    if (frame) {
+      SDL_Rect dest = SdlRectOf(FitWithAspect(width, height, target->w, target->h));
+      SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+      copied = SDL_BlitScaled(frame, nullptr, target, &dest) == 0;
+      SDL_FreeSurface(frame);
+    }
+  }
+  return copied && SDL_UpdateWindowSurface(w) == 0;
+}
+
 }  // namespace
+
+ScreenRect FitWithAspect(int width, int height, int areaW, int areaH) {
+  if (width <= 0 || height <= 0 || areaW <= 0 || areaH <= 0) return ScreenRect{0, 0, width, height};
+  ScreenRect r{0, 0, areaW, areaH};
+  if (int64_t(areaW) * height > int64_t(areaH) * width) {
+    r.w = int(int64_t(areaH) * width / height);
+    r.x = (areaW - r.w) / 2;
+  } else if (int64_t(areaW) * height < int64_t(areaH) * width) {
+    r.h = int(int64_t(areaW) * height / width);
+    r.y = (areaH - r.h) / 2;
+  }
+  return r;
+}
 
 bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int height, int pitch) {
   return PresentSurfaceFrame(window, pixels, width, height, pitch * 4, SurfaceFormat::ARGB8888);
@@ -336,17 +433,16 @@ bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int he
 
 bool PresentSurfaceFrame(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
                          SurfaceFormat format) {
-  Uint32 sdlFormat = SDL_PIXELFORMAT_ARGB8888;
-  switch (format) {
-    case SurfaceFormat::RGB565: sdlFormat = SDL_PIXELFORMAT_RGB565; break;
-    case SurfaceFormat::RGB555: sdlFormat = SDL_PIXELFORMAT_RGB555; break;
-    case SurfaceFormat::XRGB8888: sdlFormat = SDL_PIXELFORMAT_RGB888; break;
-    case SurfaceFormat::ARGB8888: sdlFormat = SDL_PIXELFORMAT_ARGB8888; break;
-    case SurfaceFormat::RGB888: sdlFormat = SDL_PIXELFORMAT_RGB24; break;
-  }
+  const Uint32 sdlFormat = SdlFormatOf(format);
   SDL_Window* w = Find(window);
   if (!w || !pixels || width <= 0 || height <= 0) return false;
   WindowState& s = Windows()[window];
+  if (!s.renderer && !s.windowSurfaceFailed) {
+    if (PresentThroughWindowSurface(w, pixels, width, height, pitchBytes, sdlFormat)) return true;
+    // A driver with no surface of its own (or a failing one) takes the renderer from now on.
+    std::fprintf(stderr, "[platform] window surface unusable (%s); presenting through a renderer\n", SDL_GetError());
+    s.windowSurfaceFailed = true;
+  }
   if (!s.renderer && !s.rendererFailed) {
     s.renderer = SDL_CreateRenderer(w, -1, 0);
     if (s.renderer && RasterisesOnProcessor(s.renderer)) {
@@ -369,15 +465,7 @@ bool PresentSurfaceFrame(WindowHandle window, const void* pixels, int width, int
   if (SDL_UpdateTexture(s.texture, nullptr, pixels, pitchBytes) != 0) return false;
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
-  SDL_Rect dest{0, 0, outW, outH};
-  // Keep the picture's aspect on a client area of another shape (full screen, maximized).
-  if (outW * height > outH * width) {
-    dest.w = outH * width / height;
-    dest.x = (outW - dest.w) / 2;
-  } else if (outW * height < outH * width) {
-    dest.h = outW * height / width;
-    dest.y = (outH - dest.h) / 2;
-  }
+  const SDL_Rect dest = SdlRectOf(FitWithAspect(width, height, outW, outH));
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
   SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);

@@ -37,8 +37,9 @@ int DisplayRefreshRate(WindowHandle window);
 struct WindowOptions {
   bool fullscreen = false;   // covers the desktop; frames are scaled to fit
   bool maximizeBox = false;  // the window may be maximized (and so resized)
-  bool opengl = false;       // the window can take an OpenGL context (made without one when the
-                             // video driver has no OpenGL)
+  bool opengl = false;       // the window can take an OpenGL context (made plain, and made an
+                             // OpenGL window by MakeOpenGLWindow when a context is wanted; stays
+                             // plain when the video driver has no OpenGL)
 };
 
 // Creates a window whose client area is width x height at (x, y) (SDL's "undefined" position
@@ -47,6 +48,10 @@ struct WindowOptions {
 // full-screen window cannot be made, a window is made instead.
 WindowHandle CreateAppWindow(const std::string& titleUtf8, int x, int y, int width, int height,
                              const WindowOptions& options);
+// Makes a window asked for with WindowOptions::opengl able to take an OpenGL context (the GL
+// driver is loaded then, not before). True when the window takes one now; false for a window
+// not asked for OpenGL or a driver without it.
+bool MakeOpenGLWindow(WindowHandle window);
 void DestroyAppWindow(WindowHandle window);
 bool WindowExists(WindowHandle window);
 
@@ -91,6 +96,11 @@ void* GetWindowUserData(WindowHandle window);
 // this window (not another window on top of it).
 bool GetPointerPosition(WindowHandle window, int& x, int& y, bool& over);
 void CaptureMouse(bool capture);
+
+// Where a width x height picture lands in an area of areaW x areaH (full screen, maximized)
+// when shown as large as fits with its aspect kept, centred; a size of zero or less gives the
+// picture's own rectangle at the origin.
+ScreenRect FitWithAspect(int width, int height, int areaW, int areaH);
 
 // Shows a frame of 32-bit 0xAARRGGBB pixels (pitch in pixels) in the window, scaled to fit
 // the client area with its aspect kept. False when nothing could be shown.

@@ -47,16 +47,8 @@ void CopyPixels(MemoryImage* from, int fx, int fy, MemoryImage* to, int tx, int 
 // Where a width x height picture lands in a client area of cw x ch when fitted with its aspect
 // kept (as the platform shows frames).
 Rect FitInto(int width, int height, int cw, int ch) {
-  Rect r(0, 0, cw, ch);
-  if (width <= 0 || height <= 0 || cw <= 0 || ch <= 0) return Rect(0, 0, width, height);
-  if (int64_t(cw) * height > int64_t(ch) * width) {
-    r.width = int(int64_t(ch) * width / height);
-    r.x = (cw - r.width) / 2;
-  } else if (int64_t(cw) * height < int64_t(ch) * width) {
-    r.height = int(int64_t(cw) * height / width);
-    r.y = (ch - r.height) / 2;
-  }
-  return r;
+  const platform::ScreenRect r = platform::FitWithAspect(width, height, cw, ch);
+  return Rect(r.x, r.y, r.w, r.h);
 }
 
 unsigned long U(int v) { return static_cast<unsigned long>(v); }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/gfx/Pixel16.h"
 namespace Nimb {
 
 namespace {
@@ -78,7 +79,7 @@ uint16_t ToA4R4G4B4(uint32_t p) {
   return uint16_t(((p >> 16) & 0xF000) | ((p >> 12) & 0x0F00) | ((p >> 8) & 0x00F0) | ((p >> 4) & 0x000F));
 }
 
-uint16_t ToR5G6B5(uint32_t p) { return uint16_t(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F)); }
+uint16_t ToR5G6B5(uint32_t p) { return uint16_t(To565(p)); }
 
 uint32_t FromA4R4G4B4(uint16_t d) {
   const uint32_t t = d;

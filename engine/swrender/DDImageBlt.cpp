@@ -6,6 +6,7 @@
 
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/DisplaySurface.h"
+#include "engine/gfx/Pixel16.h"
 #include "engine/swrender/BlitJob.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
@@ -20,14 +21,14 @@ using sw::SurfaceView;
 // The volatile route's forms: the source's own 0xAARRGGBB pixels, each blended with its alpha.
 struct Volatile565 {
   static void Px(uint8_t* d, uint32_t c) {
-    const uint32_t s = ((c & 0xFC00) << 11) | ((c >> 8) & 0xF800) | ((c >> 3) & 0x1F);
+    const uint32_t s = ToPacked565(c);
     const uint32_t D = sw::Pack(sw::Load16(d), sw::kPacked565);
     sw::Store16(d, sw::Unpack((D + (((s - D) * (c >> 27)) >> 5)) & sw::kPacked565));
   }
 };
 struct Volatile555 {
   static void Px(uint8_t* d, uint32_t c) {
-    const uint32_t s = ((c & 0xF800) << 10) | ((c >> 9) & 0x7C00) | ((c >> 3) & 0x1F);
+    const uint32_t s = ToPacked555(c);
     const uint32_t D = sw::Pack(sw::Load16(d), sw::kPacked555);
     sw::Store16(d, sw::Unpack((D + (((s - D) * (c >> 27)) >> 5)) & sw::kPacked555));
   }

@@ -6,6 +6,7 @@
 
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/DisplaySurface.h"
+#include "engine/gfx/Pixel16.h"
 #include "engine/swrender/BlitJob.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
@@ -61,8 +62,7 @@ struct Fast16 {
     const Sample s(src, X, Y);
     const uint32_t inv5 = (256 - s.a) >> 3;
     const uint32_t c = ((s.Sum(0x00FF00FF) & 0xFF00FF00) | (s.Sum(0x0000FF00) & 0x00FF0000)) >> 8;
-    const uint32_t P = K == sw::kPacked565 ? ((c & 0xFC00) << 11) + ((c >> 8) & 0xF800) + ((c >> 3) & 0x1F)
-                                           : ((c & 0xF800) << 10) + ((c >> 9) & 0x7C00) + ((c >> 3) & 0x1F);
+    const uint32_t P = K == sw::kPacked565 ? ToPacked565(c) : ToPacked555(c);
     const uint32_t q = (((sw::Pack(sw::Load16(d), K) * inv5) >> 5) & K) + P;
     sw::Store16(d, sw::Unpack(q));
   }

@@ -5,6 +5,7 @@
 // place. The destination is never widened to 8-bit channels. Internal to engine/swrender.
 #include <cstdint>
 
+#include "engine/gfx/Pixel16.h"
 #include "engine/swrender/SWDrawTypes.h"
 
 namespace Nimb {
@@ -18,7 +19,7 @@ struct Format16<kSWFormat565> {
   static constexpr uint32_t kRedBlue = 0xF81F;
   static constexpr uint32_t kGreen = 0x07E0;
   // From a colour word 0x..RRGGBB.
-  static uint32_t Pack(uint32_t w) { return ((w >> 8) & 0xF800) | ((w >> 5) & 0x07E0) | ((w >> 3) & 0x1F); }
+  static uint32_t Pack(uint32_t w) { return To565(w); }
   // From three 16.16 channels, each holding its byte in bits 16-23.
   static uint32_t PackFixed(uint32_t r, uint32_t g, uint32_t b) {
     return ((r >> 8) & 0xF800) | ((g >> 13) & 0x07E0) | ((b >> 19) & 0x1F);
@@ -30,7 +31,7 @@ template <>
 struct Format16<kSWFormat555> {
   static constexpr uint32_t kRedBlue = 0x7C1F;
   static constexpr uint32_t kGreen = 0x03E0;
-  static uint32_t Pack(uint32_t w) { return ((w >> 9) & 0x7C00) | ((w >> 6) & 0x03E0) | ((w >> 3) & 0x1F); }
+  static uint32_t Pack(uint32_t w) { return To555(w); }
   static uint32_t PackFixed(uint32_t r, uint32_t g, uint32_t b) {
     return ((r >> 9) & 0x7C00) | ((g >> 14) & 0x03E0) | ((b >> 19) & 0x1F);
   }

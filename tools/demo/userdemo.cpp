@@ -73,10 +73,13 @@ bool is_farmer_name(const std::wstring& name) {
 // Stands in for the developer's visual holder editor: it keeps the listeners of the texts
 // it edits (here only the one line, so that the button stays a button), picks a text when it
 // is clicked, lets it go at a click elsewhere, and while one is picked hands it the keys (with
-// the Ctrl and Shift flags) instead of the widgets.
+// the Ctrl and Shift flags) instead of the widgets. The in-place editor changes the text without
+// asking for a redraw (the real editor redraws its overlay after every key), so this one asks
+// the control that draws the text for one after each message it took.
 class DemoHolderEditor : public LumoraVisualHoldersManager {
  public:
   explicit DemoHolderEditor(std::string editable) : editable_(std::move(editable)) {}
+  Control* drawn_by = nullptr;
   void add_holder(RectanglePropertyHolderBase*) override {}
   void remove_holder(RectanglePropertyHolderBase*) override {}
   void add_event_listener(RectanglePropertyHolderBase* holder, LumoraVisualHoldersEventListener* l) override {
@@ -93,6 +96,23 @@ class DemoHolderEditor : public LumoraVisualHoldersManager {
 
   // True when the message was the editor's.
   bool handle(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    const bool taken = take(message, wparam, lparam);
+    if (taken && drawn_by != nullptr) drawn_by->mark_dirty();
+    return taken;
+  }
+
+ private:
+  struct Entry {
+    RectanglePropertyHolderBase* holder;
+    LumoraVisualHoldersEventListener* listener;
+  };
+  std::string editable_;
+  std::vector<Entry> entries_;
+  LumoraVisualHoldersEventListener* picked_ = nullptr;
+  bool ctrl_ = false;
+  bool shift_ = false;
+
+  bool take(uint32_t message, uintptr_t wparam, intptr_t lparam) {
     using namespace platform;
     if (message == WM_KEYDOWN || message == WM_KEYUP) {
       const bool down = message == WM_KEYDOWN;
@@ -127,17 +147,6 @@ class DemoHolderEditor : public LumoraVisualHoldersManager {
     }
     return message == WM_KEYUP;
   }
-
- private:
-  struct Entry {
-    RectanglePropertyHolderBase* holder;
-    LumoraVisualHoldersEventListener* listener;
-  };
-  std::string editable_;
-  std::vector<Entry> entries_;
-  LumoraVisualHoldersEventListener* picked_ = nullptr;
-  bool ctrl_ = false;
-  bool shift_ = false;
 };
 
 class UsersRoot : public ScreenControl {
@@ -246,7 +255,6 @@ class UserDemo : public Nimb::NimbAppBase {
   void UpdateFrames() override {
     NimbAppBase::UpdateFrames();
     if (screens_) screens_->calculate();
-    if (screen_ && screen_->root) screen_->root->mark_dirty();
     script();
   }
 
@@ -327,6 +335,7 @@ class UserDemo : public Nimb::NimbAppBase {
     hint_ = std::make_unique<TextSpotProp>(layer, "root/users/hint", "root/users/@hint", lang_property_manager_id,
                                            lang_property_manager_id);
     layer->hint = hint_.get();
+    editor_.drawn_by = layer;
 
     status_ = new StaticText(root);
     screen_->controls.emplace_back(status_);

@@ -380,3 +380,53 @@ TEST_F(DeviceTest, RenderTargetsCannotBeLockedAndBadSizesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Draws that share every state may go out together; they must still land in the order they were
+// asked for, each triangle turning the way it was given (strips turn every other one round),
+// and a texture written between two draws must not reach the first of them.
+TEST_F(DeviceTest, DrawsOfOneStateKeepTheirOrderWindingAndTexels) {
+  device->Clear(kClearTarget, 0xFF000000, 1, 0);
+  device->SetRenderState(kRsCullMode, kCullCCW);
+  device->SetRenderState(kRsAlphaBlendEnable, 1);
+  device->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
+  device->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
+  device->SetTexture(0, nullptr);
+  // Half-transparent red, then half-transparent blue over it as a fan, both covering 0..3.
+  Quad(0, 0, 4, 4, 0x80FF0000);
+  const TLVertex fan[4] = {V(-0.5f, -0.5f, 0x800000FF), V(3.5f, -0.5f, 0x800000FF), V(3.5f, 3.5f, 0x800000FF),
+                           V(-0.5f, 3.5f, 0x800000FF)};
+  ASSERT_EQ(device->DrawPrimitiveUP(Primitive3D::TriangleFan, 2, fan, sizeof(TLVertex)), kOk3D);
+
+  // A white texel drawn, then overwritten with black and drawn again beside it.
+  device->SetRenderState(kRsAlphaBlendEnable, 0);
+  auto t = Texture(1, 1, {0xFFFFFFFF});
+  device->SetTexture(0, t.get());
+  device->SetTextureStageState(0, kTssColorOp, kTopSelectArg1);
+  device->SetTextureStageState(0, kTssAlphaOp, kTopSelectArg1);
+  Quad(8, 0, 2, 2, 0xFFFFFFFF);
+  LockedRect3D locked;
+  ASSERT_EQ(t->LockRect(0, &locked, nullptr, kLockDiscard), kOk3D);
+  const uint32_t black = 0xFF000000;
+  std::memcpy(locked.bits, &black, 4);
+  ASSERT_EQ(t->UnlockRect(0), kOk3D);
+  Quad(12, 0, 2, 2, 0xFFFFFFFF);
+
+  auto p = ReadTarget();
+  // Red: 255 x 128/255 = 128, then times 127/255 under blue = 64; blue 128. Every corner of
+  // both quads (each made of two triangles) is covered.
+  for (int x : {0, 3})
+    for (int y : {0, 3}) {
+      const uint32_t got = At(p, x, y);
+      EXPECT_NEAR(int((got >> 16) & 0xFF), 0x40, 1) << std::hex << got << " at " << x << "," << y;
+      EXPECT_NEAR(int(got & 0xFF), 0x80, 1) << std::hex << got << " at " << x << "," << y;
+      EXPECT_EQ((got >> 8) & 0xFF, 0u);
+    }
+  EXPECT_EQ(At(p, 8, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(At(p, 9, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(At(p, 12, 0), 0xFF000000u);
+  EXPECT_EQ(At(p, 13, 1), 0xFF000000u);
+}
+
+}  // namespace

@@ -5,7 +5,7 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "engine/base/Random15.h"
 #include "game/farm/EffectsObject.h"

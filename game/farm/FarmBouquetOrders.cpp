@@ -2,7 +2,7 @@
 // drawn with weights among the products the player has had; payment and refilling.
 #include <algorithm>
 
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/PaddedString.h"
 #include "core/lumora/properties/ValueUpdaters.h"

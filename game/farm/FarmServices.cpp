@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 #include "engine/base/Random15.h"
 #include "game/farm/Farm.h"
 #include "game/farm/FlyingProduct.h"

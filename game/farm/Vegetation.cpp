@@ -6,7 +6,7 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/gui/AnimationSpot.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"

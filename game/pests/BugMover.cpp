@@ -6,7 +6,7 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
-#include "core/lumora/app/SoundCache.h"
+#include "core/lumora/sound/SoundCache.h"
 #include "engine/base/Random15.h"
 #include "game/farm/Directions.h"
 #include "game/farm/Farm.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/lumora/GravityPath.h"
+#include "core/lumora/paths/GravityPath.h"
 
 namespace zorel {
 namespace green_vale {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/lumora/xml/Document.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/GameResourceManager.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/lumora/GravityPath.h"
+#include "core/lumora/paths/GravityPath.h"
 #include "game/pests/PathFollower.h"
 
 using zorel::green_vale::PathFollower;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Factory.h"
+#include "core/io/Factory.h"
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "game/session/Game.h"

@@ -8,6 +8,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -31,6 +32,9 @@ std::atomic<int> gHandling{0};
 char gReportPath[PATH_MAX];
 char gReportTemp[PATH_MAX + 8];
 char gReporterPath[PATH_MAX];
+constexpr int kMaxReporterArguments = 3;
+char gReporterArguments[kMaxReporterArguments][256];
+int gReporterArgumentCount = 0;
 char gInfo[kInfoSize];
 std::atomic<bool> gInfoReady{false};
 char gReport[kReportSize];
@@ -196,7 +200,9 @@ void StartReporter() {
   if (gReporterPath[0] == 0) return;
   pid_t child = _Fork();
   if (child != 0) return;
-  char* argv[] = {gReporterPath, gReportPath, nullptr};
+  char* argv[2 + kMaxReporterArguments + 1] = {gReporterPath, gReportPath};
+  for (int i = 0; i < gReporterArgumentCount; ++i) argv[2 + i] = gReporterArguments[i];
+  argv[2 + gReporterArgumentCount] = nullptr;
   execve(gReporterPath, argv, environ);
   _exit(127);
 }
@@ -264,6 +270,14 @@ bool InstallCrashHandler(const CrashHandlerSettings& settings) {
       !CopyPath(gReportTemp, sizeof gReportTemp, report + ".tmp") ||
       !CopyPath(gReporterPath, sizeof gReporterPath, Absolute(settings.reporterPath)))
     return false;
+  gReporterArgumentCount = 0;
+  for (const std::string& argument : settings.reporterArguments) {
+    if (gReporterArgumentCount == kMaxReporterArguments) break;
+    char* into = gReporterArguments[gReporterArgumentCount++];
+    const size_t n = std::min(argument.size(), sizeof gReporterArguments[0] - 1);
+    std::memcpy(into, argument.data(), n);
+    into[n] = '\0';
+  }
   // backtrace loads its unwinder on first use, which allocates: do that now, not in the handler.
   void* warm[2];
   backtrace(warm, 2);

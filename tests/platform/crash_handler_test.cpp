@@ -168,4 +168,25 @@ TEST(CrashHandler, TheReporterProgramIsStartedWithTheReport) {
   EXPECT_EQ(seen, outcome.report);
 }
 
+TEST(CrashHandler, TheReporterGetsTheProductVersionAndReportHostAfterTheReport) {
+  TempDir dir;
+  // A stand-in reporter: writes its arguments, one a line, beside it.
+  std::string reporter = dir.path + "/reporter.sh";
+  std::ofstream(reporter) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << dir.path << "/args.tmp\"\nmv \"" << dir.path
+                          << "/args.tmp\" \"" << dir.path << "/args.txt\"\n";
+  chmod(reporter.c_str(), 0755);
+  platform::CrashHandlerSettings settings;
+  settings.reportPath = dir.path + "/crash.txt";
+  settings.reporterPath = reporter;
+  // Three arguments at most, each cut to 255 bytes.
+  settings.reporterArguments = {"Green Vale", std::string(300, 'v'), "reports.example:8080", "ignored"};
+  CrashChild(0, settings);
+  std::string seen;
+  for (int i = 0; i < 200 && seen.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    seen = ReadAll(dir.path + "/args.txt");
+  }
+  EXPECT_EQ(seen, dir.path + "/crash.txt\nGreen Vale\n" + std::string(255, 'v') + "\nreports.example:8080\n");
+}
+
 }  // namespace

@@ -126,11 +126,20 @@ void AppendWithCRLF(const char* text, size_t length) {
   }
 }
 
-void AppendStack(void* const* frames, int count) {
+// faultingPc is the instruction that crashed; every other frame holds a return address, which
+// lies after its call. A call that never returns (as to a [[noreturn]] function) can be the
+// last instruction of its function, so that the address after it is already outside it: each
+// return address is named by the byte before it, which is inside the call.
+void AppendStack(void* const* frames, int count, uintptr_t faultingPc) {
+  void* named[kMaxFrames];
+  for (int i = 0; i < count; ++i) {
+    const uintptr_t pc = reinterpret_cast<uintptr_t>(frames[i]);
+    named[i] = reinterpret_cast<void*>(pc != faultingPc && pc != 0 ? pc - 1 : pc);
+  }
   // The C library writes the symbolic lines to a descriptor; a pipe brings them back here.
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  backtrace_symbols_fd(frames, count, fds[1]);
+  backtrace_symbols_fd(named, count, fds[1]);
   close(fds[1]);
   char chunk[1024];
   ssize_t n;
@@ -233,7 +242,8 @@ void OnFatalSignal(int signal, siginfo_t* info, void* rawContext) {
 
   void* frames[kMaxFrames];
   int count = backtrace(frames, kMaxFrames);
-  AppendStack(frames, count);
+  const auto* context = static_cast<const ucontext_t*>(rawContext);
+  AppendStack(frames, count, context ? static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RIP]) : 0);
   Append("\r\n");
   AppendRegisters(static_cast<const ucontext_t*>(rawContext));
   AppendSystem();

@@ -12,6 +12,7 @@
 #include "engine/base/HTTPTransfer.h"
 #include "platform/TcpSocket.h"
 #include "platform/Time.h"
+#include "report_server.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ struct ReportServer {
       for (const std::string& reply : replies) {
         platform::TcpSocket client;
         if (!listener.Accept(client, 3000)) return;
-        received.push_back(ReadRequest(client));
+        received.push_back(gvtest::ReceiveRequest(client));
         client.Send(reply.data(), reply.size());
         client.Close();
       }
@@ -72,24 +73,6 @@ struct ReportServer {
     if (thread.joinable()) thread.join();
   }
   std::string Host() const { return "127.0.0.1:" + std::to_string(listener.Port()); }
-
-  static std::string ReadRequest(platform::TcpSocket& client) {
-    std::string text;
-    const uint32_t start = platform::TickCountMs();
-    while (platform::TickCountMs() - start < 3000) {
-      const size_t end = text.find("\r\n\r\n");
-      const size_t at = text.find("Content-Length: ");
-      if (end != std::string::npos && at != std::string::npos &&
-          text.size() >= end + 4 + std::stoul(text.substr(at + 16)))
-        break;
-      char bytes[4096];
-      if (client.Wait(true, false, 50) != platform::SocketWait::Ready) continue;
-      const long n = client.Receive(bytes, sizeof bytes);
-      if (n <= 0 && n != platform::TcpSocket::kWouldBlock) break;
-      if (n > 0) text.append(bytes, static_cast<size_t>(n));
-    }
-    return text;
-  }
 };
 
 const char kOk[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";

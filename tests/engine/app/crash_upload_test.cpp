@@ -8,7 +8,7 @@
 
 #include "engine/base/HTTPTransfer.h"
 #include "platform/TcpSocket.h"
-#include "platform/Time.h"
+#include "report_server.h"
 
 namespace {
 
@@ -27,25 +27,6 @@ Nimb::CrashReportForm SmallForm() {
   form.title = "Exception at 0001:00000010";
   form.text = "Exception: Access Violation\r\n";
   return form;
-}
-
-// Reads a whole request: the header, then as many body bytes as its Content-Length says.
-std::string ReceiveRequest(platform::TcpSocket& client) {
-  std::string received;
-  const uint32_t start = platform::TickCountMs();
-  while (platform::TickCountMs() - start < 5000) {
-    const size_t headerEnd = received.find("\r\n\r\n");
-    if (headerEnd != std::string::npos) {
-      const size_t at = received.find("Content-Length: ");
-      if (at != std::string::npos && received.size() >= headerEnd + 4 + std::stoul(received.substr(at + 16))) break;
-    }
-    char bytes[4096];
-    if (client.Wait(true, false, 50) != platform::SocketWait::Ready) continue;
-    const long n = client.Receive(bytes, sizeof bytes);
-    if (n <= 0 && n != platform::TcpSocket::kWouldBlock) break;
-    if (n > 0) received.append(bytes, static_cast<size_t>(n));
-  }
-  return received;
 }
 
 }  // namespace
@@ -101,7 +82,7 @@ TEST(CrashUpload, TheReportReachesTheServerWholeAndItsAnswerDecidesTheResult) {
     Nimb::UploadCrashReport(transfer, host, SmallForm());
     platform::TcpSocket client;
     ASSERT_TRUE(listener.Accept(client, 5000));
-    EXPECT_EQ(ReceiveRequest(client), Nimb::CrashReportRequest(host, SmallForm()));
+    EXPECT_EQ(gvtest::ReceiveRequest(client), Nimb::CrashReportRequest(host, SmallForm()));
     const std::string reply = c.reply;
     EXPECT_EQ(client.Send(reply.data(), reply.size()), static_cast<long>(reply.size()));
     client.Close();

@@ -17,6 +17,10 @@ typedef void (*GvAudioMixFunction)(void* user, int32_t* accumulator, int frames)
 
 #define GV_AUDIO_HOST_VERSION 1u
 
+/* The largest sound or music file that either side reads into memory; a larger one is
+   refused. */
+#define GV_MAX_SOUND_FILE_BYTES (16LL * 1024 * 1024)
+
 struct GvAudioHost {
   uint32_t version;    /* GV_AUDIO_HOST_VERSION */
   uint32_t sampleRate; /* frames per second of the mix */

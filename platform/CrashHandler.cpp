@@ -8,6 +8,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -31,6 +32,9 @@ std::atomic<int> gHandling{0};
 char gReportPath[PATH_MAX];
 char gReportTemp[PATH_MAX + 8];
 char gReporterPath[PATH_MAX];
+constexpr int kMaxReporterArguments = 3;
+char gReporterArguments[kMaxReporterArguments][256];
+int gReporterArgumentCount = 0;
 char gInfo[kInfoSize];
 std::atomic<bool> gInfoReady{false};
 char gReport[kReportSize];
@@ -122,11 +126,20 @@ void AppendWithCRLF(const char* text, size_t length) {
   }
 }
 
-void AppendStack(void* const* frames, int count) {
+// faultingPc is the instruction that crashed; every other frame holds a return address, which
+// lies after its call. A call that never returns (as to a [[noreturn]] function) can be the
+// last instruction of its function, so that the address after it is already outside it: each
+// return address is named by the byte before it, which is inside the call.
+void AppendStack(void* const* frames, int count, uintptr_t faultingPc) {
+  void* named[kMaxFrames];
+  for (int i = 0; i < count; ++i) {
+    const uintptr_t pc = reinterpret_cast<uintptr_t>(frames[i]);
+    named[i] = reinterpret_cast<void*>(pc != faultingPc && pc != 0 ? pc - 1 : pc);
+  }
   // The C library writes the symbolic lines to a descriptor; a pipe brings them back here.
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  backtrace_symbols_fd(frames, count, fds[1]);
+  backtrace_symbols_fd(named, count, fds[1]);
   close(fds[1]);
   char chunk[1024];
   ssize_t n;
@@ -196,7 +209,9 @@ void StartReporter() {
   if (gReporterPath[0] == 0) return;
   pid_t child = _Fork();
   if (child != 0) return;
-  char* argv[] = {gReporterPath, gReportPath, nullptr};
+  char* argv[2 + kMaxReporterArguments + 1] = {gReporterPath, gReportPath};
+  for (int i = 0; i < gReporterArgumentCount; ++i) argv[2 + i] = gReporterArguments[i];
+  argv[2 + gReporterArgumentCount] = nullptr;
   execve(gReporterPath, argv, environ);
   _exit(127);
 }
@@ -227,7 +242,8 @@ void OnFatalSignal(int signal, siginfo_t* info, void* rawContext) {
 
   void* frames[kMaxFrames];
   int count = backtrace(frames, kMaxFrames);
-  AppendStack(frames, count);
+  const auto* context = static_cast<const ucontext_t*>(rawContext);
+  AppendStack(frames, count, context ? static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RIP]) : 0);
   Append("\r\n");
   AppendRegisters(static_cast<const ucontext_t*>(rawContext));
   AppendSystem();
@@ -264,6 +280,14 @@ bool InstallCrashHandler(const CrashHandlerSettings& settings) {
       !CopyPath(gReportTemp, sizeof gReportTemp, report + ".tmp") ||
       !CopyPath(gReporterPath, sizeof gReporterPath, Absolute(settings.reporterPath)))
     return false;
+  gReporterArgumentCount = 0;
+  for (const std::string& argument : settings.reporterArguments) {
+    if (gReporterArgumentCount == kMaxReporterArguments) break;
+    char* into = gReporterArguments[gReporterArgumentCount++];
+    const size_t n = std::min(argument.size(), sizeof gReporterArguments[0] - 1);
+    std::memcpy(into, argument.data(), n);
+    into[n] = '\0';
+  }
   // backtrace loads its unwinder on first use, which allocates: do that now, not in the handler.
   void* warm[2];
   backtrace(warm, 2);

@@ -9,6 +9,7 @@
 // temporary file over the report, and starts the reporter with _Fork and execve. It shows no
 // window and touches no lock, clipboard or window-system code of the crashed process.
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,6 +19,8 @@ struct CrashHandlerSettings {
   // The report window's program, started with the report's path as its one argument; empty
   // for none.
   std::string reporterPath;
+  // Further arguments after the report's path (at most three, each cut to 255 bytes).
+  std::vector<std::string> reporterArguments;
 };
 
 // Installs the handler for SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT and SIGTRAP; calling it

@@ -87,7 +87,7 @@ int ShowMessageBox(const MessageBoxRequest& request) {
     if (i == def) b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     if (buttons[i].id == escape) b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     b.buttonid = buttons[i].id;
-    b.text = buttons[i].label;
+    b.text = request.labels.size() == buttons.size() ? request.labels[i].c_str() : buttons[i].label;
     sdlButtons.push_back(b);
   }
   SDL_MessageBoxData data{};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/WinMessages.h"
 
@@ -15,6 +16,9 @@ struct MessageBoxRequest {
   std::string text;   // UTF-8
   std::string title;  // UTF-8
   uint32_t flags = 0; // MB_* buttons, icon and default button
+  // The buttons' own labels in place of the standard ones, in the same order (the answers
+  // stay those of the MB_* buttons); ignored unless there is one per button.
+  std::vector<std::string> labels;
 };
 
 // Shows the box and returns the ID* answer of the pressed button.

@@ -1,6 +1,5 @@
 // The sample-and-module music library: the exports of SampleMusicApi.h.
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -12,6 +11,8 @@
 #include "audio-libs/backend/HostLink.h"
 #include "audio-libs/backend/MixBuffer.h"
 #include "audio-libs/backend/ModulePlayer.h"
+#include "platform/AudioHostAbi.h"
+#include "platform/CoreFiles.h"
 
 #define GV_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -100,11 +101,19 @@ unsigned ModeOf(const gvaudio::PcmClip& clip) {
          (clip.channels == 1 ? GV_SAMPLE_MONO : GV_SAMPLE_STEREO);
 }
 
+// The host names files by their path on the disk. Only a regular file of at most
+// GV_MAX_SOUND_FILE_BYTES is read: a FIFO or a device under the name would block the caller.
 bool ReadFile(const char* name, std::vector<uint8_t>& bytes) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  const int fd = platform::OpenRegularForReading(name);
+  if (fd < 0) return false;
+  const int64_t size = platform::FileSize(fd);
+  bool ok = size >= 0 && size <= GV_MAX_SOUND_FILE_BYTES;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(size));
+    ok = platform::FileRead(fd, bytes.data(), bytes.size()) == size;
+  }
+  platform::FileClose(fd);
+  return ok;
 }
 
 GvSample* AddSample(Library& lib, std::unique_ptr<GvSample> sample) {

@@ -19,6 +19,12 @@ void SetAppDataFolder(const std::string& name) { SetAppDataFolderName(name); }
 
 void SetAppDataApplicationPresent(bool present) { gApplicationPresent = present; }
 
+void ResetAppDataPath() {
+  gAppDataFolderName.clear();
+  gAppDataPath.clear();
+  gApplicationPresent = false;
+}
+
 std::string GetAppDataPath() {
   if (!gAppDataPath.empty()) return gAppDataPath;
   if (!gApplicationPresent) return gAppDataPath;

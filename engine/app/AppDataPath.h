@@ -23,4 +23,8 @@ std::string GetAppDataPath();
 // path is asked of the system only while one exists.
 void SetAppDataApplicationPresent(bool present);
 
+// Forgets the cached path, the sub-folder and the application's presence, as at the
+// program's start (tests).
+void ResetAppDataPath();
+
 }  // namespace Nimb

@@ -8,8 +8,22 @@ namespace Nimb {
 const char* const kCrashReporterName = "crashreport";
 const char* const kCrashWindowTitle = "Fatal Error!";
 
-bool InstallCrashReporting(const std::string& programFolder, const std::string& reportFolder) {
+namespace {
+
+std::string& ReportHost() {
+  static std::string host;
+  return host;
+}
+
+}  // namespace
+
+void SetCrashReportHost(const std::string& host) { ReportHost() = host; }
+const std::string& GetCrashReportHost() { return ReportHost(); }
+
+bool InstallCrashReporting(const std::string& programFolder, const std::string& reportFolder,
+                           const std::string& productName, const std::string& productVersion) {
   platform::CrashHandlerSettings settings;
+  settings.reporterArguments = {productName, productVersion, GetCrashReportHost()};
   settings.reportPath = reportFolder + "crash.txt";
   std::string reporter = programFolder.empty() ? std::string() : programFolder + "/" + kCrashReporterName;
   if (!reporter.empty() && platform::FileExists(reporter)) settings.reporterPath = reporter;

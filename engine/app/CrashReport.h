@@ -1,8 +1,9 @@
 #pragma once
 // Crash reporting for the engine: the fatal-signal handler writes "crash.txt" in the
 // application-data folder of the product and starts the report window, a separate program of ours
-// ("crashreport" beside the game), which shows the report and where it is kept. Nothing is
-// sent anywhere and nothing is put on the clipboard.
+// ("crashreport" beside the game), which shows the report and where it is kept. It offers to
+// send the report only when a report host is set, and sends it only when the player presses
+// "Send Report". Nothing is put on the clipboard.
 #include <string>
 
 namespace Nimb {
@@ -10,9 +11,17 @@ namespace Nimb {
 // The report window's program name, looked up in the program's folder.
 extern const char* const kCrashReporterName;
 
-// Installs the handler; the reporter is started only when it exists in programFolder. The
-// report goes to reportFolder (ending in '/') + "crash.txt"; without a folder, to the working one.
-bool InstallCrashReporting(const std::string& programFolder, const std::string& reportFolder);
+// The report server ("name" or "name:port"); empty (the default) offers no sending. Set
+// before the application's Init, which installs the handler.
+void SetCrashReportHost(const std::string& host);
+const std::string& GetCrashReportHost();
+
+// Installs the handler; the reporter is started only when it exists in programFolder, with
+// the report's path, the product's name and version and the report host. The report goes to
+// reportFolder (ending in '/') + "crash.txt"; without a folder, to the working one.
+bool InstallCrashReporting(const std::string& programFolder, const std::string& reportFolder,
+                           const std::string& productName = std::string(),
+                           const std::string& productVersion = std::string());
 
 // The report window: its title and the text it shows for a report kept at reportPath.
 extern const char* const kCrashWindowTitle;

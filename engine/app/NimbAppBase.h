@@ -102,6 +102,9 @@ constexpr int kNumCursors = 13;
 
 // The window procedure notes each monitor power command (the screen-saver filter reads it).
 void NoteMonitorPowerCommand(uint32_t theTick);
+// The screen-saver filter's state (mouse moves, closing, the last power command) as at the
+// program's start (tests).
+void ResetScreenSaverFilter();
 
 // The press or release of a mouse button message, with the widgets' button number (1 left,
 // -1 right, 2 and -2 their double clicks, 3 middle); false for other messages.

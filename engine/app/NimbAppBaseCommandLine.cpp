@@ -59,6 +59,12 @@ void NoteMonitorPowerCommand(uint32_t theTick) {
   gHaveMonitorPowerTick = true;
 }
 
+void ResetScreenSaverFilter() {
+  SaverState() = ScreenSaverFilterState();
+  gLastMonitorPowerTick = 0;
+  gHaveMonitorPowerTick = false;
+}
+
 void NimbAppBase::ParseCmdLine() {
   const std::string& line = mCmdLine;
   size_t start = 0;

@@ -60,7 +60,7 @@ void NimbAppBase::Init() {
   }
   SetCommonAppDataFolder(mAppDataFolder);
   // The report lies with the player's other files of this product, not in the program's folder.
-  InstallCrashReporting(platform::ExecutableFolder(), mAppDataFolder);
+  InstallCrashReporting(platform::ExecutableFolder(), mAppDataFolder, mProductName, mProductVersion);
   mDemoFileName = MakeDemoPathAbsolute(mDemoFileName);
 
   if (!mCmdLineParsed) ParseCmdLine();

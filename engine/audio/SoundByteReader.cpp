@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "engine/base/DebugOutput.h"
 #include "engine/base/LittleEndian.h"
 
 namespace Nimb {
@@ -33,6 +35,13 @@ PakFileReader::PakFileReader(const std::string& path) {
   if (p_fseek(file_, 0, SEEK_END) == 0) size_ = p_ftell(file_);
   if (size_ < 0) size_ = 0;
   p_fseek(file_, 0, SEEK_SET);
+  if (size_ > kMaxSoundFileBytes) {
+    OutputDebugText("[sound] error: " + path + ": " + std::to_string(size_) + " bytes, larger than a sound file can be (" +
+                    std::to_string(kMaxSoundFileBytes) + ")\n");
+    p_fclose(file_);
+    file_ = nullptr;
+    size_ = 0;
+  }
 }
 
 PakFileReader::~PakFileReader() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/PakInterfaceBase.h"
+#include "platform/AudioHostAbi.h"
 
 namespace Nimb {
 
@@ -32,7 +33,12 @@ class SoundByteReader {
   bool ReadU32BigEndian(uint32_t& v);
 };
 
-// A file opened for reading through p_fopen; closed with the reader.
+// The largest sound or music file read; the music libraries keep the same limit.
+constexpr int64_t kMaxSoundFileBytes = GV_MAX_SOUND_FILE_BYTES;
+
+// A file opened for reading through p_fopen; closed with the reader. A file larger than
+// kMaxSoundFileBytes is refused (the reader stays closed and the refusal names the file on
+// the debug output).
 class PakFileReader : public SoundByteReader {
  public:
   explicit PakFileReader(const std::string& path);

@@ -1,5 +1,6 @@
 #include "engine/base/ModVal.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <mutex>
@@ -24,6 +25,8 @@ struct Registry {
   std::map<std::string, FileEntry> files;
   std::string sourceRoot;
   int64_t lastChangeTime = 0;
+  // Read on every use of a site, from any thread.
+  std::atomic<int> generation{0};
 };
 
 Registry& TheRegistry() {
@@ -158,14 +161,18 @@ void ModValRegisterSite(ModValSite* site) {
   FileEntry& entry = reg.files[site->file];
   entry.used = true;
   entry.sites.emplace(std::make_pair(site->line, site->sequence), site);
+  site->generation = reg.generation.load();
 }
 
 void ModValClearSites() {
   Registry& reg = TheRegistry();
   std::lock_guard<std::mutex> hold(reg.lock);
   reg.files.clear();
+  ++reg.generation;
   reg.lastChangeTime = 0;
 }
+
+int ModValGeneration() { return TheRegistry().generation.load(std::memory_order_relaxed); }
 
 void ModValSetSourceRoot(const std::string& folder) {
   Registry& reg = TheRegistry();

@@ -30,19 +30,24 @@ struct ModValRecord {
 };
 
 // One tweakable constant in the source. Sites are objects with static storage that register
-// themselves on first use (ModValRegisterSite).
+// themselves on first use (ModValRegisterSite), and again on their next use after the
+// registry forgot them.
 struct ModValSite {
   ModValSite(const char* file, int sequence, int line);
   std::string file;
   int sequence;
   int line;
   ModValRecord record;
+  // The registry's generation when the site last registered.
+  int generation = -1;
 };
 
 // Registers a site: its file is marked used so that the next re-read reads it.
 void ModValRegisterSite(ModValSite* site);
-// Forgets every site (tests).
+// Forgets every site (tests); each registers again when it is next read.
 void ModValClearSites();
+// Counts the times the registry forgot its sites.
+int ModValGeneration();
 // Relative site paths (as the compiler named the sources) are taken from this folder.
 void ModValSetSourceRoot(const std::string& folder);
 
@@ -63,6 +68,7 @@ std::map<std::string, int32_t>& ModValNamedConstants();
 // The value a site answers: its literal until a re-read stored one for it.
 template <typename T>
 T ModValRead(ModValSite& site, T literal) {
+  if (site.generation != ModValGeneration()) ModValRegisterSite(&site);
   const ModValRecord& r = site.record;
   if (!r.changed) return literal;
   if constexpr (std::is_floating_point<T>::value) {

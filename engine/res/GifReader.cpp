@@ -221,7 +221,7 @@ Image* ReadGIF(GifFile& in) {
 }  // namespace
 
 Image* GetGIFImage(const std::string& fileName) {
-  PFILE* f = p_fopen(fileName.c_str(), "rb");
+  PFILE* f = OpenImageFile(fileName);
   if (!f) return nullptr;
   GifFile in{f};
   Image* image = ReadGIF(in);

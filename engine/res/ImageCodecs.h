@@ -27,6 +27,14 @@ extern bool gIgnorePngChecksums;
 // bad. Image data streams through in pieces and is bounded by the picture's size instead.
 constexpr size_t kMaxPngChunkBytes = 2 * 1024 * 1024;
 
+// No picture file of the game comes near this; a larger one is refused before any reader
+// sees it.
+constexpr long kMaxImageFileBytes = 32L * 1024 * 1024;
+// Opens a picture file through the file layer for one of the readers: null when it cannot be
+// opened or holds more than kMaxImageFileBytes (that refusal names the file on the debug
+// output).
+PFILE* OpenImageFile(const std::string& fileName);
+
 // Bytes from the current position to the end of the file (the position is kept).
 long BytesLeft(PFILE* file);
 

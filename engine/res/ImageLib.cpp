@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cctype>
 #include <memory>
+#include <string>
 
+#include "engine/base/DebugOutput.h"
 #include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ImageCodecs.h"
 
@@ -68,6 +70,19 @@ long BytesLeft(PFILE* file) {
   long end = p_ftell(file);
   p_fseek(file, here, SEEK_SET);
   return end > here ? end - here : 0;
+}
+
+PFILE* OpenImageFile(const std::string& fileName) {
+  PFILE* f = p_fopen(fileName.c_str(), "rb");
+  if (!f) return nullptr;
+  const long size = BytesLeft(f);
+  if (size > kMaxImageFileBytes) {
+    p_fclose(f);
+    OutputDebugText("[image] error: " + fileName + ": " + std::to_string(size) +
+                    " bytes, larger than a picture file can be (" + std::to_string(kMaxImageFileBytes) + ")\n");
+    return nullptr;
+  }
+  return f;
 }
 
 Image* GetImage(const std::string& fileName, bool lookForAlphaImage) {

@@ -90,7 +90,7 @@ Image* GetJ2KImage(const std::string& fileName) {
   // freed under a decode.
   std::lock_guard<std::mutex> hold(j2k.lock);
   if (!j2k.library) return nullptr;
-  PFILE* f = p_fopen(fileName.c_str(), "rb");
+  PFILE* f = OpenImageFile(fileName);
   if (!f) return nullptr;
   if (!j2k.Ready()) {
     p_fclose(f);

@@ -157,7 +157,7 @@ bool WriteJPEG(FILE* fp, const Image* image, int quality) {
 }  // namespace
 
 Image* GetJPEGImage(const std::string& fileName) {
-  PFILE* f = p_fopen(fileName.c_str(), "rb");
+  PFILE* f = OpenImageFile(fileName);
   if (!f) return nullptr;
   Image* image = ReadJPEG(f);
   p_fclose(f);

@@ -139,7 +139,7 @@ bool WritePNG(FILE* fp, const Image* image) {
 }  // namespace
 
 Image* GetPNGImage(const std::string& fileName) {
-  PFILE* f = p_fopen(fileName.c_str(), "rb");
+  PFILE* f = OpenImageFile(fileName);
   if (!f) return nullptr;
   Image* image = ReadPNG(f, fileName);
   p_fclose(f);

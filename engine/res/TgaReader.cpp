@@ -37,7 +37,7 @@ Image* ReadTGA(PFILE* f) {
 }  // namespace
 
 Image* GetTGAImage(const std::string& fileName) {
-  PFILE* f = p_fopen(fileName.c_str(), "rb");
+  PFILE* f = OpenImageFile(fileName);
   if (!f) return nullptr;
   Image* image = ReadTGA(f);
   p_fclose(f);

@@ -8,6 +8,7 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "core/lumora/xml/Document.h"
 #include "engine/app/AppDataPath.h"
+#include "engine/base/PakInterfaceBase.h"
 
 namespace zorel {
 namespace green_vale {
@@ -115,6 +116,21 @@ std::string default_scores_path() {
 std::string language_skin_path() {
   const std::string& lang = lumora::skin_language();
   return data_root() + "/" + lang + "/skin_" + lang + ".xml";
+}
+
+std::vector<std::string> missing_game_data() {
+  std::vector<std::string> names = {"language_id.xml", "resource.xml", "properties.xml", "common_skin.xml"};
+  const std::string language = language_id();
+  if (!language.empty()) {
+    names.push_back(language + "/skin_" + language + ".xml");
+    names.push_back(language + "/" + language + ".xml");
+  }
+  std::vector<std::string> missing;
+  for (const std::string& name : names) {
+    const std::string path = data_root() + "/" + name;
+    if (!Nimb::p_fexists(path.c_str())) missing.push_back(path);  // archives first, then the disk
+  }
+  return missing;
 }
 
 const char* menu_play_list_path() { return "data/music/menu_list.txt"; }

@@ -3,6 +3,7 @@
 // folder, the profile files under the user's application-data folder (with the move of
 // files from the older layout), and the game's data documents.
 #include <string>
+#include <vector>
 
 namespace zorel {
 namespace green_vale {
@@ -37,6 +38,11 @@ std::string items_xml_path();
 std::string skills_xml_path();
 std::string location_xml_path(const std::string& location);
 std::string location_quests_xml_path(const std::string& location);
+
+// The documents without which the game cannot start (the language identifier, the resource
+// manifest, the property files, the common skin and, once the language is known, its skin and
+// texts), each that the file layer does not find, as data root + "/" + name.
+std::vector<std::string> missing_game_data();
 
 // The menu music's play list, relative to the data folder the game runs in.
 const char* menu_play_list_path();

@@ -1,6 +1,9 @@
 #include "game/app/GameShell.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/ErrorReport.h"
 #include "core/Log.h"
@@ -117,6 +120,15 @@ class ApplicationShellSteps : public ShellSteps {
     lumora::set_text_file(root + "/" + language + "/" + language + ".xml");
     lumora::set_resource_manifest(root + "/resource.xml");
     lumora::set_screen_dimensions(screen_width, screen_height);
+  }
+  bool check_game_data() override {
+    const std::vector<std::string> missing = missing_game_data();
+    if (missing.empty()) return true;
+    std::string message = "The game's data was not found (looked in the archives and in the folder \"" +
+                          std::filesystem::current_path().string() + "\"). Missing:";
+    for (const std::string& path : missing) message += "\n  " + path;
+    zorel::report_error(message.c_str(), "Green Vale", 0, nullptr);
+    return false;
   }
   void create_skin() override { lumora::create_skin(app_->resource_manager()); }
   void create_skin_and_load() override { lumora::create_skin_and_load(app_->resource_manager(), "Common"); }

@@ -36,26 +36,30 @@ int run_game(ShellSteps& steps) {
   steps.set_data_folders();
   steps.load_property_files();
   steps.configure_skins();
-  if (switches.show_load_progress) {
-    steps.create_skin();
-  } else {
-    steps.create_skin_and_load();
-  }
-  steps.create_common_skin();
-  steps.apply_options();
-  steps.set_title();
-  steps.init_sw_draw_table();
-  steps.create_session();
+  // Without its data documents the game has nothing to show: the run ends at once, as a
+  // failure, with what is missing named.
+  bool ran_well = steps.check_game_data();
+  if (ran_well) {
+    if (switches.show_load_progress) {
+      steps.create_skin();
+    } else {
+      steps.create_skin_and_load();
+    }
+    steps.create_common_skin();
+    steps.apply_options();
+    steps.set_title();
+    steps.init_sw_draw_table();
+    steps.create_session();
 
-  bool ran_well = true;
-  try {
-    steps.push_first_screen(switches.show_load_progress);
-    steps.start_menu_music();
-    CurrentDifficulty difficulty(steps);
-    steps.run_main_loop();
-  } catch (const std::exception& error) {
-    ran_well = false;
-    steps.report_error(error);
+    try {
+      steps.push_first_screen(switches.show_load_progress);
+      steps.start_menu_music();
+      CurrentDifficulty difficulty(steps);
+      steps.run_main_loop();
+    } catch (const std::exception& error) {
+      ran_well = false;
+      steps.report_error(error);
+    }
   }
 
   steps.clear_a3d_caches();

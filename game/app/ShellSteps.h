@@ -32,6 +32,8 @@ class ShellSteps {
   virtual void set_data_folders() = 0;
   virtual void load_property_files() = 0;
   virtual void configure_skins() = 0;
+  // False, with the missing files reported, when the game's data documents are not there.
+  virtual bool check_game_data() = 0;
   virtual void create_skin() = 0;           // with show_load_progress: resources later
   virtual void create_skin_and_load() = 0;  // without: the group "Common" at once
   virtual void create_common_skin() = 0;
@@ -61,7 +63,7 @@ class ShellSteps {
 };
 
 // Start-up, the main loop and shut-down through the steps; answers 0, or 1 when an error
-// ended the run.
+// ended the run or the game's data was missing.
 int run_game(ShellSteps& steps);
 
 }  // namespace green_vale

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "core/Log.h"
 #include "core/TextConvert.h"
 #include "core/lumora/xml/Document.h"
 #include "engine/base/XMLParser.h"
@@ -130,17 +131,11 @@ std::string read_pak_version(const std::string& archive) {
   return std::string();
 }
 
-std::string read_version(const std::string& path) {
-  lumora::xml::Document document;
-  if (path.empty() || !document.load(path)) return "99999";
-  std::wstring value;
-  if (!document.attribute_value("version", "ver", value)) return std::string();
-  return narrow(value);
-}
+namespace {
 
-std::string version_from_xml(const void* data, size_t size) {
-  Nimb::XMLParser parser;
-  if (data == nullptr || !parser.OpenMemory(data, size, "version.dat")) return "99999";
+// "version/@ver" of the parser's document: "" when the first element is another one or has
+// no such attribute, "99999" when the text holds no element.
+std::string version_of(Nimb::XMLParser& parser) {
   Nimb::XMLElement element;
   while (parser.NextElement(&element)) {
     if (element.type != Nimb::XMLElement::Start) continue;
@@ -152,6 +147,30 @@ std::string version_from_xml(const void* data, size_t size) {
   return "99999";
 }
 
+// A version file larger than a version file can be is refused, named in the warning, and
+// judged as no version of this game.
+void refuse_version_file(const std::string& name) {
+  log_write(default_warning_log(), "'") << name << "' is larger than a version file can be (" << max_version_file_bytes
+                                        << " bytes); it is not read" << std::endl;
+}
+
+}  // namespace
+
+std::string read_version(const std::string& path) {
+  Nimb::XMLParser parser;
+  if (path.empty() || !parser.OpenFile(path, max_version_file_bytes)) {
+    if (!path.empty() && parser.GetErrorText().rfind(L"File too large", 0) == 0) refuse_version_file(path);
+    return "99999";
+  }
+  return version_of(parser);
+}
+
+std::string version_from_xml(const void* data, size_t size) {
+  Nimb::XMLParser parser;
+  if (data == nullptr || !parser.OpenMemory(data, size, "version.dat")) return "99999";
+  return version_of(parser);
+}
+
 std::string read_archive_version(const std::string& archive) {
   const std::string stored = read_pak_version(archive);
   if (stored.empty()) return "99999";
@@ -159,15 +178,18 @@ std::string read_archive_version(const std::string& archive) {
   if (!own.AddPakFile(archive)) return "99999";
   Nimb::PFILE* file = own.FOpen(stored.c_str(), "rb");
   if (file == nullptr) return "99999";
-  std::vector<char> bytes;
-  char chunk[4096];
-  for (;;) {
-    const size_t got = own.FRead(chunk, 1, sizeof chunk, file);
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    // A version file is a line of XML; anything this large is no version file.
-    if (got < sizeof chunk || bytes.size() > (1u << 20)) break;
+  long size = -1;
+  if (own.FSeek(file, 0, SEEK_END) == 0) size = own.FTell(file);
+  own.FSeek(file, 0, SEEK_SET);
+  if (size < 0 || size > max_version_file_bytes) {
+    own.FClose(file);
+    if (size > max_version_file_bytes) refuse_version_file(archive + ": " + stored);
+    return "99999";
   }
+  std::vector<char> bytes(static_cast<size_t>(size));
+  const size_t got = size > 0 ? own.FRead(bytes.data(), 1, static_cast<int>(size), file) : 0;
   own.FClose(file);
+  bytes.resize(got);
   return version_from_xml(bytes.data(), bytes.size());
 }
 

@@ -32,6 +32,9 @@ void collect_xml_patches(const std::string& folder, const std::string& base, Pat
 bool list_pak_xml_files(const std::string& archive, PatchMap& patches);
 // Adds the XML files of every quest folder whose version qualifies.
 void scan_quest_folders(const std::string& quests_folder, PatchMap& patches, double version);
+// A version file is one line of XML: a larger one is refused (with a warning naming it) and
+// read as "99999".
+constexpr long max_version_file_bytes = 4096;
 // The stored name of the archive's "version.dat", or "".
 std::string read_pak_version(const std::string& archive);
 // "version/@ver" of an XML text held in memory; "" when the attribute is missing, "99999"

@@ -3,6 +3,7 @@
 #include "platform/CrashHandler.h"
 #include "platform/StackTrace.h"
 
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,8 +38,15 @@ struct TempDir {
 
 }  // namespace
 
-// Exported (not static) so that the stack shows its name; unchecked, so that the faults are real.
-__attribute__((no_sanitize("address", "undefined"))) void CrashingFunctionForTest(int how) {
+// Exported (not static) so that the stack shows its name; unchecked, so that the faults are real;
+// never inlined, cloned or split into a cold part, so that an optimised build keeps its frame
+// and its name too.
+#if defined(__clang__)
+#define GV_KEEP_FRAME noinline
+#else
+#define GV_KEEP_FRAME noipa, optimize("no-reorder-blocks-and-partition")
+#endif
+__attribute__((no_sanitize("address", "undefined"), GV_KEEP_FRAME)) void CrashingFunctionForTest(int how) {
   if (how == 0) platform::ForceCrash();
   if (how == 1) abort();
   if (how == 2) {
@@ -49,6 +58,27 @@ __attribute__((no_sanitize("address", "undefined"))) void CrashingFunctionForTes
 }
 
 namespace {
+
+// Whether this program carries a line table: a ".debug_line" section (built with debug
+// information).
+bool ProgramHasLineTable() {
+  const std::string elf = ReadAll("/proc/self/exe");
+  if (elf.size() < sizeof(Elf64_Ehdr)) return false;
+  Elf64_Ehdr header;
+  std::memcpy(&header, elf.data(), sizeof header);
+  auto section = [&](size_t i) {
+    Elf64_Shdr s{};
+    const size_t at = header.e_shoff + i * header.e_shentsize;
+    if (at + sizeof s <= elf.size()) std::memcpy(&s, elf.data() + at, sizeof s);
+    return s;
+  };
+  const Elf64_Shdr names = section(header.e_shstrndx);
+  for (size_t i = 0; i < header.e_shnum; ++i) {
+    const size_t at = names.sh_offset + section(i).sh_name;
+    if (at < elf.size() && std::strcmp(elf.c_str() + at, ".debug_line") == 0) return true;
+  }
+  return false;
+}
 
 struct Outcome {
   int signal = 0;
@@ -113,8 +143,13 @@ TEST(CrashHandler, TheDebugInformationAddsFunctionsAndLines) {
   platform::CrashHandlerSettings settings;
   settings.reportPath = dir.path + "/crash.txt";
   const std::string report = platform::AddSourcePlaces(CrashChild(0, settings).report);
-  EXPECT_NE(report.find("CrashingFunctionForTest at "), std::string::npos) << report;
-  EXPECT_NE(report.find("crash_handler_test.cpp:"), std::string::npos) << report;
+  if (ProgramHasLineTable()) {
+    EXPECT_NE(report.find("CrashingFunctionForTest at "), std::string::npos) << report;
+    EXPECT_NE(report.find("crash_handler_test.cpp:"), std::string::npos) << report;
+  } else {
+    // A build without debug information (Release) still names the functions.
+    EXPECT_NE(report.find("] CrashingFunctionForTest\r\n"), std::string::npos) << report;
+  }
   // Lines that are not stack lines stay as they were.
   EXPECT_EQ(report.rfind("Exception: Access Violation", 0), 0u) << report;
   EXPECT_EQ(platform::AddSourcePlaces("RAX:0 RBX:1\r\nSystem: Linux\r\n"), "RAX:0 RBX:1\r\nSystem: Linux\r\n");
@@ -166,6 +201,27 @@ TEST(CrashHandler, TheReporterProgramIsStartedWithTheReport) {
     seen = ReadAll(dir.path + "/seen.txt");
   }
   EXPECT_EQ(seen, outcome.report);
+}
+
+TEST(CrashHandler, TheReporterGetsTheProductVersionAndReportHostAfterTheReport) {
+  TempDir dir;
+  // A stand-in reporter: writes its arguments, one a line, beside it.
+  std::string reporter = dir.path + "/reporter.sh";
+  std::ofstream(reporter) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << dir.path << "/args.tmp\"\nmv \"" << dir.path
+                          << "/args.tmp\" \"" << dir.path << "/args.txt\"\n";
+  chmod(reporter.c_str(), 0755);
+  platform::CrashHandlerSettings settings;
+  settings.reportPath = dir.path + "/crash.txt";
+  settings.reporterPath = reporter;
+  // Three arguments at most, each cut to 255 bytes.
+  settings.reporterArguments = {"Green Vale", std::string(300, 'v'), "reports.example:8080", "ignored"};
+  CrashChild(0, settings);
+  std::string seen;
+  for (int i = 0; i < 200 && seen.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    seen = ReadAll(dir.path + "/args.txt");
+  }
+  EXPECT_EQ(seen, dir.path + "/crash.txt\nGreen Vale\n" + std::string(255, 'v') + "\nreports.example:8080\n");
 }
 
 }  // namespace

@@ -16,30 +16,10 @@
 #include "platform/MappedFile.h"
 #include "platform/RegistryStore.h"
 #include "tests/engine/base/temp_folder.h"
+#include "tests/platform/fifo_rescue.h"
 
 using namespace platform;
-
-namespace {
-
-// Runs the open; a reader that blocks on the FIFO is let go after two seconds by a writer
-// opening the other end, so a fault fails the test instead of hanging it.
-bool OpenedWithoutWaiting(const std::string& fifo, const std::function<void()>& open) {
-  std::atomic<bool> done{false};
-  std::thread rescue([&] {
-    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!done) {
-      int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) ::close(fd);
-    }
-  });
-  const auto start = std::chrono::steady_clock::now();
-  open();
-  done = true;
-  rescue.join();
-  return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500);
-}
-
-}  // namespace
+using testutil::OpenedWithoutWaiting;
 
 TEST(RegularFiles, EveryReaderRefusesAFifoAtOnce) {
   testutil::TempFolder dir;

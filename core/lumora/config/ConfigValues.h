@@ -80,6 +80,12 @@ bool ConfigValueReadOnly<T>::sync() {
   return missing;
 }
 
+// A switch whose stored text means neither on nor off ("nan", "yes", "2") is no switch
+// value: it is reported like a bad number and the default stands, so a damaged file cannot
+// turn a developer's switch the other way.
+template <>
+bool ConfigValueReadOnly<bool>::sync();
+
 extern template class ConfigValueReadOnly<bool>;
 extern template class ConfigValueReadOnly<int>;
 extern template class ConfigValueReadOnly<float>;

@@ -18,6 +18,8 @@ struct CommandLine : ::testing::Test {
   std::string folder = env.root.path + "/demos/";
 
   CommandLine() {
+    // The filter keeps its state for the process, as a program runs one screen saver.
+    Nimb::ResetScreenSaverFilter();
     app->mAppDataFolder = folder;
     EXPECT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
   }

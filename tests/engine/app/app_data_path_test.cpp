@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 class AppDataPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The path is kept for the process: each test starts from none.
+    Nimb::ResetAppDataPath();
     Save("HOME", savedHome_);
     Save("XDG_DATA_HOME", savedDataHome_);
     std::random_device random;
@@ -29,6 +31,7 @@ class AppDataPathTest : public ::testing::Test {
     setenv("HOME", root_.string().c_str(), 1);
   }
   void TearDown() override {
+    Nimb::ResetAppDataPath();
     std::error_code ec;
     fs::remove_all(root_, ec);
     Restore("HOME", savedHome_);

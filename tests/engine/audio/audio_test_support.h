@@ -103,6 +103,11 @@ inline std::vector<uint8_t> MonoWav(const std::vector<int16_t>& samples, uint32_
   return Riff({Fmt(1, 1, rate, 16), Data16(samples)});
 }
 
+// An 8-bit mono WAV file of exactly `size` bytes (at least 44).
+inline std::vector<uint8_t> WavOfSize(size_t size) {
+  return Riff({Fmt(1, 1, 8000, 8), Chunk{"data", std::vector<uint8_t>(size - 44, 0x80)}});
+}
+
 // Pulls frames from the output after stopping the device from pulling them itself.
 inline std::vector<int16_t> Render(platform::AudioOutput& output, int frames) {
   output.HoldDevice(true);

@@ -1,5 +1,6 @@
 // The two music libraries loaded from the build, mixed into the output on the dummy driver.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,7 +17,9 @@
 #include "engine/audio/FModMusicInterface.h"
 #include "engine/audio/MusicInterfaceFactory.h"
 #include "engine/audio/PlainAudioHost.h"
+#include "engine/audio/SoundByteReader.h"
 #include "platform/FileLookup.h"
+#include "tests/platform/fifo_rescue.h"
 #include "tools/ModuleWriter.h"
 
 using namespace audiotest;
@@ -167,6 +170,27 @@ TEST_F(MusicLibraryTest, SampleLibraryDecodesForTheSoundManagerButNotMp3) {
 
   EXPECT_TRUE(manager.LoadFModSound(3, "cut.mp3"));
   EXPECT_EQ(manager.SourceBuffer(3)->Samples(), (std::vector<uint8_t>{100, 0, 200, 0, 44, 1}));
+}
+
+// The sample library opens the files the host names itself: only regular files up to the
+// sound file limit, and a FIFO under the name is refused without waiting for a writer.
+TEST_F(MusicLibraryTest, TheSampleLibraryReadsOnlyRegularFilesUpToTheSoundLimit) {
+  Nimb::DSoundManager manager(kWindow, true, host_);
+  ASSERT_TRUE(manager.UsesFMod());
+  const size_t limit = static_cast<size_t>(Nimb::kMaxSoundFileBytes);
+  for (size_t size : {limit - 1, limit, limit + 1}) {
+    WriteFile(folder_ / "big.mp3", WavOfSize(size));
+    EXPECT_EQ(manager.LoadFModSound(3, "big.mp3"), size <= limit) << size;
+  }
+  const std::string fifo = folder_ / "fifo.mp3";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  bool loaded = true;
+  EXPECT_TRUE(testutil::OpenedWithoutWaiting(fifo, [&] { loaded = manager.LoadFModSound(4, "fifo.mp3"); }));
+  EXPECT_FALSE(loaded);
+  std::unique_ptr<MusicInterface> music = Nimb::CreateMusicInterface(kWindow, false, true, host_);
+  ASSERT_NE(dynamic_cast<Nimb::FModMusicInterface*>(music.get()), nullptr);
+  EXPECT_TRUE(testutil::OpenedWithoutWaiting(fifo, [&] { loaded = music->LoadMusic(2, "fifo.mp3"); }));
+  EXPECT_FALSE(loaded);
 }
 
 TEST_F(MusicLibraryTest, SampleMusicInterface) {

@@ -10,6 +10,7 @@
 #include "audio_test_support.h"
 #include "engine/audio/DSoundManager.h"
 #include "engine/audio/PlainAudioHost.h"
+#include "engine/audio/SoundByteReader.h"
 #include "engine/audio/SoundFileFormats.h"
 #include "engine/base/PakInterfaceBase.h"
 #include "platform/SoundBuffer.h"
@@ -184,6 +185,21 @@ TEST_F(SoundFilesTest, ExtensionOrderFallsThroughBadFormats) {
   EXPECT_EQ(m->SourceBuffer(id)->Format().samplesPerSec, 8000u);
   EXPECT_EQ(m->SourceBuffer(id)->Samples(), (std::vector<uint8_t>{0x80, 0x7B}));
   EXPECT_TRUE(fs::exists(CacheFile("sfx"))) << "decoded AU sounds are cached";
+}
+
+TEST_F(SoundFilesTest, ASoundFileLargerThanOneCanBeIsRefusedNamingIt) {
+  const size_t limit = static_cast<size_t>(Nimb::kMaxSoundFileBytes);
+  ASSERT_EQ(limit, 16u << 20);
+  auto m = NewManager();
+  for (size_t size : {limit - 1, limit, limit + 1}) {
+    WriteFile(folder_ / "big.wav", WavOfSize(size));
+    ::testing::internal::CaptureStderr();
+    const bool loaded = m->LoadWAVSound(7, "big.wav");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded, size <= limit) << size;
+    EXPECT_EQ(said.find("big.wav: 16777217 bytes, larger than a sound file can be") != std::string::npos, size > limit)
+        << said;
+  }
 }
 
 TEST_F(SoundFilesTest, WavSoundsAreNeverCached) {

@@ -119,3 +119,26 @@ TEST(PngBounds, AncillaryChunksUpToTheLimitLoad) {
     }
   }
 }
+
+namespace {
+
+// Every reader opens its file through the one size check: a picture file of the limit loads,
+// one byte more is refused before any reader sees it, with the file named.
+TEST(PictureFileSize, AFileLargerThanAPictureCanBeIsRefusedNamingIt) {
+  TempDir dir;
+  const size_t limit = static_cast<size_t>(Nimb::ImageLib::kMaxImageFileBytes);
+  ASSERT_EQ(limit, 32u << 20);
+  // A valid picture with blank bytes after its end, which the reader never looks at.
+  const std::string picture = kSignature + Header() + OnePixelData() + Chunk("IEND", "");
+  for (size_t size : {limit - 1, limit, limit + 1}) {
+    WriteFile("big.png", picture + std::string(size - picture.size(), '\0'));
+    testing::internal::CaptureStderr();
+    auto image = Load("big.png");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(image != nullptr, size <= limit) << size;
+    EXPECT_EQ(said.find("big.png: 33554433 bytes, larger than a picture file can be") != std::string::npos, size > limit)
+        << said;
+  }
+}
+
+}  // namespace

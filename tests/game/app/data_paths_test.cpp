@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/app/AppDataPath.h"
@@ -131,6 +132,24 @@ TEST(BundledData, TheMenuPlayListAndItsTracksAreInTheDataFolder) {
     EXPECT_TRUE(fs::is_regular_file(data / line)) << line;
   }
   EXPECT_GT(tracks, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataPaths, EveryMissingDocumentTheGameCannotStartWithoutIsNamed) {
+  using Missing = std::vector<std::string>;
+  // No data at all: the language is unknown, so its documents cannot be named yet.
+  EXPECT_EQ(green_vale::missing_game_data(),
+            (Missing{"xml/language_id.xml", "xml/resource.xml", "xml/properties.xml", "xml/common_skin.xml"}));
+  write_file("xml/language_id.xml", "<language lang=\"en\"/>");
+  write_file("xml/resource.xml", "<ResourceManifest/>");
+  write_file("xml/en/en.xml", "<root/>");
+  EXPECT_EQ(green_vale::missing_game_data(),
+            (Missing{"xml/properties.xml", "xml/common_skin.xml", "xml/en/skin_en.xml"}));
+  for (const char* name : {"xml/properties.xml", "xml/common_skin.xml", "xml/en/skin_en.xml"}) write_file(name, "<root/>");
+  EXPECT_TRUE(green_vale::missing_game_data().empty());
 }
 
 }  // namespace

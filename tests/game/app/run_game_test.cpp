@@ -17,6 +17,7 @@ class RecordingSteps : public green_vale::ShellSteps {
   std::vector<std::string> log;
   green_vale::DebugSwitches switches;
   bool throw_in_loop = false;
+  bool data_found = true;
 
   void enable_text_property_holders() override { log.push_back("text_holders"); }
   void open_profiler_scope() override { log.push_back("profiler_open"); }
@@ -31,6 +32,10 @@ class RecordingSteps : public green_vale::ShellSteps {
   void set_data_folders() override { log.push_back("folders"); }
   void load_property_files() override { log.push_back("properties"); }
   void configure_skins() override { log.push_back("skin_setup"); }
+  bool check_game_data() override {
+    log.push_back("data_check");
+    return data_found;
+  }
   void create_skin() override { log.push_back("skin"); }
   void create_skin_and_load() override { log.push_back("skin_and_common"); }
   void create_common_skin() override { log.push_back("common_skin"); }
@@ -64,7 +69,7 @@ Steps expected(bool patches, bool logs_off, bool load_progress, bool failed) {
   Steps s = {"text_holders", "profiler_open", "app", "size_3d", "init"};
   if (patches) s.push_back("patches");
   if (logs_off) s.push_back("logs_off");
-  for (const char* step : {"icon", "window", "folders", "properties", "skin_setup"}) s.push_back(step);
+  for (const char* step : {"icon", "window", "folders", "properties", "skin_setup", "data_check"}) s.push_back(step);
   s.push_back(load_progress ? "skin" : "skin_and_common");
   for (const char* step : {"common_skin", "options", "title", "sw_table", "session"}) s.push_back(step);
   s.push_back(load_progress ? "logo" : "main_menu");
@@ -105,6 +110,17 @@ TEST(RunGame, AFailureInTheLoopIsReportedOnceAndShutDownRunsWithoutSavingTheSess
   steps.throw_in_loop = true;
   EXPECT_EQ(green_vale::run_game(steps), 1);
   EXPECT_EQ(steps.log, expected(true, true, true, true));
+}
+
+TEST(RunGame, WithoutItsDataTheRunFailsBeforeAnySkinAndShutsDownWithoutSaving) {
+  RecordingSteps steps;
+  steps.data_found = false;
+  EXPECT_EQ(green_vale::run_game(steps), 1);
+  const Steps want = {"text_holders", "profiler_open", "app",        "size_3d",          "init",
+                      "patches",      "logs_off",      "icon",       "window",           "folders",
+                      "properties",   "skin_setup",    "data_check", "a3d_clear",        "screens_gone",
+                      "save_full_screen", "cache_clear", "session_gone_unsaved", "app_gone", "profiler_close"};
+  EXPECT_EQ(steps.log, want);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/Log.h"
 #include "engine/app/app_fixture.h"
 #include "engine/res/PakWriter.h"
 #include "game/app/XmlPatches.h"
+#include "tests/core/support/CoreTestEnv.h"
 
 namespace fs = std::filesystem;
 namespace green_vale = zorel::green_vale;
@@ -143,6 +145,36 @@ TEST(PatchParts, TheArchivesVersionFileIsFoundByNameInAnyFolderAndCase) {
   EXPECT_TRUE(green_vale::list_pak_xml_files("p.pak", patches));
   EXPECT_EQ(patches, (green_vale::PatchMap{{"x.xml", {"q\\x.xml"}}}));
   EXPECT_FALSE(green_vale::list_pak_xml_files("missing.pak", patches));
+}
+
+// A version file of the given size in bytes: the element, then blanks.
+std::string padded_version_file(long size) {
+  std::string text = version_file("1.5");
+  text.resize(static_cast<size_t>(size), ' ');
+  return text;
+}
+
+TEST(PatchParts, AVersionFileLargerThanOneCanBeIsRefusedByNameOnDiskAndInAnArchive) {
+  gvtest::TestEnvironment env;
+  const long limit = green_vale::max_version_file_bytes;
+  ASSERT_EQ(limit, 4096);
+  struct Case {
+    long size;
+    const char* version;
+  } cases[] = {{limit - 1, "1.5"}, {limit, "1.5"}, {limit + 1, "99999"}};
+  for (const Case& c : cases) {
+    write_file("q/version.dat", padded_version_file(c.size));
+    ASSERT_EQ(fs::file_size("q/version.dat"), static_cast<uintmax_t>(c.size));
+    ASSERT_TRUE(Nimb::WritePakFile("p.pak", {{"quests\\q\\version.dat", padded_version_file(c.size)}}));
+    coretest::LogTail log;
+    EXPECT_EQ(green_vale::read_version("q/version.dat"), c.version) << c.size;
+    EXPECT_EQ(green_vale::read_archive_version("p.pak"), c.version) << c.size;
+    zorel::default_log().flush();
+    const std::string text = log.text();
+    const bool refused = c.size > limit;
+    EXPECT_EQ(text.find("'q/version.dat' is larger than a version file can be") != std::string::npos, refused) << text;
+    EXPECT_EQ(text.find("'p.pak: quests\\q\\version.dat' is larger") != std::string::npos, refused) << text;
+  }
 }
 
 TEST(PatchParts, RegistrationTakesEveryLaterPathInOrder) {

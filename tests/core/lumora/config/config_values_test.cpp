@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Log.h"
 #include "core/lumora/config/Config.h"
 #include "core/lumora/config/ConfigValues.h"
 #include "core/support/CoreTestEnv.h"
@@ -40,16 +41,31 @@ TEST(ConfigValues, TwoDeclarationsOfOneKeyShareWhatTheFirstSyncWrote) {
   EXPECT_EQ(Config::app().elements().at("debug").size(), 1u);
 }
 
-TEST(ConfigValues, ReadOnlyBoolReadsOnlyTrueAndOneAsTrue) {
-  clear_stores();
-  ConfigValueReadOnly<bool> flag("app/@flag", true);
+TEST(ConfigValues, ReadOnlyBoolReadsOnlyTrueAndOneAsTrueAndATextThatIsNoSwitchAsItsDefault) {
   coretest::TempFolder folder;
-  for (const char* text : {"yes", "True", "", "1"}) {
+  struct Case {
+    const char* text;
+    bool value;
+    bool reported;
+  } cases[] = {
+      {"1", true, false},     {"true", true, false},   {"True", false, false}, {"TRUE", false, false},
+      {"", false, false},     {"0", false, false},     {"false", false, false}, {"FALSE", false, false},
+      // Not a switch value at all: the default (true here) stands, and the key is named.
+      {"nan", true, true},    {"yes", true, true},     {"2", true, true},      {" true", true, true},
+  };
+  for (const Case& c : cases) {
+    clear_stores();
+    ConfigValueReadOnly<bool> flag("app/@flag", true);
     // The raw text comes in through a file, as a player would write it.
-    coretest::write_file(folder / "a.xml", std::string("<root><app flag=\"") + text + "\"/></root>");
+    coretest::write_file(folder / "a.xml", std::string("<root><app flag=\"") + c.text + "\"/></root>");
     ASSERT_TRUE(Config::app().load(folder / "a.xml"));
+    coretest::LogTail log;
     EXPECT_FALSE(flag.sync());
-    EXPECT_EQ(flag.get(), std::string(text) == "1") << text;
+    EXPECT_EQ(flag.get(), c.value) << c.text;
+    zorel::default_log().flush();
+    EXPECT_EQ(log.text().find("key 'app/@flag'") != std::string::npos, c.reported) << c.text << ": " << log.text();
+    // The stored text is kept as the player wrote it.
+    EXPECT_EQ(Config::app().elements().at("app")[0].second.text(), c.text);
   }
 }
 

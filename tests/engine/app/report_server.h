@@ -1,0 +1,28 @@
+#pragma once
+// The test's own report server on 127.0.0.1: reads a whole HTTP request from a client.
+#include <string>
+
+#include "platform/TcpSocket.h"
+#include "platform/Time.h"
+
+namespace gvtest {
+
+// The header, then as many body bytes as its Content-Length says (or what came in 3 s).
+inline std::string ReceiveRequest(platform::TcpSocket& client) {
+  std::string text;
+  const uint32_t start = platform::TickCountMs();
+  while (platform::TickCountMs() - start < 3000) {
+    const size_t end = text.find("\r\n\r\n");
+    const size_t at = text.find("Content-Length: ");
+    if (end != std::string::npos && at != std::string::npos && text.size() >= end + 4 + std::stoul(text.substr(at + 16)))
+      break;
+    char bytes[4096];
+    if (client.Wait(true, false, 50) != platform::SocketWait::Ready) continue;
+    const long n = client.Receive(bytes, sizeof bytes);
+    if (n <= 0 && n != platform::TcpSocket::kWouldBlock) break;
+    if (n > 0) text.append(bytes, static_cast<size_t>(n));
+  }
+  return text;
+}
+
+}  // namespace gvtest

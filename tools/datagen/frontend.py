@@ -22,9 +22,9 @@ def frontend_pictures():
     b += '<rect x="3" y="2" width="294" height="4" rx="2" fill="#b08a50" opacity="0.25"/>'
     skin_image("root/new_user/edit", 300, 40, b, d)
     # A slot row: a long leaf-green bar, lit along its top.
-    d, b = own.rounded("slotrow", "r", 1, 1, 398, 38, 17, own.LEAF)
+    d, b = own.rounded("slotrow", "r", 1, 1, 368, 38, 17, own.LEAF)
     b += own.highlight(20, 3, 250, 8, 4, 0.35)
-    skin_image("root/screens/slot_row", 400, 40, b, d)
+    skin_image("root/screens/slot_row", 370, 40, b, d)
     # The slot lists: a tall sheet with a scroll and a basket of saved days.
     d, b = own.panel("slots", 600, 510, own.PAPER, 28, border=own.WOOD)
     b += emoji("scroll", 20, 18, 44) + emoji("basket", 536, 18, 44)

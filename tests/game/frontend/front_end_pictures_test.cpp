@@ -193,6 +193,7 @@ TEST_F(FrontEndPictures, TheNewProfile) {
   auto screen = std::make_unique<gv::NewUserScreen>(&app_->farm_screen_system(), session_.get(), false);
   show(std::move(screen));
   for (wchar_t c : std::wstring(L"Wren")) dynamic_cast<gv::NewUserScreen&>(*screen_).edit_box().KeyChar(c);
+  app_->farm_screen_system().calculate();  // the name is judged in the next frame
   EXPECT_EQ(shoot(*screen_, "new_user"), zorel::math::Dimensions2I(460, 240));
 }
 

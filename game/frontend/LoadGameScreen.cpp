@@ -4,6 +4,7 @@
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
+#include "game/frontend/FrontEndTexts.h"
 #include "game/session/GameSession.h"
 #include "game/session/SavedGames.h"
 
@@ -21,8 +22,7 @@ LoadGameScreen::LoadGameScreen(GameSession* session)
                                                             lumora::lang_property_manager_id)) {
   SavedGames* games = saved_games();
   if (games != nullptr && !games->has_autosave(GameSession::mode_name) && !games->get_slots().any_used()) {
-    lumora::Skin* s = lumora::skin();
-    no_slots_text_->spot()->set_text(s != nullptr ? s->text("root/load_slot/@no_slots") : std::wstring());
+    no_slots_text_->spot()->set_text(front_end_text("root/load_slot/@no_slots"));
     no_slots_text_->spot()->set_visible(true);
     return;
   }
@@ -39,9 +39,7 @@ void LoadGameScreen::build_rows_() {
   // The autosave row only when there is an autosave: choosing a missing one would leave the
   // running game for a main menu that has nothing to load.
   if (games->has_autosave(GameSession::mode_name)) {
-    lumora::Skin* s = lumora::skin();
-    add_row_("autosave", s != nullptr ? s->text("root/load_slot/@autosave") : std::wstring(), static_cast<unsigned>(-1),
-             0);
+    add_row_("autosave", front_end_text("root/load_slot/@autosave"), static_cast<unsigned>(-1), 0);
   }
   const std::vector<SlotInfo>& records = games->get_slots().records;
   int position = 0;

@@ -12,6 +12,7 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
+#include "game/frontend/FrontEndTexts.h"
 #include "game/session/GameSession.h"
 #include "game/session/UserList.h"
 
@@ -25,11 +26,6 @@ const char* const kButtonStyle = "root/button_styles/normal";
 const char* const kDefaultFont = "data/fonts/stat_control_fonts_1.txt";
 
 std::string path_of(const char* leaf) { return std::string(kSkinPath) + leaf; }
-
-std::wstring skin_text(const std::string& path) {
-  lumora::Skin* s = lumora::skin();
-  return s != nullptr ? s->text(path) : std::wstring();
-}
 
 }  // namespace
 
@@ -50,17 +46,13 @@ NewUserScreen::NewUserScreen(lumora::ScreenSystem* system, GameSession* session,
       show_effect_(this, session->get_app(), 0.25f) {
   ok_button_.set_on_click([this] { create_user_from_edit(); });
   cancel_button_.set_on_click([this] { lumora_screen_system()->pop_screen(); });
-  ok_button_.set_text(skin_text("root/button/ok/@label"));
-  cancel_button_.set_text(skin_text("root/button/cancel/@label"));
+  ok_button_.set_text(front_end_text("root/button/ok/@label"));
+  cancel_button_.set_text(front_end_text("root/button/cancel/@label"));
   edit_box_.set_max_pixels(max_name_pixels);
-  text_.spot()->set_text(skin_text("root/headers/@enter_new_user_name"));
+  text_.spot()->set_text(front_end_text("root/headers/@enter_new_user_name"));
 
   using properties::make_property_value_updater;
-  math::Dimensions2I size(800, 600);
-  if (auto* root = dynamic_cast<lumora::ScreenControl*>(control()))
-    if (Nimb::Image* background = root->background_image())
-      size = math::Dimensions2I(background->GetWidth(), background->GetHeight());
-  properties_.get_dimensions("dimensions", size,
+  properties_.get_dimensions("dimensions", default_dialog_size(*this),
                              make_property_value_updater<const math::Dimensions2I&>(
                                  [this](const math::Dimensions2I& d) { control()->set_dimensions(d); }));
   lumora::EditBox* edit = &edit_box_;

@@ -13,6 +13,7 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
+#include "game/frontend/FrontEndTexts.h"
 #include "game/frontend/NewUserScreen.h"
 #include "game/session/GameSession.h"
 #include "game/session/UserList.h"
@@ -27,11 +28,6 @@ const char* const kSkinPath = "root/select_user";
 const char* const kButtonStyle = "root/button_styles/normal";
 
 std::string path_of(const char* leaf) { return std::string(kSkinPath) + leaf; }
-
-std::wstring skin_text(const std::string& path) {
-  lumora::Skin* s = lumora::skin();
-  return s != nullptr ? s->text(path) : std::wstring();
-}
 
 }  // namespace
 
@@ -51,9 +47,9 @@ SelectUserScreen::SelectUserScreen(GameSession* session, bool auto_login)
   new_button_.set_on_click([this] { open_new_user_screen(false); });
   delete_button_.set_on_click([this] { ask_delete(); });
   list_box_->set_on_double_click([this](int) { log_in_selected(); });
-  ok_button_.set_text(skin_text("root/button/ok/@label"));
-  new_button_.set_text(skin_text("root/button/new_user/@label"));
-  delete_button_.set_text(skin_text("root/button/delete/@label"));
+  ok_button_.set_text(front_end_text("root/button/ok/@label"));
+  new_button_.set_text(front_end_text("root/button/new_user/@label"));
+  delete_button_.set_text(front_end_text("root/button/delete/@label"));
   read_layout_();
   list_box_->Resize(list_box_->x, list_box_->y, list_box_->width, list_box_->height);
 }
@@ -65,11 +61,7 @@ SelectUserScreen::~SelectUserScreen() {
 
 void SelectUserScreen::read_layout_() {
   using properties::make_property_value_updater;
-  math::Dimensions2I size(800, 600);
-  if (auto* root = dynamic_cast<lumora::ScreenControl*>(control()))
-    if (Nimb::Image* background = root->background_image())
-      size = math::Dimensions2I(background->GetWidth(), background->GetHeight());
-  properties_.get_dimensions("dimensions", size,
+  properties_.get_dimensions("dimensions", default_dialog_size(*this),
                              make_property_value_updater<const math::Dimensions2I&>(
                                  [this](const math::Dimensions2I& d) { control()->set_dimensions(d); }));
   ListBoxControl* list = list_box_.get();
@@ -130,6 +122,7 @@ void SelectUserScreen::open_new_user_screen(bool opened_automatically) {
 }
 
 void SelectUserScreen::ask_delete() {
+  if (list_box_->selected_index() < 0) return;
   lumora::TextParams params;
   set_text_param(params, L"%name%", list_box_->line(list_box_->selected_index()));
   lumora::Skin* s = lumora::skin();

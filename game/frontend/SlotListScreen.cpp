@@ -11,6 +11,7 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
+#include "game/frontend/FrontEndTexts.h"
 #include "game/app/GameResourceManager.h"
 #include "game/farm/DifficultParams.h"
 #include "game/frontend/MessageScreen.h"
@@ -25,12 +26,7 @@ namespace {
 
 const char* const kButtonStyle = "root/button_styles/normal";
 
-std::wstring skin_text(const std::string& path) {
-  lumora::Skin* s = lumora::skin();
-  return s != nullptr ? s->text(path) : std::wstring();
-}
-
-std::wstring format_skin_text(const std::string& path, const lumora::TextParams& params) {
+std::wstring format_front_end_text(const std::string& path, const lumora::TextParams& params) {
   lumora::Skin* s = lumora::skin();
   return s != nullptr ? s->format_text(path, params) : std::wstring();
 }
@@ -42,7 +38,7 @@ std::wstring two_digits(int value) {
 }
 
 std::wstring slot_text(GameSession* session, unsigned index, bool full) {
-  const std::wstring empty = skin_text("root/save_slot/@empty_text");
+  const std::wstring empty = front_end_text("root/save_slot/@empty_text");
   SavedGames* games = session != nullptr ? session->get_saved_games() : nullptr;
   if (games == nullptr) return empty;
   const std::vector<SlotInfo>& records = games->get_slots().records;
@@ -54,14 +50,14 @@ std::wstring slot_text(GameSession* session, unsigned index, bool full) {
   if (!platform::FileTimeToLocalFields(time, when)) return empty;
   lumora::TextParams params;
   params[L"%difficult%"] =
-      skin_text(std::string("root/button/difficult/@") + difficulty_name(static_cast<unsigned>(slot.difficulty)));
+      front_end_text(std::string("root/button/difficult/@") + difficulty_name(static_cast<unsigned>(slot.difficulty)));
   params[L"%game_day%"] = std::to_wstring(slot.day == 0 ? 1 : slot.day);
   params[L"%save_day%"] = two_digits(when.day);
   params[L"%save_month%"] = two_digits(when.month);
   params[L"%save_year%"] = two_digits(when.year % 100);
   params[L"%save_hour%"] = two_digits(when.hour);
   params[L"%save_min%"] = two_digits(when.minute);
-  return format_skin_text(full ? "root/save_slot/@text" : "root/save_slot/@sb", params);
+  return format_front_end_text(full ? "root/save_slot/@text" : "root/save_slot/@sb", params);
 }
 
 SlotListScreen::SlotListScreen(GameSession* session, const std::string& skin_path, const std::string& title_path,
@@ -85,8 +81,8 @@ SlotListScreen::SlotListScreen(GameSession* session, const std::string& skin_pat
     make_back();
   }
   back_button_->set_on_click([this] { on_escape(); });
-  back_button_->set_text(skin_text("root/button/back/@label"));
-  title_->spot()->set_text(skin_text(title_path));
+  back_button_->set_text(front_end_text("root/button/back/@label"));
+  title_->spot()->set_text(front_end_text(title_path));
   properties_.get_value("background", "",
                         properties::make_property_value_updater<const std::string&>(
                             [this](const std::string& name) { set_background(name); }));

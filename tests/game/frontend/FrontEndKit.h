@@ -96,11 +96,7 @@ struct FrontEnd : sessiontest::ProfilesTest {
     gv::take_save_notices();
   }
   void TearDown() override {
-    zorel::lumora::ScreenSystem& stack = system();
-    while (!stack.is_stack_empty()) {
-      stack.pop_screen();
-      stack.calculate();
-    }
+    pop_all();
     session.reset();
     while (!app->mWidgetManager->widgets.empty()) app->mWidgetManager->RemoveWidget(app->mWidgetManager->widgets.front());
     // Images belong to the application: the cache lets go of them first.
@@ -114,6 +110,13 @@ struct FrontEnd : sessiontest::ProfilesTest {
   }
 
   zorel::lumora::ScreenSystem& system() { return app->farm_screen_system(); }
+  // Empties the stack, so that the tests' own screens can go.
+  void pop_all() {
+    while (!system().is_stack_empty()) {
+      system().pop_screen();
+      settle();
+    }
+  }
   // Runs the queued commands and a few frames.
   void settle() {
     for (int i = 0; i < 4; ++i) system().calculate();

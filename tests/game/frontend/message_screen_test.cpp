@@ -20,10 +20,7 @@ struct MessageBox : fronttest::FrontEnd {
   zorel::lumora::BasicScreen* owner = nullptr;
   std::vector<MessageScreen::ButtonType> answers;
   void TearDown() override {
-    while (!system().is_stack_empty()) {
-      system().pop_screen();
-      settle();
-    }
+    pop_all();
     owner_screen.reset();
     FrontEnd::TearDown();
   }

@@ -19,10 +19,7 @@ struct NewUser : fronttest::FrontEnd {
   std::unique_ptr<zorel::lumora::BasicScreen> below;
   std::unique_ptr<NewUserScreen> screen;
   void TearDown() override {
-    while (!system().is_stack_empty()) {
-      system().pop_screen();
-      settle();
-    }
+    pop_all();
     screen.reset();
     below.reset();
     FrontEnd::TearDown();

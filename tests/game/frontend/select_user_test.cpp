@@ -25,20 +25,14 @@ struct SelectUser : fronttest::FrontEnd {
   std::unique_ptr<zorel::lumora::BasicScreen> menu;
   std::unique_ptr<SelectUserScreen> screen;
   void TearDown() override {
-    while (!system().is_stack_empty()) {
-      system().pop_screen();
-      settle();
-    }
+    pop_all();
     screen.reset();
     menu.reset();
     FrontEnd::TearDown();
   }
   // The program started again: no screens, the same profiles folder, a new session.
   void restart() {
-    while (!system().is_stack_empty()) {
-      system().pop_screen();
-      settle();
-    }
+    pop_all();
     screen.reset();
     menu.reset();
     session = std::make_unique<zorel::green_vale::GameSession>(app.get(), screens);

@@ -51,10 +51,7 @@ struct Slots : fronttest::FrontEnd {
     tzset();
   }
   void TearDown() override {
-    while (!system().is_stack_empty()) {
-      system().pop_screen();
-      settle();
-    }
+    pop_all();
     screen.reset();
     below.reset();
     if (had_zone) {

@@ -1,0 +1,25 @@
+#include "game/frontend/FrontEndTexts.h"
+
+#include "core/lumora/screens/BasicScreen.h"
+#include "core/lumora/screens/ScreenControl.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "engine/gfx/Image.h"
+
+namespace zorel {
+namespace green_vale {
+
+std::wstring front_end_text(const std::string& path) {
+  lumora::Skin* s = lumora::skin();
+  return s != nullptr ? s->text(path) : std::wstring();
+}
+
+math::Dimensions2I default_dialog_size(lumora::BasicScreen& screen) {
+  if (auto* root = dynamic_cast<lumora::ScreenControl*>(screen.control()))
+    if (Nimb::Image* background = root->background_image())
+      return math::Dimensions2I(background->GetWidth(), background->GetHeight());
+  return math::Dimensions2I(800, 600);
+}
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -1,0 +1,21 @@
+#pragma once
+// Small look-ups the front-end dialogs share: a language text, and the size a dialog takes
+// by default (its background picture's, else the whole window's).
+#include <string>
+
+#include "core/math/Dimensions2.h"
+
+namespace zorel {
+namespace lumora {
+class BasicScreen;
+}
+namespace green_vale {
+
+// The language text at the path; empty without a skin.
+std::wstring front_end_text(const std::string& path);
+
+// The root control's background picture's size, else 800 by 600.
+math::Dimensions2I default_dialog_size(lumora::BasicScreen& screen);
+
+}  // namespace green_vale
+}  // namespace zorel

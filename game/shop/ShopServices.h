@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/lumora/gui/Control.h"
+#include "game/shop/SellProductsControl.h"
 
 namespace zorel {
 namespace green_vale {
@@ -17,17 +18,6 @@ class Product;
 class ShopItemRegistry {
  public:
   explicit ShopItemRegistry(Game* game);
-};
-
-// The product list with pages of 9 and its own sell buttons.
-class SellProductsControl : public lumora::Control {
- public:
-  SellProductsControl(Game* game, std::function<void(std::shared_ptr<Product>)> on_sold);
-  void refresh_slots();
-  void next_page();
-  void prev_page();
-  bool has_next_page() const;
-  bool has_prev_page() const;
 };
 
 // The farm shop with its offer, statistics panel and weather dial.

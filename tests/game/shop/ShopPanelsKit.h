@@ -1,0 +1,77 @@
+#pragma once
+// A game on a real farm with the skin texts and the panel properties that the farm shop's
+// storage, water and selling panels read, for tests that drive those panels.
+#include <memory>
+#include <string>
+
+#include "core/lumora/properties/LumoraPropertyManager.h"
+#include "core/lumora/properties/PropertyManagers.h"
+#include "game/farm/GameEvents.h"
+#include "game/items/Product.h"
+#include "game/pests/GameEventsListener.h"
+#include "tests/game/items/ItemFarmKit.h"
+
+namespace shoptest {
+
+namespace gv = zorel::green_vale;
+
+// The language texts the panels use; a price reads "<n> each" and a money line "Gold: <n>".
+inline const char* panel_texts() {
+  return "<root><delimiter text=\",\" />"
+         "<shop_screen_farm><sell_prod price=\"%price% each\" /></shop_screen_farm>"
+         "<button><shop><sell label=\"Sell\" /><sell_all label=\"Sell all\" /></shop>"
+         "<buy_water label=\"Buy 1\" /><buy_water_all label=\"Fill up\" /><buy_water_exit label=\"Done\" />"
+         "<water_price label=\"%price% per water\" /></button>"
+         "<buy_water title=\"Buy water\" desc=\"Fresh water.\" water=\"Barrels: %current% / %total%\""
+         " money=\"Gold: %money%\" />"
+         "<buy_water_loc5 title=\"Spring water\" desc=\"Crystal water.\" water=\"Spring: %current% of %total%\""
+         " money=\"Crystals: %money%\" />"
+         "</root>";
+}
+
+// The language properties of the panels: nine slots.
+inline const char* panel_properties() {
+  return "<shop_screen_farm><sell_products slots_count=\"9\" /></shop_screen_farm>";
+}
+
+// Counts the money-earned events and their sum.
+struct MoneyEvents : gv::GameEventsListener {
+  int count = 0;
+  int sum = 0;
+  void on_money_earned(int amount) override {
+    ++count;
+    sum += amount;
+  }
+};
+
+struct PanelWorld {
+  itemfarm::FarmGame world;
+  std::shared_ptr<zorel::lumora::LumoraPropertyManager> lang =
+      std::make_shared<zorel::lumora::LumoraPropertyManager>();
+
+  // The farm children are the location document's storage levels; products are "<products>"
+  // property children.
+  PanelWorld(const std::string& location, const std::string& farm_children, const std::string& products = "")
+      : world(location, farm_children, products) {
+    world.skin.resources.add_font("root/tooltip/font");
+    zorel::lumora::set_text_file(world.skin.world.write("texts.xml", panel_texts()));
+    zorel::lumora::release_skin();
+    zorel::lumora::create_skin(&world.skin.resources);
+    const std::string path = world.tree.folder / "lang.xml";
+    coretest::write_file(path, std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>") +
+                                   panel_properties() + "</root>\n");
+    EXPECT_TRUE(lang->load(path));
+    world.tree.registry.add(zorel::lumora::lang_property_manager_id, lang);
+  }
+  gv::Game& game() { return world.game; }
+  gv::Farm& farm() { return world.farm(); }
+
+  std::shared_ptr<gv::Product> add_product(const std::string& name) {
+    auto p = std::make_shared<gv::Product>();
+    p->set_name(name);
+    world.game.add_item(p);
+    return p;
+  }
+};
+
+}  // namespace shoptest

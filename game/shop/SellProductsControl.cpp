@@ -23,6 +23,7 @@
 #include "game/items/Product.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
+#include "game/shop/SpotProperties.h"
 #include "game/towns/TextParameters.h"
 #include "core/TextConvert.h"
 
@@ -36,17 +37,6 @@ const std::string kPanelPath = "root/shop_screen_farm/sell_products";
 std::wstring skin_text(const std::string& path) {
   lumora::Skin* skin = lumora::skin();
   return skin ? skin->text(path) : std::wstring();
-}
-
-// A font and colour property of a text line, applied now and on every change.
-void bind_font_and_color(lumora::PropertySpotHolder& holder, lumora::StringSpot& spot) {
-  auto set_font = [&spot](const std::string& id) {
-    lumora::Skin* skin = lumora::skin();
-    spot.set_font(skin && !id.empty() ? skin->find_font(id) : nullptr);
-  };
-  set_font(holder.get_value("font", "", properties::make_property_value_updater<const std::string&>(set_font)));
-  spot.set_color(holder.get_color("color", Nimb::Color(0, 0, 0),
-                                  properties::make_property_value_updater(&lumora::StringSpot::set_color, &spot)));
 }
 
 }  // namespace
@@ -178,10 +168,10 @@ SellProductsControl::Slot::Slot(int index, SellProductsControl* owner) : owner_(
 
   count_holder_ = std::make_shared<lumora::PropertySpotHolder>(&count_line_, this, kPanelPath + "/count_text",
                                                                false, false);
-  bind_font_and_color(*count_holder_, count_line_);
+  bind_font_and_color(*count_holder_, count_line_, Nimb::Color(0, 0, 0));
   price_holder_ = std::make_shared<lumora::PropertySpotHolder>(&price_line_, this, kPanelPath + "/price_text",
                                                                false, false);
-  bind_font_and_color(*price_holder_, price_line_);
+  bind_font_and_color(*price_holder_, price_line_, Nimb::Color(0, 0, 0));
 
   sell_button_ = std::make_shared<lumora::StringButton>(this, kPanelPath + "/sell", "root/button_styles/menu_small");
   sell_button_->set_on_click([this] { sell_one(); });

@@ -6,6 +6,8 @@
 
 #include "core/lumora/gui/Control.h"
 #include "game/shop/SellProductsControl.h"
+#include "game/shop/ShopControl.h"
+#include "game/shop/ShopItemRegistry.h"
 
 namespace zorel {
 namespace green_vale {
@@ -14,23 +16,6 @@ class Farm;
 class Game;
 class Product;
 
-// The shop-item prototypes of a game.
-class ShopItemRegistry {
- public:
-  explicit ShopItemRegistry(Game* game);
-};
-
-// The farm shop with its offer, statistics panel and weather dial.
-class ShopControl : public lumora::Control {
- public:
-  ShopControl(lumora::Control* parent, Farm* farm);
-  bool game_menu_requested() const;
-  void clear_game_menu_request();
-  void update(float dt);
-  bool has_first_vegetation() const;
-  void remind_first_vegetation();
-  void rebuild();
-};
 
 }  // namespace green_vale
 }  // namespace zorel

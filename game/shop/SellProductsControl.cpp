@@ -16,15 +16,14 @@
 #include "core/lumora/sound/SoundCache.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
-#include "game/app/NumberFormat.h"
 #include "game/farm/GameEvents.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemPrices.h"
 #include "game/items/Product.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
-#include "game/shop/SpotProperties.h"
-#include "game/towns/TextParameters.h"
+#include "game/shop/ShopText.h"
+#include "game/shop/PanelText.h"
 #include "core/TextConvert.h"
 
 namespace zorel {
@@ -33,11 +32,6 @@ namespace green_vale {
 namespace {
 
 const std::string kPanelPath = "root/shop_screen_farm/sell_products";
-
-std::wstring skin_text(const std::string& path) {
-  lumora::Skin* skin = lumora::skin();
-  return skin ? skin->text(path) : std::wstring();
-}
 
 }  // namespace
 
@@ -175,11 +169,11 @@ SellProductsControl::Slot::Slot(int index, SellProductsControl* owner) : owner_(
 
   sell_button_ = std::make_shared<lumora::StringButton>(this, kPanelPath + "/sell", "root/button_styles/menu_small");
   sell_button_->set_on_click([this] { sell_one(); });
-  sell_button_->set_text(skin_text("root/button/shop/sell/@label"));
+  sell_button_->set_text(panel_text("root/button/shop/sell/@label"));
   sell_all_button_ =
       std::make_shared<lumora::StringButton>(this, kPanelPath + "/sell_all", "root/button_styles/menu_small");
   sell_all_button_->set_on_click([this] { sell_all(); });
-  sell_all_button_->set_text(skin_text("root/button/shop/sell_all/@label"));
+  sell_all_button_->set_text(panel_text("root/button/shop/sell_all/@label"));
 
   tooltip_area_ = std::make_shared<lumora::Control>();
   add_child(tooltip_area_.get());
@@ -202,10 +196,7 @@ void SellProductsControl::Slot::set_items(const ProductList& items) {
   if (!items_.empty()) {
     const Product& front = *items_.front();
     const int price = get_sell_price(front, owner_->game()->get_skills());
-    TextParams params;
-    set_text_param(params, L"%price%", format_thousands(price, skin_text("root/delimiter/@text")));
-    lumora::Skin* skin = lumora::skin();
-    price_line_.set_text(skin ? skin->format_text("root/shop_screen_farm/sell_prod/@price", params) : std::wstring());
+    price_line_.set_text(shop_price_text("root/shop_screen_farm/sell_prod/@price", shop_price_digits(price)));
     tooltip_area_->set_tooltip(
         lumora::make_text_tooltip("root/tooltip", L"root/item_names/@" + to_wstring(front.name()) + L"_desc"));
   }

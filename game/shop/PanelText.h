@@ -1,7 +1,6 @@
 #pragma once
-// The "font" (a skin font id) and "color" properties of a text line in a shop panel, bound
-// so that they apply now and on every later change. An empty id, or one that names no font,
-// leaves the line without a font.
+// The texts of the shop's panels: a skin text by path, and the "font" (a skin font id) and
+// "color" properties of a text line, bound so that they apply now and on every later change.
 #include <string>
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
@@ -13,6 +12,13 @@
 namespace zorel {
 namespace green_vale {
 
+// Empty without a skin.
+inline std::wstring panel_text(const std::string& path) {
+  lumora::Skin* skin = lumora::skin();
+  return skin ? skin->text(path) : std::wstring();
+}
+
+// An empty id, or one that names no font, leaves the line without a font.
 template <typename Spot>
 void bind_font_and_color(lumora::LumoraPropertyHolder& holder, Spot& spot, const Nimb::Color& default_color) {
   auto set_font = [&spot](const std::string& id) {

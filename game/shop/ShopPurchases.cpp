@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "game/farm/Farm.h"
 #include "game/farm/LevelStorage.h"
 #include "game/items/ItemPrices.h"
 #include "game/items/Water.h"
 #include "game/session/Game.h"
+#include "game/session/GameServices.h"
 
 namespace zorel {
 namespace green_vale {
@@ -20,6 +22,11 @@ bool buy_storage_level(Game& game, LevelStorage& storage, int price) {
   game.add_money(-price);
   storage.add_level();
   return true;
+}
+
+bool water_gate_open(Game& game) {
+  std::shared_ptr<Farm> farm = game.get_current_farm();
+  return farm && farm->can_buy_water() && GameServices::get().user_has_flag(game.get_session(), "can_buy_water");
 }
 
 int water_unit_price(Game& game) {

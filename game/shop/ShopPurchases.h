@@ -15,6 +15,9 @@ int storage_level_price(Game& game, const LevelStorage& storage);
 // (the quest limit included) is installed or the money is below the price. Whether it bought.
 bool buy_storage_level(Game& game, LevelStorage& storage, int price);
 
+// Water may be bought: the current farm allows it and the user has the flag "can_buy_water".
+bool water_gate_open(Game& game);
+
 // The price of one water unit at the current location; a unit never costs nothing (at least 1).
 int water_unit_price(Game& game);
 // The water held fills the current farm's barrels.

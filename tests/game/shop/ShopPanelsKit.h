@@ -9,6 +9,7 @@
 #include "game/farm/GameEvents.h"
 #include "game/items/Product.h"
 #include "game/pests/GameEventsListener.h"
+#include "game/towns/Town.h"
 #include "tests/game/items/ItemFarmKit.h"
 
 namespace shoptest {
@@ -44,32 +45,45 @@ struct MoneyEvents : gv::GameEventsListener {
   }
 };
 
+// Real farms, and towns that answer their location's name as the shop asks it.
+class PanelServices : public itemfarm::FarmServices {
+ public:
+  std::shared_ptr<gv::SimpleTown> make_town(gv::Game& game, const std::string& name) override {
+    return std::make_shared<gv::SimpleTown>(&game, name);
+  }
+};
+
 struct PanelWorld {
-  itemfarm::FarmGame world;
+  itemfarm::StorageSkin skin;
+  PanelServices services;
+  farmtest::CommonTree tree;
   std::shared_ptr<zorel::lumora::LumoraPropertyManager> lang =
       std::make_shared<zorel::lumora::LumoraPropertyManager>();
+  gv::Game game_;
 
   // The farm children are the location document's storage levels; products are "<products>"
   // property children.
   PanelWorld(const std::string& location, const std::string& farm_children, const std::string& products = "")
-      : world(location, farm_children, products) {
-    world.skin.resources.add_font("root/tooltip/font");
-    zorel::lumora::set_text_file(world.skin.world.write("texts.xml", panel_texts()));
+      : tree(products) {
+    skin.resources.add_font("root/tooltip/font");
+    zorel::lumora::set_text_file(skin.world.write("texts.xml", panel_texts()));
     zorel::lumora::release_skin();
-    zorel::lumora::create_skin(&world.skin.resources);
-    const std::string path = world.tree.folder / "lang.xml";
+    zorel::lumora::create_skin(&skin.resources);
+    const std::string path = tree.folder / "lang.xml";
     coretest::write_file(path, std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>") +
                                    panel_properties() + "</root>\n");
     EXPECT_TRUE(lang->load(path));
-    world.tree.registry.add(zorel::lumora::lang_property_manager_id, lang);
+    tree.registry.add(zorel::lumora::lang_property_manager_id, lang);
+    farmtest::write_location(location, "time=\"60\"", farm_children);
+    game_.set_location(location);
   }
-  gv::Game& game() { return world.game; }
-  gv::Farm& farm() { return world.farm(); }
+  gv::Game& game() { return game_; }
+  gv::Farm& farm() { return *game_.get_current_farm(); }
 
   std::shared_ptr<gv::Product> add_product(const std::string& name) {
     auto p = std::make_shared<gv::Product>();
     p->set_name(name);
-    world.game.add_item(p);
+    game_.add_item(p);
     return p;
   }
 };

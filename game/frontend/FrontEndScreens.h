@@ -7,6 +7,9 @@
 #include <string>
 
 #include "core/lumora/screens/BasicScreen.h"
+#include "game/frontend/LoadGameScreen.h"
+#include "game/frontend/MessageScreen.h"
+#include "game/frontend/SaveGameScreen.h"
 
 namespace zorel {
 namespace green_vale {
@@ -51,12 +54,6 @@ class SelectDifficultScreen : public lumora::BasicScreen {
   void set_callback(std::function<void()> chosen);
 };
 
-// Button set 0: OK; 1: yes and no. The result: 0 OK, 1 yes, 2 no.
-class MessageScreen : public lumora::BasicScreen {
- public:
-  MessageScreen(App* app, int buttons, const std::string& text_key, std::function<void(int)> result);
-};
-
 class NewOrContinueGameScreen : public lumora::BasicScreen {
  public:
   enum Result { new_game = 0, continue_game = 1, cancel = 2 };
@@ -76,17 +73,6 @@ class HighScoresScreen : public lumora::BasicScreen {
 class OptionsScreen : public lumora::BasicScreen {
  public:
   explicit OptionsScreen(GameSession* session);
-};
-
-class SaveGameScreen : public lumora::BasicScreen {
- public:
-  explicit SaveGameScreen(GameSession* session);
-  bool is_saved() const;
-};
-
-class LoadGameScreen : public lumora::BasicScreen {
- public:
-  explicit LoadGameScreen(GameSession* session);
 };
 
 }  // namespace green_vale

@@ -1,5 +1,6 @@
 #include "game/shop/ShopItemRegistry.h"
 
+#include "game/shop/ProductStorageShopItem.h"
 #include "game/shop/RidgesShopItem.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/WaterStorageShopItem.h"
@@ -11,6 +12,7 @@ ShopItemRegistry::ShopItemRegistry(Game* game) {
   // The kinds in their order of registration: "well", "water_storage", "product_storage",
   // "ridges", "owl", "altar", "neptun", "horn", "clock". Each entry class adds its line here.
   add_("water_storage", WaterStorageShopItem(game));
+  add_("product_storage", ProductStorageShopItem(game));
   add_("ridges", RidgesShopItem(game));
 }
 

@@ -51,6 +51,8 @@ class PanelServices : public itemfarm::FarmServices {
   std::shared_ptr<gv::SimpleTown> make_town(gv::Game& game, const std::string& name) override {
     return std::make_shared<gv::SimpleTown>(&game, name);
   }
+  // A new day only counts here: the farm itself stays as it is.
+  void start_farm_day(gv::Farm&) override {}
 };
 
 struct PanelWorld {
@@ -65,7 +67,12 @@ struct PanelWorld {
   // property children.
   PanelWorld(const std::string& location, const std::string& farm_children, const std::string& products = "")
       : tree(products) {
-    skin.resources.add_font("root/tooltip/font");
+    // The fonts the panels, the shop and its stat panel ask for.
+    for (const char* id : {"root/tooltip/font", "root/button_styles/menu_small/font", "root/button_styles/shop/font",
+                           "root/button_styles/normal/font", "root/button_styles/quest_small/font",
+                           "root/button_styles/normal_small/font", "root/button_styles/menu/font", "root/font/stat_control_2", "root/time/font", "default",
+                           "default_text"})
+      skin.resources.add_font(id);
     zorel::lumora::set_text_file(skin.world.write("texts.xml", panel_texts()));
     zorel::lumora::release_skin();
     zorel::lumora::create_skin(&skin.resources);

@@ -17,6 +17,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
 #include "engine/res/ResourceManager.h"
+#include "game/app/GameResourceManager.h"
 #include "game/items/Product.h"
 #include "game/items/Water.h"
 #include "game/session/Game.h"
@@ -50,6 +51,7 @@ class PanelPictures : public ::testing::Test {
     zorel::lumora::set_skin_language("en");
     zorel::lumora::set_text_file("xml/en/en.xml");
     zorel::lumora::create_skin_and_load(&resources_, "Common");
+    EXPECT_TRUE(gv::items_config().load("xml/locations/items.xml"));
     game_ = std::make_unique<gv::Game>();
     game_->set_location("location_1");
     out_ = std::getenv("GV_PICTURE_DIR") ? fs::path(std::getenv("GV_PICTURE_DIR"))
@@ -59,6 +61,7 @@ class PanelPictures : public ::testing::Test {
   void TearDown() override {
     if (previous_.empty()) return;
     game_.reset();
+    gv::items_config().roots.clear();
     zorel::lumora::release_skin();
     zorel::lumora::set_property_managers(nullptr);
     fs::current_path(previous_);

@@ -22,6 +22,7 @@
 #include "game/shop/ShopControl.h"
 #include "game/shop/ShopPurchases.h"
 #include "game/shop/ShopText.h"
+#include "game/shop/StorageBuyPanel.h"
 
 namespace zorel {
 namespace green_vale {
@@ -37,7 +38,6 @@ Nimb::Image* shop_image(lumora::LumoraPropertyHolder& properties, const std::str
 ProductStorageShopItem::ProductStorageShopItem(Game* game) : game_(game), last_money_(game->get_money()) {}
 
 ProductStorageShopItem::~ProductStorageShopItem() {
-  if (buy_box_panel_) buy_box_panel_->remove_from_parent();
   if (sell_panel_) sell_panel_->remove_from_parent();
 }
 
@@ -77,8 +77,7 @@ bool ProductStorageShopItem::update(float dt) {
   if (sell_panel_ && shop_control_) update_sell_control_(*shop_control_);
   const int money = game_->get_money();
   if (money != last_money_) {
-    if (buy_box_panel_ && buy_box_properties_)
-      buy_box_panel_->set_background(shop_image(*buy_box_properties_, money < box_price_ ? "cant_buy_img" : "buy_img"));
+    if (buy_box_panel_) buy_box_panel_->set_can_buy(money >= box_price_);
     last_money_ = money;
   }
   return changed;
@@ -144,52 +143,25 @@ void ProductStorageShopItem::create_controls(lumora::Control& shop_control) {
   update_sell_control_(shop_control);
 }
 
-void ProductStorageShopItem::click_from_(lumora::StringButton& button, bool& flag) {
-  auto* shop = dynamic_cast<ShopControl*>(shop_control_);
-  if (!shop) return;
-  const math::Point2I at = button.absolute_position();
-  const math::Dimensions2I size = button.dimensions();
-  flag = true;
-  shop->click_item(this, math::Point2I(at.x() + size.width() / 2, at.y() + size.height() / 2));
-  flag = false;
+void ProductStorageShopItem::on_buy_box_click() {
+  click_item_from_button(shop_control_, *this, *buy_box_panel_->button(), buy_box_clicked_);
+}
+void ProductStorageShopItem::on_sell_click() {
+  click_item_from_button(shop_control_, *this, *sell_button_, sell_clicked_);
 }
 
-void ProductStorageShopItem::on_buy_box_click() { click_from_(*buy_box_button_, buy_box_clicked_); }
-void ProductStorageShopItem::on_sell_click() { click_from_(*sell_button_, sell_clicked_); }
+ControlsHolder* ProductStorageShopItem::buy_box_panel() const { return buy_box_panel_ ? buy_box_panel_->panel() : nullptr; }
 
 void ProductStorageShopItem::build_buy_box_controls_(lumora::Control& shop_control) {
-  ChangeCapacityObject* next = pictures_.offer();
-  if (!next) {
-    if (buy_box_panel_) buy_box_panel_->hide();
-    return;
-  }
-  const std::string path = click_obj_buttons_path(*game_, "product_storage") + "/buy_box";
   if (!buy_box_panel_) {
-    buy_box_panel_ = std::make_shared<ControlsHolder>();
-    shop_control.add_child(buy_box_panel_.get());
-    buy_box_properties_ = std::make_shared<lumora::LumoraPropertyHolder>(path, false);
-    buy_box_button_ =
-        std::make_shared<lumora::StringButton>(buy_box_panel_.get(), path + "/button", "root/button_styles/shop");
-    buy_box_button_->set_text(panel_text("root/button/buy_box/@label"));
-    buy_box_button_->set_on_click([this] { on_buy_box_click(); });
-    buy_box_price_ = std::make_shared<lumora::TextSpotProp>(buy_box_panel_.get(), path + "/price", "",
-                                                            lumora::Control::lang_manager_id,
-                                                            lumora::Control::lang_manager_id);
-    buy_box_price_->spot()->set_rect_alignment_hor(1);
-    buy_box_panel_->add_control(buy_box_button_);
-    buy_box_panel_->add_spot(std::shared_ptr<lumora::BasicSpot>(buy_box_price_, buy_box_price_->spot()));
-    fit_to_background(*buy_box_panel_);
+    buy_box_panel_ = std::make_unique<StorageBuyPanel>(click_obj_buttons_path(*game_, "product_storage") + "/buy_box",
+                                                       "root/button/buy_box/@label", [this] { on_buy_box_click(); });
   }
-  buy_box_panel_->set_background(
-      shop_image(*buy_box_properties_, game_->get_money() < box_price_ ? "cant_buy_img" : "buy_img"));
-  buy_box_price_->spot()->set_text(shop_price_text("root/shop_screen_farm/price/@text", shop_price_digits(box_price_)));
-  buy_box_button_->update_layout();
-  const math::Vector2I offset = buy_box_properties_->get_offset("offset", math::Vector2I(0, 0));
-  const math::Dimensions2I size = buy_box_properties_->get_dimensions("dimensions", buy_box_panel_->dimensions());
-  const math::Point2I& at = next->get_position();
-  buy_box_panel_->set_position(math::Point2I(at.x() + offset.x(), at.y() + offset.y()));
-  buy_box_panel_->set_dimensions(size);
-  buy_box_panel_->set_visible(true);
+  if (ChangeCapacityObject* next = pictures_.offer()) {
+    buy_box_panel_->show(shop_control, next->get_position(), box_price_, game_->get_money() >= box_price_);
+  } else {
+    buy_box_panel_->hide();
+  }
 }
 
 void ProductStorageShopItem::update_sell_control_(lumora::Control& shop_control) {

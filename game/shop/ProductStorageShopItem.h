@@ -21,6 +21,7 @@ namespace green_vale {
 
 class ChangeCapacityObject;
 class ControlsHolder;
+class StorageBuyPanel;
 class ProductStorage;
 
 class ProductStorageShopItem : public ShopItem {
@@ -52,7 +53,7 @@ class ProductStorageShopItem : public ShopItem {
   float fade() const { return fade_.get_value(); }
   bool is_next_box_hovered() const { return next_box_hovered_; }
   ChangeCapacityObject* hovered_box() const { return hovered_box_; }
-  ControlsHolder* buy_box_panel() const { return buy_box_panel_.get(); }
+  ControlsHolder* buy_box_panel() const;
   ControlsHolder* sell_panel() const { return sell_panel_.get(); }
 
  private:
@@ -62,7 +63,6 @@ class ProductStorageShopItem : public ShopItem {
   void on_hover_box_end_();
   void build_buy_box_controls_(lumora::Control& shop_control);
   void update_sell_control_(lumora::Control& shop_control);
-  void click_from_(lumora::StringButton& button, bool& flag);
 
   Game* game_;  // not owned
   std::wstring item_name_;
@@ -76,10 +76,7 @@ class ProductStorageShopItem : public ShopItem {
   lumora::Control* shop_control_ = nullptr;
   bool buy_box_clicked_ = false;
   bool sell_clicked_ = false;
-  std::shared_ptr<ControlsHolder> buy_box_panel_;
-  std::shared_ptr<lumora::StringButton> buy_box_button_;
-  std::shared_ptr<lumora::TextSpotProp> buy_box_price_;
-  std::shared_ptr<lumora::LumoraPropertyHolder> buy_box_properties_;
+  std::unique_ptr<StorageBuyPanel> buy_box_panel_;
   std::shared_ptr<lumora::PropertyControlHolder> sell_properties_;
   std::shared_ptr<ControlsHolder> sell_panel_;
   std::shared_ptr<lumora::StringButton> sell_button_;

@@ -22,6 +22,7 @@
 #include "game/shop/ShopControl.h"
 #include "game/shop/ShopPurchases.h"
 #include "game/shop/ShopText.h"
+#include "game/shop/StorageBuyPanel.h"
 
 namespace zorel {
 namespace green_vale {
@@ -38,7 +39,6 @@ Nimb::Image* shop_image(lumora::LumoraPropertyHolder& properties, bool can_buy) 
 WaterStorageShopItem::WaterStorageShopItem(Game* game) : game_(game), last_money_(game->get_money()) {}
 
 WaterStorageShopItem::~WaterStorageShopItem() {
-  if (barrel_panel_) barrel_panel_->remove_from_parent();
   if (water_panel_) water_panel_->remove_from_parent();
 }
 
@@ -46,6 +46,8 @@ WaterStorage* WaterStorageShopItem::storage_() const {
   std::shared_ptr<Farm> farm = game_->get_current_farm();
   return farm ? &farm->water_storage() : nullptr;
 }
+
+ControlsHolder* WaterStorageShopItem::barrel_panel() const { return barrel_panel_ ? barrel_panel_->panel() : nullptr; }
 
 Nimb::Image* WaterStorageShopItem::image() const { return pictures_.picture(); }
 
@@ -145,7 +147,7 @@ bool WaterStorageShopItem::update(float dt) {
 
 void WaterStorageShopItem::set_backgrounds_() {
   const int money = game_->get_money();
-  if (barrel_panel_ && barrel_properties_) barrel_panel_->set_background(shop_image(*barrel_properties_, money >= barrel_price_));
+  if (barrel_panel_) barrel_panel_->set_can_buy(money >= barrel_price_);
   if (water_panel_ && water_properties_)
     water_panel_->set_background(shop_image(*water_properties_, money >= water_unit_price(*game_)));
 }
@@ -158,52 +160,23 @@ void WaterStorageShopItem::create_controls(lumora::Control& shop_control) {
   if (water_gate_open(*game_)) show_buy_water_button_(shop_control);
 }
 
-void WaterStorageShopItem::click_from_(lumora::StringButton& button, bool& flag) {
-  auto* shop = dynamic_cast<ShopControl*>(parent_);
-  if (!shop) return;
-  const math::Point2I at = button.absolute_position();
-  const math::Dimensions2I size = button.dimensions();
-  flag = true;
-  shop->click_item(this, math::Point2I(at.x() + size.width() / 2, at.y() + size.height() / 2));
-  flag = false;
+void WaterStorageShopItem::on_buy_barrel_button() {
+  click_item_from_button(parent_, *this, *barrel_panel_->button(), barrel_button_clicked_);
+}
+void WaterStorageShopItem::on_buy_water_button() {
+  click_item_from_button(parent_, *this, *water_button_, water_button_clicked_);
 }
 
-void WaterStorageShopItem::on_buy_barrel_button() { click_from_(*barrel_button_, barrel_button_clicked_); }
-void WaterStorageShopItem::on_buy_water_button() { click_from_(*water_button_, water_button_clicked_); }
-
 void WaterStorageShopItem::show_buy_barrel_button_(lumora::Control& parent) {
-  ChangeCapacityObject* offer = pictures_.offer();
-  if (!offer) {
-    if (barrel_panel_) barrel_panel_->hide();
-    return;
-  }
-  const std::string path = click_obj_buttons_path(*game_, "water_storage") + "/buy_barrel";
   if (!barrel_panel_) {
-    barrel_panel_ = std::make_shared<ControlsHolder>();
-    parent.add_child(barrel_panel_.get());
-    barrel_properties_ = std::make_shared<lumora::LumoraPropertyHolder>(path, false);
-    barrel_button_ = std::make_shared<lumora::StringButton>(barrel_panel_.get(), path + "/button",
-                                                            "root/button_styles/shop");
-    barrel_button_->set_text(panel_text("root/button/buy_barrel/@label"));
-    barrel_button_->set_on_click([this] { on_buy_barrel_button(); });
-    barrel_price_text_ = std::make_shared<lumora::TextSpotProp>(barrel_panel_.get(), path + "/price", "",
-                                                                lumora::Control::lang_manager_id,
-                                                                lumora::Control::lang_manager_id);
-    barrel_price_text_->spot()->set_rect_alignment_hor(1);
-    barrel_panel_->add_control(barrel_button_);
-    barrel_panel_->add_spot(std::shared_ptr<lumora::BasicSpot>(barrel_price_text_, barrel_price_text_->spot()));
-    fit_to_background(*barrel_panel_);
+    barrel_panel_ = std::make_unique<StorageBuyPanel>(click_obj_buttons_path(*game_, "water_storage") + "/buy_barrel",
+                                                      "root/button/buy_barrel/@label", [this] { on_buy_barrel_button(); });
   }
-  barrel_panel_->set_background(shop_image(*barrel_properties_, game_->get_money() >= barrel_price_));
-  barrel_price_text_->spot()->set_text(
-      shop_price_text("root/shop_screen_farm/price/@text", shop_price_digits(barrel_price_)));
-  barrel_button_->update_layout();
-  const math::Vector2I offset = barrel_properties_->get_offset("offset", math::Vector2I(0, 0));
-  const math::Dimensions2I size = barrel_properties_->get_dimensions("dimensions", barrel_panel_->dimensions());
-  const math::Point2I& at = offer->get_position();
-  barrel_panel_->set_position(math::Point2I(at.x() + offset.x(), at.y() + offset.y()));
-  barrel_panel_->set_dimensions(size);
-  barrel_panel_->set_visible(true);
+  if (ChangeCapacityObject* offer = pictures_.offer()) {
+    barrel_panel_->show(parent, offer->get_position(), barrel_price_, game_->get_money() >= barrel_price_);
+  } else {
+    barrel_panel_->hide();
+  }
 }
 
 void WaterStorageShopItem::show_buy_water_button_(lumora::Control& parent) {

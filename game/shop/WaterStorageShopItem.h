@@ -22,6 +22,7 @@ namespace green_vale {
 
 class ChangeCapacityObject;
 class ControlsHolder;
+class StorageBuyPanel;
 class WaterStorage;
 
 class WaterStorageShopItem : public ShopItem {
@@ -56,9 +57,8 @@ class WaterStorageShopItem : public ShopItem {
   float highlight() const { return highlight_.get_value(); }
   bool is_highlighted() const { return highlighted_; }
   ChangeCapacityObject* hovered_level() const { return hovered_level_; }
-  ControlsHolder* barrel_panel() const { return barrel_panel_.get(); }
+  ControlsHolder* barrel_panel() const;
   ControlsHolder* water_panel() const { return water_panel_.get(); }
-  lumora::StringButton* barrel_button() const { return barrel_button_.get(); }
   lumora::StringButton* water_button() const { return water_button_.get(); }
 
  private:
@@ -70,7 +70,6 @@ class WaterStorageShopItem : public ShopItem {
   void show_buy_barrel_button_(lumora::Control& parent);
   void show_buy_water_button_(lumora::Control& parent);
   void set_backgrounds_();
-  void click_from_(lumora::StringButton& button, bool& flag);
 
   Game* game_;  // not owned
   std::wstring item_name_;
@@ -84,10 +83,7 @@ class WaterStorageShopItem : public ShopItem {
   lumora::Control* parent_ = nullptr;  // the shop control
   bool barrel_button_clicked_ = false;
   bool water_button_clicked_ = false;
-  std::shared_ptr<ControlsHolder> barrel_panel_;
-  std::shared_ptr<lumora::StringButton> barrel_button_;
-  std::shared_ptr<lumora::TextSpotProp> barrel_price_text_;
-  std::shared_ptr<lumora::LumoraPropertyHolder> barrel_properties_;
+  std::unique_ptr<StorageBuyPanel> barrel_panel_;
   std::shared_ptr<lumora::PropertyControlHolder> water_properties_;
   std::shared_ptr<ControlsHolder> water_panel_;
   std::shared_ptr<lumora::StringButton> water_button_;

@@ -181,18 +181,22 @@ void LevelStorage::remove_excess_(int excess) {
 void LevelStorage::rebuild_() {
   if (level_ >= level_count()) return;
   pictures_.clear();
-  lumora::Skin* skin = lumora::skin();
   for (int i = 0; i <= level_; ++i) {
-    const StorageLevel& level = levels_[static_cast<size_t>(i)];
-    const std::string root = style_.image_root + level.object + "/";
-    auto picture = std::make_shared<ChangeCapacityObject>(skin->image(root + style_.background),
-                                                          skin->image(root + style_.fill), skin->image(root + "mask"),
-                                                          level.progress_height);
-    picture->set_position(level.position);
-    show_level_obstacle_(level.object);
-    pictures_.push_back(picture);
+    show_level_obstacle_(levels_[static_cast<size_t>(i)].object);
+    pictures_.push_back(make_level_picture(i));
   }
   spread_fill_();
+}
+
+std::unique_ptr<ChangeCapacityObject> LevelStorage::make_level_picture(int i) const {
+  const StorageLevel& level = levels_.at(static_cast<size_t>(i));
+  const std::string root = style_.image_root + level.object + "/";
+  lumora::Skin* skin = lumora::skin();
+  auto picture = std::make_unique<ChangeCapacityObject>(skin->image(root + style_.background),
+                                                        skin->image(root + style_.fill), skin->image(root + "mask"),
+                                                        level.progress_height);
+  picture->set_position(level.position);
+  return picture;
 }
 
 void LevelStorage::spread_fill_() {

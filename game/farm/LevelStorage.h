@@ -93,6 +93,9 @@ class LevelStorage : public VisualObject {
   // Refreshes, then the fill shown by installed picture i; 0 when i is not installed.
   float fill_of(int i);
   float fill() const { return fill_; }
+  // A new gauge picture of definition i (installed or not) at its position, empty; the shop
+  // shows the bought levels and the next one with these. Out of range throws.
+  std::unique_ptr<ChangeCapacityObject> make_level_picture(int i) const;
   // Width and height of the last picture; 0 x 0 without pictures.
   math::Dimensions2I top_size() const;
 

@@ -17,8 +17,12 @@ int price_of(int base, float factor, float k) {
 }  // namespace
 
 int get_buy_price(const InventoryItem& item, const CharacterSkills& skills) {
+  return get_buy_price(item.buy_price(), skills);
+}
+
+int get_buy_price(int base_price, const CharacterSkills& skills) {
   const DifficultParams* params = DifficultParams::current();
-  return price_of(item.buy_price(), skills.get_factor("buy_goods"), params ? params->get_buy_price_k() : 1.0f);
+  return price_of(base_price, skills.get_factor("buy_goods"), params ? params->get_buy_price_k() : 1.0f);
 }
 
 int get_sell_price(const InventoryItem& item, const CharacterSkills& skills) {

@@ -10,6 +10,8 @@ class InventoryItem;
 
 int get_buy_price(const InventoryItem& item, const CharacterSkills& skills);
 int get_sell_price(const InventoryItem& item, const CharacterSkills& skills);
+// The buy rule for a base price that no item carries (the shop's storage levels).
+int get_buy_price(int base_price, const CharacterSkills& skills);
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "core/lumora/gui/Control.h"
+#include "game/shop/SellProductsControl.h"
+#include "game/shop/ShopControl.h"
+#include "game/shop/ShopItemRegistry.h"
 
 namespace zorel {
 namespace green_vale {
@@ -13,34 +16,6 @@ class Farm;
 class Game;
 class Product;
 
-// The shop-item prototypes of a game.
-class ShopItemRegistry {
- public:
-  explicit ShopItemRegistry(Game* game);
-};
-
-// The product list with pages of 9 and its own sell buttons.
-class SellProductsControl : public lumora::Control {
- public:
-  SellProductsControl(Game* game, std::function<void(std::shared_ptr<Product>)> on_sold);
-  void refresh_slots();
-  void next_page();
-  void prev_page();
-  bool has_next_page() const;
-  bool has_prev_page() const;
-};
-
-// The farm shop with its offer, statistics panel and weather dial.
-class ShopControl : public lumora::Control {
- public:
-  ShopControl(lumora::Control* parent, Farm* farm);
-  bool game_menu_requested() const;
-  void clear_game_menu_request();
-  void update(float dt);
-  bool has_first_vegetation() const;
-  void remind_first_vegetation();
-  void rebuild();
-};
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -28,6 +28,7 @@
 #include "game/farm/Ridge.h"
 #include "game/farm/WaterStorage.h"
 #include "game/session/Game.h"
+#include "tests/game/support/DiskImageHost.h"
 #include "tests/game/support/GameTestKit.h"
 
 namespace {
@@ -37,38 +38,7 @@ namespace gv = zorel::green_vale;
 using zorel::math::Dimensions2I;
 using zorel::math::Point2I;
 
-// Serves the pictures of the data folder from disk.
-class DiskHost : public Nimb::ResourceHost {
- public:
-  ~DiskHost() override {
-    for (auto& entry : shared_) delete entry.second->mImage;
-  }
-  Nimb::MemoryImage* GetImage(const std::string& path, bool) override {
-    std::unique_ptr<Nimb::ImageLib::Image> loaded(Nimb::ImageLib::GetImage(path, true));
-    if (!loaded) return nullptr;
-    auto* image = new Nimb::MemoryImage();
-    image->mFilePath = path;
-    image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), true);
-    return image;
-  }
-  bool Is3DAccelerated() override { return false; }
-  Nimb::SoundManager* GetSoundManager() override { return nullptr; }
-  void Popup(const std::string&) override {}
-  Nimb::SharedImageRef GetSharedImage(const std::string& path, const std::string& variant, bool* isNew) override {
-    if (isNew) *isNew = false;
-    auto& slot = shared_[path + "|" + variant];
-    if (!slot) slot = std::make_unique<Nimb::SharedImage>();
-    if (!slot->mImage) {
-      slot->mImage = GetImage(path, true);
-      if (isNew) *isNew = slot->mImage != nullptr;
-    }
-    return slot->mImage ? Nimb::SharedImageRef(slot.get()) : Nimb::SharedImageRef();
-  }
-  Nimb::MemoryImage* CopyImage(Nimb::Image*) override { return nullptr; }
-
- private:
-  std::map<std::string, std::unique_ptr<Nimb::SharedImage>> shared_;
-};
+using DiskHost = gametest::DiskImageHost;
 
 struct Rect {
   std::string what;

@@ -60,6 +60,7 @@ TEST(ItemPrices, TheRuleRoundsHalvesUp) {
     Skills skills(c.buy_down, 0);
     itemstest::TestItem priced("x", "product", "", c.base, 0);
     EXPECT_EQ(get_buy_price(priced, *skills.skills), c.price) << c.base << " x" << c.k;
+    EXPECT_EQ(get_buy_price(c.base, *skills.skills), c.price) << "a bare base price " << c.base << " x" << c.k;
     EXPECT_EQ(get_sell_price(priced, *skills.skills), 0);
   }
 }

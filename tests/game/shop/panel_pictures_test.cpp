@@ -1,0 +1,131 @@
+// Software pictures of the water purchase panel and the product selling panel drawn with the
+// game's own data (pictures from the data pipeline, the English skin, texts and layout), written
+// as PNG for a person to look at. Without the made pictures the test says so and skips.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/lumora/properties/LumoraPropertyManager.h"
+#include "core/lumora/properties/PropertyManagers.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "core/lumora/gui/text/StringButton.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/res/ImageLib.h"
+#include "engine/res/ResourceManager.h"
+#include "game/app/GameResourceManager.h"
+#include "game/items/Product.h"
+#include "game/items/Water.h"
+#include "game/session/Game.h"
+#include "game/shop/BuyWaterControl.h"
+#include "game/shop/SellProductsControl.h"
+#include "tests/game/shop/ShopPanelsKit.h"
+#include "tests/game/support/DiskImageHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace gv = zorel::green_vale;
+
+class PanelPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = fs::path(GV_SOURCE_DIR) / "data";
+    if (!fs::exists(data_ / "data" / "shop" / "panel_back.png"))
+      GTEST_SKIP() << "the shop pictures are not made yet: build the gamedata target";
+    previous_ = fs::current_path();
+    fs::current_path(data_);
+    common_->load("xml/properties.xml");
+    common_->set_read_only();
+    lang_->load("xml/properties_en.xml");
+    registry_.add(zorel::lumora::common_property_manager_id, common_);
+    registry_.add(zorel::lumora::lang_property_manager_id, lang_);
+    zorel::lumora::set_property_managers(&registry_);
+    zorel::lumora::set_screen_dimensions(800, 600);
+    zorel::lumora::set_resource_manifest("xml/resource.xml");
+    zorel::lumora::set_skin_file("xml/en/skin_en.xml");
+    zorel::lumora::set_skin_language("en");
+    zorel::lumora::set_text_file("xml/en/en.xml");
+    zorel::lumora::create_skin_and_load(&resources_, "Common");
+    EXPECT_TRUE(gv::items_config().load("xml/locations/items.xml"));
+    game_ = std::make_unique<gv::Game>();
+    game_->set_location("location_1");
+    out_ = std::getenv("GV_PICTURE_DIR") ? fs::path(std::getenv("GV_PICTURE_DIR"))
+                                         : fs::temp_directory_path() / "gv_shop_pictures";
+    fs::create_directories(out_);
+  }
+  void TearDown() override {
+    if (previous_.empty()) return;
+    game_.reset();
+    gv::items_config().roots.clear();
+    zorel::lumora::release_skin();
+    zorel::lumora::set_property_managers(nullptr);
+    fs::current_path(previous_);
+  }
+
+  void write(Nimb::MemoryImage& picture, const std::string& name) {
+    Nimb::ImageLib::Image shot(800, 600);
+    for (int i = 0; i < 800 * 600; ++i) shot.mBits[i] = picture.GetBits()[i] | 0xFF000000u;
+    const fs::path file = out_ / name;
+    EXPECT_TRUE(Nimb::ImageLib::WritePNGImage(file.string(), &shot));
+    std::printf("shop panel picture: %s\n", file.string().c_str());
+  }
+
+  fs::path data_, previous_, out_;
+  shoptest::PanelServices services_;
+  zorel::lumora::PropertyManagers registry_;
+  std::shared_ptr<zorel::lumora::LumoraPropertyManager> common_ = std::make_shared<zorel::lumora::LumoraPropertyManager>();
+  std::shared_ptr<zorel::lumora::LumoraPropertyManager> lang_ = std::make_shared<zorel::lumora::LumoraPropertyManager>();
+  gametest::DiskImageHost host_;
+  Nimb::ResourceManager resources_{&host_};
+  std::unique_ptr<gv::Game> game_;
+};
+
+TEST_F(PanelPictures, TheWaterPanelOverTheFarm) {
+  for (int i = 0; i < 3; ++i) game_->add_item(std::make_shared<gv::Water>());
+  game_->set_money(1250);
+  gv::BuyWaterControl panel(game_.get(), nullptr);
+  EXPECT_TRUE(panel.buy_button().is_enabled());
+
+  Nimb::MemoryImage picture;
+  picture.Create(800, 600);
+  Nimb::Graphics g(&picture);
+  std::unique_ptr<Nimb::MemoryImage> field(host_.GetImage("data/game/farms/location_1", true));
+  ASSERT_TRUE(field);
+  g.DrawImage(field.get(), 0, 0);
+  std::unique_ptr<Nimb::MemoryImage> back(host_.GetImage("data/shop/panel_back", true));
+  ASSERT_TRUE(back);
+  const int x = (800 - back->GetWidth()) / 2, y = (600 - back->GetHeight()) / 2;
+  g.DrawImage(back.get(), x, y);
+  panel.draw_to(&g, x, y);
+  write(picture, "water_panel.png");
+}
+
+TEST_F(PanelPictures, TheSellingPanelOverTheBouquetStall) {
+  const char* held[][2] = {{"p_romashka_1", "4"}, {"p_tulip_1", "2"}, {"p_carrot_1", "7"}, {"p_rose_1", "1"},
+                           {"p_strawberry_1", "3"}, {"p_sunflower_1", "5"}, {"p_tomato_1", "2"}};
+  for (const auto& kind : held)
+    for (int i = 0; i < std::atoi(kind[1]); ++i) {
+      auto p = std::make_shared<gv::Product>();
+      p->set_name(kind[0]);
+      game_->add_item(p);
+    }
+  gv::SellProductsControl panel(game_.get(), nullptr);
+  ASSERT_EQ(panel.slots().size(), 9u);
+  EXPECT_FALSE(panel.has_next_page());
+
+  Nimb::MemoryImage picture;
+  picture.Create(800, 600);
+  Nimb::Graphics g(&picture);
+  std::unique_ptr<Nimb::MemoryImage> stall(host_.GetImage("data/skin/bouquets_screen/background", true));
+  ASSERT_TRUE(stall);
+  g.DrawImage(stall.get(), 0, 0);
+  panel.draw_to(&g, panel.position().x(), panel.position().y());
+  write(picture, "sell_panel.png");
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lumora/gui/Input.h"
 #include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/gui/gui_test_util.h"
 #include "core/lumora/gui/text/text_test_kit.h"

@@ -112,16 +112,18 @@ TEST(RidgePurchase, TheSaleIsForTheRidgeAndPriceOfTheOpenedPopup) {
     auto sold = w.ridge(100, 100, true);
     auto kept = w.ridge(300, 100, true);
     w.plant("tk", *sold);     // sells for 8
-    w.plant("tk_2", *kept);   // sells for 0
+    w.plant("tk_2", *kept);   // sells for another price
     w.game->set_money(10);
     Shop s(w);
     w.click(150, 120);
     ASSERT_NE(s.popup_content<gv::SellShopVegetation>(), nullptr);
     s.frames(5);
+    // The open pop-up takes the pointer from the shop; the entry's selection still moves when
+    // the shop asks it (another hover reaching it, the shop losing the pointer).
     if (hover_other)
-      w.move(350, 120);  // selects the other planted ridge
+      ASSERT_TRUE(s.ridges().hit_test(math::Point2I(350, 120)));
     else
-      w.move(700, 500);  // selects nothing
+      s.ridges().on_deactivate();
     w.key(13);
     EXPECT_EQ(w.game->get_money(), 18) << hover_other;
     EXPECT_EQ(sold->vegetation(), nullptr);

@@ -8,7 +8,6 @@
 #include "engine/gfx/Graphics.h"
 #include "game/app/NumberFormat.h"
 #include "game/session/Game.h"
-#include "game/towns/Town.h"
 #include "game/towns/TextParameters.h"
 
 namespace zorel {
@@ -39,8 +38,8 @@ std::wstring shop_price_text(const std::string& path, const std::wstring& price)
 }
 
 std::string shop_location(Game& game) {
-  std::shared_ptr<SimpleTown> town = game.get_current_town();
-  return town ? town->location_name() : game.get_current_location().name;
+  // The current town is the one made for the current location, under the same name.
+  return game.get_current_location().name;
 }
 
 std::string click_obj_buttons_path(Game& game, const std::string& kind) {

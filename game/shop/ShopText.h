@@ -31,7 +31,7 @@ namespace green_vale {
 
 class Game;
 
-// The location part of the shop's configuration paths: the current town's location name.
+// The location part of the shop's configuration paths: the location the player stands on.
 std::string shop_location(Game& game);
 // "root/locations/<location>/shop_control/click_obj_buttons/" + kind.
 std::string click_obj_buttons_path(Game& game, const std::string& kind);

@@ -24,6 +24,8 @@ import manifest  # noqa: E402
 import music  # noqa: E402
 import pictures  # noqa: E402
 import frontend  # noqa: E402,F401  (adds the front-end dialogs' pictures)
+import hud  # noqa: E402,F401  (the HUD's pictures)
+import shop  # noqa: E402,F401  (the farm shop's pop-up frames)
 import sounds  # noqa: E402
 from svg import ROOT  # noqa: E402
 

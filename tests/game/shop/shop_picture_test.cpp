@@ -1,0 +1,101 @@
+// The farm shop on "location_1" with the game's own data, drawn in software: the buy pop-up
+// of a bed for sale grown to full size over the farm, then the plant chooser over an empty bed.
+// Both frames are checked where the pop-ups stand and written as PNG for a person to look at
+// (GV_PICTURES names the folder that keeps them).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/res/ImageLib.h"
+#include "game/shop/BuyVegetationControl.h"
+#include "game/shop/RidgesShopItem.h"
+#include "game/shop/ShopControl.h"
+#include "tests/game/hud/FarmHudKit.h"
+#include "tests/game/shop/ShopTestKit.h"
+
+namespace {
+
+namespace gv = zorel::green_vale;
+using zorel::math::Point2I;
+
+void write_png(Nimb::MemoryImage& frame, const std::string& name) {
+  const char* keep = std::getenv("GV_PICTURES");
+  const std::string out = (keep ? std::string(keep) + "/" : ::testing::TempDir()) + name;
+  Nimb::ImageLib::Image file(frame.mWidth, frame.mHeight);
+  std::transform(frame.GetBits(), frame.GetBits() + frame.mWidth * frame.mHeight, file.GetBits(),
+                 [](uint32_t p) { return p | 0xFF000000u; });
+  EXPECT_TRUE(Nimb::ImageLib::WritePNGImage(out, &file));
+  std::printf("shop picture: %s\n", out.c_str());
+}
+
+uint32_t at(Nimb::MemoryImage& image, int x, int y) { return image.GetBits()[y * image.mWidth + x]; }
+
+TEST(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
+  gui_test::QuietApp app;
+  Nimb::WidgetManager manager{&app};
+  zorel::lumora::ScreenSystem system{&manager};
+  hudfarm::FarmDay day;
+  // The common skin holds the pop-up frames, as the program's start makes it.
+  planttest::PictureHost files;
+  files.load_files = true;
+  Nimb::ResourceManager common_resources{&files};
+  zorel::lumora::set_common_skin_file("xml/common_skin.xml");
+  zorel::lumora::create_common_skin(&common_resources);
+  struct ReleaseCommonSkin {
+    ~ReleaseCommonSkin() { zorel::lumora::release_common_skin(); }
+  } release_common_skin;
+  shoptest::RecordingHost host{system};
+  day.game->set_mark("shop_ridges");
+  day.game->set_money(120);
+  gv::Farm& farm = *day.farm;
+  ASSERT_FALSE(farm.not_installed_ridges().empty());
+  ASSERT_FALSE(farm.buy_vegetation_set().empty());
+  day.plant("romashka", 0);
+  auto shop = std::make_unique<gv::ShopControl>(day.root, farm);
+  gv::RidgesShopItem& ridges = *shop->ridges_item();
+  Nimb::MemoryImage frame;
+  frame.Create(800, 600);
+  auto draw = [&] {
+    Nimb::Graphics g(&frame);
+    day.root.draw_to(&g, 0, 0);
+    if (host.shown) host.shown->draw_to(&g, host.shown->absolute_position().x(), host.shown->absolute_position().y());
+  };
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      draw();
+      shop->update(0.032f);
+    }
+  };
+
+  gv::ShopRidgeNode* offered = ridges.first_offered_node();
+  ASSERT_NE(offered, nullptr);
+  ASSERT_TRUE(ridges.hit_test(offered->center));
+  ridges.open_buy_ridge_popup(offered, offered->center, shop.get());
+  frames(6);
+  ASSERT_TRUE(ridges.popup()->is_visible());
+  draw();
+  std::unique_ptr<Nimb::ImageLib::Image> meadow(Nimb::ImageLib::GetImage("data/game/farms/location_1", true));
+  ASSERT_TRUE(meadow);
+  const Point2I card = ridges.popup()->absolute_position() + Point2I(ridges.popup()->dimensions().width() / 2, 30);
+  EXPECT_NE(at(frame, card.x(), card.y()), meadow->GetBits()[card.y() * 800 + card.x()]);
+  write_png(frame, "shop_buy_ridge.png");
+
+  ridges.close_popup();
+  frames(6);
+  gv::ShopRidgeNode* empty = ridges.first_empty_node();
+  ASSERT_NE(empty, nullptr);
+  ASSERT_TRUE(ridges.hit_test(empty->center));
+  ridges.open_vegetation_balloon(empty->center);
+  ASSERT_NE(host.shown, nullptr);
+  EXPECT_EQ(ridges.vegetation_control()->offers().size(), farm.buy_vegetation_set().size());
+  frames(2);
+  draw();
+  write_png(frame, "shop_plant_chooser.png");
+}
+
+}  // namespace

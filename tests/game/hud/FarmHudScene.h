@@ -1,6 +1,7 @@
 #pragma once
 // A busy moment of a farm day for the picture test and the benchmark: plants on the beds, a
 // well, pests, the heads-up controls attached and some feedback on the hint layer.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "game/farm/WaterStorage.h"
 #include "game/hud/FieldControl.h"
 #include "game/hud/HintLayer.h"
+#include "game/hud/WellControl.h"
 #include "game/items/Water.h"
 #include "game/pests/Bug.h"
 #include "tests/game/hud/FarmHudKit.h"
@@ -18,9 +20,11 @@ namespace hudscene {
 namespace gv = zorel::green_vale;
 using zorel::math::Point2I;
 
-// `plants` beds planted (all when more), `pests` pests walking in, the day 30 s on.
-inline void busy_day(hudfarm::FarmDay& day, int plants, int pests) {
+// `plants` beds planted (all when more; `every_bed` builds every bed the farm has first),
+// `pests` pests walking in, `hints` of them hit and as many plants thirsty, the day 30 s on.
+inline void busy_day(hudfarm::FarmDay& day, int plants, int pests, int hints, bool every_bed = false) {
   gv::Farm& farm = *day.farm;
+  if (every_bed) farm.arrange_ridges(farm.ridges_count(), 0);
   const char* kinds[] = {"romashka", "carrot", "romashka_3"};
   int planted = 0;
   for (const auto& ridge : farm.installed_ridges()) {
@@ -44,12 +48,10 @@ inline void busy_day(hudfarm::FarmDay& day, int plants, int pests) {
   gv::GameEvents& events = day.game->get_event_listeners();
   int hit = 0;
   for (const auto& bug : farm.bugs())
-    if (hit++ < 2) events.fire_bug_hit(bug.get(), 0.5f);
+    if (hit++ < hints) events.fire_bug_hit(bug.get(), 0.5f);
+  int thirsty = 0;
   for (const auto& ridge : farm.installed_ridges())
-    if (ridge->vegetation()) {
-      events.fire_vegetation_hunger(ridge->vegetation().get());
-      break;
-    }
+    if (ridge->vegetation() && thirsty++ < std::max(1, hints / 2)) events.fire_vegetation_hunger(ridge->vegetation().get());
   const Point2I pail = farm.well_control()->absolute_position();
   events.fire_well_used(4, &pail);
   farm.update(0.2f);

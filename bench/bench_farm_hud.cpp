@@ -53,6 +53,9 @@ void Frame_Software(benchmark::State& state) {
   }
   state.counters["objects"] = farm.objects();
   state.counters["hints"] = farm.feedback();
+  state.counters["beds"] = farm.day.farm->installed_ridges_count();
+  state.counters["planted"] = farm.day.farm->planted_ridges_count();
+  state.counters["pests"] = static_cast<double>(farm.day.farm->bugs().size());
 }
 
 std::vector<uint32_t> Sprite(int w, int h) {

@@ -25,16 +25,21 @@ using zorel::math::Point2I;
 inline void busy_day(hudfarm::FarmDay& day, int plants, int pests, int hints, bool every_bed = false) {
   gv::Farm& farm = *day.farm;
   if (every_bed) farm.arrange_ridges(farm.ridges_count(), 0);
-  const char* kinds[] = {"romashka", "carrot", "romashka_3"};
-  int planted = 0;
-  for (const auto& ridge : farm.installed_ridges()) {
-    if (planted == plants) break;
-    auto plant = std::make_shared<gv::Vegetation>();
-    plant->set_kind(kinds[planted % 3]);
-    ridge->set_vegetation(plant);
-    plant->set_ridge(ridge.get());
-    ++planted;
-  }
+  const auto plant_beds = [&farm, plants] {
+    const char* kinds[] = {"romashka", "carrot", "romashka_3"};
+    int planted = 0;
+    for (const auto& ridge : farm.installed_ridges()) {
+      if (planted == plants) break;
+      if (!ridge->vegetation()) {
+        auto plant = std::make_shared<gv::Vegetation>();
+        plant->set_kind(kinds[planted % 3]);
+        ridge->set_vegetation(plant);
+        plant->set_ridge(ridge.get());
+      }
+      ++planted;
+    }
+  };
+  plant_beds();
   farm.install_well("pail_wood", 3, 20, 4, 30);
   for (int i = 0; i < 7; ++i) day.game->add_item(std::make_shared<gv::Water>());
   day.game->set_money(1250);
@@ -45,6 +50,7 @@ inline void busy_day(hudfarm::FarmDay& day, int plants, int pests, int hints, bo
     farm.update(0.032f);
     farm.water_storage().refresh();
   }
+  plant_beds();  // beds the pests emptied meanwhile get a new plant
   gv::GameEvents& events = day.game->get_event_listeners();
   int hit = 0;
   for (const auto& bug : farm.bugs())

@@ -32,12 +32,15 @@ WellControl::WellControl(Farm* farm) : farm_(farm) {}
 WellControl::~WellControl() = default;
 
 float WellControl::fraction() const {
-  // A well that takes no time to fill holds nothing to give rather than a division by zero.
-  if (fill_time_ <= 0) return 0.0f;
-  return fill_ / static_cast<float>(fill_time_);
+  // A well that takes no time to fill holds nothing to give rather than a division by zero;
+  // a damaged record's fill (not a number, past full) counts as empty or full.
+  if (fill_time_ <= 0 || !(fill_ > 0.0f)) return 0.0f;
+  return std::min(1.0f, fill_ / static_cast<float>(fill_time_));
 }
 
-int WellControl::available_water() const { return static_cast<int>(fraction() * capacity_ + 0.5f); }
+int WellControl::available_water() const {
+  return static_cast<int>(static_cast<double>(fraction()) * capacity_ + 0.5);
+}
 
 void WellControl::show_fraction_() {
   if (picture_) picture_->set_progress(fraction());

@@ -49,9 +49,11 @@ void WellControl::show_fraction_() {
 void WellControl::rebuild_picture_() {
   lumora::Skin* main = lumora::skin();
   if (!main || pail_.empty()) return;
-  Nimb::Image* pail = main->image("root/" + pail_ + "/pail");
-  Nimb::Image* water = main->image("root/" + pail_ + "/water");
-  Nimb::Image* mask = main->image("root/" + pail_ + "/mask");
+  // A pail without its pictures still fills and pays; it only shows nothing.
+  Nimb::Image* pail = main->find_image("root/" + pail_ + "/pail");
+  Nimb::Image* water = main->find_image("root/" + pail_ + "/water");
+  Nimb::Image* mask = main->find_image("root/" + pail_ + "/mask");
+  if (!pail || !water || !mask) return;
   picture_ = std::make_unique<ChangeCapacityObject>(pail, water, mask, pail_height_);
   set_input_mask(pail);
   show_fraction_();

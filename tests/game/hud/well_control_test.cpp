@@ -244,3 +244,13 @@ TEST_F(Well, DamagedFillReadsAsEmptyOrFull) {
     EXPECT_LE(well.fraction(), 1.0f);
   }
 }
+
+// A pail the skin has no pictures for still fills and pays; it only shows nothing.
+TEST_F(Well, PailWithoutPicturesStillWorks) {
+  gv::WellControl well(day.farm.get(), "pail_unknown", 3, 20, 4, 30);
+  EXPECT_EQ(well.picture(), nullptr);
+  well.update(10.0f);
+  EXPECT_EQ(well.available_water(), 2);
+  EXPECT_TRUE(well.use());
+  EXPECT_EQ(day.water_held(), 2);
+}

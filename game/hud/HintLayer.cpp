@@ -27,9 +27,8 @@ namespace green_vale {
 
 namespace {
 
-const char kBonusFont[] = "root/bonus_events_white/font";
-const char kPointsFont[] = "root/float_points/font";
-const Nimb::Color kWhite(255, 255, 255);
+const char* const kBonusFont = HintLayer::bonus_font;
+const char* const kPointsFont = HintLayer::points_font;
 const Nimb::Color kNoRoom(255, 55, 59);
 const Nimb::Color kNoWater(155, 55, 255);
 const Nimb::Color kCombo(232, 102, 102);
@@ -58,10 +57,6 @@ Nimb::Font* skin_font(const char* id) {
 std::wstring number(int value) { return std::to_wstring(value); }
 
 std::wstring plus(int value) { return L"+" + number(value); }
-
-int rounded(float value) { return static_cast<int>(value + 0.5f); }
-
-math::Point2I rounded(const math::Point2<float>& p) { return math::Point2I(rounded(p.x()), rounded(p.y())); }
 
 math::Point2I ridge_point(Vegetation* plant) {
   return plant->ridge() ? plant->ridge()->position() : math::Point2I(0, 0);
@@ -165,7 +160,7 @@ void HintLayer::Impl::on_bug_die(Bug* bug) {
   if (!planted) game_()->add_money(1);
   bug->stop_sound();
   bug_hits_[bug].removed = true;
-  add_text_(plus(bug->exp()), kPointsFont, kWhite, bug->rounded_position(), true, true);
+  add_text_(plus(bug->exp()), kPointsFont, Nimb::Color(255, 255, 255), bug->rounded_position(), true, true);
 }
 
 void HintLayer::Impl::on_dropped_item_gather(InventoryItem* item, Game* game) {
@@ -261,7 +256,7 @@ void HintLayer::Impl::on_no_water(Vegetation* plant) {
 void HintLayer::Impl::on_helper_no_water(Helper* helper) {
   if (water_watch_.elapsed_ms() <= 2999) return;
   water_watch_.reset();
-  add_text_(skin_text("root/events/@no_water"), kBonusFont, kNoWater, rounded(helper->position()), true, true);
+  add_text_(skin_text("root/events/@no_water"), kBonusFont, kNoWater, math::Point2I(static_cast<int>(helper->position().x() + 0.5f), static_cast<int>(helper->position().y() + 0.5f)), true, true);
 }
 
 void HintLayer::Impl::on_owl_action(Farm* farm, const math::Point2I& point) {

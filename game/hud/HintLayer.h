@@ -30,6 +30,10 @@ class InventoryItem;
 
 class HintLayer : public lumora::Control {
  public:
+  // The skin fonts of the layer's texts: amounts over pests and plain gains, and the rest.
+  static constexpr const char* points_font = "root/float_points/font";
+  static constexpr const char* bonus_font = "root/bonus_events_white/font";
+
   struct FloatText {
     std::shared_ptr<lumora::StringSpot> spot;
     float time = 1.0f;

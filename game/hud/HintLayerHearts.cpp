@@ -21,9 +21,8 @@ namespace green_vale {
 
 namespace {
 
-const char kBonusFont[] = "root/bonus_events_white/font";
-const char kPointsFont[] = "root/float_points/font";
-const Nimb::Color kWhite(255, 255, 255);
+const char* const kBonusFont = HintLayer::bonus_font;
+const char* const kPointsFont = HintLayer::points_font;
 const Nimb::Color kBonusBest(232, 102, 102);
 const Nimb::Color kBonusGood(210, 165, 55);
 const Nimb::Color kBonusPlain(121, 215, 129);
@@ -301,7 +300,7 @@ void HintLayer::Impl::on_product_harvest(void*, InventoryItem* item) {
   auto timer = gather_timers_.find(item);
   if (timer == gather_timers_.end()) {
     const std::wstring text = L"+" + std::to_wstring(e);
-    add_text_(text, kPointsFont, kWhite,
+    add_text_(text, kPointsFont, Nimb::Color(255, 255, 255),
               math::Point2I(p.x() - text_width(kPointsFont, text) / 2, p.y() - font_height(kPointsFont) / 2), false,
               true);
     game.add_experience(e);
@@ -361,7 +360,7 @@ void HintLayer::Impl::on_vegetation_pour(Vegetation* plant, bool by_player) {
   if (!(farm_->day_time_left() < farm_->day_length() - 1.0f)) return;
   auto timer = pour_timers_.find(plant);
   if (timer == pour_timers_.end()) {
-    add_text_(L"+" + std::to_wstring(e), kPointsFont, kWhite, r, true, true);
+    add_text_(L"+" + std::to_wstring(e), kPointsFont, Nimb::Color(255, 255, 255), r, true, true);
     game_()->add_experience(e);
     if (by_player) farm_->add_water_effect(r);
     return;

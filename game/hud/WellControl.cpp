@@ -32,12 +32,15 @@ WellControl::WellControl(Farm* farm) : farm_(farm) {}
 WellControl::~WellControl() = default;
 
 float WellControl::fraction() const {
-  // A well that takes no time to fill holds nothing to give rather than a division by zero.
-  if (fill_time_ <= 0) return 0.0f;
-  return fill_ / static_cast<float>(fill_time_);
+  // A well that takes no time to fill holds nothing to give rather than a division by zero;
+  // a damaged record's fill (not a number, past full) counts as empty or full.
+  if (fill_time_ <= 0 || !(fill_ > 0.0f)) return 0.0f;
+  return std::min(1.0f, fill_ / static_cast<float>(fill_time_));
 }
 
-int WellControl::available_water() const { return static_cast<int>(fraction() * capacity_ + 0.5f); }
+int WellControl::available_water() const {
+  return static_cast<int>(static_cast<double>(fraction()) * capacity_ + 0.5);
+}
 
 void WellControl::show_fraction_() {
   if (picture_) picture_->set_progress(fraction());
@@ -46,9 +49,11 @@ void WellControl::show_fraction_() {
 void WellControl::rebuild_picture_() {
   lumora::Skin* main = lumora::skin();
   if (!main || pail_.empty()) return;
-  Nimb::Image* pail = main->image("root/" + pail_ + "/pail");
-  Nimb::Image* water = main->image("root/" + pail_ + "/water");
-  Nimb::Image* mask = main->image("root/" + pail_ + "/mask");
+  // A pail without its pictures still fills and pays; it only shows nothing.
+  Nimb::Image* pail = main->find_image("root/" + pail_ + "/pail");
+  Nimb::Image* water = main->find_image("root/" + pail_ + "/water");
+  Nimb::Image* mask = main->find_image("root/" + pail_ + "/mask");
+  if (!pail || !water || !mask) return;
   picture_ = std::make_unique<ChangeCapacityObject>(pail, water, mask, pail_height_);
   set_input_mask(pail);
   show_fraction_();

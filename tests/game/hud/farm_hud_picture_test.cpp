@@ -34,7 +34,7 @@ uint32_t at(Nimb::MemoryImage& image, int x, int y) { return image.GetBits()[y *
 
 TEST(FarmHudPicture, DayInProgressOnLocation1) {
   hudfarm::FarmDay day;
-  hudscene::busy_day(day, 3, 2);
+  hudscene::busy_day(day, 3, 2, 2);
   Nimb::MemoryImage frame;
   frame.Create(800, 600);
   Nimb::Graphics g(&frame);

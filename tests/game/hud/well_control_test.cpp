@@ -224,3 +224,33 @@ TEST_F(Well, TravelsWithTheFarmSave) {
   EXPECT_EQ(loaded.well_control()->available_water(), 1);  // 5 / 20 x 4
   EXPECT_EQ(loaded.well_level(), day.farm->well_level());
 }
+
+// A damaged record: a fill that is not a number counts as empty, one past full as full.
+TEST_F(Well, DamagedFillReadsAsEmptyOrFull) {
+  struct Case {
+    float fill;
+    int water;
+  };
+  const Case cases[] = {{std::nanf(""), 0}, {-3.0f, 0}, {1e30f, 4}, {20.0f, 4}, {21.0f, 4}, {19.0f, 4}, {17.0f, 3}};
+  for (const Case& c : cases) {
+    const std::string record = le32(0) + le32(9) + "pail_wood" + le32(3) + le32(20) + le32(4) + le32(30) +
+                               le_float(0.0f) + le_float(c.fill);
+    std::stringbuf buffer(record);
+    zorel::io::IStream in(&buffer);
+    gv::WellControl well(day.farm.get());
+    well.load(in);
+    EXPECT_EQ(well.available_water(), c.water) << c.fill;
+    EXPECT_GE(well.fraction(), 0.0f);
+    EXPECT_LE(well.fraction(), 1.0f);
+  }
+}
+
+// A pail the skin has no pictures for still fills and pays; it only shows nothing.
+TEST_F(Well, PailWithoutPicturesStillWorks) {
+  gv::WellControl well(day.farm.get(), "pail_unknown", 3, 20, 4, 30);
+  EXPECT_EQ(well.picture(), nullptr);
+  well.update(10.0f);
+  EXPECT_EQ(well.available_water(), 2);
+  EXPECT_TRUE(well.use());
+  EXPECT_EQ(day.water_held(), 2);
+}

@@ -1,0 +1,125 @@
+#pragma once
+// A farm day to play in a test: the game's application (never started), a session with a
+// logged-in user whose new game stands on the farm of "location_1" (a real farm and town),
+// the user's medals and flags through the game's services, and frames run by hand.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/lumora/gui/Events.h"
+#include "core/lumora/gui/Input.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "engine/base/Random15.h"
+#include "game/app/App.h"
+#include "game/farm/Farm.h"
+#include "game/progress/CharacterSkills.h"
+#include "game/progress/Medal.h"
+#include "game/session/Game.h"
+#include "game/session/GameSession.h"
+#include "game/session/SavedGames.h"
+#include "game/session/SessionScreens.h"
+#include "game/session/UserList.h"
+#include "game/towns/Town.h"
+#include "tests/game/farm/FarmTestKit.h"
+#include "tests/game/farm/PlantTestKit.h"
+#include "tests/game/session/GameFileKit.h"
+#include "tests/game/session/ProfilesKit.h"
+#include "tests/game/support/GameWorkFolder.h"
+
+namespace daytest {
+
+namespace gv = zorel::green_vale;
+
+struct QuietScreens : gv::SessionScreens {
+  void ask_new_or_continue(gv::GameSession&, std::function<void(int)>) override {}
+  void show_message(gv::GameSession&, const std::string&) override {}
+  void show_notice(gv::GameSession&, const std::string&) override {}
+  void return_to_main_menu(gv::GameSession&) override {}
+  void choose_difficulty(gv::GameSession&, std::function<void()>) override {}
+  void open_global_map(gv::GameSession&) override {}
+};
+
+// Real farms (from the plant kit) and real towns with empty quest books.
+class DayServices : public planttest::FarmServices {
+ public:
+  std::shared_ptr<gv::SimpleTown> make_town(gv::Game& game, const std::string&) override {
+    return std::make_shared<gv::SimpleTown>(&game);
+  }
+  // The recording base keeps farm records of its own; these farms are real.
+  void plant(gv::Farm&, const std::shared_ptr<gv::InventoryItem>& item) override { log.push_back(std::string("plant ") + item->name()); }
+  void start_farm_day(gv::Farm&) override { log.push_back("start_day"); }
+};
+
+// Counts the day-end events.
+struct DayEndCounter : gv::GameEventsListener {
+  int day_ends = 0;
+  void on_day_end() override { ++day_ends; }
+};
+
+struct DayWorld : sessiontest::ProfilesTest {
+  gv::App app;
+  farmtest::CommonTree tree{sessiontest::game_properties};
+  DayServices services;
+  QuietScreens screens;
+  std::unique_ptr<gv::GameSession> session;
+  gv::Game* game = nullptr;
+  gv::Farm* farm = nullptr;
+  zorel::lumora::Input input;
+  DayEndCounter counter;
+
+  void SetUp() override {
+    ProfilesTest::SetUp();
+    zorel::lumora::set_property_managers(&tree.registry);
+    Nimb::SeedRand15(7);
+    session = std::make_unique<gv::GameSession>(&app, screens);
+    session->set_user(session->get_user_list().create_user("Ann"));
+    session->get_saved_games()->new_game("adventure");
+    game = session->get_game();
+    game->attach_session(session.get());
+    game->get_tutorial_manager().set_enabled(false);
+    game->set_location("location_1");
+    farm = game->enter_farm().get();
+    game->get_event_listeners().add_listener(&counter);
+  }
+  void TearDown() override {
+    app.farm_screen_system().pop_all_screens();
+    app.farm_screen_system().calculate();
+    if (game != nullptr) game->get_event_listeners().remove_listener(&counter);
+    session.reset();
+    ProfilesTest::TearDown();
+  }
+
+  gv::FarmScreenSystem& system() { return app.farm_screen_system(); }
+  // One frame: the queued pushes and pops, then every screen's step.
+  void frame() { system().calculate(); }
+  zorel::screens::Screen* top() { return system().top_screen(); }
+
+  void press_key(zorel::lumora::Control& control, int key) {
+    zorel::lumora::KeyPressEvent press(input, key, false);
+    control.process_event(press);
+  }
+  void release_select(zorel::lumora::Control& control) {
+    zorel::lumora::SelectReleaseEvent release(input);
+    control.process_event(release);
+  }
+
+  // Takes every level of every skill, so that none can grow any more.
+  void max_all_skills() {
+    gv::CharacterSkills& skills = game->get_skills();
+    for (int guard = 0; guard < 1000 && skills.can_take_any(); ++guard) {
+      std::map<std::string, gv::SkillOption> options;
+      skills.build_options(options);
+      for (const auto& option : options)
+        if (!option.second.next_effects.empty()) skills.take_level(option.second);
+    }
+    ASSERT_FALSE(skills.can_take_any());
+  }
+  void give_skill_points(int count) {
+    // The experience of one level at a time gives its point; here the points are set directly.
+    for (int i = 0; i < count; ++i) game->spend_skill_points(-1);
+  }
+};
+
+}  // namespace daytest

@@ -71,6 +71,8 @@ struct DayWorld : sessiontest::ProfilesTest {
 
   void SetUp() override {
     ProfilesTest::SetUp();
+    app.mWidth = 800;  // the game's window
+    app.mHeight = 600;
     zorel::lumora::set_property_managers(&tree.registry);
     Nimb::SeedRand15(7);
     session = std::make_unique<gv::GameSession>(&app, screens);

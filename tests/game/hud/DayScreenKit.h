@@ -24,6 +24,7 @@
 #include "game/towns/Town.h"
 #include "tests/game/farm/FarmTestKit.h"
 #include "tests/game/farm/PlantTestKit.h"
+#include "tests/game/hud/HudTestKit.h"
 #include "tests/game/session/GameFileKit.h"
 #include "tests/game/session/ProfilesKit.h"
 #include "tests/game/support/GameWorkFolder.h"
@@ -44,7 +45,9 @@ struct QuietScreens : gv::SessionScreens {
 // Real farms (from the plant kit) and real towns with empty quest books.
 class DayServices : public planttest::FarmServices {
  public:
-  std::shared_ptr<gv::SimpleTown> make_town(gv::Game& game, const std::string&) override {
+  bool towns_with_quests = false;  // the towns read their quest files
+  std::shared_ptr<gv::SimpleTown> make_town(gv::Game& game, const std::string& name) override {
+    if (towns_with_quests) return std::make_shared<gv::SimpleTown>(&game, name);
     return std::make_shared<gv::SimpleTown>(&game);
   }
   // The recording base keeps farm records of its own; these farms are real.
@@ -68,11 +71,13 @@ struct DayWorld : sessiontest::ProfilesTest {
   gv::Farm* farm = nullptr;
   zorel::lumora::Input input;
   DayEndCounter counter;
+  std::shared_ptr<zorel::lumora::LumoraPropertyManager> lang = std::make_shared<zorel::lumora::LumoraPropertyManager>();
 
   void SetUp() override {
     ProfilesTest::SetUp();
     app.mWidth = 800;  // the game's window
     app.mHeight = 600;
+    tree.registry.add(zorel::lumora::lang_property_manager_id, lang);
     zorel::lumora::set_property_managers(&tree.registry);
     Nimb::SeedRand15(7);
     session = std::make_unique<gv::GameSession>(&app, screens);
@@ -93,6 +98,10 @@ struct DayWorld : sessiontest::ProfilesTest {
     ProfilesTest::TearDown();
   }
 
+  // A value of the language properties, as the property files would give it.
+  void set_lang(const std::string& path, const std::string& name, const std::string& value) {
+    hudtest::set_property(*lang, path, name, value);
+  }
   gv::FarmScreenSystem& system() { return app.farm_screen_system(); }
   // One frame: the queued pushes and pops, then every screen's step.
   void frame() { system().calculate(); }

@@ -22,10 +22,10 @@ void ShopButtonCtrl::update(float dt) {
   if (!snapshot_ && !snapshot_pending_) return;
   if (snapshot_pending_) {
     snapshot_pending_ = false;
-    set_contents_visible(true);
+    set_items_visible(true);
     snapshot_.reset();
     snapshot_ = snapshot_control(*this);
-    set_contents_visible(false);
+    set_items_visible(false);
   }
   alpha_ += speed_ * dt;
   if (alpha_ <= 0) {
@@ -36,7 +36,7 @@ void ShopButtonCtrl::update(float dt) {
   } else if (alpha_ >= 1) {
     alpha_ = 1;
     snapshot_.reset();
-    set_contents_visible(true);
+    set_items_visible(true);
   }
 }
 

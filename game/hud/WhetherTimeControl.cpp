@@ -55,6 +55,7 @@ void WhetherTimeControl::set_time(float seconds_left) {
   const int second = static_cast<int>(seconds_left);
   if (second == last_tick_) return;
   last_tick_ = second;
+  ++ticks_;
   lumora::play_sound("data/sounds/tick", false, true);
 }
 

@@ -30,6 +30,8 @@ class WhetherTimeControl : public lumora::Control {
   // The pointer's angle now: the day's elapsed share of the way from the start to the end
   // angle. A day length of 0 or less counts as a day not yet begun (the start angle).
   float pointer_angle() const;
+  // Ticks played so far.
+  int ticks() const { return ticks_; }
 
   void on_draw(Nimb::Graphics* g) override;
 
@@ -48,6 +50,7 @@ class WhetherTimeControl : public lumora::Control {
   float day_length_ = 0.0f;
   float time_left_ = 0.0f;
   int last_tick_ = 0;
+  int ticks_ = 0;
   math::Point2I rotate_pos_{0, 0};
   math::Point2I rotate_center_{0, 0};
   float min_angle_ = 0.0f;

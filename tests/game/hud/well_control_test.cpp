@@ -1,0 +1,200 @@
+// The farm's well on "location_1": it fills with time after its delay, pays its ready water
+// into the barrels as far as they have room, keeps its state through the save, and a day
+// starts with it full.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/io/IStream.h"
+#include "core/io/OStream.h"
+#include "game/farm/ChangeCapacityObject.h"
+#include "game/farm/WaterStorage.h"
+#include "game/hud/FieldControl.h"
+#include "game/hud/WellControl.h"
+#include "game/items/Water.h"
+#include "tests/game/hud/FarmHudKit.h"
+
+namespace {
+
+namespace gv = zorel::green_vale;
+using zorel::math::Point2I;
+
+std::string le32(int32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+  return s;
+}
+
+std::string le_float(float f) {
+  int32_t v;
+  std::memcpy(&v, &f, 4);
+  return le32(v);
+}
+
+struct WellUses : gv::GameEventsListener {
+  std::vector<int> amounts;
+  std::vector<Point2I> points;
+  void on_well_used(int water, const Point2I* at) override {
+    amounts.push_back(water);
+    points.push_back(at ? *at : Point2I(-1, -1));
+  }
+};
+
+struct Well : ::testing::Test {
+  hudfarm::FarmDay day;
+  WellUses uses;
+  Well() { day.game->get_event_listeners().add_listener(&uses); }
+  ~Well() override { day.game->get_event_listeners().remove_listener(&uses); }
+  void give_water(int count) {
+    for (int i = 0; i < count; ++i) day.game->add_item(std::make_shared<gv::Water>());
+  }
+};
+
+}  // namespace
+
+// Ready water = fill / fill_time x capacity, half rounded up: 20 s to fill 10 units.
+TEST_F(Well, ReadyWaterRoundsHalfUp) {
+  struct Case {
+    float seconds;
+    int water;
+  };
+  const Case cases[] = {{10.0f, 5}, {9.4f, 5}, {8.9f, 4}, {0.0f, 0}, {0.9f, 0}, {1.0f, 1},
+                        {19.9f, 10}, {20.0f, 10}, {25.0f, 10}};
+  for (const Case& c : cases) {
+    gv::WellControl well(day.farm.get(), "pail_wood", 5, 20, 10, 30);
+    well.update(c.seconds);
+    EXPECT_EQ(well.available_water(), c.water) << c.seconds << " s";
+    EXPECT_LE(well.fill(), 20.0f);
+  }
+}
+
+// A well that takes no time to fill never divides by zero and gives nothing.
+TEST_F(Well, NoFillTimeGivesNothing) {
+  gv::WellControl well(day.farm.get(), "pail_wood", 0, 0, 10, 30);
+  well.update(3.0f);
+  well.fill_up();
+  EXPECT_TRUE(std::isfinite(well.fraction()));
+  EXPECT_EQ(well.available_water(), 0);
+  EXPECT_FALSE(well.use());
+}
+
+// After a use the delay runs out first: the fraction stays 0 for 5 s, then grows.
+TEST_F(Well, DelayBeforeRefilling) {
+  gv::WellControl well(day.farm.get(), "pail_wood", 5, 20, 10, 30);
+  well.fill_up();
+  EXPECT_FLOAT_EQ(well.fraction(), 1.0f);
+  ASSERT_TRUE(well.use());
+  EXPECT_FLOAT_EQ(well.fraction(), 0.0f);
+  EXPECT_FLOAT_EQ(well.cooldown(), 5.0f);
+  well.update(4.0f);
+  well.update(0.5f);
+  EXPECT_FLOAT_EQ(well.fraction(), 0.0f);  // half a second of delay left
+  well.update(0.5f);
+  EXPECT_FLOAT_EQ(well.fraction(), 0.0f);  // this step spends the last of the delay
+  well.update(2.0f);
+  EXPECT_FLOAT_EQ(well.fraction(), 0.1f);
+  well.fill_up();
+  EXPECT_FLOAT_EQ(well.cooldown(), 0.0f);
+  EXPECT_EQ(well.available_water(), 10);
+}
+
+// 7 ready, the barrels hold 15 and 12 are in: 3 are paid, the well empties completely and the
+// event reports 3 at the pail.
+TEST_F(Well, PaysOnlyWhatTheBarrelsHold) {
+  ASSERT_EQ(day.farm->water_storage_capacity(), 15);
+  give_water(12);
+  ASSERT_EQ(day.water_held(), 12);
+  gv::WellControl well(day.farm.get(), "pail_wood", 5, 10, 10, 30);
+  well.set_position(Point2I(100, 200));
+  well.update(7.0f);
+  ASSERT_EQ(well.available_water(), 7);
+  EXPECT_TRUE(well.use());
+  EXPECT_EQ(day.water_held(), 15);
+  EXPECT_EQ(well.available_water(), 0);
+  EXPECT_FLOAT_EQ(well.fill(), 0.0f);
+  EXPECT_FLOAT_EQ(well.cooldown(), 5.0f);
+  ASSERT_EQ(uses.amounts, std::vector<int>{3});
+  EXPECT_EQ(uses.points[0], Point2I(100, 200));
+}
+
+// Room for exactly the ready water, for one more, and for one less.
+TEST(WellRoom, AtTheLimit) {
+  struct Case {
+    int held, paid;
+  };
+  for (const Case& c : {Case{11, 4}, Case{10, 4}, Case{12, 3}, Case{14, 1}}) {
+    hudfarm::FarmDay fresh;
+    for (int i = 0; i < c.held; ++i) fresh.game->add_item(std::make_shared<gv::Water>());
+    gv::WellControl well(fresh.farm.get(), "pail_wood", 3, 20, 4, 30);
+    well.fill_up();
+    ASSERT_EQ(well.available_water(), 4);
+    EXPECT_TRUE(well.use());
+    EXPECT_EQ(fresh.water_held(), c.held + c.paid) << c.held;
+  }
+}
+
+// Full barrels: nothing moves, no event, the well keeps its water.
+TEST_F(Well, FullBarrelsTakeNothing) {
+  give_water(15);
+  gv::WellControl well(day.farm.get(), "pail_wood", 5, 10, 10, 30);
+  well.fill_up();
+  EXPECT_FALSE(well.use());
+  EXPECT_EQ(day.water_held(), 15);
+  EXPECT_EQ(well.available_water(), 10);
+  EXPECT_TRUE(uses.amounts.empty());
+}
+
+// The record, byte for byte, and a reloaded well that fills on exactly where it stood.
+TEST_F(Well, SaveAndLoad) {
+  gv::WellControl well(day.farm.get(), "pail_wood", 3, 20, 4, 30);
+  well.fill_up();
+  ASSERT_TRUE(well.use());
+  well.update(1.25f);
+  std::stringbuf buffer;
+  {
+    zorel::io::OStream out(&buffer);
+    well.save(out);
+  }
+  const std::string expected = le32(0) + le32(9) + "pail_wood" + le32(3) + le32(20) + le32(4) + le32(30) +
+                               le_float(1.75f) + le_float(0.0f);
+  EXPECT_EQ(buffer.str(), expected);
+  std::stringbuf in_buffer(expected);
+  zorel::io::IStream in(&in_buffer);
+  gv::WellControl loaded(day.farm.get());
+  loaded.load(in);
+  EXPECT_TRUE(in.good());
+  EXPECT_EQ(loaded.pail_name(), "pail_wood");
+  EXPECT_FLOAT_EQ(loaded.cooldown(), 1.75f);
+  ASSERT_NE(loaded.picture(), nullptr);
+  loaded.update(1.75f);
+  loaded.update(10.0f);
+  EXPECT_EQ(loaded.available_water(), 2);
+}
+
+// Applying a well item builds the control; while the game screen is up it stands on the field
+// where the skin places its pail, a new day fills it and a click on the pail pays.
+TEST_F(Well, AttachedWellFillsAndPays) {
+  day.farm->install_well("pail_wood", 3, 20, 4, 30);
+  ASSERT_NE(day.farm->well_control(), nullptr);
+  day.farm->attach_controls(&day.root);
+  gv::WellControl& well = *day.farm->well_control();
+  EXPECT_EQ(well.parent(), day.farm->field_control());
+  day.farm->start_day();
+  EXPECT_EQ(well.available_water(), 4);
+  day.farm->update(0.032f);
+  const Point2I pail = well.absolute_position();
+  EXPECT_EQ(well.picture()->get_position(), well.position());
+  EXPECT_TRUE(well.use());
+  EXPECT_EQ(day.water_held(), 4);
+  ASSERT_EQ(uses.amounts, std::vector<int>{4});
+  EXPECT_EQ(uses.points[0], pail);
+  // Another well replaces it.
+  day.farm->install_well("pail_copper", 2, 15, 6, 34);
+  EXPECT_EQ(day.farm->well_control()->pail_name(), "pail_copper");
+  EXPECT_EQ(day.farm->well_control()->parent(), day.farm->field_control());
+}

@@ -25,7 +25,8 @@ ComeUpControlFromPointController::ComeUpControlFromPointController(
 ComeUpControlFromPointController::~ComeUpControlFromPointController() = default;
 
 void ComeUpControlFromPointController::update(float dt) {
-  if (!drawn_) return;
+  // Done is final: the callback runs once even when the owner updates a finished one.
+  if (!drawn_ || is_done()) return;
   drawn_ = false;
   elapsed_ += dt;
   if (duration_ <= elapsed_) {

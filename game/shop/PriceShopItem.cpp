@@ -7,7 +7,7 @@
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/app/GameResourceManager.h"
-#include "game/hud/HudServices.h"
+#include "game/hud/ControlsHolder.h"
 #include "game/session/Game.h"
 #include "game/shop/ShopControl.h"
 #include "game/shop/ShopText.h"
@@ -52,7 +52,7 @@ void PriceShopItem::create_controls(lumora::Control& shop_control) {
 
   button_panel_->add_control(buy_button_);
   // The spot lives as long as its property text, which the panel then keeps alive.
-  add_label_spot(*button_panel_, std::shared_ptr<lumora::BasicSpot>(price_text_, price_text_->spot()));
+  button_panel_->add_spot(std::shared_ptr<lumora::BasicSpot>(price_text_, price_text_->spot()));
   fit_to_background(*button_panel_);
 
   auto* shop = dynamic_cast<ShopControl*>(&shop_control);

@@ -343,7 +343,7 @@ void RidgesShopItem::create_button_(ButtonKind kind, lumora::Control* parent) {
                                                           lumora::Control::lang_manager_id,
                                                           lumora::Control::lang_manager_id);
     button.price->spot()->set_rect_alignment_hor(1);
-    add_label_spot(*button.holder, std::shared_ptr<lumora::BasicSpot>(button.price, button.price->spot()));
+    button.holder->add_spot(std::shared_ptr<lumora::BasicSpot>(button.price, button.price->spot()));
   }
   fit_to_background(*button.holder);
 }

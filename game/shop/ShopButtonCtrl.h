@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/math/Point2.h"
-#include "game/hud/HudServices.h"
+#include "game/hud/ControlsHolder.h"
 
 namespace Nimb {
 class MemoryImage;

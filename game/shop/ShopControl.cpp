@@ -14,6 +14,8 @@
 #include "game/app/TextLists.h"
 #include "game/farm/Farm.h"
 #include "game/farm/MarksObstacleObject.h"
+#include "game/hud/ItemStatControl.h"
+#include "game/hud/WhetherTimeControl.h"
 #include "game/pests/ComeUpControlFromPointController.h"
 #include "game/session/Game.h"
 #include "game/shop/BuyShopItemControl.h"
@@ -42,8 +44,11 @@ Nimb::Image* weather_picture(const std::string& location, int weather) {
 }  // namespace
 
 ShopControl::ShopControl(lumora::Control& parent, Farm& farm)
-    : lumora::Control(&parent, "", lumora::Control::lang_manager_id), farm_(&farm) {
-  // The stat panel and the small weather dial join here once the heads-up controls exist.
+    : lumora::Control(&parent, "", lumora::Control::lang_manager_id),
+      farm_(&farm),
+      stat_panel_(std::make_unique<ItemStatControl>(this, farm.game())),
+      weather_dial_(std::make_unique<WhetherTimeControl>(this, "root/game_screen/whether_time_ctrl")) {
+  weather_dial_->set_small(true);
   weather_picture_ = weather_picture(farm.location(), farm.weather());
   background_ = ResourceManager::instance().get_image(farm.location(), "data/game/farms/" + farm.location());
   if (background_) set_dimensions(math::Dimensions2I(background_->GetWidth(), background_->GetHeight()));
@@ -63,6 +68,8 @@ ShopControl::~ShopControl() {
   ridges_item_ = nullptr;
   items_.clear();
   controllers_.clear();
+  weather_dial_.reset();
+  stat_panel_.reset();
 }
 
 Game& ShopControl::game() const { return *farm_->game(); }
@@ -87,12 +94,14 @@ void ShopControl::rebuild() {
       if (!ridges_item_) ridges_item_ = dynamic_cast<RidgesShopItem*>(item.get());
     }
   }
+  weather_dial_->set_weather(farm_->weather());
   build_first_vegetation_balloon();
   build_sell_products_balloon();
   build_buy_water_balloon();
 }
 
 void ShopControl::update(float dt) {
+  stat_panel_->update(dt);
   for (const auto& item : items_)
     if (item->update(dt)) mark_dirty();
   update_controllers(controllers_, dt);
@@ -174,9 +183,9 @@ void ShopControl::buy_item(ShopItem* item) {
   close_buy_popup();
 }
 
-bool ShopControl::menu_pressed() const { return false; }
+bool ShopControl::menu_pressed() const { return stat_panel_->menu_pressed(); }
 
-void ShopControl::clear_menu_pressed() {}
+void ShopControl::clear_menu_pressed() { stat_panel_->clear_menu_pressed(); }
 
 lumora::EventAcceptResult ShopControl::accept_event(lumora::events::Event& event) {
   return dynamic_cast<lumora::PositionEvent*>(&event) || dynamic_cast<lumora::SelectPressEvent*>(&event);

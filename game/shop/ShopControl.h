@@ -26,8 +26,10 @@ namespace green_vale {
 
 class Farm;
 class Game;
+class ItemStatControl;
 class RidgesShopItem;
 class ShopItem;
+class WhetherTimeControl;
 
 class ShopControl : public lumora::Control {
  public:
@@ -62,6 +64,8 @@ class ShopControl : public lumora::Control {
   void on_draw(Nimb::Graphics* g) override;
 
   Farm& farm() const { return *farm_; }
+  ItemStatControl& stat_panel() const { return *stat_panel_; }
+  WhetherTimeControl& weather_dial() const { return *weather_dial_; }
   Game& game() const;
   const std::list<std::shared_ptr<ShopItem>>& items() const { return items_; }
   ShopItem* hovered() const { return hovered_; }
@@ -82,6 +86,8 @@ class ShopControl : public lumora::Control {
   std::function<void()> guarded_close_();
 
   Farm* farm_;
+  std::unique_ptr<ItemStatControl> stat_panel_;
+  std::unique_ptr<WhetherTimeControl> weather_dial_;
   ControllerList controllers_;
   std::list<std::shared_ptr<ShopItem>> items_;
   ShopItem* hovered_ = nullptr;

@@ -38,11 +38,6 @@ std::wstring shop_price_text(const std::string& path, const std::wstring& price)
   return skin ? skin->format_text(path, params) : price;
 }
 
-void add_label_spot(ControlsHolder&, std::shared_ptr<lumora::BasicSpot>) {
-  // The heads-up controls' holder takes spots with its next version; until then the label
-  // is kept by its entry and not drawn.
-}
-
 std::string shop_location(Game& game) {
   std::shared_ptr<SimpleTown> town = game.get_current_town();
   return town ? town->location_name() : game.get_current_location().name;

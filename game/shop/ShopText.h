@@ -27,20 +27,14 @@ std::wstring shop_price_text(const std::string& path, const std::wstring& price)
 }  // namespace zorel
 
 namespace zorel {
-namespace lumora {
-class BasicSpot;
-}
 namespace green_vale {
 
-class ControlsHolder;
 class Game;
 
 // The location part of the shop's configuration paths: the current town's location name.
 std::string shop_location(Game& game);
 // "root/locations/<location>/shop_control/click_obj_buttons/" + kind.
 std::string click_obj_buttons_path(Game& game, const std::string& kind);
-// Puts a price label into a button holder, which draws and keeps it.
-void add_label_spot(ControlsHolder& holder, std::shared_ptr<lumora::BasicSpot> spot);
 
 }  // namespace green_vale
 }  // namespace zorel

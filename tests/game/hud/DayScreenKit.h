@@ -1,7 +1,8 @@
 #pragma once
-// A farm day to play in a test: the game's application (never started), a session with a
-// logged-in user whose new game stands on the farm of "location_1" (a real farm and town),
-// the user's medals and flags through the game's services, and frames run by hand.
+// A farm day to play in a test, on the game's own data: the game's application (never
+// started), a session with a logged-in user whose new game stands on the farm of
+// "location_1", the user's medals and flags through the game's services, and frames run by
+// hand.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,12 +23,9 @@
 #include "game/session/SessionScreens.h"
 #include "game/session/UserList.h"
 #include "game/towns/Town.h"
-#include "tests/game/farm/FarmTestKit.h"
-#include "tests/game/farm/PlantTestKit.h"
+#include "tests/game/hud/FarmHudKit.h"
 #include "tests/game/hud/HudTestKit.h"
-#include "tests/game/session/GameFileKit.h"
 #include "tests/game/session/ProfilesKit.h"
-#include "tests/game/support/GameWorkFolder.h"
 
 namespace daytest {
 
@@ -42,8 +40,8 @@ struct QuietScreens : gv::SessionScreens {
   void open_global_map(gv::GameSession&) override {}
 };
 
-// Real farms (from the plant kit) and real towns with empty quest books.
-class DayServices : public planttest::FarmServices {
+// The farms of the locations, and towns with empty quest books unless asked for their own.
+class DayServices : public hudfarm::LocationFarms {
  public:
   bool towns_with_quests = false;  // the towns read their quest files
   std::shared_ptr<gv::SimpleTown> make_town(gv::Game& game, const std::string& name) override {
@@ -63,7 +61,12 @@ struct DayEndCounter : gv::GameEventsListener {
 
 struct DayWorld : sessiontest::ProfilesTest {
   gv::App app;
-  farmtest::CommonTree tree{sessiontest::game_properties};
+  coretest::InDataFolder here;
+  hudfarm::DataPictures pictures;
+  zorel::lumora::PropertyManagers registry;
+  std::shared_ptr<zorel::lumora::LumoraPropertyManager> common = std::make_shared<zorel::lumora::LumoraPropertyManager>();
+  std::shared_ptr<zorel::lumora::LumoraPropertyManager> lang = std::make_shared<zorel::lumora::LumoraPropertyManager>();
+  std::unique_ptr<hudfarm::EnglishSkin> skin;
   DayServices services;
   QuietScreens screens;
   std::unique_ptr<gv::GameSession> session;
@@ -71,14 +74,17 @@ struct DayWorld : sessiontest::ProfilesTest {
   gv::Farm* farm = nullptr;
   zorel::lumora::Input input;
   DayEndCounter counter;
-  std::shared_ptr<zorel::lumora::LumoraPropertyManager> lang = std::make_shared<zorel::lumora::LumoraPropertyManager>();
 
   void SetUp() override {
     ProfilesTest::SetUp();
     app.mWidth = 800;  // the game's window
     app.mHeight = 600;
-    tree.registry.add(zorel::lumora::lang_property_manager_id, lang);
-    zorel::lumora::set_property_managers(&tree.registry);
+    EXPECT_TRUE(common->load("xml/properties.xml"));
+    EXPECT_TRUE(lang->load("xml/properties_en.xml"));
+    registry.add(zorel::lumora::common_property_manager_id, common);
+    registry.add(zorel::lumora::lang_property_manager_id, lang);
+    zorel::lumora::set_property_managers(&registry);
+    skin = std::make_unique<hudfarm::EnglishSkin>();
     Nimb::SeedRand15(7);
     session = std::make_unique<gv::GameSession>(&app, screens);
     session->set_user(session->get_user_list().create_user("Ann"));
@@ -94,7 +100,10 @@ struct DayWorld : sessiontest::ProfilesTest {
     app.farm_screen_system().pop_all_screens();
     app.farm_screen_system().calculate();
     if (game != nullptr) game->get_event_listeners().remove_listener(&counter);
+    if (farm != nullptr) farm->detach_controls();
     session.reset();
+    skin.reset();
+    zorel::lumora::set_property_managers(nullptr);
     ProfilesTest::TearDown();
   }
 

@@ -76,10 +76,6 @@ TEST_F(Journal, ScrollingStopsAtBothEnds) {
 // The first town's quests: Grandma's welcome is all talk; once it is done, Posy's order asks
 // for six daisies.
 TEST_F(Journal, TheListShowsWhatTheOfferedQuestsAsk) {
-  namespace fs = std::filesystem;
-  fs::create_directories("xml/locations");
-  fs::copy_file(fs::path(GV_SOURCE_DIR) / "data/xml/locations/location_1_quests.xml",
-                "xml/locations/location_1_quests.xml", fs::copy_options::overwrite_existing);
   services.towns_with_quests = true;
   game->set_mark("q1_welcome_done");
   game->get_current_town()->quest_manager().update_quests();

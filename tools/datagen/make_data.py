@@ -25,6 +25,7 @@ import music  # noqa: E402
 import pictures  # noqa: E402
 import sounds  # noqa: E402
 from svg import ROOT  # noqa: E402
+import day_screens; pictures.all_pictures = day_screens.extend(pictures.all_pictures)  # noqa: E402,E702
 
 DATA = os.path.join(ROOT, "data")
 CACHE = os.path.join(DATA, ".datagen.json")

@@ -13,6 +13,7 @@
 #include "core/lumora/gui/Input.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/base/Random15.h"
+#include "engine/widget/WidgetManager.h"
 #include "game/app/App.h"
 #include "game/farm/Farm.h"
 #include "game/progress/CharacterSkills.h"
@@ -79,12 +80,14 @@ struct DayWorld : sessiontest::ProfilesTest {
     ProfilesTest::SetUp();
     app.mWidth = 800;  // the game's window
     app.mHeight = 600;
+    app.mWidgetManager->Resize(Nimb::Rect(0, 0, 800, 600), Nimb::Rect(0, 0, 800, 600));
     EXPECT_TRUE(common->load("xml/properties.xml"));
     EXPECT_TRUE(lang->load("xml/properties_en.xml"));
     registry.add(zorel::lumora::common_property_manager_id, common);
     registry.add(zorel::lumora::lang_property_manager_id, lang);
     zorel::lumora::set_property_managers(&registry);
     skin = std::make_unique<hudfarm::EnglishSkin>();
+    zorel::lumora::set_screen_dimensions(800, 600);  // after the skin's setup was reset
     Nimb::SeedRand15(7);
     session = std::make_unique<gv::GameSession>(&app, screens);
     session->set_user(session->get_user_list().create_user("Ann"));

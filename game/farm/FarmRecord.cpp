@@ -1,7 +1,6 @@
 // The farm's record in the game save: the farm's own values and, in their fixed order, the
 // records of its walk grid, orders, pests, inventory, storages, power-ups, field items,
 // obstacles and ridges; then what the configuration gives a loaded farm.
-#include "core/Log.h"
 #include "core/io/RefsIo.h"
 #include "core/lumora/xml/Document.h"
 #include "game/app/GameResourceManager.h"
@@ -12,6 +11,7 @@
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/farm/WaterStorage.h"
+#include "game/hud/WellControl.h"
 #include "game/items/DroppedItem.h"
 #include "game/items/PowerUps.h"
 #include "game/items/QuestItem.h"
@@ -38,17 +38,6 @@ int32_t read_power_up(io::IStream& in) {
   io::read_int32(in, version);
   io::read_int32(in, level);
   return level;
-}
-
-// The well control lives on the game screen, which does not exist yet: a record of one is
-// read whole (version, name, six values) and not applied.
-void skip_well_control(io::IStream& in) {
-  int32_t value = 0;
-  std::string name;
-  io::read_int32(in, value);
-  in.read_string(name);
-  for (int i = 0; i < 6; ++i) io::read_int32(in, value);
-  log_write(io_warning_log(), "A saved well control '") << name << "' has no game screen to go to" << std::endl;
 }
 
 template <typename T>
@@ -109,8 +98,8 @@ io::OStream& Farm::save(io::OStream& out, const Farm& farm) {
   farm.auto_bouquet_level_.write(out);
   farm.marks_obstacle_.write(out);
   io::write_string_set(out, farm.known_products_);
-  // No well control can exist without the game screen.
-  io::write_bool(out, false);
+  io::write_bool(out, farm.well_control_ != nullptr);
+  if (farm.well_control_) farm.well_control_->save(out);
   io::write_int32(out, farm.well_level_);
   write_bugs(out, farm.bugs_);
   write_list(out, farm.obstacles_);
@@ -173,7 +162,12 @@ io::IStream& Farm::load(io::IStream& in, Farm& farm) {
   if (version >= 3) io::read_string_set(in, farm.known_products_);
   bool has_well_control = false;
   io::read_bool(in, has_well_control);
-  if (has_well_control) skip_well_control(in);
+  if (has_well_control) {
+    auto well = std::make_unique<WellControl>(&farm);
+    well->load(in);
+    delete farm.well_control_;
+    farm.well_control_ = well.release();
+  }
   farm.well_level_ = 0;
   io::read_int32(in, farm.well_level_);
   read_bugs(in, &farm, farm.bugs_);

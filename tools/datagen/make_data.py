@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import manifest  # noqa: E402
 import music  # noqa: E402
 import pictures  # noqa: E402
+import hud  # noqa: E402,F401  (the HUD's pictures)
 import sounds  # noqa: E402
 from svg import ROOT  # noqa: E402
 import day_screens; pictures.all_pictures = day_screens.extend(pictures.all_pictures)  # noqa: E402,E702

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
@@ -103,6 +104,8 @@ struct FarmDay {
     registry.add(zorel::lumora::lang_property_manager_id, lang);
     zorel::lumora::set_property_managers(&registry);
     skin = std::make_unique<EnglishSkin>();
+    // The start-up sync gives the user's settings their defaults ("options/@show_capacity" 1).
+    zorel::lumora::config_keys::show_capacity.set(1);
     Nimb::SeedRand15(55);
     game = std::make_unique<gv::Game>();
     game->set_location("location_1");

@@ -17,6 +17,8 @@
 #include "game/hud/FieldControl.h"
 #include "game/hud/WellControl.h"
 #include "game/items/Water.h"
+#include "game/session/SaveFiles.h"
+#include "game/session/SavedClasses.h"
 #include "tests/game/hud/FarmHudKit.h"
 
 namespace {
@@ -197,4 +199,28 @@ TEST_F(Well, AttachedWellFillsAndPays) {
   day.farm->install_well("pail_copper", 2, 15, 6, 34);
   EXPECT_EQ(day.farm->well_control()->pail_name(), "pail_copper");
   EXPECT_EQ(day.farm->well_control()->parent(), day.farm->field_control());
+}
+
+// The farm's save carries its well; a farm without one reads back without one.
+TEST_F(Well, TravelsWithTheFarmSave) {
+  gv::register_saved_classes();
+  const auto round_trip = [&](gv::Farm& loaded) {
+    const std::string bytes = gv::object_file_bytes([&](zorel::io::OStream& out) { gv::Farm::save(out, *day.farm); });
+    return gv::read_object_bytes(bytes, [&](zorel::io::IStream& in) { gv::Farm::load(in, loaded); }) ==
+           gv::ReadOutcome::read;
+  };
+  {
+    gv::Farm loaded(day.game.get());
+    ASSERT_TRUE(round_trip(loaded));
+    EXPECT_EQ(loaded.well_control(), nullptr);
+  }
+  day.farm->install_well("pail_wood", 3, 20, 4, 30);
+  day.farm->well_control()->update(5.0f);
+  gv::Farm loaded(day.game.get());
+  ASSERT_TRUE(round_trip(loaded));
+  ASSERT_NE(loaded.well_control(), nullptr);
+  EXPECT_EQ(loaded.well_control()->pail_name(), "pail_wood");
+  EXPECT_FLOAT_EQ(loaded.well_control()->fill(), 5.0f);
+  EXPECT_EQ(loaded.well_control()->available_water(), 1);  // 5 / 20 x 4
+  EXPECT_EQ(loaded.well_level(), day.farm->well_level());
 }

@@ -1,0 +1,69 @@
+// A day in progress on "location_1" with the whole heads-up display, drawn in software: the
+// field with three plants, a bought well and two pests, the statistics panel, the dial, and
+// the hint layer's hearts and floating texts. The frame is checked where the layout puts
+// things and written as PNG for a person to look at (GV_PICTURES keeps it).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/res/ImageLib.h"
+#include "game/farm/WaterStorage.h"
+#include "game/hud/FieldControl.h"
+#include "game/hud/HintLayer.h"
+#include "game/hud/ItemStatControl.h"
+#include "game/hud/WellControl.h"
+#include "game/hud/WhetherTimeControl.h"
+#include "game/items/Water.h"
+#include "game/pests/Bug.h"
+#include "tests/game/hud/FarmHudKit.h"
+#include "tests/game/hud/FarmHudScene.h"
+
+namespace {
+
+namespace gv = zorel::green_vale;
+using zorel::math::Point2I;
+
+uint32_t at(Nimb::MemoryImage& image, int x, int y) { return image.GetBits()[y * image.mWidth + x]; }
+
+}  // namespace
+
+TEST(FarmHudPicture, DayInProgressOnLocation1) {
+  hudfarm::FarmDay day;
+  hudscene::busy_day(day, 3, 2, 2);
+  Nimb::MemoryImage frame;
+  frame.Create(800, 600);
+  Nimb::Graphics g(&frame);
+  day.root.draw_to(&g, 0, 0);
+
+  gv::Farm& farm = *day.farm;
+  ASSERT_NE(farm.field_control(), nullptr);
+  ASSERT_NE(farm.item_stat_control(), nullptr);
+  ASSERT_NE(farm.weather_time_control(), nullptr);
+  EXPECT_EQ(farm.item_stat_control()->money_text(), L"1,250");
+  EXPECT_EQ(farm.item_stat_control()->water_text(), L"7/15");
+  EXPECT_EQ(farm.item_stat_control()->day_text(), std::wstring(L"1"));
+  // The dial's pointer has swept the 30.2 s gone of the day's 75, clockwise.
+  EXPECT_FLOAT_EQ(farm.day_length(), 75.0f);
+  EXPECT_NEAR(farm.day_time_left(), 75.0f - 30.18f, 1e-2);
+  EXPECT_NEAR(farm.weather_time_control()->pointer_angle(), -(75.0f - farm.day_time_left()) / 75.0f * 6.2831855f, 1e-4);
+  EXPECT_FALSE(farm.field_control()->hint_layer().impl().texts().empty());
+  // The panel covers the top strip: its wood, not the meadow, at the left end and under the
+  // numbers; the dial stands over the field at the right.
+  std::unique_ptr<Nimb::ImageLib::Image> meadow(Nimb::ImageLib::GetImage("data/game/farms/location_1", true));
+  ASSERT_TRUE(meadow);
+  EXPECT_NE(at(frame, 300, 2), meadow->GetBits()[2 * 800 + 300]);
+  EXPECT_NE(at(frame, 749, 115), meadow->GetBits()[115 * 800 + 749]);
+
+  const char* keep = std::getenv("GV_PICTURES");
+  const std::string out = (keep ? std::string(keep) + "/" : ::testing::TempDir()) + "farm_hud_day.png";
+  Nimb::ImageLib::Image file(800, 600);
+  std::transform(frame.GetBits(), frame.GetBits() + 800 * 600, file.GetBits(),
+                 [](uint32_t p) { return p | 0xFF000000u; });
+  EXPECT_TRUE(Nimb::ImageLib::WritePNGImage(out, &file));
+  std::printf("farm HUD picture: %s\n", out.c_str());
+}

@@ -1,0 +1,96 @@
+// The statistics panel over the farm of "location_1": its numbers with and without the
+// capacities, bursts only after the first fill, the day at least 1, the quest glyph's blink
+// and the capacity key.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/lumora/config/Config.h"
+#include "core/lumora/config/ConfigKeys.h"
+#include "core/lumora/gui/Events.h"
+#include "core/lumora/gui/Input.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
+#include "game/hud/ItemStatControl.h"
+#include "game/items/Water.h"
+#include "game/quests/QuestInfoStore.h"
+#include "tests/game/hud/FarmHudKit.h"
+
+namespace {
+
+namespace gv = zorel::green_vale;
+namespace keys = zorel::lumora::config_keys;
+
+struct Panel : ::testing::Test {
+  hudfarm::FarmDay day;
+  zorel::lumora::Input input;
+  Panel() { keys::show_capacity.set(1); }
+  ~Panel() override { keys::show_capacity.set(1); }
+  void draw(gv::ItemStatControl& panel) {
+    Nimb::MemoryImage canvas;
+    canvas.Create(800, 600);
+    Nimb::Graphics g(&canvas);
+    panel.on_draw(&g);
+  }
+  void give_water(int count) {
+    for (int i = 0; i < count; ++i) day.game->add_item(std::make_shared<gv::Water>());
+  }
+};
+
+}  // namespace
+
+TEST_F(Panel, NumbersWithAndWithoutCapacity) {
+  give_water(12);
+  gv::ItemStatControl panel(&day.root, day.game.get());
+  EXPECT_EQ(panel.water_text(), L"12/15");
+  EXPECT_EQ(panel.product_text(), L"0/24");
+  EXPECT_EQ(panel.bursts("root/particles/water-changes"), 0);  // the first fill bursts nothing
+  give_water(1);
+  EXPECT_EQ(panel.water_text(), L"13/15");
+  EXPECT_EQ(panel.bursts("root/particles/water-changes"), 1);
+  // C hides the capacities (a change, so it bursts), C again shows them.
+  zorel::lumora::KeyPressEvent c(input, 67, false);
+  panel.process_event(c);
+  EXPECT_EQ(keys::show_capacity.get(), 0);
+  EXPECT_EQ(panel.water_text(), L"13");
+  EXPECT_EQ(panel.product_text(), L"0");
+  EXPECT_EQ(panel.bursts("root/particles/water-changes"), 2);
+  EXPECT_EQ(panel.bursts("root/particles/products-changes"), 1);
+  panel.process_event(c);
+  EXPECT_EQ(panel.water_text(), L"13/15");
+}
+
+TEST_F(Panel, MoneyAndDayFollowTheGameAtDraw) {
+  day.game->set_money(1234);
+  gv::ItemStatControl panel(&day.root, day.game.get());
+  EXPECT_EQ(panel.money_text(), L"1,234");
+  EXPECT_EQ(panel.day_text(), std::wstring(L"1"));  // day 0 shows 1
+  day.game->set_money(1235);
+  EXPECT_EQ(panel.money_text(), L"1,234");  // money is polled when drawn
+  draw(panel);
+  EXPECT_EQ(panel.money_text(), L"1,235");
+  EXPECT_EQ(panel.bursts("root/particles/money-changes"), 1);
+}
+
+// While the journal has news the glyph alternates every 0.2 s; without news it rests on q.
+TEST_F(Panel, QuestGlyphBlinksWhileThereIsNews) {
+  gv::ItemStatControl panel(&day.root, day.game.get());
+  panel.update(0.5f);
+  EXPECT_EQ(panel.quest_label(), L"q");
+  day.game->get_quest_info().set_changed(true);
+  panel.update(0.1f);
+  EXPECT_EQ(panel.quest_label(), L"q");
+  panel.update(0.1f);
+  EXPECT_EQ(panel.quest_label(), L"w");
+  panel.update(0.15f);
+  EXPECT_EQ(panel.quest_label(), L"w");
+  panel.update(0.05f);
+  EXPECT_EQ(panel.quest_label(), L"q");
+  panel.update(0.2f);
+  EXPECT_EQ(panel.quest_label(), L"w");
+  day.game->get_quest_info().set_changed(false);
+  panel.update(0.01f);
+  EXPECT_EQ(panel.quest_label(), L"q");
+}
+

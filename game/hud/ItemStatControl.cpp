@@ -79,7 +79,9 @@ lumora::EventAcceptResult ItemStatControl::StatViewButton::accept_event(lumora::
 }
 
 lumora::EventProcessResult ItemStatControl::StatViewButton::process_event(lumora::events::Event& event) {
-  if (dynamic_cast<lumora::SelectPressEvent*>(&event) == nullptr) return false;
+  // Every control is offered every press: only one on the button is the button's.
+  auto* press = dynamic_cast<lumora::SelectPressEvent*>(&event);
+  if (press == nullptr || !contains_point(press->cursor_position())) return false;
   if (click_) click_();
   return true;
 }

@@ -21,6 +21,7 @@
 #include "engine/res/ResourceManager.h"
 #include "game/app/GameResourceManager.h"
 #include "game/farm/Obstacle.h"
+#include "game/towns/Town.h"
 #include "game/shop/ShopHost.h"
 #include "tests/game/farm/FarmFixture.h"
 #include "tests/game/farm/PlantTestKit.h"
@@ -75,7 +76,8 @@ class ShopSkin {
     lumora::set_text_file(folder_ / "texts.xml");
     lumora::set_load_on_demand(true);
     // Every font the pop-ups and buttons ask for: 10 pixels a character, 12 high.
-    for (const char* id : {"fonts/ten", "root/button/normal/font", "root/button_styles/shop/font"})
+    for (const char* id : {"fonts/ten", "root/button/normal/font", "root/button_styles/shop/font",
+                           "root/button_styles/menu_small/font", "root/button_styles/quest_small/font"})
       resources_.add_font(id);
     lumora::create_skin(&resources_);
   }
@@ -93,6 +95,9 @@ class ShopSkin {
 inline std::map<std::string, Picture> shop_pictures() {
   std::map<std::string, Picture> pictures = planttest::plant_pictures();
   pictures["root/obstacles/ridge_00"] = {100, 40, 0xFF8B5A2B};
+  // The small weather dial of the shop.
+  for (const char* name : {"back", "fore", "small_back", "small_fore", "pointer", "normal", "sun", "rain"})
+    pictures[std::string("root/whether_time_ctrl/") + name] = {8, 8, 0xFF808080};
   return pictures;
 }
 
@@ -125,15 +130,24 @@ inline void load_ridge_prices(const std::string& location, int price) {
   EXPECT_TRUE(gv::items_config().load(path));
 }
 
+// Real farms and real towns, whose location names the shop's configuration paths.
+class ShopServices : public planttest::FarmServices {
+ public:
+  std::shared_ptr<gv::SimpleTown> make_town(gv::Game& game, const std::string& name) override {
+    return std::make_shared<gv::SimpleTown>(&game, name);
+  }
+};
+
 struct ShopWorld {
   gui_test::QuietApp app;
   Nimb::WidgetManager manager{&app};
   lumora::ScreenSystem system{&manager};
-  RecordingHost host{system};
   farmtest::CommonTree tree;
   ShopSkin skin;
-  planttest::FarmServices services;
+  ShopServices services;
   hudtest::Pictures cache;
+  // Holds the shown balloon: it goes before the skin and the properties.
+  RecordingHost host{system};
   std::unique_ptr<gv::Game> game;
   std::shared_ptr<gv::Farm> farm;
   std::vector<std::shared_ptr<gv::Ridge>> ridges;

@@ -22,6 +22,10 @@
 #include "game/hud/LevelUpScreen.h"
 #include "game/hud/PauseScreen.h"
 #include "game/hud/ProgressAnimSpot.h"
+#include "game/hud/StorageFullSignControl.h"
+#include "game/items/InventoryManager.h"
+#include "game/items/Product.h"
+#include "game/items/Water.h"
 #include "game/progress/CharacterSkills.h"
 #include "game/progress/Medal.h"
 #include "game/progress/SkillEvents.h"
@@ -130,6 +134,61 @@ void GameScreen::SkillUpControl::on_draw(Nimb::Graphics* g) {
   g->SetColorizeImages(colorize);
 }
 
+// ---- signs
+
+void GameScreen::NoWaterListener::on_no_water(Vegetation*) { sign_->start_blinking(); }
+void GameScreen::NoRoomListener::on_no_room(void*, InventoryItem*) { sign_->start_blinking(); }
+
+void GameScreen::update_no_water_sign_() {
+  Water water;
+  const bool none = game_->get_inventory_for(water).count(water) < 1;
+  if (no_water_sign_) {
+    if (none) {
+      no_water_sign_->update(dt_);
+      return;
+    }
+    game_->get_event_listeners().remove_listener(no_water_listener_.get());
+    no_water_listener_.reset();
+    no_water_sign_.reset();
+  } else if (none) {
+    no_water_sign_ = std::make_unique<StorageFullSignControl>(game_->get_current_location().name, "no_water_sign");
+    control()->add_child(no_water_sign_.get());
+    no_water_listener_ = std::make_shared<NoWaterListener>(no_water_sign_.get());
+    game_->get_event_listeners().add_listener(no_water_listener_.get());
+  }
+}
+
+void GameScreen::update_storage_full_sign_() {
+  Product product;
+  InventoryGroup* group = game_->get_inventory_for(product).find_group("product");
+  if (group == nullptr) return;
+  const bool full = group->total_count() == farm_->product_storage_capacity();
+  if (storage_full_sign_) {
+    if (full) {
+      storage_full_sign_->update(dt_);
+      return;
+    }
+    game_->get_event_listeners().remove_listener(no_room_listener_.get());
+    no_room_listener_.reset();
+    storage_full_sign_.reset();
+  } else if (full) {
+    storage_full_sign_ =
+        std::make_unique<StorageFullSignControl>(game_->get_current_location().name, "storage_full_sign");
+    control()->add_child(storage_full_sign_.get());
+    no_room_listener_ = std::make_shared<NoRoomListener>(storage_full_sign_.get());
+    game_->get_event_listeners().add_listener(no_room_listener_.get());
+  }
+}
+
+void GameScreen::remove_signs_() {
+  if (no_water_listener_) game_->get_event_listeners().remove_listener(no_water_listener_.get());
+  if (no_room_listener_) game_->get_event_listeners().remove_listener(no_room_listener_.get());
+  no_water_listener_.reset();
+  no_room_listener_.reset();
+  no_water_sign_.reset();
+  storage_full_sign_.reset();
+}
+
 // ---- keyboard
 
 GameScreen::InputHandler::InputHandler(App* app) : app_(app) {}
@@ -168,6 +227,7 @@ GameScreen::GameScreen(GameSession* session)
 }
 
 GameScreen::~GameScreen() {
+  remove_signs_();
   if (farm_ != nullptr) farm_->detach_controls();
   skill_up_queue_.clear();
   game_menu_screen_.reset();
@@ -326,6 +386,8 @@ void GameScreen::on_calculate() {
     end_day_();
     return;
   }
+  update_no_water_sign_();
+  update_storage_full_sign_();
   farm_->update(dt_);
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/screens/BasicScreen.h"
+#include "game/pests/GameEventsListener.h"
 
 namespace Nimb {
 class MemoryImage;
@@ -30,9 +31,12 @@ class Game;
 class GameMenuScreen;
 class GameSession;
 class GainMedalScreen;
+class InventoryItem;
 class LevelUpScreen;
 class PauseScreen;
 class ProgressAnimSpot;
+class StorageFullSignControl;
+class Vegetation;
 
 // Set while a farm day screen is enabled; the ridges' editing holders ask it.
 bool is_game_screen_enabled();
@@ -75,6 +79,24 @@ class GameScreen : public lumora::BasicScreen {
     App* app_;
   };
 
+  // Make their sign blink again when the player runs out of water or of room.
+  class NoWaterListener : public GameEventsListener {
+   public:
+    explicit NoWaterListener(StorageFullSignControl* sign) : sign_(sign) {}
+    void on_no_water(Vegetation* vegetation) override;
+
+   private:
+    StorageFullSignControl* sign_;
+  };
+  class NoRoomListener : public GameEventsListener {
+   public:
+    explicit NoRoomListener(StorageFullSignControl* sign) : sign_(sign) {}
+    void on_no_room(void* gathered_from, InventoryItem* item) override;
+
+   private:
+    StorageFullSignControl* sign_;
+  };
+
   explicit GameScreen(GameSession* session);
   ~GameScreen() override;
 
@@ -95,6 +117,8 @@ class GameScreen : public lumora::BasicScreen {
   GainMedalScreen* medal_screen() const { return medal_screen_.get(); }
   GameMenuScreen* game_menu_screen() const { return game_menu_screen_.get(); }
   InputHandler& input_handler() { return *input_handler_; }
+  StorageFullSignControl* no_water_sign() const { return no_water_sign_.get(); }
+  StorageFullSignControl* storage_full_sign() const { return storage_full_sign_.get(); }
   // The notices waiting or showing, the front one on screen, with their seconds left.
   const std::list<std::pair<std::shared_ptr<SkillUpControl>, float>>& skill_up_queue() const {
     return skill_up_queue_;
@@ -107,6 +131,9 @@ class GameScreen : public lumora::BasicScreen {
   void show_gained_medal_();
   void update_skill_up_queue_(float dt);
   void end_day_();
+  void update_no_water_sign_();
+  void update_storage_full_sign_();
+  void remove_signs_();
   void destroy_popups_();
 
   GameSession* game_session_;
@@ -122,6 +149,10 @@ class GameScreen : public lumora::BasicScreen {
   std::list<std::pair<std::shared_ptr<SkillUpControl>, float>> skill_up_queue_;
   std::shared_ptr<InputHandler> input_handler_;
   std::unique_ptr<GameMenuScreen> game_menu_screen_;
+  std::unique_ptr<StorageFullSignControl> no_water_sign_;
+  std::unique_ptr<StorageFullSignControl> storage_full_sign_;
+  std::shared_ptr<NoWaterListener> no_water_listener_;
+  std::shared_ptr<NoRoomListener> no_room_listener_;
 };
 
 }  // namespace green_vale

@@ -13,6 +13,9 @@
 #include "game/hud/GameScreen.h"
 #include "game/hud/LevelUpScreen.h"
 #include "game/hud/PauseScreen.h"
+#include "game/hud/StorageFullSignControl.h"
+#include "game/items/InventoryManager.h"
+#include "game/items/Water.h"
 #include "tests/game/hud/DayScreenKit.h"
 
 using zorel::green_vale::GameScreen;
@@ -226,6 +229,31 @@ TEST_F(GameScreenTest, TheFirstTimeHintsBelongToTheFirstLocationAndTheFirstDay) 
   // Day 0 at location_1 with tutorials off: only the flower hint is marked as done.
   EXPECT_EQ(services.flags.count("first_flower"), 1u);
   EXPECT_EQ(services.flags.count("first_no_water"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The no-water sign stands while the player holds no water, blinks again at every "no
+// water" event, and goes (with its listener) once water is held again.
+TEST_F(GameScreenTest, TheNoWaterSignFollowsTheWaterHeld) {
+  zorel::green_vale::Water water;
+  zorel::green_vale::InventoryManager& inventory = game->get_inventory_for(water);
+  frame();
+  ASSERT_GE(inventory.count(water), 1);
+  EXPECT_EQ(screen->no_water_sign(), nullptr);
+  game->remove_item(water, inventory.count(water));
+  ASSERT_EQ(inventory.count(water), 0);
+  frame();
+  ASSERT_NE(screen->no_water_sign(), nullptr);
+  EXPECT_FALSE(screen->no_water_sign()->is_blinking());
+  game->get_event_listeners().fire_no_water(nullptr);
+  EXPECT_TRUE(screen->no_water_sign()->is_blinking());
+  game->add_item(std::make_shared<zorel::green_vale::Water>());
+  frame();
+  EXPECT_EQ(screen->no_water_sign(), nullptr);
+  game->get_event_listeners().fire_no_water(nullptr);  // no listener of a gone sign is left
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/screens/BasicScreen.h"
 #include "core/math/Point2.h"
+#include "game/hud/ContinueDayScreen.h"
+#include "game/hud/GainMedalScreen.h"
+#include "game/hud/GameMenuScreen.h"
+#include "game/hud/GameScreen.h"
 #include "game/pests/GameEventsListener.h"
 #include "game/hud/ControlsHolder.h"
 #include "game/hud/FieldControl.h"
@@ -31,33 +35,9 @@ class GameSession;
 class Medal;
 class Vegetation;
 
-class GameScreen : public lumora::BasicScreen {
- public:
-  explicit GameScreen(GameSession* session);
-};
-
 class GlobalMapScreen : public lumora::BasicScreen {
  public:
   explicit GlobalMapScreen(GameSession* session);
-};
-
-// The day-end screen: registers a shutdown callback while it exists.
-class ContinueDayScreen : public lumora::BasicScreen {
- public:
-  explicit ContinueDayScreen(GameSession* session);
-  ~ContinueDayScreen() override;
-};
-
-// The medal pop-up (skin "root/screens/gain_medal_screen").
-class GainMedalScreen : public lumora::BasicScreen {
- public:
-  GainMedalScreen(GameSession* session, std::shared_ptr<Medal> medal);
-};
-
-// The in-game menu with its load, save and options screens.
-class GameMenuScreen : public lumora::BasicScreen {
- public:
-  explicit GameMenuScreen(GameSession* session);
 };
 
 }  // namespace green_vale

@@ -1,0 +1,58 @@
+#pragma once
+// The quest journal: a modal screen with a title, the scrollable list of offered quests and
+// their required items, two scroll buttons and an OK button. Opening it clears the changed
+// flag of the game's quest information, which stops the quest button's blinking.
+#include <memory>
+
+#include "core/lumora/gui/Control.h"
+#include "core/lumora/gui/TextSpot.h"
+#include "core/lumora/screens/BasicScreen.h"
+#include "game/hud/FaderPushScreenEffect.h"
+
+namespace zorel {
+namespace lumora {
+class ImagePushButton;
+class StringButton;
+}  // namespace lumora
+namespace green_vale {
+
+class App;
+class Game;
+class QuestScreenControl;
+
+class QuestScreen : public lumora::BasicScreen {
+ public:
+  QuestScreen(App* app, Game* game);
+  ~QuestScreen() override;
+
+  void draw(Nimb::Graphics* g) override;
+  lumora::ScreenEffect* create_show_effect() override { return &show_effect_; }
+
+  void scroll_down();
+  void scroll_up();
+  void close();
+
+  QuestScreenControl* list() const { return list_.get(); }
+  lumora::Control& frame() { return *frame_; }
+  lumora::ImagePushButton& next_button() { return *next_; }
+  lumora::ImagePushButton& prev_button() { return *prev_; }
+  lumora::StringButton& ok_button() { return *ok_; }
+
+ private:
+  void update_scroll_buttons_();
+  int list_height_() const;
+
+  lumora::TextSpot title_;
+  std::unique_ptr<lumora::StringButton> ok_;
+  Game* game_;
+  App* app_;
+  std::shared_ptr<lumora::Control> frame_;
+  std::unique_ptr<QuestScreenControl> list_;
+  std::shared_ptr<lumora::Control> input_handler_;
+  std::unique_ptr<lumora::ImagePushButton> next_;
+  std::unique_ptr<lumora::ImagePushButton> prev_;
+  FaderPushScreenEffect show_effect_;
+};
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -1,0 +1,259 @@
+// The farm day screen's frame: pause on space, focus loss and F1, the game menu, gained
+// medals one at a time, skill points spent on a confirmed choice only, and the end of the
+// day handled once.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/lumora/gui/text/StringButton.h"
+#include "game/hud/ContinueDayScreen.h"
+#include "game/hud/GainMedalScreen.h"
+#include "game/hud/GameMenuScreen.h"
+#include "game/hud/GameScreen.h"
+#include "game/hud/LevelUpScreen.h"
+#include "game/hud/PauseScreen.h"
+#include "game/hud/StorageFullSignControl.h"
+#include "game/items/InventoryManager.h"
+#include "game/items/Water.h"
+#include "tests/game/hud/DayScreenKit.h"
+
+using zorel::green_vale::GameScreen;
+
+namespace {
+
+struct GameScreenTest : daytest::DayWorld {
+  std::unique_ptr<GameScreen> screen;
+  void SetUp() override {
+    DayWorld::SetUp();
+    screen = std::make_unique<GameScreen>(session.get());
+    system().push_screen(screen.get());
+    frame();
+  }
+  void TearDown() override {
+    system().pop_all_screens();
+    frame();
+    screen.reset();
+    DayWorld::TearDown();
+  }
+  float time_left() { return farm->day_time_left(); }
+};
+
+TEST_F(GameScreenTest, EachFrameAdvancesTheFarmByTheApplicationsStep) {
+  ASSERT_GT(screen->dt(), 0.0f);
+  const float before = time_left();
+  frame();
+  EXPECT_FLOAT_EQ(time_left(), before - screen->dt());
+  frame();
+  EXPECT_FLOAT_EQ(time_left(), before - 2 * screen->dt());
+}
+
+TEST_F(GameScreenTest, SpaceOpensThePauseAndAClickClosesIt) {
+  press_key(screen->input_handler(), 32);
+  EXPECT_TRUE(app.is_pause_requested());
+  const float before = time_left();
+  frame();  // the pause opens; the farm stands
+  ASSERT_NE(screen->pause_screen(), nullptr);
+  frame();
+  frame();
+  EXPECT_EQ(top(), screen->pause_screen());
+  EXPECT_FLOAT_EQ(time_left(), before);
+
+  release_select(screen->pause_screen()->input_handler());
+  EXPECT_FALSE(app.is_pause_requested());
+  frame();  // the pop re-enables the farm screen, which lets the pause go
+  EXPECT_EQ(top(), screen.get());
+  EXPECT_EQ(screen->pause_screen(), nullptr);
+  frame();
+  EXPECT_LT(time_left(), before);
+}
+
+TEST_F(GameScreenTest, SpaceClosesThePauseAndOtherKeysDoNot) {
+  app.LostFocus();  // the window lost the focus
+  frame();
+  ASSERT_NE(screen->pause_screen(), nullptr);
+  frame();
+  press_key(screen->pause_screen()->input_handler(), 'P');
+  frame();
+  EXPECT_EQ(top(), screen->pause_screen());
+  press_key(screen->pause_screen()->input_handler(), 32);
+  frame();
+  EXPECT_EQ(top(), screen.get());
+  EXPECT_FALSE(app.is_pause_requested());
+}
+
+// F1 pauses a game in a window and does nothing in full screen; no report is made.
+TEST_F(GameScreenTest, F1PausesOnlyInAWindow) {
+  app.mIsWindowed = false;
+  press_key(screen->input_handler(), 112);
+  EXPECT_FALSE(app.is_pause_requested());
+  app.mIsWindowed = true;
+  press_key(screen->input_handler(), 112);
+  EXPECT_TRUE(app.is_pause_requested());
+  press_key(screen->input_handler(), 'Q');  // other keys leave the request alone
+  EXPECT_TRUE(app.is_pause_requested());
+}
+
+TEST_F(GameScreenTest, EscapeOpensTheMenuAndAPauseWaitsForIt) {
+  screen->on_escape();
+  ASSERT_NE(screen->game_menu_screen(), nullptr);
+  frame();
+  EXPECT_EQ(top(), screen->game_menu_screen());
+  const float before = time_left();
+  app.LostFocus();
+  frame();
+  frame();
+  EXPECT_EQ(screen->pause_screen(), nullptr);  // not while the menu is open
+  EXPECT_FLOAT_EQ(time_left(), before);
+  screen->game_menu_screen()->on_escape();  // Escape on the menu goes back
+  frame();
+  EXPECT_EQ(top(), screen.get());
+  EXPECT_EQ(screen->game_menu_screen(), nullptr);
+  frame();  // now the pause opens
+  EXPECT_NE(screen->pause_screen(), nullptr);
+}
+
+TEST_F(GameScreenTest, GainedMedalsShowOneAtATimeAndUnknownNamesAreDropped) {
+  services.medals.clear();
+  zorel::green_vale::add_missing_medals(services.medals);
+  ASSERT_FALSE(services.medals.empty());
+  const std::string first = services.medals[0]->get_name();
+  const std::string second = services.medals[1]->get_name();
+  game->add_gained_medal("no_such_medal");
+  game->add_gained_medal(first);
+  game->add_gained_medal(second);
+
+  frame();  // the unknown name goes; nothing opens
+  EXPECT_EQ(screen->medal_screen(), nullptr);
+  frame();
+  ASSERT_NE(screen->medal_screen(), nullptr);
+  EXPECT_EQ(services.medals[0]->get_level(), 1u);
+  EXPECT_EQ(services.medals[1]->get_level(), 0u);
+  frame();
+  frame();
+  EXPECT_EQ(services.medals[1]->get_level(), 0u);  // the second waits for the first to close
+  screen->medal_screen()->on_escape();
+  frame();  // back on the farm screen; the next frame shows the second medal
+  frame();
+  ASSERT_NE(screen->medal_screen(), nullptr);
+  EXPECT_EQ(services.medals[1]->get_level(), 1u);
+  EXPECT_FALSE(game->has_gained_medals());
+}
+
+// With no skill left to grow, a point goes per frame without any screen.
+TEST_F(GameScreenTest, PointsNoSkillCanTakeAreSpentOnePerFrame) {
+  max_all_skills();
+  give_skill_points(2);
+  frame();
+  EXPECT_EQ(game->get_skill_points(), 1);
+  EXPECT_EQ(screen->level_up_screen(), nullptr);
+  frame();
+  EXPECT_EQ(game->get_skill_points(), 0);
+  frame();
+  EXPECT_EQ(game->get_skill_points(), 0);
+  EXPECT_EQ(screen->level_up_screen(), nullptr);
+}
+
+// Two points: two level-up screens, each raising one level on its confirmation; opening a
+// screen spends nothing, a second press on the same screen spends nothing.
+TEST_F(GameScreenTest, EachPointBuysOneLevelOnConfirmation) {
+  ASSERT_TRUE(game->get_skills().can_take_any());
+  give_skill_points(2);
+  auto total_taken = [this] {
+    std::map<std::string, zorel::green_vale::SkillOption> options;
+    game->get_skills().build_options(options);
+    int taken = 0;
+    for (const auto& option : options) taken += option.second.taken;
+    return taken;
+  };
+  const int taken_before = total_taken();
+
+  frame();
+  ASSERT_NE(screen->level_up_screen(), nullptr);
+  EXPECT_EQ(game->get_skill_points(), 2);  // opening spends nothing
+  frame();
+  zorel::green_vale::LevelUpControl& panel = screen->level_up_screen()->panel();
+  ASSERT_NE(panel.selected(), nullptr);
+  panel.on_level_up_pressed();
+  panel.on_level_up_pressed();
+  EXPECT_EQ(game->get_skill_points(), 1);
+  EXPECT_EQ(total_taken(), taken_before + 1);
+  frame();  // the panel closes itself
+  frame();  // the farm screen is enabled again and opens the next choice
+  ASSERT_NE(screen->level_up_screen(), nullptr);
+  frame();
+  screen->level_up_screen()->panel().on_level_up_pressed();
+  EXPECT_EQ(game->get_skill_points(), 0);
+  EXPECT_EQ(total_taken(), taken_before + 2);
+  frame();
+  frame();
+  frame();
+  EXPECT_EQ(screen->level_up_screen(), nullptr);
+  EXPECT_EQ(top(), screen.get());
+}
+
+TEST_F(GameScreenTest, TheDayEndsOnceAndItsPromptLeavesTheFarm) {
+  const int days_before = farm->days_on_farm();
+  farm->end_day_now();
+  frame();
+  ASSERT_NE(screen->continue_day_screen(), nullptr);
+  EXPECT_TRUE(screen->is_day_ended());
+  EXPECT_EQ(counter.day_ends, 1);
+  EXPECT_EQ(farm->days_on_farm(), days_before + 1);
+  frame();
+  frame();
+  EXPECT_EQ(counter.day_ends, 1);  // the farm's day is still over: handled once
+  EXPECT_EQ(farm->days_on_farm(), days_before + 1);
+  EXPECT_EQ(top(), screen->continue_day_screen());
+  EXPECT_TRUE(game->get_current_location().on_farm);
+
+  screen->continue_day_screen()->on_escape();  // like its button
+  frame();  // the prompt leaves the farm and pops itself and the farm screen
+  frame();
+  EXPECT_FALSE(game->get_current_location().on_farm);
+  EXPECT_FALSE(system().contains_screen(screen.get()));
+  EXPECT_EQ(counter.day_ends, 1);
+}
+
+TEST_F(GameScreenTest, TheExitRequestPopsTheFarmScreenWhenItIsEnabledAgain) {
+  screen->on_escape();
+  frame();
+  screen->game_menu_screen()->on_exit();
+  EXPECT_TRUE(session->is_exit_requested());
+  frame();
+  frame();
+  EXPECT_FALSE(system().contains_screen(screen.get()));
+}
+
+TEST_F(GameScreenTest, TheFirstTimeHintsBelongToTheFirstLocationAndTheFirstDay) {
+  // Day 0 at location_1 with tutorials off: only the flower hint is marked as done.
+  EXPECT_EQ(services.flags.count("first_flower"), 1u);
+  EXPECT_EQ(services.flags.count("first_no_water"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The no-water sign stands while the player holds no water, blinks again at every "no
+// water" event, and goes (with its listener) once water is held again.
+TEST_F(GameScreenTest, TheNoWaterSignFollowsTheWaterHeld) {
+  zorel::green_vale::Water water;
+  zorel::green_vale::InventoryManager& inventory = game->get_inventory_for(water);
+  frame();
+  ASSERT_GE(inventory.count(water), 1);
+  EXPECT_EQ(screen->no_water_sign(), nullptr);
+  game->remove_item(water, inventory.count(water));
+  ASSERT_EQ(inventory.count(water), 0);
+  frame();
+  ASSERT_NE(screen->no_water_sign(), nullptr);
+  EXPECT_FALSE(screen->no_water_sign()->is_blinking());
+  game->get_event_listeners().fire_no_water(nullptr);
+  EXPECT_TRUE(screen->no_water_sign()->is_blinking());
+  game->add_item(std::make_shared<zorel::green_vale::Water>());
+  frame();
+  EXPECT_EQ(screen->no_water_sign(), nullptr);
+  game->get_event_listeners().fire_no_water(nullptr);  // no listener of a gone sign is left
+}
+
+}  // namespace

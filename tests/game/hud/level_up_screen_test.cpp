@@ -1,0 +1,173 @@
+// The level-up panel: which skills can be chosen in each mode, the random pre-selection,
+// the previewed gain, the level numbers shown, one level for one confirmation, and the
+// first-time hint.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/lumora/gui/text/StringButton.h"
+#include "game/hud/LevelUpScreen.h"
+#include "game/hud/ProgressAnimSpot.h"
+#include "tests/game/hud/DayScreenKit.h"
+
+using zorel::green_vale::LevelUpControl;
+using zorel::green_vale::LevelUpScreen;
+
+namespace {
+
+// The game's skills: trading, gardening, watering, fighting, vitality and the three
+// helper skills helper_attack, helper_pour and helper_product.
+const char* const kHelperSkills[] = {"helper_attack", "helper_pour", "helper_product"};
+const char* const kOwnSkills[] = {"fighting", "gardening", "trading", "vitality", "watering"};
+
+struct LevelUp : daytest::DayWorld {
+  void take_all_levels(const std::string& skill) {
+    for (int i = 0; i < 10; ++i) {
+      std::map<std::string, zorel::green_vale::SkillOption> options;
+      game->get_skills().build_options(options);
+      if (options.at(skill).next_effects.empty()) return;
+      game->get_skills().take_level(options.at(skill));
+    }
+  }
+};
+
+TEST_F(LevelUp, WithoutAHelperItsSkillsAreShownDisabledAndOnlyViewedFreely) {
+  for (int mode : {LevelUpControl::level_up_mode, LevelUpControl::view_mode}) {
+    LevelUpControl panel(session.get(), mode);
+    for (const char* skill : kHelperSkills) {
+      ASSERT_NE(panel.selecter(skill), nullptr) << skill;
+      EXPECT_EQ(panel.icon_name(skill), std::string("data/game/level_up/") + skill + "_disabled");
+      EXPECT_EQ(panel.selecter(skill)->is_enabled(), mode == LevelUpControl::view_mode) << skill;
+    }
+    for (const char* skill : kOwnSkills) {
+      EXPECT_EQ(panel.icon_name(skill), std::string("data/game/level_up/") + skill);
+      EXPECT_TRUE(panel.selecter(skill)->is_enabled()) << skill;
+    }
+    // Only the level-up mode has the level-up button; only the view mode has OK.
+    EXPECT_EQ(panel.level_up_button().is_visible(), mode == LevelUpControl::level_up_mode);
+    EXPECT_EQ(panel.ok_button().is_visible(), mode == LevelUpControl::view_mode);
+  }
+}
+
+TEST_F(LevelUp, AMaxedSkillIsDisabledInBothModesAndNeverPreselected) {
+  take_all_levels("watering");
+  for (int mode : {LevelUpControl::level_up_mode, LevelUpControl::view_mode}) {
+    for (uint32_t seed = 0; seed < 20; ++seed) {
+      Nimb::SeedRand15(seed);
+      LevelUpControl panel(session.get(), mode);
+      EXPECT_FALSE(panel.selecter("watering")->is_enabled());
+      ASSERT_NE(panel.selected(), nullptr);
+      EXPECT_NE(panel.selected()->skill(), "watering");
+      if (mode == LevelUpControl::level_up_mode)
+        EXPECT_EQ(std::string(panel.selected()->skill()).find("helper"), std::string::npos);
+    }
+  }
+}
+
+// Watering's level gives 0.1 of a limit of 0.3: the bar previews a third, and the preview
+// goes when another skill is chosen.
+TEST_F(LevelUp, SelectingPreviewsTheGainAndMovesThePreview) {
+  LevelUpControl panel(session.get(), LevelUpControl::level_up_mode);
+  LevelUpControl::SkillSelecter* watering = panel.selecter("watering");
+  LevelUpControl::SkillSelecter* fighting = panel.selecter("fighting");
+  watering->select();
+  EXPECT_TRUE(watering->is_selected());
+  EXPECT_FLOAT_EQ(watering->progress().value(), 0.0f);
+  EXPECT_NEAR(watering->progress().next_value(), 1.0f / 3.0f, 1e-6f);
+  EXPECT_EQ(panel.shown_level("watering"), 1);  // one more than taken while choosing
+  EXPECT_EQ(panel.shown_level("fighting"), 0);
+  fighting->select();
+  EXPECT_FALSE(watering->is_selected());
+  EXPECT_FLOAT_EQ(watering->progress().next_value(), 0.0f);
+  EXPECT_NEAR(fighting->progress().next_value(), 0.25f, 1e-6f);  // 0.25 of 1.0
+  EXPECT_EQ(panel.described(), fighting);
+}
+
+TEST_F(LevelUp, ViewingPreviewsNothingAndShowsThePlainLevel) {
+  take_all_levels("trading");
+  LevelUpControl panel(session.get(), LevelUpControl::view_mode);
+  LevelUpControl::SkillSelecter* watering = panel.selecter("watering");
+  watering->select();
+  EXPECT_FLOAT_EQ(watering->progress().next_value(), 0.0f);
+  EXPECT_EQ(panel.shown_level("watering"), 0);
+  EXPECT_EQ(panel.shown_level("trading"), 4);
+  EXPECT_FLOAT_EQ(panel.selecter("trading")->progress().value(), 1.0f);  // 0.4 of 0.4
+}
+
+TEST_F(LevelUp, ConfirmingTwiceRaisesOnceAndSpendsOnePoint) {
+  give_skill_points(2);
+  LevelUpControl panel(session.get(), LevelUpControl::level_up_mode);
+  panel.selecter("watering")->select();
+  panel.level_up_button().set_selected(true);  // a click
+  panel.on_level_up_pressed();
+  EXPECT_TRUE(panel.is_done());
+  EXPECT_EQ(game->get_skill_points(), 1);
+  EXPECT_EQ(game->get_skills().taken_levels("watering"), 1);
+  EXPECT_NEAR(game->get_skills().get_factor("hungry"), 1.1f, 1e-5f);
+  EXPECT_EQ(panel.shown_level("watering"), 1);  // done: the level taken
+}
+
+TEST_F(LevelUp, WithNothingToChooseTheButtonSpendsAPointAndRaisesNothing) {
+  max_all_skills();
+  give_skill_points(1);
+  LevelUpControl panel(session.get(), LevelUpControl::level_up_mode);
+  EXPECT_EQ(panel.selected(), nullptr);
+  std::map<std::string, zorel::green_vale::SkillOption> before;
+  game->get_skills().build_options(before);
+  panel.on_level_up_pressed();
+  EXPECT_TRUE(panel.is_done());
+  EXPECT_EQ(game->get_skill_points(), 0);
+  std::map<std::string, zorel::green_vale::SkillOption> after;
+  game->get_skills().build_options(after);
+  for (const auto& entry : before) EXPECT_EQ(after.at(entry.first).taken, entry.second.taken) << entry.first;
+}
+
+TEST_F(LevelUp, TheScreenClosesWhenDoneOrOnOkAndEscapeOnlyInViewMode) {
+  {
+    LevelUpScreen screen(session.get(), LevelUpControl::level_up_mode);
+    system().push_modal_screen(&screen);
+    frame();
+    screen.on_escape();
+    screen.on_accept();
+    frame();
+    EXPECT_EQ(top(), &screen);  // a choice must be made
+    screen.panel().on_level_up_pressed();
+    frame();
+    frame();
+    EXPECT_NE(top(), &screen);
+  }
+  {
+    LevelUpScreen screen(session.get(), LevelUpControl::view_mode);
+    system().push_modal_screen(&screen);
+    frame();
+    screen.on_escape();
+    frame();
+    EXPECT_NE(top(), &screen);
+  }
+}
+
+TEST_F(LevelUp, TheHintShowsOncePerUserAndNeverWhenTutorialsWereOff) {
+  struct Case {
+    bool tutorials;
+    bool hint;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, true}}) {
+    services.flags.clear();
+    game->get_tutorial_manager().set_enabled(c.tutorials);
+    for (int opening = 0; opening < 2; ++opening) {
+      LevelUpScreen screen(session.get(), LevelUpControl::view_mode);
+      system().push_modal_screen(&screen);
+      frame();
+      frame();
+      EXPECT_EQ(services.flags.count("level_up_tt_showed"), 1u);
+      EXPECT_EQ(screen.hint() != nullptr, c.hint && opening == 0) << c.tutorials << " " << opening;
+      game->get_tutorial_manager().set_enabled(true);  // later openings: never again
+      screen.on_escape();
+      frame();
+    }
+  }
+}
+
+}  // namespace

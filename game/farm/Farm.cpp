@@ -43,10 +43,6 @@ FarmBouquets& Farm::bouquet(int index) { return bouquets_.at(static_cast<size_t>
 
 const FarmBouquets& Farm::bouquet(int index) const { return bouquets_.at(static_cast<size_t>(index)); }
 
-bool Farm::game_menu_requested() const { return false; }
-
-void Farm::clear_game_menu_request() {}
-
 int Farm::planted_ridges_count() const {
   int count = 0;
   for (const std::shared_ptr<Ridge>& ridge : installed_ridges_)
@@ -98,8 +94,7 @@ void Farm::update(float dt) {
   game_->get_event_listeners().fire_update(dt);
   update_controllers(controllers_, dt);
   if (const std::shared_ptr<Helper>& helper = game_->get_helper()) helper->update(dt);
-  // The heads-up controls (item statistics, weather and time, field, well) step here once
-  // the game screen attaches them.
+  update_controls(dt);
   if (day_start_sound_pending_) {
     lumora::play_sound("data/sounds/day_start", false, true);
     day_start_sound_pending_ = false;
@@ -195,6 +190,7 @@ void Farm::start_day() {
     if (power->level() > 0) power->reset();
   weather_chosen_ = false;
   day_start_sound_pending_ = true;
+  start_day_controls();
   game_->get_event_listeners().fire_day_start();
   bug_arriver_.next_wave();
   if (location_ == "location_5" && !game_->has_mark("end_day3")) {
@@ -234,23 +230,6 @@ void Farm::end_day() {
     weather_chosen_ = true;
     weather_ = game_->get_day() >= 5 ? Nimb::Rand15() % 3 : 0;
   }
-}
-
-// ---- controls
-
-void Farm::attach_controls(lumora::Control*) {
-  // The heads-up controls are built by the game screen's issue; until their classes exist
-  // the farm attaches nothing.
-}
-
-void Farm::detach_controls() {
-  delete item_stat_control_;
-  item_stat_control_ = nullptr;
-  delete weather_time_control_;
-  weather_time_control_ = nullptr;
-  if (well_control_) well_control_->remove_from_parent();
-  delete field_control_;
-  field_control_ = nullptr;
 }
 
 // ---- pests in the save

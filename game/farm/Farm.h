@@ -189,9 +189,16 @@ class Farm {
   void start_day();
   void end_day();
 
-  // ---- game screen controls
+  // ---- game screen controls (FarmControls.cpp)
   void attach_controls(lumora::Control* root);
   void detach_controls();
+  FieldControl* field_control() const { return field_control_; }
+  ItemStatControl* item_stat_control() const { return item_stat_control_; }
+  WhetherTimeControl* weather_time_control() const { return weather_time_control_; }
+  // One frame of the heads-up controls: the well fills, the dial follows the day.
+  void update_controls(float dt);
+  // A new day: the well is full and the dial shows the day's weather.
+  void start_day_controls();
 
   // ---- the farm's record in the game save (FarmRecord.cpp)
   static constexpr int32_t record_version = 4;
@@ -234,7 +241,7 @@ class Farm {
   void show_obstacle(const std::string& name);
 
   // ---- services: wells, power-ups, shop offers
-  void install_well(const std::string& name, int capacity, int per_second, int pause, int level);
+  void install_well(const std::string& pail, int delay, int fill_time, int capacity, int pail_height);
   void add_well();
   void remove_well();
   void add_owl();

@@ -186,11 +186,6 @@ void Farm::show_obstacle(const std::string& name) {
   way_map_.add_rect(registered->second->position(), registered->second->dimensions());
 }
 
-void Farm::install_well(const std::string&, int, int, int, int) {
-  // The well's control is the game screen's; the farm counts the well.
-  ++well_level_;
-}
-
 void Farm::add_well() {
   if (well_control_ || well_name_.empty()) return;
   if (std::shared_ptr<InventoryItem> item = GameServices::get().create_item(*game_, well_name_)) game_->add_item(item);

@@ -9,6 +9,13 @@
 #include "core/lumora/screens/BasicScreen.h"
 #include "core/math/Point2.h"
 #include "game/pests/GameEventsListener.h"
+#include "game/hud/ControlsHolder.h"
+#include "game/hud/FieldControl.h"
+#include "game/hud/HintLayer.h"
+#include "game/hud/ImageSpotProp.h"
+#include "game/hud/ItemStatControl.h"
+#include "game/hud/WellControl.h"
+#include "game/hud/WhetherTimeControl.h"
 
 namespace Nimb {
 class Image;
@@ -51,62 +58,6 @@ class GainMedalScreen : public lumora::BasicScreen {
 class GameMenuScreen : public lumora::BasicScreen {
  public:
   explicit GameMenuScreen(GameSession* session);
-};
-
-// The hint layer of the field: raises the fast watering and gathering events.
-class HintLayer : public lumora::Control, public GameEventsListener {
- public:
-  void on_owl_action(Farm* farm, const math::Point2I& point) override;
-};
-
-// The field of the game screen: gathers the farm's objects, updates and draws them sorted.
-class FieldControl : public lumora::Control {
- public:
-  FieldControl(lumora::Control* parent, Farm* farm);
-  void update(float dt);
-  void show_hunger_mark(Vegetation* vegetation);
-};
-
-class ItemStatControl : public lumora::Control {
- public:
-  ItemStatControl(lumora::Control* parent, Game* game);
-  void update(float dt);
-  bool menu_pressed() const;
-  void clear_menu_pressed();
-};
-
-class WhetherTimeControl : public lumora::Control {
- public:
-  WhetherTimeControl(lumora::Control* parent, const std::string& path);
-  void set_day_length(float seconds);
-  void set_time(float seconds_left);
-  void set_weather(int weather);
-  void set_small(bool small);
-};
-
-class WellControl : public lumora::Control {
- public:
-  WellControl(Farm* farm, const std::string& name, int capacity, int per_second, int pause, int level);
-  const std::string& name() const;
-  void update(float dt);
-  void refill();
-};
-
-// A control holding a background picture, spots and child controls (100 x 60 when new).
-class ControlsHolder : public lumora::Control {
- public:
-  ControlsHolder();
-  void set_background(Nimb::Image* image);
-  void add_control(std::shared_ptr<lumora::Control> control);
-  void set_contents_visible(bool visible);
-};
-
-void fit_to_background(ControlsHolder& holder);
-
-// An image spot bound to a property node; its "image" property names the picture.
-class ImageSpotProp {
- public:
-  ImageSpotProp(lumora::Control* parent, const std::string& path, const std::string& group);
 };
 
 }  // namespace green_vale

@@ -40,6 +40,7 @@ class GameServices;
 class GameSession;
 class Helper;
 class QuestInfoStore;
+class ShopItemRegistry;
 class SimpleTown;
 class Weapon;
 
@@ -167,6 +168,9 @@ class Game {
   static io::OStream& save(io::OStream& out, const Game& game);
   static io::IStream& load(io::IStream& in, Game& game);
 
+  // The farm shop's entry prototypes of this game, made on first use (game/shop).
+  ShopItemRegistry& get_shop_items();
+
   // The high-score table of this game: the mode, "_" and the difficulty's name.
   std::string score_table_key() const;
 
@@ -227,6 +231,7 @@ class Game {
   std::unique_ptr<TradeMedalManager> trade_medals_;
   std::string quest_info_group_;
   std::shared_ptr<QuestInfoStore> quest_info_;
+  std::shared_ptr<ShopItemRegistry> shop_items_;
 };
 
 }  // namespace green_vale

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "core/lumora/gui/Control.h"
+#include "game/shop/ShopControl.h"
+#include "game/shop/ShopItemRegistry.h"
 
 namespace zorel {
 namespace green_vale {
@@ -12,12 +14,6 @@ namespace green_vale {
 class Farm;
 class Game;
 class Product;
-
-// The shop-item prototypes of a game.
-class ShopItemRegistry {
- public:
-  explicit ShopItemRegistry(Game* game);
-};
 
 // The product list with pages of 9 and its own sell buttons.
 class SellProductsControl : public lumora::Control {
@@ -30,17 +26,6 @@ class SellProductsControl : public lumora::Control {
   bool has_prev_page() const;
 };
 
-// The farm shop with its offer, statistics panel and weather dial.
-class ShopControl : public lumora::Control {
- public:
-  ShopControl(lumora::Control* parent, Farm* farm);
-  bool game_menu_requested() const;
-  void clear_game_menu_request();
-  void update(float dt);
-  bool has_first_vegetation() const;
-  void remind_first_vegetation();
-  void rebuild();
-};
 
 }  // namespace green_vale
 }  // namespace zorel

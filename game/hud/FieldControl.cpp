@@ -1,0 +1,196 @@
+#include "game/hud/FieldControl.h"
+
+#include "game/app/Options.h"
+#include "core/lumora/gui/Events.h"
+#include "core/lumora/properties/PropertyManagers.h"
+#include "engine/gfx/Graphics.h"
+#include "game/app/App.h"
+#include "engine/app/NimbAppBase.h"
+#include "game/app/GameResourceManager.h"
+#include "game/farm/EffectsObject.h"
+#include "game/farm/Farm.h"
+#include "game/farm/Obstacle.h"
+#include "game/farm/ProductStorage.h"
+#include "game/farm/Ridge.h"
+#include "game/farm/Vegetation.h"
+#include "game/farm/WaterStorage.h"
+#include "game/hud/HintLayer.h"
+#include "game/hud/WellControl.h"
+#include "game/items/DroppedItem.h"
+#include "game/items/QuestItem.h"
+#include "game/pests/Bug.h"
+#include "game/pests/BugArriver.h"
+#include "game/session/Game.h"
+
+namespace zorel {
+namespace green_vale {
+
+namespace {
+
+// Debug keys, by virtual-key code.
+enum : int { kKeyB = 66, kKeyF = 70, kKeyO = 79, kKeyP = 80, kKeyT = 84, kKeyV = 86, kKeyW = 87 };
+
+void set_cursor_mode(int mode) {
+  if (auto* app = dynamic_cast<App*>(Nimb::gApplication)) app->get_cursor_drawer().set_mode(mode);
+}
+
+// The next tree mark: each press adds the mark after the highest one held, and always the first.
+void raise_tree_mark(Game& game) {
+  for (int level = 5; level >= 1; --level) {
+    if (game.has_mark("treemark_" + std::to_string(level))) game.set_mark("treemark_" + std::to_string(level + 1));
+  }
+  game.set_mark("treemark_1");
+}
+
+// A polyline between way-map points, three pixels wide.
+void draw_path(Nimb::Graphics* g, const WayMap& map, const WayMap::Path& path) {
+  static const int offsets[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  bool first = true;
+  math::Point2I last;
+  for (const WayMap::NodeIndex& node : path) {
+    const math::Point2I p = map.node_to_world(node.column, node.row);
+    if (!first)
+      for (const auto& o : offsets) g->DrawLine(last.x() + o[0], last.y() + o[1], p.x() + o[0], p.y() + o[1]);
+    last = p;
+    first = false;
+  }
+}
+
+}  // namespace
+
+FieldControl::FieldControl(lumora::Control* parent, Farm* farm)
+    : lumora::Control(parent, std::string(), lumora::lang_property_manager_id), farm_(farm) {
+  set_position(math::Point2I(0, 0));
+  if (parent) set_dimensions(parent->dimensions());
+  const std::string& location = farm_->location();
+  ResourceManager& images = *ResourceManager::shared_instance();
+  background_ = images.get_image(location, "data/game/farms/" + location);
+  // The overlay follows the weather of the day the field is built for.
+  if (farm_->weather() == 1) weather_overlay_ = images.get_image("common", "data/game/farms/" + location + "_sun");
+  if (farm_->weather() == 2) weather_overlay_ = images.get_image("common", "data/game/farms/" + location + "_rain");
+  hint_layer_ = std::make_unique<HintLayer>(this, farm_);
+  farm_->game()->get_event_listeners().add_listener(hint_layer_->listener());
+}
+
+FieldControl::~FieldControl() {
+  farm_->game()->get_event_listeners().remove_listener(hint_layer_->listener());
+  hint_layer_.reset();
+}
+
+void FieldControl::show_vegetation_hunger(Vegetation* vegetation) { hint_layer_->show_vegetation_hunger(vegetation); }
+
+std::vector<VisualObject*> FieldControl::collect_objects() const {
+  std::vector<VisualObject*> objects;
+  Farm& farm = *farm_;
+  if (WellControl* well = farm.well_control()) objects.push_back(well);
+  for (const std::shared_ptr<Obstacle>& obstacle : farm.obstacles()) objects.push_back(obstacle.get());
+  for (const std::shared_ptr<Ridge>& ridge : farm.installed_ridges()) {
+    if (ridge->obstacle()) objects.push_back(ridge->obstacle().get());
+    if (ridge->vegetation()) objects.push_back(ridge->vegetation().get());
+  }
+  for (const std::shared_ptr<FlyingProduct>& product : farm.flying_products()) objects.push_back(product.get());
+  for (const std::shared_ptr<Bug>& bug : farm.bugs()) objects.push_back(bug.get());
+  for (const auto& entry : farm.dropped_items())
+    if (!entry.second->is_on_top()) objects.push_back(entry.second.get());
+  for (const std::shared_ptr<EffectsObject>& effect : farm.effects()) objects.push_back(effect.get());
+  // The helper joins here once it draws on the field.
+  objects.push_back(&farm.water_storage());
+  objects.push_back(&farm.product_storage());
+  objects.push_back(&farm.owl());
+  objects.push_back(&farm.altar());
+  objects.push_back(&farm.neptun());
+  objects.push_back(&farm.horn());
+  objects.push_back(&farm.clock());
+  objects.push_back(&farm.marks_obstacle());
+  return objects;
+}
+
+void FieldControl::update_objects(float dt) {
+  for (VisualObject* object : collect_objects()) object->update(dt);
+}
+
+lumora::EventAcceptResult FieldControl::accept_event(lumora::events::Event& event) {
+  return dynamic_cast<lumora::events::CursorEvent*>(&event) != nullptr ||
+         dynamic_cast<lumora::events::KeyboardEvent*>(&event) != nullptr;
+}
+
+lumora::EventProcessResult FieldControl::process_event(lumora::events::Event& event) {
+  if (event.acceptor() != nullptr) return false;
+  if (auto* position = dynamic_cast<lumora::PositionEvent*>(&event)) {
+    int mode = farm_->cursor_mode_at(position->cursor_position());
+    if (mode == 0) mode = 1;
+    if (mode != cursor_mode_) {
+      cursor_mode_ = mode;
+      set_cursor_mode(mode);
+    }
+  } else if (auto* press = dynamic_cast<lumora::SelectPressEvent*>(&event)) {
+    farm_->on_select_press(press->cursor_position());
+  } else if (auto* context = dynamic_cast<lumora::ContextPressEvent*>(&event)) {
+    farm_->on_context_press(context->cursor_position());
+  } else if (auto* key = dynamic_cast<lumora::KeyPressEvent*>(&event)) {
+    if (cheats_enabled()) on_key_(key->key_code());
+  }
+  return false;
+}
+
+void FieldControl::on_key_(int key) {
+  switch (key) {
+    case kKeyO: show_obstacles_ = !show_obstacles_; break;
+    case kKeyF: farm_->end_day_now(); mark_dirty(); break;
+    case kKeyW: show_way_map_ = !show_way_map_; break;
+    case kKeyB: show_paths_ = !show_paths_; break;
+    case kKeyT: raise_tree_mark(*farm_->game()); mark_dirty(); break;
+    case kKeyV: farm_->bug_arriver().next_wave(); mark_dirty(); break;
+    case kKeyP: farm_->bug_arriver().previous_wave(); mark_dirty(); break;
+    default: break;
+  }
+}
+
+void FieldControl::on_draw(Nimb::Graphics* g) {
+  if (background_) g->DrawImage(background_, 0, 0);
+  if (weather_overlay_) g->DrawImage(weather_overlay_, 0, 0);
+  for (const auto& entry : farm_->quest_items()) entry.second->draw(g);
+  std::vector<VisualObject*> objects = collect_objects();
+  sort_for_drawing(objects);
+  for (VisualObject* object : objects) object->draw(g);
+  for (const auto& entry : farm_->dropped_items())
+    if (entry.second->is_on_top()) entry.second->draw(g);
+  draw_debug_(g);
+}
+
+void FieldControl::draw_debug_(Nimb::Graphics* g) {
+  if (!show_obstacles_ && !show_way_map_ && !show_paths_) return;
+  const Nimb::Color before = g->GetColor();
+  if (show_obstacles_) {
+    g->SetColor(Nimb::Color(0, 0, 0));
+    for (const std::shared_ptr<Obstacle>& obstacle : farm_->obstacles())
+      g->DrawRect(obstacle->position().x(), obstacle->position().y(), obstacle->dimensions().width(),
+                  obstacle->dimensions().height());
+    g->SetColor(before);
+  }
+  const WayMap& map = farm_->way_map();
+  if (show_way_map_) {
+    g->SetColor(Nimb::Color(125, 0, 0));
+    static const int neighbours[4][2] = {{-1, 0}, {-1, 1}, {0, 1}, {-1, -1}};
+    for (int r = 0; r < map.height(); ++r)
+      for (int c = 0; c < map.width(); ++c) {
+        if (!map.is_free(c, r)) continue;
+        const math::Point2I from = map.node_to_world(c, r);
+        for (const auto& n : neighbours) {
+          if (!map.is_free(c + n[0], r + n[1])) continue;
+          const math::Point2I to = map.node_to_world(c + n[0], r + n[1]);
+          g->DrawLine(from.x(), from.y(), to.x(), to.y());
+        }
+      }
+    g->SetColor(before);
+  }
+  if (show_paths_) {
+    g->SetColor(Nimb::Color(0, 255, 0));
+    for (const std::shared_ptr<Bug>& bug : farm_->bugs()) draw_path(g, map, bug->path());
+    // The helper's target path joins once the helper walks.
+    g->SetColor(before);
+  }
+}
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -1,0 +1,64 @@
+#pragma once
+// The control that shows one farm: the location's picture and weather, then every object of
+// the field in depth order; it turns the mouse into farm actions and owns the hint layer
+// that shows floating texts and hearts over the field.
+#include <memory>
+#include <vector>
+
+#include "core/lumora/gui/Control.h"
+
+namespace Nimb {
+class Image;
+}  // namespace Nimb
+
+namespace zorel {
+namespace green_vale {
+
+class Farm;
+class HintLayer;
+class Vegetation;
+class VisualObject;
+
+class FieldControl : public lumora::Control {
+ public:
+  FieldControl(lumora::Control* parent, Farm* farm);
+  // Leaves the game's events before the hint layer goes.
+  ~FieldControl() override;
+
+  Farm* farm() const { return farm_; }
+  HintLayer& hint_layer() { return *hint_layer_; }
+  // Shows the thirst hearts of a plant.
+  void show_vegetation_hunger(Vegetation* vegetation);
+  // One step of every field object, in collection order.
+  void update_objects(float dt);
+  // The field's objects in collection order (the well, obstacles, ridges with their plants,
+  // flying products, pests, prizes below the top layer, effects, the helper, the storages,
+  // the power-ups and the marks obstacle).
+  std::vector<VisualObject*> collect_objects() const;
+  int cursor_mode() const { return cursor_mode_; }
+  Nimb::Image* background() const { return background_; }
+  Nimb::Image* weather_overlay() const { return weather_overlay_; }
+  bool shows_obstacles() const { return show_obstacles_; }
+  bool shows_way_map() const { return show_way_map_; }
+  bool shows_paths() const { return show_paths_; }
+
+  lumora::EventAcceptResult accept_event(lumora::events::Event& event) override;
+  lumora::EventProcessResult process_event(lumora::events::Event& event) override;
+  void on_draw(Nimb::Graphics* g) override;
+
+ private:
+  void on_key_(int key);
+  void draw_debug_(Nimb::Graphics* g);
+
+  Farm* farm_;
+  Nimb::Image* background_ = nullptr;
+  Nimb::Image* weather_overlay_ = nullptr;
+  int cursor_mode_ = 0;
+  std::unique_ptr<HintLayer> hint_layer_;
+  bool show_obstacles_ = false;
+  bool show_way_map_ = false;
+  bool show_paths_ = false;
+};
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -1,0 +1,110 @@
+#pragma once
+// The statistics panel every in-game screen shows in the same place: money, water and
+// products with their capacities, the day, the farm girl's portrait, the experience bar with
+// the level, the quest journal button (its glyph blinks while the journal has news) and the
+// game menu button. It draws the farm's flying effects last, so that they pass over it.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/lumora/gui/Control.h"
+#include "core/lumora/gui/StringSpot.h"
+#include "core/math/Dimensions2.h"
+#include "core/math/Point2.h"
+
+namespace Nimb {
+class Image;
+}  // namespace Nimb
+
+namespace zorel {
+namespace lumora {
+class PropertySpotHolder;
+class RectanglePropertyHolderBase;
+class StringPushButton;
+class TextSpotProp;
+}  // namespace lumora
+namespace green_vale {
+
+class Game;
+class ImageSpotProp;
+class InventoryManager;
+class ProgressAnimSpot;
+
+class ItemStatControl : public lumora::Control {
+ public:
+  // The invisible area of the panel that opens the level-up screen for viewing.
+  class StatViewButton : public lumora::Control {
+   public:
+    explicit StatViewButton(lumora::Control* parent);
+    ~StatViewButton() override;
+    void set_click(std::function<void()> click) { click_ = std::move(click); }
+    lumora::EventAcceptResult accept_event(lumora::events::Event& event) override;
+    lumora::EventProcessResult process_event(lumora::events::Event& event) override;
+
+   private:
+    std::function<void()> click_;
+    std::unique_ptr<lumora::RectanglePropertyHolderBase> holder_;
+  };
+
+  ItemStatControl(lumora::Control* parent, Game* game);
+  ~ItemStatControl() override;
+
+  // The quest glyph's blinking.
+  void update(float dt);
+  bool menu_pressed() const { return menu_pressed_; }
+  void clear_menu_pressed() { menu_pressed_ = false; }
+  // The screens the two panel buttons open (the quest journal, the level-up screen in its
+  // viewing mode); the owner of those screens installs them.
+  void set_open_quests(std::function<void()> open) { open_quests_ = std::move(open); }
+  void set_open_level_up(std::function<void()> open) { open_level_up_ = std::move(open); }
+
+  // Where flying effects end: the portrait's centre and the money number's centre, on screen.
+  math::Point2I girl_center();
+  math::Point2I money_center() const;
+
+  const std::wstring& water_text() const { return water_count_.text(); }
+  const std::wstring& product_text() const { return product_count_.text(); }
+  const std::wstring& money_text() const { return money_count_.text(); }
+  const std::wstring& day_text() const;
+  const std::wstring& quest_label() const { return quest_label_; }
+  // Particle bursts started so far, by skin element name (for the curious: tests).
+  int bursts(const std::string& element) const;
+  float experience_value() const { return experience_value_; }
+
+  void refresh_water();
+  void refresh_products();
+
+  lumora::EventAcceptResult accept_event(lumora::events::Event& event) override;
+  lumora::EventProcessResult process_event(lumora::events::Event& event) override;
+  void on_draw(Nimb::Graphics* g) override;
+
+ private:
+  struct Impl;
+  void set_number_(lumora::StringSpot& spot, const std::wstring& text, const char* burst);
+  void refresh_money_();
+  void refresh_day_();
+  void on_key_(int key);
+
+  Game* game_;
+  InventoryManager* water_inventory_ = nullptr;
+  InventoryManager* product_inventory_ = nullptr;
+  Nimb::Image* background_ = nullptr;
+  int water_listener_ = -1;
+  int product_listener_ = -1;
+  lumora::StringSpot water_count_, product_count_, money_count_;
+  int last_money_ = -1;
+  int last_day_ = -1;
+  bool menu_pressed_ = false;
+  float blink_time_ = 0.2f;
+  std::wstring quest_label_ = L"q";
+  float experience_value_ = 0.0f;
+  math::Point2I experience_pos_{0, 0};
+  math::Dimensions2I experience_size_{0, 0};
+  math::Point2I girl_center_{0, 0};
+  std::function<void()> open_quests_;
+  std::function<void()> open_level_up_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -1,0 +1,30 @@
+#include "game/shop/ShopItemRegistry.h"
+
+#include "game/shop/RidgesShopItem.h"
+#include "game/shop/ShopItem.h"
+
+namespace zorel {
+namespace green_vale {
+
+ShopItemRegistry::ShopItemRegistry(Game* game) {
+  // The kinds in their order of registration: "well", "water_storage", "product_storage",
+  // "ridges", "owl", "altar", "neptun", "horn", "clock". Each entry class adds its line here.
+  add_("ridges", RidgesShopItem(game));
+}
+
+ShopItemRegistry::~ShopItemRegistry() = default;
+
+void ShopItemRegistry::add_(const std::string& kind, const ShopItem& temporary) {
+  prototypes_[kind] = temporary.clone();
+}
+
+std::shared_ptr<ShopItem> ShopItemRegistry::create(const std::string& kind) const {
+  auto found = prototypes_.find(kind);
+  if (found == prototypes_.end()) return nullptr;
+  std::shared_ptr<ShopItem> item = found->second->clone();
+  item->refresh();
+  return item;
+}
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -1,5 +1,6 @@
 #include "game/shop/ShopItemRegistry.h"
 
+#include "game/shop/PowerUpShopItem.h"
 #include "game/shop/RidgesShopItem.h"
 #include "game/shop/ShopItem.h"
 
@@ -10,6 +11,11 @@ ShopItemRegistry::ShopItemRegistry(Game* game) {
   // The kinds in their order of registration: "well", "water_storage", "product_storage",
   // "ridges", "owl", "altar", "neptun", "horn", "clock". Each entry class adds its line here.
   add_("ridges", RidgesShopItem(game));
+  add_("owl", OwlShopItem(game));
+  add_("altar", AltarShopItem(game));
+  add_("neptun", NeptunShopItem(game));
+  add_("horn", HornShopItem(game));
+  add_("clock", ClockShopItem(game));
 }
 
 ShopItemRegistry::~ShopItemRegistry() = default;

@@ -16,6 +16,7 @@
 #include "game/farm/Directions.h"
 #include "game/farm/Farm.h"
 #include "game/pests/BugAnimationSet.h"
+#include "game/pests/BugMover.h"
 #include "game/pests/HelperTarget.h"
 #include "game/session/Game.h"
 
@@ -28,7 +29,11 @@ constexpr int64_t kBoostClickGapMs = 15000;
 constexpr int64_t kBoostLengthMs = 5000;
 constexpr int64_t kWhistleGapMs = 1000;
 
-int rounded_pixel(float v) { return static_cast<int>(v + 0.5f); }
+int rounded_pixel(float v) { return rounded_int(v); }
+
+// A saved helper farther out than this stands on no field: the record is damaged.
+constexpr float kFieldLimit = 1.0e6f;
+bool on_some_field(float v) { return std::isfinite(v) && std::fabs(v) <= kFieldLimit; }
 
 }  // namespace
 
@@ -52,7 +57,7 @@ Helper::Helper() : settings_(std::make_unique<lumora::LumoraPropertyHolder>("roo
 
 Helper::~Helper() = default;
 
-int Helper::draw_order() { return static_cast<int>(y_) + 10000; }
+int Helper::draw_order() { return truncated_int(y_) + 10000; }
 
 // ---- with the game
 
@@ -228,7 +233,7 @@ lumora::AnimationSpot* Helper::current_spot() const {
 
 void Helper::place_spot_(lumora::AnimationSpot& spot) const {
   const math::Dimensions2I size = spot.dimensions();
-  spot.set_position(math::Point2I(static_cast<int>(x_) - size.width() / 2, static_cast<int>(y_) - size.height() / 2));
+  spot.set_position(math::Point2I(truncated_int(x_) - size.width() / 2, truncated_int(y_) - size.height() / 2));
 }
 
 void Helper::load_animations_() {
@@ -284,14 +289,28 @@ void Helper::write(io::OStream& out) const {
 void Helper::read(io::IStream& in) {
   int32_t version = 0;
   io::read_int32(in, version);
-  io::read_int32(in, x_);
-  io::read_int32(in, y_);
+  float x = 0.0f, y = 0.0f;
+  io::read_int32(in, x);
+  io::read_int32(in, y);
+  if (!on_some_field(x) || !on_some_field(y)) {
+    in.fail_damaged_("A saved helper stands off any field.");
+    return;
+  }
+  x_ = x;
+  y_ = y;
   io::read_int32(in, grid_mark_);
   io::read_int32(in, direction_);
   io::read_bool(in, starved_);
   if (version >= 1) {
-    io::read_int32(in, food_);
-    io::read_int32(in, food_max_);
+    float food = 0.0f, food_max = 0.0f;
+    io::read_int32(in, food);
+    io::read_int32(in, food_max);
+    if (!std::isfinite(food) || !std::isfinite(food_max)) {
+      in.fail_damaged_("A saved helper's food is no number.");
+      return;
+    }
+    food_ = food;
+    food_max_ = food_max;
   }
   load_animations_();
 }

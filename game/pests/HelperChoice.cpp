@@ -16,6 +16,7 @@
 #include "game/farm/Vegetation.h"
 #include "game/items/Product.h"
 #include "game/pests/Bug.h"
+#include "game/pests/BugMover.h"
 #include "game/pests/Helper.h"
 #include "game/pests/HelperTarget.h"
 #include "game/session/Game.h"
@@ -69,7 +70,7 @@ void Helper::choose_target_() {
   Farm& farm = *farm_;
   WayMap& map = farm.way_map();
   const math::Point2<float> me = position();
-  const WayMap::NodeIndex node = map.world_to_node(static_cast<int>(x_ + 0.5f), static_cast<int>(y_ + 0.5f));
+  const WayMap::NodeIndex node = map.world_to_node(rounded_int(x_), rounded_int(y_));
 
   float p[3];
   for (int k = 0; k < 3; ++k) {

@@ -382,6 +382,21 @@ TEST(HelperRecord, BytesAndReadBack) {
   loaded->update(0.032f);
   EXPECT_EQ(world.events.starve, before + 1);
   EXPECT_EQ(loaded->food_max(), 40.0f);
+  // A place off any field (beyond a million pixels, or no number) or food that is no number
+  // marks the record damaged; at the limit it loads.
+  struct Damaged {
+    float x, food;
+    bool good;
+  } damaged[] = {{1.0e6f, 1.0f, true},          {std::nextafter(1.0e6f, 2.0e6f), 1.0f, false}, {-1.0e6f, 1.0f, true},
+                 {std::nanf(""), 1.0f, false},  {10.0f, std::nanf(""), false},      {10.0f, INFINITY, false}};
+  for (const Damaged& d : damaged) {
+    const std::string record = le(1) + lf(d.x) + lf(5.0f) + le(0) + le(1) + std::string(1, '\0') + lf(d.food) + lf(40.0f);
+    std::stringbuf in_buffer(record);
+    zorel::io::IStream in(&in_buffer);
+    Helper h2;
+    read_helper(in, h2);
+    EXPECT_EQ(in.good(), d.good) << d.x << " " << d.food;
+  }
   // A record cut short fails the stream.
   std::stringbuf cut(expected.substr(0, 28));
   zorel::io::IStream in(&cut);

@@ -9,7 +9,6 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/farm/Farm.h"
-#include "game/farm/Obstacle.h"
 #include "game/items/PowerUpObject.h"
 #include "game/session/Game.h"
 
@@ -41,21 +40,11 @@ void Owl::load_levels() {
   if (level_ >= 1 && level_ <= level_count_) {
     level_properties_ = std::make_unique<lumora::LumoraPropertyHolder>(level_node(level_), true);
     bind_int(*level_properties_, "exp", 0, exp_);
-    bind_float(*level_properties_, "min_stand_time", 0.0f, min_stand_time_);
-    bind_float(*level_properties_, "max_stand_time", 0.0f, max_stand_time_);
-    bind_float(*level_properties_, "min_active_time", 0.0f, min_active_time_);
-    bind_float(*level_properties_, "max_active_time", 0.0f, max_active_time_);
+    bind_state_times(*level_properties_, min_stand_time_, max_stand_time_, min_active_time_, max_active_time_);
     timer_ = random_period(min_stand_time_, max_stand_time_);
     animation_ = make_stand_animation(level_);
     if (animation_) {
-      lumora::LumoraPropertyHolder place(owl_node(), true);
-      position_ = place.get_position("position", math::Point2I(0, 0));
-      const math::Dimensions2I dimensions = place.get_dimensions("dimensions", math::Dimensions2I(0, 0));
-      if (farm_) {
-        farm_->set_named_obstacle("owl", std::make_shared<Obstacle>(position_, dimensions, std::string(),
-                                                                    math::Vector2I(0, 0)));
-        farm_->show_obstacle("owl");
-      }
+      position_ = stand_on_field(farm_, "owl", owl_node());
       const math::Vector2I offset = read_image_offset(level_node(level_) + "/animations/stand");
       animation_->set_position(math::Point2I(position_.x() + offset.x(), position_.y() + offset.y()));
     }

@@ -37,6 +37,25 @@ std::string bind_text(lumora::LumoraPropertyHolder& holder, const char* key, con
   return field;
 }
 
+void bind_state_times(lumora::LumoraPropertyHolder& level, float& min_stand, float& max_stand, float& min_active,
+                      float& max_active) {
+  bind_float(level, "min_stand_time", 0.0f, min_stand);
+  bind_float(level, "max_stand_time", 0.0f, max_stand);
+  bind_float(level, "min_active_time", 0.0f, min_active);
+  bind_float(level, "max_active_time", 0.0f, max_active);
+}
+
+math::Point2I stand_on_field(Farm* farm, const std::string& name, const std::string& node) {
+  lumora::LumoraPropertyHolder place(node, true);
+  const math::Point2I position = place.get_position("position", math::Point2I(0, 0));
+  const math::Dimensions2I dimensions = place.get_dimensions("dimensions", math::Dimensions2I(0, 0));
+  if (farm) {
+    farm->set_named_obstacle(name, std::make_shared<Obstacle>(position, dimensions, std::string(), math::Vector2I(0, 0)));
+    farm->show_obstacle(name);
+  }
+  return position;
+}
+
 PowerUpObject::PowerUpObject(Farm* farm, std::string kind) : farm_(farm), kind_(std::move(kind)) {}
 
 PowerUpObject::~PowerUpObject() = default;
@@ -57,23 +76,14 @@ void PowerUpObject::load_levels() {
   }
   if (level_ >= 1 && level_ <= level_count_) {
     level_properties_ = std::make_unique<lumora::LumoraPropertyHolder>(level_node(level_), true);
-    bind_float(*level_properties_, "min_stand_time", 0.0f, min_stand_time_);
-    bind_float(*level_properties_, "max_stand_time", 0.0f, max_stand_time_);
-    bind_float(*level_properties_, "min_active_time", 0.0f, min_active_time_);
-    bind_float(*level_properties_, "max_active_time", 0.0f, max_active_time_);
+    bind_state_times(*level_properties_, min_stand_time_, max_stand_time_, min_active_time_, max_active_time_);
     timer_ = random_period(min_stand_time_, max_stand_time_);
     animation_ = make_stand_animation(level_);
     if (animation_) {
-      lumora::LumoraPropertyHolder place(kind_node(), true);
-      position_ = place.get_position("position", math::Point2I(0, 0));
-      const math::Dimensions2I dimensions = place.get_dimensions("dimensions", math::Dimensions2I(0, 0));
+      position_ = stand_on_field(farm_, kind_, kind_node());
+      // Rendered again at the frame's size by the next update.
       hit_mask_ = std::make_shared<Nimb::MemoryImage>();
-      hit_mask_->Create(std::max(1, dimensions.width()), std::max(1, dimensions.height()));
-      if (farm_) {
-        farm_->set_named_obstacle(kind_, std::make_shared<Obstacle>(position_, dimensions, std::string(),
-                                                                    math::Vector2I(0, 0)));
-        farm_->show_obstacle(kind_);
-      }
+      hit_mask_->Create(1, 1);
       const math::Vector2I offset = read_image_offset(level_node(level_) + "/animations/stand");
       animation_->set_position(math::Point2I(position_.x() + offset.x(), position_.y() + offset.y()));
     }

@@ -128,6 +128,13 @@ math::Vector2I read_image_offset(const std::string& node);
 // low + (high - low) x r, r drawn from the shared 15-bit generator over 0..1.
 float random_period(float low, float high);
 
+// The four state times of a level node, each bound for live edits.
+void bind_state_times(lumora::LumoraPropertyHolder& level, float& min_stand, float& max_stand, float& min_active,
+                      float& max_active);
+// The place of a power-up ("position" and "dimensions" of its node): its walking obstacle is
+// stood there under the name, replacing an earlier one. Returns the position.
+math::Point2I stand_on_field(Farm* farm, const std::string& name, const std::string& node);
+
 // Reads a float key and keeps the field following later edits of the property.
 float bind_float(lumora::LumoraPropertyHolder& holder, const char* key, float fallback, float& field);
 int bind_int(lumora::LumoraPropertyHolder& holder, const char* key, int fallback, int& field);

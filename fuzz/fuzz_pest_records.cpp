@@ -9,8 +9,7 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
-#include "core/lumora/properties/LumoraPropertyManager.h"
-#include "core/lumora/properties/PropertyManagers.h"
+#include "fuzz/FuzzConfiguration.h"
 #include "fuzz/FuzzQuiet.h"
 #include "game/pests/Bug.h"
 #include "game/pests/BugArriver.h"
@@ -19,17 +18,6 @@ using namespace zorel;
 using namespace zorel::green_vale;
 
 namespace {
-
-// An empty common configuration: every value the records' readers look up is its default.
-void EmptyConfigurationOnce() {
-  static lumora::PropertyManagers registry;
-  static const bool ready = [] {
-    registry.add(lumora::common_property_manager_id, std::make_shared<lumora::LumoraPropertyManager>());
-    lumora::set_property_managers(&registry);
-    return true;
-  }();
-  (void)ready;
-}
 
 template <typename T>
 std::string written(const T& object) {
@@ -69,7 +57,7 @@ void use_arriver(BugArriver& arriver) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::QuietMakerOnce();
-  EmptyConfigurationOnce();
+  fuzzing::EmptyConfigurationOnce();
   if (size < 1) return 0;
   const uint8_t mode = data[0];
   std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1));

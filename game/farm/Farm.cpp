@@ -132,11 +132,8 @@ void Farm::update_objects_(float dt) {
     effects_.clear();
     return;
   }
-  owl_->update(dt);
-  altar_->update(dt);
-  neptun_->update(dt);
-  horn_->update(dt);
-  clock_->update(dt);
+  owl_->update_state(dt);
+  for (PowerUpObject* power : power_ups_in_order_()) power->update_state(dt);
   marks_obstacle_.update(dt);
   for (const std::shared_ptr<Ridge>& ridge : installed_ridges_) {
     const std::shared_ptr<Vegetation> plant = ridge->vegetation();
@@ -187,9 +184,10 @@ void Farm::start_day() {
   if (const std::shared_ptr<Helper>& helper = game_->get_helper()) helper->drop_target();
   if (water_storage_) water_storage_->refresh();
   if (product_storage_) product_storage_->refresh();
+  // The owl is never reset.
   PowerUpObject* day_powers[] = {horn_.get(), neptun_.get(), clock_.get(), altar_.get()};
   for (PowerUpObject* power : day_powers)
-    if (power->level() > 0) power->start_day();
+    if (power->level() > 0) power->reset();
   weather_chosen_ = false;
   day_start_sound_pending_ = true;
   start_day_controls();

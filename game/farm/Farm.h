@@ -110,11 +110,9 @@ class Farm {
   ProductStorage& product_storage() { return *product_storage_; }
   Owl& owl() { return *owl_; }
   Altar& altar() { return *altar_; }
-  // The Neptune statue, the horn and the clock stand as plain power-ups until their own
-  // classes exist.
-  PowerUpObject& neptun() { return *neptun_; }
-  PowerUpObject& horn() { return *horn_; }
-  PowerUpObject& clock() { return *clock_; }
+  Neptun& neptun() { return *neptun_; }
+  Horn& horn() { return *horn_; }
+  Clock& clock() { return *clock_; }
   MarksObstacleObject& marks_obstacle() { return marks_obstacle_; }
   FlyingProductList& flying_products() { return flying_products_; }
   AutoBouquetLevel& auto_bouquet_level() { return auto_bouquet_level_; }
@@ -210,8 +208,6 @@ class Farm {
   // then applies the configuration the record does not carry. A newer record throws
   // NewerVersionError before anything is read.
   static io::IStream& load(io::IStream& in, Farm& farm);
-  // The altar, the Neptune statue, the horn and the clock, in record order.
-  std::vector<PowerUpObject*> power_ups_() const;
 
   // ---- pests in the game save
   static void write_bugs(io::OStream& out, const BugList& bugs);
@@ -311,8 +307,8 @@ class Farm {
   void fill_order_(int index, const std::vector<std::string>& names);
   void change_ridge_grid_(const Ridge& ridge, int delta);
   void put_installed_(const std::shared_ptr<Ridge>& ridge);
-  void power_up_level_up_(PowerUpObject& power, const char* kind, int cap);
-  void power_up_reset_(PowerUpObject& power, const char* kind);
+  // The five in the order they update, take clicks and are saved: owl first, then these.
+  std::vector<PowerUpObject*> power_ups_in_order_() const;
 
   std::set<std::string> known_products_;
   Game* game_;
@@ -339,9 +335,9 @@ class Farm {
   std::shared_ptr<WaterStorage> water_storage_;
   std::shared_ptr<Owl> owl_;
   std::shared_ptr<Altar> altar_;
-  std::shared_ptr<PowerUpObject> neptun_;
-  std::shared_ptr<PowerUpObject> horn_;
-  std::shared_ptr<PowerUpObject> clock_;
+  std::shared_ptr<Neptun> neptun_;
+  std::shared_ptr<Horn> horn_;
+  std::shared_ptr<Clock> clock_;
   MarksObstacleObject marks_obstacle_;
   bool prize_dropped_ = false;
   float combo_timer_ = 0.0f;

@@ -43,10 +43,6 @@ bool helper_under(const Helper& helper, const math::Point2I& p) {
   return dx * dx + dy * dy < r * r;
 }
 
-// The power-ups after the owl, in the order they take clicks. The Neptune statue, the horn and
-// the clock join when their classes stand.
-std::vector<PowerUpObject*> power_ups_in_click_order(Farm& farm) { return {&farm.altar()}; }
-
 }  // namespace
 
 float combo_factor(const std::vector<ComboStep>& steps, int hits) {
@@ -157,15 +153,15 @@ void Farm::on_select_press(const math::Point2I& p) {
 
   if (!bug_hit && g.get_helper()) {
     Helper& helper = *g.get_helper();
-    if (helper.can_be_clicked() && helper_under(helper, p)) {
-      helper.on_click();
+    if (helper.can_boost() && helper_under(helper, p)) {
+      helper.boost();
       medal.set_target_hit();
     }
-    if (helper.wants_water() && helper_under(helper, p)) {
+    if (helper.is_hungry() && helper_under(helper, p)) {
       if (std::shared_ptr<InventoryItem> water = find_water_item(inventory())) {
         water->mark_removed();
         g.purge_inventories();
-        helper.give_water();
+        helper.feed();
         water_storage().refresh();
       } else {
         g.get_event_listeners().fire_helper_no_water(&helper);
@@ -174,17 +170,17 @@ void Farm::on_select_press(const math::Point2I& p) {
     }
   }
 
-  // The power-ups test the point themselves in their click handlers.
-  if (owl().level() > 0 && owl().click(p)) medal.set_target_hit();
-  for (PowerUpObject* power_up : power_ups_in_click_order(*this))
-    if (power_up->level() > 0 && power_up->click(p)) medal.set_target_hit();
+  // Every power-up is offered the click: overlapping ones may all act.
+  if (owl().level() > 0 && owl().contains_point(p) && owl().try_action(p)) medal.set_target_hit();
+  for (PowerUpObject* power_up : power_ups_in_order_())
+    if (power_up->level() > 0 && power_up->contains_point(p) && power_up->try_action(p)) medal.set_target_hit();
 
   medal.end_click();
 }
 
 void Farm::on_context_press(const math::Point2I&) {
   Game& g = *game();
-  if (g.get_helper() && g.get_helper()->can_whistle()) g.get_helper()->whistle();
+  if (g.get_helper() && g.get_helper()->can_call()) g.get_helper()->call();
 }
 
 int Farm::cursor_mode_at(const math::Point2I& p) {
@@ -213,13 +209,13 @@ int Farm::cursor_mode_at(const math::Point2I& p) {
     }
   }
   if (const std::shared_ptr<Helper>& helper = g.get_helper()) {
-    if (helper->can_be_clicked() && helper_under(*helper, p)) return 4;
-    if (helper->wants_water() && helper_under(*helper, p)) return 10;
+    if (helper->can_boost() && helper_under(*helper, p)) return 4;
+    if (helper->is_hungry() && helper_under(*helper, p)) return 10;
   }
-  // The power-ups have no picture rectangle yet: the first one standing decides.
-  if (owl().level() > 0) return owl().cursor_mode();
-  for (PowerUpObject* power_up : power_ups_in_click_order(*this))
-    if (power_up->level() > 0) return power_up->cursor_mode();
+  // The first power-up under the point decides.
+  if (owl().level() > 0 && owl().contains_point(p)) return owl().cursor_mode();
+  for (PowerUpObject* power_up : power_ups_in_order_())
+    if (power_up->level() > 0 && power_up->contains_point(p)) return power_up->cursor_mode();
   return 0;
 }
 

@@ -73,10 +73,8 @@ Farm::Farm(Game* game, const std::string& location)
   inventory_.reset_group("product");
   weather_chosen_ = true;
   weather_ = 0;
-  altar_->load_levels(location_, "altar");
-  neptun_->load_levels(location_, "neptun");
-  horn_->load_levels(location_, "horn");
-  clock_->load_levels(location_, "clock");
+  owl_->load_levels();
+  for (PowerUpObject* power : power_ups_in_order_()) power->load_levels();
   marks_obstacle_.refresh();
   bug_speed_k_ = 1.0f;
   bugs_properties_ = std::make_shared<lumora::LumoraPropertyHolder>("root/bugs", true);
@@ -97,11 +95,11 @@ Farm::~Farm() {
 }
 
 void Farm::construct_members_() {
-  owl_ = std::make_shared<Owl>();
-  altar_ = std::make_shared<Altar>();
-  neptun_ = std::make_shared<PowerUpObject>();
-  horn_ = std::make_shared<PowerUpObject>();
-  clock_ = std::make_shared<PowerUpObject>();
+  owl_ = std::make_shared<Owl>(this);
+  altar_ = std::make_shared<Altar>(this);
+  neptun_ = std::make_shared<Neptun>(this);
+  horn_ = std::make_shared<Horn>(this);
+  clock_ = std::make_shared<Clock>(this);
   water_storage_ = std::make_shared<WaterStorage>(this);
   product_storage_ = std::make_shared<ProductStorage>(this);
   bouquet_medal_manager_ = std::make_shared<BouqetMedalManager>(game_, location_);

@@ -26,20 +26,6 @@ namespace green_vale {
 
 namespace {
 
-// The power-ups have no record of their own yet: version 0 and the level. The owl's level
-// is fixed until it has its own work, so its saved level is read and not applied.
-void write_power_up(io::OStream& out, int level) {
-  io::write_int32(out, 0);
-  io::write_int32(out, level);
-}
-
-int32_t read_power_up(io::IStream& in) {
-  int32_t version = 0, level = 0;
-  io::read_int32(in, version);
-  io::read_int32(in, level);
-  return level;
-}
-
 template <typename T>
 void write_list(io::OStream& out, const std::list<std::shared_ptr<T>>& list) {
   io::write_int32(out, static_cast<int32_t>(list.size()));
@@ -59,10 +45,6 @@ void read_list(io::IStream& in, std::list<std::shared_ptr<T>>& list) {
 }
 
 }  // namespace
-
-std::vector<PowerUpObject*> Farm::power_ups_() const {
-  return {altar_.get(), neptun_.get(), horn_.get(), clock_.get()};
-}
 
 io::OStream& Farm::save(io::OStream& out, const Farm& farm) {
   io::write_int32(out, record_version);
@@ -84,8 +66,8 @@ io::OStream& Farm::save(io::OStream& out, const Farm& farm) {
   for (const auto& product : farm.flying_products_) product->write(out);
   farm.water_storage_->write(out);
   farm.product_storage_->write(out);
-  write_power_up(out, farm.owl_->level());
-  for (const PowerUpObject* power : farm.power_ups_()) write_power_up(out, power->level());
+  farm.owl_->write(out);
+  for (const PowerUpObject* power : farm.power_ups_in_order_()) power->write(out);
   io::write_int32(out, farm.bug_speed_k_);
   io::write_ref_map(out, farm.quest_items_);
   io::write_ref_map(out, farm.dropped_items_);
@@ -146,8 +128,8 @@ io::IStream& Farm::load(io::IStream& in, Farm& farm) {
   }
   farm.water_storage_->read(in);
   farm.product_storage_->read(in);
-  read_power_up(in);  // the owl
-  for (PowerUpObject* power : farm.power_ups_()) power->set_level(read_power_up(in));
+  farm.owl_->read(in);
+  for (PowerUpObject* power : farm.power_ups_in_order_()) power->read(in);
   io::read_int32(in, farm.bug_speed_k_);
   io::read_ref_map(in, farm.quest_items_);
   io::read_ref_map(in, farm.dropped_items_);

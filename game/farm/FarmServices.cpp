@@ -73,7 +73,7 @@ void Farm::drop_quest_items(const std::vector<std::string>& names, const math::P
 }
 
 void Farm::drop_altar_prize(const math::Point2I& point) {
-  const std::string name = altar_ ? altar_->prize_name() : std::string();
+  const std::string name = altar_ ? altar_->random_item() : std::string();
   if (name.empty()) return;
   auto item = std::make_shared<DroppedItem>();
   item->set_name(name);
@@ -207,28 +207,31 @@ void Farm::set_can_buy_well(bool can) {
   if (!can) remove_well();
 }
 
-void Farm::power_up_level_up_(PowerUpObject& power, const char* kind, int cap) {
-  if (power.level() >= cap) return;
-  power.set_level(power.level() + 1);
-  power.load_levels(location_, kind);
+std::vector<PowerUpObject*> Farm::power_ups_in_order_() const {
+  return {altar_.get(), neptun_.get(), horn_.get(), clock_.get()};
 }
 
-void Farm::power_up_reset_(PowerUpObject& power, const char* kind) {
+namespace {
+
+// Quests take a power-up back to level 0 and raise it again level by level.
+template <typename P>
+void back_to_level_0(P& power) {
   power.set_level(0);
-  power.load_levels(location_, kind);
+  power.load_levels();
 }
 
-// The owl keeps its level until it has a behaviour of its own.
-void Farm::add_owl() {}
-void Farm::reset_owl() {}
-void Farm::add_neptun() { power_up_level_up_(*neptun_, "neptun", 3); }
-void Farm::add_altar() { power_up_level_up_(*altar_, "altar", 3); }
-void Farm::add_horn() { power_up_level_up_(*horn_, "horn", 3); }
-void Farm::add_clock() { power_up_level_up_(*clock_, "clock", 2); }
-void Farm::reset_altar() { power_up_reset_(*altar_, "altar"); }
-void Farm::reset_horn() { power_up_reset_(*horn_, "horn"); }
-void Farm::reset_neptun() { power_up_reset_(*neptun_, "neptun"); }
-void Farm::reset_clock() { power_up_reset_(*clock_, "clock"); }
+}  // namespace
+
+void Farm::add_owl() { owl_->level_up(); }
+void Farm::add_neptun() { neptun_->level_up(); }
+void Farm::add_altar() { altar_->level_up(); }
+void Farm::add_horn() { horn_->level_up(); }
+void Farm::add_clock() { clock_->level_up(); }
+void Farm::reset_owl() { back_to_level_0(*owl_); }
+void Farm::reset_altar() { back_to_level_0(*altar_); }
+void Farm::reset_horn() { back_to_level_0(*horn_); }
+void Farm::reset_neptun() { back_to_level_0(*neptun_); }
+void Farm::reset_clock() { back_to_level_0(*clock_); }
 
 void Farm::enable_buy_vegetation(const std::string& name) {
   buy_vegetation_set_.remove(name);

@@ -261,7 +261,7 @@ void HintLayer::Impl::on_helper_no_water(Helper* helper) {
 
 void HintLayer::Impl::on_owl_action(Farm* farm, const math::Point2I& point) {
   Owl& owl = (farm ? farm : farm_)->owl();
-  const int base = static_cast<int>(static_cast<float>(owl.exp()) * owl.exp_factor());
+  const int base = static_cast<int>(static_cast<float>(owl.exp()) * owl.active_time_fraction());
   if (base < 0) return;
   const int value = base + 1;
   const std::wstring text = skin_value_text("root/events/@dropped_item_exp", L"%value%", number(value));

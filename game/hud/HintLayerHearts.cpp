@@ -271,7 +271,7 @@ void HintLayer::Impl::show_helper_hunger(Helper* helper) {
   hunger.x = at.x();
   hunger.y = at.y();
   hunger.value = helper->food();
-  hunger.total = helper->max_food();
+  hunger.total = helper->food_max();
   hunger.time = 1.0f;
   hunger.fading = false;
   hunger.heart->set_total(hunger.total);
@@ -285,7 +285,7 @@ void HintLayer::Impl::on_helper_starve(Helper* helper) {
   auto found = helper_hungers_.find(helper);
   if (found == helper_hungers_.end() || game_()->get_helper().get() != helper) return;
   found->second.value = helper->food();
-  found->second.total = helper->max_food();
+  found->second.total = helper->food_max();
   found->second.fading = true;
 }
 

@@ -2,6 +2,7 @@
 // process. Each class joins the list when it is built.
 #include "game/farm/Vegetation.h"
 #include "game/items/DroppedItem.h"
+#include "game/items/PowerUpItem.h"
 #include "game/items/Product.h"
 #include "game/items/QuestItem.h"
 #include "game/items/StorageItems.h"
@@ -29,6 +30,11 @@ void register_saved_classes() {
   static SavedClassFactory<ProductStorageItem> product_storage_item(SavedClass::ProductStorageItem);
   static SavedClassFactory<QuestItem> quest_item(SavedClass::QuestItem);
   static SavedClassFactory<DroppedItem> dropped_item(SavedClass::DroppedItem);
+  static SavedClassFactory<OwlItem> owl_item(SavedClass::OwlItem);
+  static SavedClassFactory<AltarItem> altar_item(SavedClass::AltarItem);
+  static SavedClassFactory<NeptunItem> neptun_item(SavedClass::NeptunItem);
+  static SavedClassFactory<HornItem> horn_item(SavedClass::HornItem);
+  static SavedClassFactory<ClockItem> clock_item(SavedClass::ClockItem);
   static SavedClassFactory<GameHolder> game_holder(SavedClass::GameHolder);
   static SavedClassFactory<DropProductController> drop_product(SavedClass::DropProductController);
   static SavedClassFactory<DropBugItemController> drop_bug_item(SavedClass::DropBugItemController);

@@ -1,5 +1,6 @@
 #include "game/shop/ShopItemRegistry.h"
 
+#include "game/shop/PowerUpShopItem.h"
 #include "game/shop/ProductStorageShopItem.h"
 #include "game/shop/RidgesShopItem.h"
 #include "game/shop/ShopItem.h"
@@ -14,6 +15,11 @@ ShopItemRegistry::ShopItemRegistry(Game* game) {
   add_("water_storage", WaterStorageShopItem(game));
   add_("product_storage", ProductStorageShopItem(game));
   add_("ridges", RidgesShopItem(game));
+  add_("owl", OwlShopItem(game));
+  add_("altar", AltarShopItem(game));
+  add_("neptun", NeptunShopItem(game));
+  add_("horn", HornShopItem(game));
+  add_("clock", ClockShopItem(game));
 }
 
 ShopItemRegistry::~ShopItemRegistry() = default;

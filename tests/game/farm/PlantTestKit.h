@@ -210,6 +210,7 @@ inline std::map<std::string, Picture> plant_pictures() {
       {"root/vegetations/tk_dies", {80, 80, 0xFF208020}}, {"root/waterpot", {32, 32, 0xFF2060FF}},
       {"root/products/p_tk_1", {32, 32, 0xFFFFFFFF}},     {"root/products/p_tk_2", {32, 32, 0xFFFFD000}},
       {"root/products/bonus_star", {32, 32, 0xFFFFFF00}},
+      {"root/bug/target", {16, 16, 0xFFFF0000}},  // the mark over a pest
       {"root/product_storage/crate_1/storage", {40, 40, 0xFF806040}},
       {"root/product_storage/crate_1/content", {40, 40, 0xFFC08040}},
       {"root/product_storage/crate_1/mask", {40, 40, 0xFFFFFFFF}},

@@ -1,0 +1,119 @@
+#include "game/items/PowerUpItem.h"
+
+#include "core/io/IStream.h"
+#include "core/io/OStream.h"
+#include "core/io/RefsIo.h"
+#include "game/farm/Farm.h"
+#include "game/items/PowerUps.h"
+#include "game/session/Game.h"
+#include "game/session/GameHolder.h"
+
+namespace zorel {
+namespace green_vale {
+
+namespace {
+
+Game* game_of(const std::shared_ptr<GameHolder>& holder) { return holder ? holder->get_game() : nullptr; }
+
+}  // namespace
+
+PowerUpItem::PowerUpItem(std::shared_ptr<GameHolder> holder, const std::string& kind_word)
+    : game_holder_(std::move(holder)), name_(kind_word), kind_(kind_word + "_inventory") {}
+
+int PowerUpItem::buy_price() const {
+  Game* game = game_of(game_holder_);
+  PowerUpObject* power = game ? object(*game) : nullptr;
+  return power ? power->price() : 0;
+}
+
+void PowerUpItem::on_add(Game& game) {
+  if (PowerUpObject* power = object(game)) power->level_up();
+}
+
+bool PowerUpItem::is_storage_full(Game& game) const {
+  PowerUpObject* power = object(game);
+  return !power || !power->can_upgrade();
+}
+
+bool PowerUpItem::is_available(Game& game) const {
+  PowerUpObject* power = object(game);
+  return power && power->can_upgrade();
+}
+
+void PowerUpItem::write(io::OStream& out) const {
+  io::write_int32(out, 0);
+  InventoryItem::write(out);
+  io::write_ref(out, game_holder_);
+  io::write_string(out, name_);
+  io::write_string(out, kind_);
+}
+
+void PowerUpItem::read(io::IStream& in) {
+  int32_t version = 0;
+  io::read_int32(in, version);
+  InventoryItem::read(in);
+  io::read_ref(in, game_holder_);
+  in.read_string(name_);
+  in.read_string(kind_);
+}
+
+PowerUpObject* AltarItem::object(Game& game) const {
+  std::shared_ptr<Farm> farm = game.get_current_farm();
+  return farm ? &farm->altar() : nullptr;
+}
+
+PowerUpObject* NeptunItem::object(Game& game) const {
+  std::shared_ptr<Farm> farm = game.get_current_farm();
+  return farm ? &farm->neptun() : nullptr;
+}
+
+PowerUpObject* HornItem::object(Game& game) const {
+  std::shared_ptr<Farm> farm = game.get_current_farm();
+  return farm ? &farm->horn() : nullptr;
+}
+
+PowerUpObject* ClockItem::object(Game& game) const {
+  std::shared_ptr<Farm> farm = game.get_current_farm();
+  return farm ? &farm->clock() : nullptr;
+}
+
+Owl* current_owl(Game& game) {
+  std::shared_ptr<Farm> farm = game.get_current_farm();
+  return farm ? &farm->owl() : nullptr;
+}
+
+int OwlItem::buy_price() const {
+  Game* game = game_of(game_holder_);
+  Owl* owl = game ? current_owl(*game) : nullptr;
+  return owl ? owl->price() : 0;
+}
+
+void OwlItem::on_add(Game& game) {
+  if (Owl* owl = current_owl(game)) owl->level_up();
+}
+
+bool OwlItem::is_storage_full(Game& game) const {
+  Owl* owl = current_owl(game);
+  return !owl || !owl->can_upgrade();
+}
+
+bool OwlItem::is_available(Game& game) const {
+  Owl* owl = current_owl(game);
+  return owl && owl->can_upgrade();
+}
+
+void OwlItem::write(io::OStream& out) const {
+  io::write_int32(out, 0);
+  InventoryItem::write(out);
+  io::write_ref(out, game_holder_);
+}
+
+void OwlItem::read(io::IStream& in) {
+  int32_t version = 0;
+  io::read_int32(in, version);
+  InventoryItem::read(in);
+  io::read_ref(in, game_holder_);
+}
+
+}  // namespace green_vale
+}  // namespace zorel

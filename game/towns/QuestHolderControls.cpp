@@ -85,8 +85,8 @@ lumora::EventProcessResult HolderPicture::process_event(lumora::events::Event& e
 
 void HolderPicture::on_draw(Nimb::Graphics* g) {
   if (!image_ || alpha_ <= 0.0f) return;
-  const math::Point2I at = absolute_position();
-  draw_image_faded(g, image_, at.x(), at.y(), alpha_, 1 << 20, 1 << 20);
+  // The graphics stand at the control's origin already.
+  draw_image_faded(g, image_, 0, 0, alpha_, 1 << 20, 1 << 20);
 }
 
 TownScreen::QuestHolderControl::QuestHolderControl(TownScreen* screen, const std::string& location,

@@ -24,6 +24,7 @@ import manifest  # noqa: E402
 import music  # noqa: E402
 import pictures  # noqa: E402
 import sounds  # noqa: E402
+import villages  # noqa: E402,F401  (the towns, map, dialog and comics pictures)
 from svg import ROOT  # noqa: E402
 
 DATA = os.path.join(ROOT, "data")

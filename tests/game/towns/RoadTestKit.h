@@ -77,16 +77,32 @@ constexpr char first_town_quests[] =
     "<tools holder=\"smith\" header=\"Tools\"><dialog><phrase talker=\"smith\" text=\"Hammers!\"/></dialog></tools>"
     "</sub_quests></q_b>";
 
+// The new game's values, where the map's buttons and the first town's givers stand, and
+// the picture names they show.
+inline std::string road_properties() {
+  std::string map;
+  const char* places[] = {"105; 375", "285; 285", "435; 375", "595; 215", "555; 65"};
+  for (int n = 1; n <= 5; ++n) {
+    const std::string t = std::to_string(n);
+    map += "<town_" + t + " position=\"" + places[n - 1] + "\" normal_image=\"town_" + t + "\" active_image=\"town_" + t +
+           "_hover\" disabled_image=\"town_" + t + "_locked\"/>";
+  }
+  return std::string(sessiontest::game_properties) + "<global_map>" + map + "</global_map>" +
+         "<locations><location_1><quest_holders><mayor position=\"430; 330\" image=\"mayor_reed\"/>"
+         "<smith position=\"250; 350\" image=\"oskar\"/></quest_holders></location_1></locations>"
+         "<quest_dialog><talker position=\"110; 150\"/></quest_dialog>";
+}
+
 struct RoadWorld : sessiontest::ProfilesTest {
-  farmtest::CommonTree tree{sessiontest::game_properties};
+  farmtest::CommonTree tree{road_properties()};
   std::shared_ptr<zorel::lumora::LumoraPropertyManager> lang = std::make_shared<zorel::lumora::LumoraPropertyManager>();
   skintest::FakeHost host;
   texttest::Resources resources{&host};
   coretest::TempFolder skin_folder;
   questtest::TownServices services;
   questtest::BoxRecorder boxes;
-  hudtest::Pictures pictures;
   gv::App app;
+  hudtest::Pictures pictures;  // its pictures go before the application they report to
   NoScreens session_screens;
   std::unique_ptr<gv::GameSession> session;
   std::vector<std::string> opened;  // the other parts' screens, in the order opened

@@ -9,7 +9,6 @@
 #include "core/lumora/screens/ScreenControl.h"
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
-#include "game/app/GameResourceManager.h"
 #include "game/hud/BalloonPlacement.h"
 #include "game/progress/Medal.h"
 #include "game/quests/QuestInfoStore.h"
@@ -32,8 +31,7 @@ namespace {
 constexpr int kLocations = 5;
 
 Nimb::Image* map_picture(const std::string& name) {
-  std::shared_ptr<ResourceManager> cache = ResourceManager::shared_instance();
-  return cache && !name.empty() ? cache->get_image("global_map", "data/game/global_map/" + name) : nullptr;
+  return name.empty() ? nullptr : road_image("global_map", "data/game/global_map/" + name);
 }
 
 std::string location_name(int number) { return "location_" + std::to_string(number); }

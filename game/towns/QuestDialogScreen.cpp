@@ -11,7 +11,6 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
-#include "game/app/GameResourceManager.h"
 #include "game/app/ImageHelpers.h"
 #include "game/hud/FaderPushScreenEffect.h"
 #include "game/towns/RoadKit.h"
@@ -24,13 +23,8 @@ namespace {
 constexpr char kPath[] = "root/quest_dialog";
 constexpr float kFadePerSecond = 4.0f;
 
-Nimb::Image* game_image(const std::string& group, const std::string& name) {
-  std::shared_ptr<ResourceManager> cache = ResourceManager::shared_instance();
-  return cache ? cache->get_image(group, name) : nullptr;
-}
-
 Nimb::Image* talker_picture(const std::string& talker) {
-  return game_image("quests", "data/game/towns/quests/talkers/" + talker);
+  return road_image("quests", "data/game/towns/quests/talkers/" + talker);
 }
 
 bool shows_action(const std::wstring& text) { return text.find(L"%action") != std::wstring::npos; }
@@ -47,7 +41,7 @@ QuestDialogScreen::QuestDialogScreen(App* app, lumora::quests::SubQuest& sub_que
   show_effect_ = std::make_unique<FaderPushScreenEffect>(this, app, 0.25f);
   page_ = std::make_shared<DialogPage>(*this, *sub_quest.dialog(), 0, nullptr, dialog_base_);
   page_->revisit();
-  roll_ = game_image("common", "data/main_menu/dialog_roll");
+  roll_ = road_image("common", "data/main_menu/dialog_roll");
   control()->set_dimensions(math::Dimensions2I(800, 600));
 }
 

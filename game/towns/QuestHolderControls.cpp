@@ -10,7 +10,6 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/App.h"
-#include "game/app/GameResourceManager.h"
 #include "game/app/ImageHelpers.h"
 #include "game/towns/RoadKit.h"
 
@@ -22,8 +21,7 @@ namespace {
 constexpr int kTalkCursor = 9;
 
 Nimb::Image* quest_picture(const std::string& name) {
-  std::shared_ptr<ResourceManager> cache = ResourceManager::shared_instance();
-  return cache ? cache->get_image("quests", "data/game/towns/quests/" + name) : nullptr;
+  return road_image("quests", "data/game/towns/quests/" + name);
 }
 
 std::shared_ptr<lumora::Tooltip> holder_tooltip(const std::string& holder) {

@@ -9,6 +9,7 @@
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/app/App.h"
+#include "game/app/GameResourceManager.h"
 #include "game/progress/Medal.h"
 #include "game/session/Game.h"
 #include "game/session/GameSession.h"
@@ -16,6 +17,11 @@
 
 namespace zorel {
 namespace green_vale {
+
+Nimb::Image* road_image(const std::string& group, const std::string& name) {
+  std::shared_ptr<ResourceManager> cache = ResourceManager::shared_instance();
+  return cache ? cache->get_image(group, name) : nullptr;
+}
 
 App* road_app(GameSession* session) { return session ? session->get_app() : nullptr; }
 

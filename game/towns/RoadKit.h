@@ -6,6 +6,10 @@
 
 #include "engine/gfx/Color.h"
 
+namespace Nimb {
+class Image;
+}
+
 namespace zorel {
 namespace lumora {
 class BasicScreen;
@@ -20,6 +24,8 @@ class Game;
 class GameSession;
 class Medal;
 
+// A picture of the game's image cache; null when it has none.
+Nimb::Image* road_image(const std::string& group, const std::string& name);
 // The game's application of a session (null without one).
 App* road_app(GameSession* session);
 // The update step in seconds.

@@ -13,7 +13,6 @@
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "core/lumora/screens/ScreenControl.h"
 #include "game/app/App.h"
-#include "game/app/GameResourceManager.h"
 #include "game/hud/BalloonPlacement.h"
 #include "game/session/Game.h"
 #include "game/session/GameSession.h"
@@ -65,9 +64,8 @@ TownScreen::TownScreen(GameSession* session, std::function<void()> go_to_farm, s
   control()->set_dimensions(math::Dimensions2I(800, 600));
   // The town's picture lies under everything.
   if (lumora::ScreenControl* root = road_screen_control(*this)) {
-    std::shared_ptr<ResourceManager> cache = ResourceManager::shared_instance();
     const std::string& location = town_->location_name();
-    if (Nimb::Image* back = cache ? cache->get_image(location, "data/game/towns/" + location) : nullptr)
+    if (Nimb::Image* back = road_image(location, "data/game/towns/" + location))
       root->set_background_image(back);
   }
   control()->add_child(quest_info_.get());

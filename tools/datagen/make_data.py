@@ -27,6 +27,7 @@ import frontend  # noqa: E402,F401  (adds the front-end dialogs' pictures)
 import hud  # noqa: E402,F401  (the HUD's pictures)
 import shop  # noqa: E402,F401  (the farm shop's pop-up frames)
 import sounds  # noqa: E402
+import villages  # noqa: E402,F401  (the towns, map, dialog and comics pictures)
 from svg import ROOT  # noqa: E402
 import day_screens; pictures.all_pictures = day_screens.extend(pictures.all_pictures)  # noqa: E402,E702
 

@@ -1,0 +1,186 @@
+// The talk with a quest giver: each item shows its own text, the navigation buttons, the
+// answers a player may give, nested talks and the way back, and the fade between items.
+#include "tests/game/towns/RoadTestKit.h"
+
+#include "core/lumora/gui/ImagePushButton.h"
+#include "core/lumora/gui/text/StringButton.h"
+#include "core/lumora/quests/Quest.h"
+#include "game/towns/QuestDialogScreen.h"
+#include "game/towns/Town.h"
+
+using namespace zorel::green_vale;
+using zorel::lumora::quests::SubQuest;
+
+namespace {
+
+// The elder asks a question whose first answer opens a nested question, and whose second
+// ends the talk.
+constexpr char elder_quests[] =
+    "<q_c header=\"Story\" enabled_sub_quests=\"story\"><sub_quests>"
+    "<story holder=\"elder\" header=\"Story\"><dialog>"
+    "<phrase talker=\"elder\" text=\"Sit\"/>"
+    "<question talker=\"elder\" text=\"Listen?\">"
+    "<answer text=\"Tell me\"><dialog><question talker=\"elder\" text=\"More?\">"
+    "<answer text=\"Back\"><actions><set_mark mark=\"heard\"/></actions></answer>"
+    "</question></dialog></answer>"
+    "<answer text=\"Bye\"><actions><set_mark mark=\"bye\"/></actions></answer>"
+    "</question></dialog><actions><set_mark mark=\"story_done\"/></actions></story>"
+    "</sub_quests></q_c>";
+
+struct Dialog : roadtest::RoadWorld {
+  std::unique_ptr<QuestDialogScreen> screen;
+  const std::string mayor = "root/quests/location_1/quests/q_a/sub_quests/talk/dialog";
+  const std::string elder = "root/quests/location_3/quests/q_c/sub_quests/story/dialog";
+
+  void TearDown() override {
+    screen.reset();
+    RoadWorld::TearDown();
+  }
+  SubQuest& sub_quest(const std::string& location, const std::string& quest, const std::string& name) {
+    SimpleTown& town = *game->get_town(location);
+    town.quest_manager().update_quests();
+    return *town.quests().find_quest(quest)->find_sub_quest(name);
+  }
+  QuestDialogScreen& open(const std::string& location, const std::string& quest, const std::string& name) {
+    SimpleTown& town = *game->get_town(location);
+    screen = std::make_unique<QuestDialogScreen>(&app, sub_quest(location, quest, name), town.quest_manager(),
+                                                 location);
+    system().push_modal_screen(screen.get());
+    settle();
+    return *screen;
+  }
+  // Runs the fades to their end.
+  void finish_fades(QuestDialogScreen::DialogPage& page) {
+    for (int i = 0; i < 20; ++i) page.update(0.05f);
+  }
+};
+
+TEST_F(Dialog, EveryItemShowsItsOwnTextAndTheButtonsFollowTheIndex) {
+  QuestDialogScreen& s = open("location_1", "q_a", "talk");
+  QuestDialogScreen::DialogPage& page = s.page();
+  EXPECT_EQ(s.dialog_base(), mayor);
+  EXPECT_EQ(page.shown_key(), mayor + "/phrase_1/@text");
+  EXPECT_EQ(page.shown_text(), L"Hello");
+  EXPECT_FALSE(page.prev().is_enabled());
+  EXPECT_TRUE(page.next().is_enabled());
+  EXPECT_TRUE(page.next().is_visible());
+  ASSERT_EQ(page.buttons().size(), 1u);
+  EXPECT_FALSE(page.buttons()[0]->is_visible());  // OK only on the last item
+
+  page.on_next();
+  finish_fades(page);
+  EXPECT_EQ(page.shown_key(), mayor + "/phrase_2/@text");
+  EXPECT_EQ(page.shown_text(), L"Our fields");
+  EXPECT_TRUE(page.prev().is_enabled());
+  EXPECT_TRUE(page.next().is_enabled());
+
+  page.on_next();
+  finish_fades(page);
+  // The question shows its own words, not the phrase shown before it.
+  EXPECT_EQ(page.shown_key(), mayor + "/question/@text");
+  EXPECT_EQ(page.shown_text(), L"Will you farm?");
+  EXPECT_EQ(s.current_key(), mayor + "/question/@text");
+  EXPECT_TRUE(page.prev().is_enabled());
+  EXPECT_FALSE(page.next().is_enabled());
+
+  page.on_prev();
+  finish_fades(page);
+  EXPECT_EQ(page.shown_text(), L"Our fields");
+}
+
+// Answers with a false condition and automatic answers ("%action") get no button; the
+// column of buttons ends on the buttons' line ((0, 0) here) and is centred on it.
+TEST_F(Dialog, OnlyActiveAnswersForThePlayerGetButtonsStackedOnTheLine) {
+  struct Case {
+    bool grumpy;
+    std::vector<std::wstring> labels;
+  };
+  for (const Case& c : {Case{false, {L"Gladly"}}, Case{true, {L"Gladly", L"Never"}}}) {
+    if (c.grumpy) game->set_mark("grumpy");
+    QuestDialogScreen& s = open("location_1", "q_a", "talk");
+    s.page().on_next();
+    s.page().on_next();
+    const auto& buttons = s.page().buttons();
+    ASSERT_EQ(buttons.size(), c.labels.size());
+    int height = 0;
+    for (const auto& b : buttons) height += b->dimensions().height();
+    int top = -height;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      EXPECT_EQ(buttons[i]->label_text(), c.labels[i]);
+      EXPECT_EQ(buttons[i]->position().y(), top) << i;
+      EXPECT_EQ(buttons[i]->position().x(), -buttons[i]->dimensions().width() / 2) << i;
+      top += buttons[i]->dimensions().height();
+    }
+    EXPECT_EQ(top, 0);  // the last button's bottom lies on the line
+    system().pop_screen();
+    settle();
+    screen.reset();
+  }
+}
+
+TEST_F(Dialog, ANestedTalkHasItsOwnKeysAndItsLastAnswerLeadsBack) {
+  questtest::write_quest_file("location_3", elder_quests);
+  QuestDialogScreen& s = open("location_3", "q_c", "story");
+  QuestDialogScreen::DialogPage& page = s.page();
+  page.on_next();
+  finish_fades(page);
+  const auto* question = page.dialog().question(1).get();
+  ASSERT_NE(question, nullptr);
+  page.on_answer(*question->answer(0), 0);
+  ASSERT_NE(page.child(), nullptr);
+  QuestDialogScreen::DialogPage& nested = *page.child();
+  finish_fades(page);  // the nested page fades with its parent's step
+  EXPECT_FALSE(page.is_visible());
+  EXPECT_EQ(nested.key_base(), elder + "/question/answer_1");
+  EXPECT_EQ(nested.shown_key(), elder + "/question/answer_1/question/@text");
+  EXPECT_EQ(&s.front_page(), &nested);
+
+  nested.on_answer(*nested.dialog().question(0)->answer(0), 0);
+  finish_fades(page);
+  EXPECT_TRUE(game->has_mark("heard"));
+  EXPECT_FALSE(nested.is_visible());
+  EXPECT_TRUE(page.is_visible());
+  EXPECT_EQ(page.shown_key(), elder + "/question/@text");  // the elder's own question again
+  EXPECT_EQ(s.current_key(), elder + "/question/@text");
+  EXPECT_EQ(top(), &s);  // the talk goes on
+
+  page.on_answer(*question->answer(1), 1);  // "Bye": no nested talk on the top page
+  settle();
+  EXPECT_TRUE(game->has_mark("bye"));
+  EXPECT_TRUE(game->has_mark("story_done"));  // the sub-quest's own actions ran
+  EXPECT_NE(top(), &s);
+}
+
+// Once shown, a change fades the old item out by 4 per second, switches, and fades back in.
+TEST_F(Dialog, AfterTheScreenIsShownItemChangesFadeOutAndIn) {
+  QuestDialogScreen& s = open("location_1", "q_a", "talk");
+  ASSERT_TRUE(s.is_shown());
+  QuestDialogScreen::DialogPage& page = s.page();
+  page.on_next();
+  EXPECT_TRUE(page.is_fading());
+  EXPECT_EQ(page.shown_text(), L"Hello");
+  const float steps[] = {0.6f, 0.2f, 0.0f, 0.4f, 0.8f, 1.0f};
+  for (int i = 0; i < 6; ++i) {
+    page.update(0.1f);
+    EXPECT_NEAR(page.alpha(), steps[i], 1e-5) << i;
+    EXPECT_EQ(page.shown_text(), i < 2 ? L"Hello" : L"Our fields") << i;
+  }
+  EXPECT_FALSE(page.is_fading());
+}
+
+TEST_F(Dialog, AOnePhraseTalkHidesTheArrowsAndOkEndsIt) {
+  game->set_mark("open_b");
+  QuestDialogScreen& s = open("location_1", "q_b", "tools");
+  QuestDialogScreen::DialogPage& page = s.page();
+  EXPECT_FALSE(page.next().is_visible());
+  EXPECT_FALSE(page.prev().is_visible());
+  ASSERT_EQ(page.buttons().size(), 1u);
+  EXPECT_TRUE(page.buttons()[0]->is_visible());
+  EXPECT_EQ(page.buttons()[0]->label_text(), L"OK");
+  EXPECT_EQ(page.talker(), nullptr);  // no picture for the smith here: nothing drawn
+  s.finish();
+  settle();
+  EXPECT_NE(top(), &s);
+}
+
+}  // namespace

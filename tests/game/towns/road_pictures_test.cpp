@@ -1,0 +1,132 @@
+// The road's screens drawn with the pictures the data pipeline makes: the map with its
+// village buttons, a town with its quest giver, the talk on its parchment and a comics page.
+// With GV_ROAD_SHOTS set to a folder, each drawing is written there as a PNG to look at.
+#include "tests/game/towns/RoadTestKit.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/lumora/gui/ImagePushButton.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/res/ImageLib.h"
+#include "game/towns/ComicsScreen.h"
+#include "game/towns/GlobalMapScreen.h"
+#include "game/towns/QuestDialogScreen.h"
+#include "game/towns/QuestHolderControls.h"
+#include "game/towns/RoadKit.h"
+#include "core/lumora/screens/ScreenControl.h"
+#include "game/towns/ShopScreenFarm.h"
+#include "game/towns/TownScreen.h"
+
+using namespace zorel::green_vale;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path made = fs::path(GV_SOURCE_DIR) / "data" / "data";
+
+struct RoadPictures : roadtest::RoadWorld {
+  std::unique_ptr<GlobalMapScreen> map;
+  std::unique_ptr<Nimb::MemoryImage> comics_picture;
+
+  void SetUp() override {
+    if (!fs::exists(made / "game" / "global_map" / "global_map_back.png"))
+      GTEST_SKIP() << "the data pipeline has not made the pictures";
+    RoadWorld::SetUp();
+    for (const char* name : {"game/global_map/global_map_back", "game/towns/location_1", "game/towns/quests/mayor_reed",
+                             "main_menu/dialog_roll", "game/comics/first_comics"})
+      add(std::string("data/") + name, name);
+    for (int n = 1; n <= 5; ++n)
+      for (const char* suffix : {"", "_hover", "_locked"}) {
+        const std::string name = "game/global_map/town_" + std::to_string(n) + suffix;
+        add("data/" + name, name);
+      }
+    add("data/game/towns/quests/talkers/mayor", "game/towns/quests/talkers/mayor_reed");
+  }
+  void TearDown() override {
+    map.reset();
+    if (game) RoadWorld::TearDown();
+  }
+  static std::unique_ptr<Nimb::MemoryImage> load(const std::string& file) {
+    std::unique_ptr<Nimb::ImageLib::Image> loaded(Nimb::ImageLib::GetImage((made / (file + ".png")).string(), true));
+    if (!loaded) return nullptr;
+    auto image = std::make_unique<Nimb::MemoryImage>();
+    image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), true);
+    return image;
+  }
+  void add(const std::string& as, const std::string& file) {
+    std::unique_ptr<Nimb::MemoryImage> image = load(file);
+    ASSERT_NE(image, nullptr) << file;
+    pictures.add(as, std::move(image));
+  }
+  // The screen's root control drawn on a white 800 x 600 picture, kept as a PNG on request.
+  std::unique_ptr<Nimb::MemoryImage> shot(zorel::lumora::BasicScreen& screen, const std::string& name) {
+    auto window = hudtest::solid(800, 600, 0xFFFFFFFF);
+    Nimb::Graphics g(window.get());
+    screen.control()->set_visible(true);  // a screen is hidden until its show effect first draws
+    screen.control()->draw_to(&g, 0, 0);
+    if (const char* folder = std::getenv("GV_ROAD_SHOTS")) {
+      fs::create_directories(folder);
+      Nimb::ImageLib::Image png(800, 600);
+      for (int i = 0; i < 800 * 600; ++i) png.mBits[i] = window->GetBits()[i] | 0xFF000000u;
+      EXPECT_TRUE(Nimb::ImageLib::WritePNGImage((fs::path(folder) / (name + ".png")).string(), &png));
+    }
+    return window;
+  }
+  uint32_t picture_pixel(const std::string& file, int x, int y) {
+    return hudtest::pixel(*load(file), x, y);
+  }
+};
+
+TEST_F(RoadPictures, TheMapTheTownTheTalkAndTheFirstComicsPage) {
+  hudtest::set_property(*lang, "root/town_screen/large_quest_holder", "position", "40; 200");
+  map = std::make_unique<GlobalMapScreen>(session.get());
+  system().push_screen(map.get());
+  settle();
+  auto* intro = dynamic_cast<ComicsScreen*>(top());
+  ASSERT_NE(intro, nullptr);
+  // The page's picture as its skin node names it (the skin's nodes are not part of this data).
+  comics_picture = load("game/comics/first_comics");
+  zorel::green_vale::road_screen_control(*intro)->set_background_image(comics_picture.get());
+  intro->control()->set_dimensions(zorel::math::Dimensions2I(800, 600));  // as its constructor does
+  intro->control()->set_position(zorel::math::Point2I(0, 0));
+  auto comics = shot(*intro, "comics_first");
+  EXPECT_TRUE(hudtest::near(hudtest::pixel(*comics, 400, 100), picture_pixel("game/comics/first_comics", 400, 100)));
+  intro->on_escape();
+  settle();
+
+  game->enable_town("location_2");
+  game->clear_new_town();
+  map->town_button(1).set_enabled(true);
+  auto map_picture = shot(*map, "map");
+  // The background, and the first village's button where the properties put it.
+  EXPECT_TRUE(hudtest::near(hudtest::pixel(*map_picture, 20, 580), picture_pixel("game/global_map/global_map_back", 20, 580)));
+  EXPECT_EQ(map->town_button(0).position(), zorel::math::Point2I(105, 375));
+  EXPECT_TRUE(hudtest::near(hudtest::pixel(*map_picture, 150, 420), picture_pixel("game/global_map/town_1", 45, 45)));
+
+  map->open_town("location_1");
+  settle();
+  TownScreen* town = map->town_screen();
+  ASSERT_EQ(top(), town);
+  ASSERT_EQ(town->holders().size(), 1u);
+  ASSERT_NE(town->large_holder(), nullptr);
+  for (int i = 0; i < 150; ++i) settle(1);  // the large view fades in
+  EXPECT_EQ(town->large_holder()->alpha(), 1.0f);
+  auto town_picture = shot(*town, "town_location_1");
+  EXPECT_TRUE(hudtest::near(hudtest::pixel(*town_picture, 790, 590), picture_pixel("game/towns/location_1", 790, 590)));
+  // The mayor shown large where the screen's property puts him.
+  const zorel::math::Point2I large = town->large_holder()->position();
+  EXPECT_EQ(large, zorel::math::Point2I(40, 200));
+  EXPECT_TRUE(hudtest::near(hudtest::pixel(*town_picture, large.x() + 120, large.y() + 200),
+                            picture_pixel("game/towns/quests/talkers/mayor_reed", 120, 200)));
+
+  town->on_holder_selected("mayor");
+  settle();
+  auto* talk = dynamic_cast<QuestDialogScreen*>(top());
+  ASSERT_NE(talk, nullptr);
+  auto talk_picture = shot(*talk, "dialog");
+  // The parchment centred: its middle at the window's middle.
+  EXPECT_TRUE(hudtest::near(hudtest::pixel(*talk_picture, 400, 300), picture_pixel("main_menu/dialog_roll", 320, 210)));
+}
+
+}  // namespace

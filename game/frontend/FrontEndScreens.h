@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/lumora/screens/BasicScreen.h"
+#include "game/frontend/MessageScreen.h"
 
 namespace zorel {
 namespace green_vale {
@@ -49,12 +50,6 @@ class SelectDifficultScreen : public lumora::BasicScreen {
  public:
   explicit SelectDifficultScreen(GameSession* session);
   void set_callback(std::function<void()> chosen);
-};
-
-// Button set 0: OK; 1: yes and no. The result: 0 OK, 1 yes, 2 no.
-class MessageScreen : public lumora::BasicScreen {
- public:
-  MessageScreen(App* app, int buttons, const std::string& text_key, std::function<void(int)> result);
 };
 
 class NewOrContinueGameScreen : public lumora::BasicScreen {

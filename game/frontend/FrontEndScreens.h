@@ -46,17 +46,9 @@ class CreditsScreen : public lumora::BasicScreen {
   explicit CreditsScreen(GameSession* session);
 };
 
-class SelectDifficultScreen : public lumora::BasicScreen {
- public:
-  explicit SelectDifficultScreen(GameSession* session);
-  void set_callback(std::function<void()> chosen);
-};
+#include "game/frontend/SelectDifficultScreen.h"
 
-class NewOrContinueGameScreen : public lumora::BasicScreen {
- public:
-  enum Result { new_game = 0, continue_game = 1, cancel = 2 };
-  NewOrContinueGameScreen(GameSession* session, std::function<void(Result)> result);
-};
+#include "game/frontend/NewOrContinueGameScreen.h"
 
 class TrophyRoomScreen : public lumora::BasicScreen {
  public:

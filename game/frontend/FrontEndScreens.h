@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/lumora/screens/BasicScreen.h"
+#include "game/frontend/LoadGameScreen.h"
 #include "game/frontend/MessageScreen.h"
+#include "game/frontend/SaveGameScreen.h"
 
 namespace zorel {
 namespace green_vale {
@@ -63,17 +65,6 @@ class HighScoresScreen : public lumora::BasicScreen {
 class OptionsScreen : public lumora::BasicScreen {
  public:
   explicit OptionsScreen(GameSession* session);
-};
-
-class SaveGameScreen : public lumora::BasicScreen {
- public:
-  explicit SaveGameScreen(GameSession* session);
-  bool is_saved() const;
-};
-
-class LoadGameScreen : public lumora::BasicScreen {
- public:
-  explicit LoadGameScreen(GameSession* session);
 };
 
 }  // namespace green_vale

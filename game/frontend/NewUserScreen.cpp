@@ -1,0 +1,126 @@
+#include "game/frontend/NewUserScreen.h"
+
+#include <algorithm>
+
+#include "core/TextConvert.h"
+#include "core/lumora/gui/TextSpot.h"
+#include "core/lumora/properties/PropertyManagers.h"
+#include "core/lumora/properties/ValueUpdaters.h"
+#include "core/lumora/screens/LumoraScreenSystem.h"
+#include "core/lumora/screens/ScreenControl.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "engine/gfx/Image.h"
+#include "game/app/App.h"
+#include "game/session/GameSession.h"
+#include "game/session/UserList.h"
+
+namespace zorel {
+namespace green_vale {
+
+namespace {
+
+const char* const kSkinPath = "root/new_user";
+const char* const kButtonStyle = "root/button_styles/normal";
+const char* const kDefaultFont = "data/fonts/stat_control_fonts_1.txt";
+
+std::string path_of(const char* leaf) { return std::string(kSkinPath) + leaf; }
+
+std::wstring skin_text(const std::string& path) {
+  lumora::Skin* s = lumora::skin();
+  return s != nullptr ? s->text(path) : std::wstring();
+}
+
+}  // namespace
+
+bool is_acceptable_user_name(const std::string& name, const std::set<std::string>& existing) {
+  const bool has_content = std::any_of(name.begin(), name.end(), [](char c) { return c != ' '; });
+  return has_content && existing.count(name) == 0;
+}
+
+NewUserScreen::NewUserScreen(lumora::ScreenSystem* system, GameSession* session, bool opened_automatically)
+    : lumora::BasicScreen(system, kSkinPath),
+      session_(session),
+      text_(control(), path_of("/title"), "", lumora::lang_property_manager_id, lumora::lang_property_manager_id),
+      edit_box_(control()->widget(), path_of("/edit")),
+      ok_button_(control(), path_of("/ok"), kButtonStyle),
+      cancel_button_(control(), path_of("/cancel"), kButtonStyle),
+      opened_automatically_(opened_automatically),
+      properties_(kSkinPath, lumora::lang_property_manager_id),
+      show_effect_(this, session->get_app(), 0.25f) {
+  ok_button_.set_on_click([this] { create_user_from_edit(); });
+  cancel_button_.set_on_click([this] { lumora_screen_system()->pop_screen(); });
+  ok_button_.set_text(skin_text("root/button/ok/@label"));
+  cancel_button_.set_text(skin_text("root/button/cancel/@label"));
+  edit_box_.set_max_pixels(max_name_pixels);
+  text_.spot()->set_text(skin_text("root/headers/@enter_new_user_name"));
+
+  using properties::make_property_value_updater;
+  math::Dimensions2I size(800, 600);
+  if (auto* root = dynamic_cast<lumora::ScreenControl*>(control()))
+    if (Nimb::Image* background = root->background_image())
+      size = math::Dimensions2I(background->GetWidth(), background->GetHeight());
+  properties_.get_dimensions("dimensions", size,
+                             make_property_value_updater<const math::Dimensions2I&>(
+                                 [this](const math::Dimensions2I& d) { control()->set_dimensions(d); }));
+  lumora::EditBox* edit = &edit_box_;
+  properties_.get_int("edit_x", edit->x, make_property_value_updater<int>([edit](int v) { edit->x = v; }));
+  properties_.get_int("edit_y", edit->y, make_property_value_updater<int>([edit](int v) { edit->y = v; }));
+  properties_.get_int("width", edit->width, make_property_value_updater<int>([edit](int v) { edit->width = v; }));
+  properties_.get_int("height", edit->height, make_property_value_updater<int>([edit](int v) { edit->height = v; }));
+  const struct {
+    const char* name;
+    int entry;
+    Nimb::Color fallback;
+  } colours[] = {{"text_color", Nimb::EditWidget::COLOR_TEXT, Nimb::Color(255, 255, 255, 255)},
+                 {"highlight_color", Nimb::EditWidget::COLOR_HILITE, Nimb::Color(0, 0, 0, 255)},
+                 {"highlight_text_color", Nimb::EditWidget::COLOR_HILITE_TEXT, Nimb::Color(255, 255, 255, 255)}};
+  for (const auto& c : colours) {
+    const int entry = c.entry;
+    properties_.get_color(c.name, c.fallback,
+                          make_property_value_updater<const Nimb::Color&>(
+                              [edit, entry](const Nimb::Color& colour) { edit->SetColor(entry, colour); }));
+  }
+  properties_.get_value("font", kDefaultFont,
+                        make_property_value_updater<const std::string&>(
+                            [this](const std::string& name) { font_name_ = name; }));
+  // Once: a later edit of the font's name only changes the name.
+  if (lumora::Skin* s = lumora::skin()) edit_box_.set_font(s->font(font_name_));
+  validate_name();
+}
+
+NewUserScreen::~NewUserScreen() = default;
+
+lumora::ScreenEffect* NewUserScreen::create_show_effect() {
+  return opened_automatically_ ? nullptr : &show_effect_;
+}
+
+void NewUserScreen::on_enable() {
+  lumora::BasicScreen::on_enable();
+  edit_box_.set_focus();
+}
+
+void NewUserScreen::on_calculate() {
+  lumora::BasicScreen::on_calculate();
+  validate_name();
+}
+
+void NewUserScreen::on_escape() { lumora_screen_system()->pop_screen(); }
+
+void NewUserScreen::draw(Nimb::Graphics* g) {
+  if (text_.spot() != nullptr) text_.spot()->draw(g);
+}
+
+void NewUserScreen::validate_name() {
+  ok_button_.set_enabled(is_acceptable_user_name(narrow(edit_box_.text()), session_->get_user_list().get_users()));
+}
+
+void NewUserScreen::create_user_from_edit() {
+  if (!ok_button_.is_enabled()) return;
+  const std::string name = narrow(edit_box_.text());
+  session_->set_user(session_->get_user_list().create_user(name));
+  lumora_screen_system()->pop_screen();
+}
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -38,7 +38,7 @@ MainMenuScreen::MainMenuScreen(GameSession* session)
       change_user_button_(control(), kPath + "/logoff", kMenuStyle),
       logoff_properties_(kPath + "/logoff", lumora::lang_property_manager_id),
       logoff2_properties_(kPath + "/logoff2", lumora::lang_property_manager_id),
-      logotype_properties_(kPath + "/logotype", true) {
+      logotype_properties_(kPath + "/logotype", lumora::lang_property_manager_id) {
   const std::string image = logotype_properties_.get_value("image", "");
   logotype_position_ = logotype_properties_.get_position("position", math::Point2I(0, 0));
   logotype_ = ResourceManager::instance().get_image("common", image);

@@ -29,10 +29,13 @@ class GameScreen : public lumora::BasicScreen {
   explicit GameScreen(GameSession* session);
 };
 
-class GlobalMapScreen : public lumora::BasicScreen {
- public:
-  explicit GlobalMapScreen(GameSession* session);
-};
+}  // namespace green_vale
+}  // namespace zorel
+
+#include "game/towns/GlobalMapScreen.h"
+
+namespace zorel {
+namespace green_vale {
 
 // The day-end screen: registers a shutdown callback while it exists.
 class ContinueDayScreen : public lumora::BasicScreen {

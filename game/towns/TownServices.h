@@ -76,15 +76,14 @@ class BouquetsScreen : public lumora::BasicScreen {
   explicit BouquetsScreen(GameSession* session);
 };
 
-class ShopScreenFarm : public lumora::BasicScreen {
- public:
-  explicit ShopScreenFarm(GameSession* session);
-};
+}  // namespace green_vale
+}  // namespace zorel
 
-class TownScreen : public lumora::BasicScreen {
- public:
-  explicit TownScreen(GameSession* session);
-};
+#include "game/towns/ShopScreenFarm.h"
+#include "game/towns/TownScreen.h"
+
+namespace zorel {
+namespace green_vale {
 
 }  // namespace green_vale
 }  // namespace zorel

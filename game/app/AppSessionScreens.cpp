@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Log.h"
 #include "core/TextConvert.h"
 #include "game/app/App.h"
 #include "game/frontend/MainMenuScreen.h"
@@ -10,6 +9,7 @@
 #include "game/frontend/NewOrContinueGameScreen.h"
 #include "game/frontend/SelectDifficultScreen.h"
 #include "game/session/GameSession.h"
+#include "game/towns/GlobalMapScreen.h"
 
 namespace zorel {
 namespace green_vale {
@@ -20,6 +20,7 @@ AppSessionScreens::~AppSessionScreens() { clear(); }
 
 void AppSessionScreens::clear() {
   messages_.clear();
+  global_map_.reset();
   difficulty_.reset();
   new_or_continue_.reset();
 }
@@ -66,9 +67,11 @@ void AppSessionScreens::choose_difficulty(GameSession& session, std::function<vo
   session.get_app()->farm_screen_system().push_modal_screen(difficulty_.get());
 }
 
-void AppSessionScreens::open_global_map(GameSession&) {
-  // The global map comes with the towns' screens; until then the way ends here.
-  log_write(default_info_log(), "Session screen: ") << "global map" << std::endl;
+void AppSessionScreens::open_global_map(GameSession& session) {
+  FarmScreenSystem& screens = session.get_app()->farm_screen_system();
+  global_map_.reset();
+  global_map_ = std::make_unique<GlobalMapScreen>(&session);
+  screens.push_screen(global_map_.get());
 }
 
 }  // namespace green_vale

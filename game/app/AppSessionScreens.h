@@ -12,6 +12,7 @@
 namespace zorel {
 namespace green_vale {
 
+class GlobalMapScreen;
 class MessageScreen;
 class NewOrContinueGameScreen;
 class SelectDifficultScreen;
@@ -33,6 +34,7 @@ class AppSessionScreens : public SessionScreens {
 
   NewOrContinueGameScreen* new_or_continue() const { return new_or_continue_.get(); }
   SelectDifficultScreen* difficulty() const { return difficulty_.get(); }
+  GlobalMapScreen* global_map() const { return global_map_.get(); }
   size_t message_count() const { return messages_.size(); }
 
  private:
@@ -40,6 +42,7 @@ class AppSessionScreens : public SessionScreens {
 
   std::unique_ptr<NewOrContinueGameScreen> new_or_continue_;
   std::unique_ptr<SelectDifficultScreen> difficulty_;
+  std::unique_ptr<GlobalMapScreen> global_map_;
   // Boxes waiting for an answer; answered ones go when the next box comes.
   std::vector<std::unique_ptr<MessageScreen>> messages_;
 };

@@ -26,6 +26,7 @@
 #include "game/app/PropertyFiles.h"
 #include "game/app/ScreenHolders.h"
 #include "game/app/ShellSteps.h"
+#include "game/app/StartupClock.h"
 #include "game/app/XmlPatches.h"
 #include "game/farm/DifficultParams.h"
 #include "game/frontend/LoadingScreen.h"
@@ -93,7 +94,10 @@ class ApplicationShellSteps : public ShellSteps {
   void set_window_icon() override {
     app_->set_window_icon(std::unique_ptr<Nimb::MemoryImage>(app_->GetImage(window_icon, true)));
   }
-  void make_window() override { app_->MakeWindow(); }
+  void make_window() override {
+    app_->MakeWindow();
+    mark_window_opened();
+  }
   void set_data_folders() override {
     Nimb::SetAppDataFolder("\\Zorel57\\GreenValeGrand\\");
     const std::string publisher = publisher_folder();

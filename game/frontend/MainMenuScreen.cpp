@@ -1,5 +1,6 @@
 #include "game/frontend/MainMenuScreen.h"
 
+#include "core/Log.h"
 #include "core/TextConvert.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
@@ -10,6 +11,7 @@
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
 #include "game/app/ScreenHolders.h"
+#include "game/app/StartupClock.h"
 #include "game/frontend/SelectUserScreen.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
@@ -81,6 +83,11 @@ void MainMenuScreen::open_select_user_(bool auto_login) {
 
 void MainMenuScreen::on_enable() {
   lumora::BasicScreen::on_enable();
+  if (!shown_once_) {
+    shown_once_ = true;
+    const double ms = ms_since_window_opened();
+    if (ms >= 0) log_write(default_info_log(), "Main menu: ") << "shown " << static_cast<long>(ms) << " ms after the window opened" << std::endl;
+  }
   select_user_screen_.reset();
   if (session_->has_user()) {
     TextParams params;

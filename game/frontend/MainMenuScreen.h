@@ -62,6 +62,7 @@ class MainMenuScreen : public lumora::BasicScreen {
   lumora::LumoraPropertyHolder logotype_properties_;
   Nimb::Image* logotype_ = nullptr;
   math::Point2I logotype_position_{0, 0};
+  bool shown_once_ = false;
 };
 
 // Creates the main menu, keeps it (deleting an older one) and pushes it.

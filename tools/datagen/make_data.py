@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import manifest  # noqa: E402
 import music  # noqa: E402
 import pictures  # noqa: E402
+import frontend  # noqa: E402,F401  (adds the front-end dialogs' pictures)
 import sounds  # noqa: E402
 from svg import ROOT  # noqa: E402
 

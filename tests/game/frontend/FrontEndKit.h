@@ -64,7 +64,7 @@ struct FrontEnd : sessiontest::ProfilesTest {
   farmtest::CommonTree tree{sessiontest::game_properties};
   sessiontest::SavingServices services;
   std::unique_ptr<gv::App> app;
-  texttest::Resources resources{&base.host};
+  std::unique_ptr<texttest::Resources> resources;
   // Pictures are images of the application: made after it and gone before it.
   std::unique_ptr<hudtest::Pictures> pictures;
   RecordingScreens screens;
@@ -84,9 +84,10 @@ struct FrontEnd : sessiontest::ProfilesTest {
     zorel::lumora::set_resource_manifest(base.folder / "none.xml");
     zorel::lumora::set_skin_file(base.write("skin.xml", "<root/>"));
     zorel::lumora::set_text_file(base.write("en.xml", std::string("<root>") + front_end_texts() + "</root>"));
-    zorel::lumora::create_skin(&resources);
+    resources = std::make_unique<texttest::Resources>(&base.host);
+    zorel::lumora::create_skin(resources.get());
     for (const char* font : {"fonts/ten", "root/select_user/list_box/font", "data/fonts/stat_control_fonts_1.txt"})
-      resources.add_font(font);
+      resources->add_font(font);
     set("root/button_styles/normal", "normal_font", "fonts/ten");
     pictures = std::make_unique<hudtest::Pictures>();
     pictures->add("data/main_menu/dialog_roll", hudtest::solid(420, 260, 0xFFE8D8B0));
@@ -107,6 +108,7 @@ struct FrontEnd : sessiontest::ProfilesTest {
     pictures.reset();
     app.reset();
     zorel::lumora::release_skin();
+    resources.reset();
     gv::HighScores::reset();
     ProfilesTest::TearDown();
   }

@@ -1,0 +1,219 @@
+// Pictures of the front-end dialogs drawn with the game's own data (skin, layout values,
+// texts, fonts and the pictures of the data pipeline), each over the main menu's backdrop as
+// the player meets it, written as PNG for a person to look at. Without the pipeline's
+// pictures the test says so and skips.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/lumora/properties/LumoraPropertyManager.h"
+#include "core/lumora/properties/PropertyManagers.h"
+#include "core/lumora/screens/LumoraScreenSystem.h"
+#include "core/lumora/screens/ScreenCapture.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/SharedImage.h"
+#include "engine/res/ImageLib.h"
+#include "engine/res/ResourceHost.h"
+#include "engine/res/ResourceManager.h"
+#include "game/app/App.h"
+#include "game/app/GameResourceManager.h"
+#include "game/frontend/LoadGameScreen.h"
+#include "game/frontend/MessageScreen.h"
+#include "game/frontend/NewUserScreen.h"
+#include "game/frontend/SaveGameScreen.h"
+#include "game/frontend/SelectUserScreen.h"
+#include "game/session/GameSession.h"
+#include "game/session/SavedGames.h"
+#include "game/session/UserList.h"
+#include "tests/game/frontend/FrontEndKit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace gv = zorel::green_vale;
+
+std::unique_ptr<Nimb::MemoryImage> load_picture(const std::string& path) {
+  std::unique_ptr<Nimb::ImageLib::Image> loaded(Nimb::ImageLib::GetImage(path, true));
+  if (!loaded) return nullptr;
+  auto image = std::make_unique<Nimb::MemoryImage>();
+  image->mFilePath = path;
+  image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), true);
+  return image;
+}
+
+// Serves the pictures of the data folder from disk.
+class DiskHost : public Nimb::ResourceHost {
+ public:
+  ~DiskHost() override {
+    for (auto& entry : shared_) delete entry.second->mImage;
+  }
+  Nimb::MemoryImage* GetImage(const std::string& path, bool) override { return load_picture(path).release(); }
+  bool Is3DAccelerated() override { return false; }
+  Nimb::SoundManager* GetSoundManager() override { return nullptr; }
+  void Popup(const std::string&) override {}
+  Nimb::SharedImageRef GetSharedImage(const std::string& path, const std::string& variant, bool* isNew) override {
+    if (isNew) *isNew = false;
+    auto& slot = shared_[path + "|" + variant];
+    if (!slot) slot = std::make_unique<Nimb::SharedImage>();
+    if (!slot->mImage) {
+      slot->mImage = GetImage(path, true);
+      if (isNew) *isNew = slot->mImage != nullptr;
+    }
+    return slot->mImage ? Nimb::SharedImageRef(slot.get()) : Nimb::SharedImageRef();
+  }
+  Nimb::MemoryImage* CopyImage(Nimb::Image*) override { return nullptr; }
+
+ private:
+  std::map<std::string, std::unique_ptr<Nimb::SharedImage>> shared_;
+};
+
+class FrontEndPictures : public sessiontest::ProfilesTest {
+ protected:
+  void SetUp() override {
+    data_ = fs::path(GV_SOURCE_DIR) / "data";
+    if (!fs::exists(data_ / "data" / "frontend" / "slots_background.png"))
+      GTEST_SKIP() << "the front-end pictures are not made yet: build the gamedata target";
+    ProfilesTest::SetUp();
+    previous_ = fs::current_path();
+    fs::current_path(data_);
+    app_ = std::make_unique<gv::App>();
+    common_->load("xml/properties.xml");
+    lang_->load("xml/properties_en.xml");
+    registry_.add(zorel::lumora::common_property_manager_id, common_);
+    registry_.add(zorel::lumora::lang_property_manager_id, lang_);
+    zorel::lumora::set_property_managers(&registry_);
+    zorel::lumora::set_screen_dimensions(800, 600);
+    app_->mWidgetManager->Resize(Nimb::Rect(0, 0, 800, 600), Nimb::Rect(0, 0, 800, 600));
+    zorel::lumora::set_resource_manifest("xml/resource.xml");
+    zorel::lumora::set_skin_file("xml/en/skin_en.xml");
+    zorel::lumora::set_skin_language("en");
+    zorel::lumora::set_text_file("xml/en/en.xml");
+    host_ = std::make_unique<DiskHost>();
+    resources_ = std::make_unique<Nimb::ResourceManager>(host_.get());
+    zorel::lumora::create_skin_and_load(resources_.get(), "Common");
+    cache_ = std::make_shared<gv::ResourceManager>();
+    gv::ImageSources sources;
+    sources.load_file = [](const std::string& path) -> std::unique_ptr<Nimb::Image> { return load_picture(path); };
+    cache_->set_sources(sources);
+    previous_cache_ = gv::ResourceManager::shared_instance();
+    gv::ResourceManager::set_instance(cache_);
+    session_ = std::make_unique<gv::GameSession>(app_.get(), screens_);
+    backdrop_ = load_picture("data/main_menu/menu_background");
+    out_ = std::getenv("GV_PICTURE_DIR") ? fs::path(std::getenv("GV_PICTURE_DIR"))
+                                         : fs::temp_directory_path() / "gv_front_end_pictures";
+    fs::create_directories(out_);
+  }
+  void TearDown() override {
+    if (previous_.empty()) return;
+    auto& stack = app_->farm_screen_system();
+    while (!stack.is_stack_empty()) {
+      stack.pop_screen();
+      stack.calculate();
+    }
+    screen_.reset();
+    session_.reset();
+    cache_->clear();
+    gv::ResourceManager::set_instance(previous_cache_);
+    cache_.reset();
+    backdrop_.reset();
+    while (!app_->mWidgetManager->widgets.empty()) app_->mWidgetManager->RemoveWidget(app_->mWidgetManager->widgets.front());
+    zorel::lumora::release_skin();
+    resources_.reset();
+    host_.reset();
+    app_.reset();
+    zorel::lumora::set_property_managers(nullptr);
+    fs::current_path(previous_);
+    ProfilesTest::TearDown();
+  }
+
+  void show(std::unique_ptr<zorel::lumora::BasicScreen> screen) {
+    screen_ = std::move(screen);
+    app_->farm_screen_system().push_modal_screen(screen_.get());
+    for (int i = 0; i < 60; ++i) app_->farm_screen_system().calculate();
+  }
+  // The backdrop with the dialog centred over it, as PNG; the dialog's size is returned.
+  zorel::math::Dimensions2I shoot(zorel::lumora::BasicScreen& dialog, const std::string& name) {
+    Nimb::MemoryImage picture;
+    picture.Create(800, 600);
+    Nimb::Graphics g(&picture);
+    if (backdrop_) g.DrawImage(backdrop_.get(), 0, 0);
+    g.SetColor(Nimb::Color(0, 0, 0, 90));
+    g.FillRect(0, 0, 800, 600);
+    std::unique_ptr<Nimb::MemoryImage> face(zorel::lumora::create_screen_image(&dialog));
+    EXPECT_TRUE(face);
+    if (!face) return {};
+    g.DrawImage(face.get(), (800 - face->GetWidth()) / 2, (600 - face->GetHeight()) / 2);
+    Nimb::ImageLib::Image shot(800, 600);
+    const uint32_t* bits = picture.GetBits();
+    for (int i = 0; i < 800 * 600; ++i) shot.mBits[i] = bits[i] | 0xFF000000u;
+    EXPECT_TRUE(Nimb::ImageLib::WritePNGImage((out_ / (name + ".png")).string(), &shot));
+    return {face->GetWidth(), face->GetHeight()};
+  }
+
+  fs::path data_, previous_, out_;
+  fronttest::RecordingScreens screens_;
+  std::unique_ptr<gv::App> app_;
+  zorel::lumora::PropertyManagers registry_;
+  std::shared_ptr<zorel::lumora::LumoraPropertyManager> common_ = std::make_shared<zorel::lumora::LumoraPropertyManager>();
+  std::shared_ptr<zorel::lumora::LumoraPropertyManager> lang_ = std::make_shared<zorel::lumora::LumoraPropertyManager>();
+  std::unique_ptr<DiskHost> host_;
+  std::unique_ptr<Nimb::ResourceManager> resources_;
+  std::shared_ptr<gv::ResourceManager> cache_, previous_cache_;
+  std::unique_ptr<gv::GameSession> session_;
+  std::unique_ptr<Nimb::MemoryImage> backdrop_;
+  std::unique_ptr<zorel::lumora::BasicScreen> screen_;
+};
+
+}  // namespace
+
+TEST_F(FrontEndPictures, TheMessageBox) {
+  show(std::make_unique<gv::MessageScreen>(app_.get(), gv::MessageScreen::yes_no_button_set,
+                                           std::string("root/load_slot/@confirm")));
+  EXPECT_EQ(shoot(*screen_, "message_yes_no"), zorel::math::Dimensions2I(640, 420));
+}
+
+TEST_F(FrontEndPictures, TheProfileChoice) {
+  {
+    gv::UserList users;
+    for (const char* name : {"Wren", "Tilda", "Oskar", "Posy"}) users.create_user(name);
+    users.set_last_user("Posy");
+  }
+  session_ = std::make_unique<gv::GameSession>(app_.get(), screens_);
+  show(std::make_unique<gv::SelectUserScreen>(session_.get(), false));
+  EXPECT_EQ(shoot(*screen_, "select_user"), zorel::math::Dimensions2I(560, 440));
+}
+
+TEST_F(FrontEndPictures, TheNewProfile) {
+  auto screen = std::make_unique<gv::NewUserScreen>(&app_->farm_screen_system(), session_.get(), false);
+  show(std::move(screen));
+  for (wchar_t c : std::wstring(L"Wren")) dynamic_cast<gv::NewUserScreen&>(*screen_).edit_box().KeyChar(c);
+  app_->farm_screen_system().calculate();  // the name is judged in the next frame
+  EXPECT_EQ(shoot(*screen_, "new_user"), zorel::math::Dimensions2I(460, 240));
+}
+
+TEST_F(FrontEndPictures, TheSlotLists) {
+  session_->set_user(session_->get_user_list().create_user("Wren"));
+  gv::SavedSlots& slots = session_->get_saved_games()->get_slots();
+  // Saved on 3 March 2010 at 09:05 UTC and on 31 December 2009 at 23:59 UTC.
+  const uint64_t times[] = {129120807000000000ull, 129067775400000000ull};
+  slots.records[1] = {0, 4, static_cast<uint32_t>(times[0]), static_cast<uint32_t>(times[0] >> 32)};
+  slots.records[3] = {1, 11, static_cast<uint32_t>(times[1]), static_cast<uint32_t>(times[1] >> 32)};
+  show(std::make_unique<gv::SaveGameScreen>(session_.get()));
+  EXPECT_EQ(shoot(*screen_, "save_game"), zorel::math::Dimensions2I(600, 510));
+  app_->farm_screen_system().pop_screen();
+  app_->farm_screen_system().calculate();
+  show(std::make_unique<gv::LoadGameScreen>(session_.get()));
+  EXPECT_EQ(shoot(*screen_, "load_game"), zorel::math::Dimensions2I(600, 510));
+}
+
+TEST_F(FrontEndPictures, NothingToLoad) {
+  session_->set_user(session_->get_user_list().create_user("Wren"));
+  show(std::make_unique<gv::LoadGameScreen>(session_.get()));
+  EXPECT_EQ(shoot(*screen_, "load_game_empty"), zorel::math::Dimensions2I(600, 510));
+}

@@ -60,8 +60,8 @@ struct StartUpLoading : fronttest::FrontEnd {
 
   void SetUp() override {
     FrontEnd::SetUp();
-    resources.add_image("root/loading/progress", 64, 8);
-    resources.add_font("root/loading/font");
+    resources->add_image("root/loading/progress", 64, 8);
+    resources->add_font("root/loading/font");
     for (const char* style : {"root/button_styles/menu", "root/button_styles/version"}) set(style, "normal_font", "fonts/ten");
     // One step of the bar is a tenth: ten updates at the application's 0.01-second step.
     set("root/loading", "fill_time", "0.1");
@@ -71,7 +71,8 @@ struct StartUpLoading : fronttest::FrontEnd {
     gv::front_end_screens().delete_all();
     group_loader.reset();
     host.release();
-    resources.DeleteResources("");  // the bar's picture is an image of the application too
+    resources->DeleteResources("");  // the bar's picture is an image of the application too
+    
     FrontEnd::TearDown();
   }
   // The group "Common" of the manifest, parsed by a manager of the test's own.

@@ -1,6 +1,7 @@
 #include "game/frontend/LoadingScreen.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,7 @@ lumora::ResourceManager* resources_of(GameSession* session, lumora::ResourceMana
 // the screen asks the worker to stop.
 void load_common_group(lumora::ResourceManager* resources, LoadingJob& job) {
   ProfileScope whole("LoadingScreen.LoadingThread");
+  if (!resources) throw std::runtime_error("No resource manager to load the group \"Common\".");
   const int total = resources->start_loading("Common");
   while (!job.stop_requested()) {
     {
@@ -116,7 +118,7 @@ LoadingScreen::LoadingScreen(GameSession* session, lumora::ResourceManager* reso
   lumora::ResourceManager* loader = resources_of(session, resources);
   job_ = std::make_unique<LoadingJob>(
       0.0f, [loader](LoadingJob& job) { load_common_group(loader, job); },
-      [loader] { return loader->GetErrorText(); });
+      [loader] { return loader ? loader->GetErrorText() : std::string(); });
 }
 
 LoadingScreen::~LoadingScreen() {

@@ -32,7 +32,12 @@ std::shared_ptr<Nimb::Image> skin_picture(App& app, lumora::Skin& skin, const ch
 LogoScreen::LogoScreen(GameSession* session) : lumora::LogoFaderScreen(&session->get_app()->farm_screen_system()) {
   App& app = *session->get_app();
   set_time_step(static_cast<float>(app.update_step_ms()) / 1000.0f);
-  set_on_finished([session] { on_logo_finished(session); });
+  // The fader calls back at every update while its sequence stays empty: the screen leaves once.
+  set_on_finished([this, session] {
+    if (finished_) return;
+    finished_ = true;
+    on_logo_finished(session);
+  });
   lumora::Skin* skin = lumora::skin();
   if (!skin) return;
   // The timing of the sequence: the fader's own unless the skin's "root/logo" gives one.

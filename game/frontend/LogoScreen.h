@@ -15,6 +15,10 @@ class LogoScreen : public lumora::LogoFaderScreen {
   ~LogoScreen() override;
 
   void on_disable() override;
+  bool is_finished() const { return finished_; }
+
+ private:
+  bool finished_ = false;
 };
 
 // The finish of the logo sequence: queues the logo's pop and shows the loading screen.

@@ -182,9 +182,10 @@ void LoadingScreen::place_bugs_and_text_(Nimb::Graphics* g) {
     bug_spot_->draw(g);
     bug_spot_->set_position(math::Point2I(x - text_spot_.text_size().width() - frame_w, y));
     bug_spot_->draw(g);
-    bug_spot_->set_position(math::Point2I(x, y));
   }
+  // The text follows the rear picture: it lands between the two bugs.
   update_text_();
+  if (bug_spot_) bug_spot_->set_position(math::Point2I(x, bug_spot_->position().y()));
 }
 
 void LoadingScreen::draw(Nimb::Graphics* g) {

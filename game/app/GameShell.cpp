@@ -18,15 +18,20 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/swrender/SWDrawTable.h"
 #include "game/app/App.h"
+#include "game/app/AppGameServices.h"
+#include "game/app/AppSessionScreens.h"
 #include "game/app/DataPaths.h"
 #include "game/app/GameResourceManager.h"
 #include "game/app/Options.h"
 #include "game/app/PropertyFiles.h"
 #include "game/app/ScreenHolders.h"
 #include "game/app/ShellSteps.h"
+#include "game/app/StartupClock.h"
 #include "game/app/XmlPatches.h"
 #include "game/farm/DifficultParams.h"
-#include "game/frontend/FirstScreen.h"
+#include "game/frontend/LoadingScreen.h"
+#include "game/frontend/LogoScreen.h"
+#include "game/frontend/MainMenuScreen.h"
 #include "game/session/GameSession.h"
 #include "game/session/SessionScreens.h"
 #include "game/session/SavedClasses.h"
@@ -60,21 +65,6 @@ class AppOptionsTarget : public OptionsTarget {
   App& app_;
 };
 
-// The session's screens while the front end has none of its own: what a screen would show
-// goes to the log, and nothing is pushed.
-class LoggedSessionScreens : public SessionScreens {
- public:
-  void ask_new_or_continue(GameSession&, std::function<void(int)>) override { note("new or continue"); }
-  void show_message(GameSession&, const std::string& text_key) override { note(text_key); }
-  void show_notice(GameSession&, const std::string& text) override { note(text); }
-  void return_to_main_menu(GameSession&) override { note("main menu"); }
-  void choose_difficulty(GameSession&, std::function<void()>) override { note("difficulty"); }
-  void open_global_map(GameSession&) override { note("global map"); }
-
- private:
-  static void note(const std::string& what) { log_write(default_info_log(), "Session screen: ") << what << std::endl; }
-};
-
 class ApplicationShellSteps : public ShellSteps {
  public:
   explicit ApplicationShellSteps(std::string command_line) : command_line_(std::move(command_line)) {}
@@ -104,7 +94,10 @@ class ApplicationShellSteps : public ShellSteps {
   void set_window_icon() override {
     app_->set_window_icon(std::unique_ptr<Nimb::MemoryImage>(app_->GetImage(window_icon, true)));
   }
-  void make_window() override { app_->MakeWindow(); }
+  void make_window() override {
+    app_->MakeWindow();
+    mark_window_opened();
+  }
   void set_data_folders() override {
     Nimb::SetAppDataFolder("\\Zorel57\\GreenValeGrand\\");
     const std::string publisher = publisher_folder();
@@ -145,20 +138,17 @@ class ApplicationShellSteps : public ShellSteps {
     platform::SetWindowTitle(app_->GetMainWindow(), platform::WideToUtf8(app_->mTitle));
   }
   void init_sw_draw_table() override { Nimb::InitSWDrawTable(); }
-  void create_session() override { session_ = std::make_unique<GameSession>(app_.get(), session_screens_); }
+  void create_session() override {
+    session_ = std::make_unique<GameSession>(app_.get(), session_screens_);
+    game_services_.set_session(session_.get());
+    GameServices::install(&game_services_);
+  }
 
   void push_first_screen(bool logo) override {
-    FirstScreenTexts texts;
-    texts.title = app_->mTitle;
-    if (lumora::Skin* skin = lumora::skin()) texts.line = skin->text("root/first_screen/@text");
-    // Leaving closes the window, the way the window's own close box ends the game.
-    const platform::WindowHandle window = app_->mHWnd;
-    auto screen = std::make_unique<FirstScreen>(&app_->farm_screen_system(), app_->resource_manager(),
-                                                std::move(texts), logo,
-                                                [window] { platform::PostMessage(window, platform::WM_CLOSE, 0, 0); });
-    screens::Screen* shown = screen.get();
-    (logo ? front_end_screens().logo : front_end_screens().main_menu) = std::move(screen);
-    app_->farm_screen_system().push_screen(shown);
+    if (logo)
+      show_logo(session_.get());
+    else
+      show_main_menu(session_.get());
   }
   void start_menu_music() override {
     app_->get_music_player().load_play_list(menu_play_list_path());
@@ -189,7 +179,11 @@ class ApplicationShellSteps : public ShellSteps {
   void destroy_session(bool save) override {
     // After a failed run the last good saves stay as they are.
     if (save && session_) session_->save_on_exit();
+    // The session's dialogs go before the session and the application they point at.
+    session_screens_.clear();
+    game_services_.set_session(nullptr);
     session_.reset();
+    GameServices::install(nullptr);
   }
   void destroy_app() override {
     // The skins hold images of the application: they go before it does.
@@ -206,7 +200,8 @@ class ApplicationShellSteps : public ShellSteps {
   DebugSwitches switches_;
   std::unique_ptr<ProfileScope> profile_;
   std::unique_ptr<App> app_;
-  LoggedSessionScreens session_screens_;
+  AppGameServices game_services_;
+  AppSessionScreens session_screens_;
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<DifficultParams> difficulty_;
   int exit_status_ = 0;

@@ -1,15 +1,19 @@
 #pragma once
 // What the shell, the session and the in-game screens call of the front-end screens. Their
-// issue fills in the members and the behaviour; until then these are declarations (the
-// program's first screen is FirstScreen meanwhile).
+// issue fills in the members and the behaviour; until then these are declarations.
 #include <functional>
 #include <set>
 #include <string>
 
 #include "core/lumora/screens/BasicScreen.h"
 #include "game/frontend/LoadGameScreen.h"
+#include "game/frontend/LoadingScreen.h"
+#include "game/frontend/LogoScreen.h"
+#include "game/frontend/MainMenuScreen.h"
 #include "game/frontend/MessageScreen.h"
+#include "game/frontend/NewOrContinueGameScreen.h"
 #include "game/frontend/SaveGameScreen.h"
+#include "game/frontend/SelectDifficultScreen.h"
 
 namespace zorel {
 namespace green_vale {
@@ -17,17 +21,7 @@ namespace green_vale {
 class App;
 class GameSession;
 
-class LogoScreen : public lumora::BasicScreen {
- public:
-  explicit LogoScreen(GameSession* session);
-};
 
-// When its loading has finished it pops itself, pushes the main menu and applies the
-// custom cursor.
-class LoadingScreen : public lumora::BasicScreen {
- public:
-  explicit LoadingScreen(GameSession* session);
-};
 
 // Takes the game image cache's instance for its worker thread.
 class BugsLoadingScreen : public lumora::BasicScreen {
@@ -38,27 +32,13 @@ class BugsLoadingScreen : public lumora::BasicScreen {
 void open_bugs_loading_screen(GameSession* session, const std::set<std::string>& bug_kinds);
 bool is_bugs_loading_screen_open();
 
-class MainMenuScreen : public lumora::BasicScreen {
- public:
-  explicit MainMenuScreen(GameSession* session);
-};
 
 class CreditsScreen : public lumora::BasicScreen {
  public:
   explicit CreditsScreen(GameSession* session);
 };
 
-class SelectDifficultScreen : public lumora::BasicScreen {
- public:
-  explicit SelectDifficultScreen(GameSession* session);
-  void set_callback(std::function<void()> chosen);
-};
 
-class NewOrContinueGameScreen : public lumora::BasicScreen {
- public:
-  enum Result { new_game = 0, continue_game = 1, cancel = 2 };
-  NewOrContinueGameScreen(GameSession* session, std::function<void(Result)> result);
-};
 
 class TrophyRoomScreen : public lumora::BasicScreen {
  public:

@@ -23,11 +23,14 @@ class User {
 
   void add_played_mode(const std::string& mode) { played_modes_.insert(mode); }
   const std::set<std::string>& played_modes() const { return played_modes_; }
+  bool has_not_played_mode(const std::string& mode) const { return played_modes_.count(mode) == 0; }
 
   bool has_flag(const std::string& flag) const { return flags_.count(flag) != 0; }
   void set_flag(const std::string& flag) { flags_.insert(flag); }
   void reset_flag(const std::string& flag) { flags_.erase(flag); }
   const std::set<std::string>& flags() const { return flags_; }
+  // Every once-only tutorial and hint is shown again.
+  void clear_flags() { flags_.clear(); }
 
   // Version 2: the flags, the played modes and the medals.
   void save(io::OStream& out) const;

@@ -1,0 +1,133 @@
+#include "game/frontend/MainMenuScreen.h"
+
+#include "core/Log.h"
+#include "core/TextConvert.h"
+#include "core/lumora/properties/PropertyManagers.h"
+#include "core/lumora/screens/LumoraScreenSystem.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/Image.h"
+#include "game/app/App.h"
+#include "game/app/GameResourceManager.h"
+#include "game/app/ScreenHolders.h"
+#include "game/app/StartupClock.h"
+#include "game/frontend/SelectUserScreen.h"
+#include "game/session/GameSession.h"
+#include "game/session/User.h"
+#include "game/towns/TextParameters.h"
+
+namespace zorel {
+namespace green_vale {
+
+namespace {
+
+const char* const kMenuStyle = "root/button_styles/menu";
+const char* const kVersionStyle = "root/button_styles/version";
+const std::string kPath = MainMenuScreen::skin_path_name;
+
+}  // namespace
+
+MainMenuScreen::MainMenuScreen(GameSession* session)
+    : lumora::BasicScreen(&session->get_app()->farm_screen_system(), skin_path_name),
+      session_(session),
+      adventure_button_(control(), kPath + "/adventure", kMenuStyle),
+      options_button_(control(), kPath + "/options", kMenuStyle),
+      highscores_button_(control(), kPath + "/highscores", kMenuStyle),
+      exit_button_(control(), kPath + "/exit", kMenuStyle),
+      trophy_room_button_(control(), kPath + "/trophy_room", kMenuStyle),
+      version_button_(control(), kPath + "/version", kVersionStyle),
+      change_user_button_(control(), kPath + "/logoff", kMenuStyle),
+      logoff_properties_(kPath + "/logoff", lumora::lang_property_manager_id),
+      logoff2_properties_(kPath + "/logoff2", lumora::lang_property_manager_id),
+      logotype_properties_(kPath + "/logotype", lumora::lang_property_manager_id) {
+  const std::string image = logotype_properties_.get_value("image", "");
+  logotype_position_ = logotype_properties_.get_position("position", math::Point2I(0, 0));
+  logotype_ = ResourceManager::instance().get_image("common", image);
+
+  adventure_button_.set_text_path("root/button/game_adventure/@label");
+  options_button_.set_text_path("root/button/options/@label");
+  exit_button_.set_text_path("root/button/menu_exit/@label");
+  highscores_button_.set_text_path("root/button/menu_highscores/@label");
+  trophy_room_button_.set_text_path("root/button/menu_trophy_room/@label");
+  version_button_.set_text(to_wstring(session->get_app()->mProductVersion));
+
+  adventure_button_.set_on_click([this] { on_adventure(); });
+  exit_button_.set_on_click([this] { on_exit(); });
+  change_user_button_.set_on_click([this] { change_user(); });
+  // The options, the best gardeners, the medals and the credits open their own screens,
+  // which come with their own work; until then these buttons open nothing.
+  session_->set_main_menu_registered(true);
+}
+
+MainMenuScreen::~MainMenuScreen() {
+  session_->set_main_menu_registered(false);
+  select_user_screen_.reset();
+}
+
+void MainMenuScreen::on_adventure() { session_->play(GameSession::mode_name); }
+
+void MainMenuScreen::on_exit() { lumora_screen_system()->pop_screen(); }
+
+void MainMenuScreen::change_user() {
+  session_->save_progress();
+  session_->set_user(nullptr);
+  open_select_user_(false);
+}
+
+void MainMenuScreen::open_select_user_(bool auto_login) {
+  select_user_screen_.reset();
+  select_user_screen_ = std::make_unique<SelectUserScreen>(session_, auto_login);
+  lumora_screen_system()->push_modal_screen(select_user_screen_.get());
+}
+
+void MainMenuScreen::on_enable() {
+  lumora::BasicScreen::on_enable();
+  if (!shown_once_) {
+    shown_once_ = true;
+    const double ms = ms_since_window_opened();
+    if (ms >= 0) log_write(default_info_log(), "Main menu: ") << "shown " << static_cast<long>(ms) << " ms after the window opened" << std::endl;
+  }
+  select_user_screen_.reset();
+  if (session_->has_user()) {
+    TextParams params;
+    set_text_param(params, L"%name%", to_wstring(session_->get_user()->get_name()));
+    if (lumora::Skin* skin = lumora::skin())
+      change_user_button_.set_text(skin->format_text("root/main_change_user/@text", params));
+    change_user_button_.set_visible(true);
+    if (session_->is_exit_requested()) {
+      session_->set_exit_requested(false);
+      session_->close_game();
+    }
+  } else {
+    open_select_user_(true);
+    change_user_button_.set_visible(false);
+  }
+}
+
+void MainMenuScreen::on_calculate() {
+  lumora::BasicScreen::on_calculate();
+  const int slot = session_->get_pending_slot();
+  if (slot != -1 && lumora_screen_system()->top_screen() == this) {
+    session_->set_pending_slot(-1);
+    session_->load_slot(slot);
+  }
+}
+
+void MainMenuScreen::draw(Nimb::Graphics* g) {
+  if (logotype_) g->DrawImage(logotype_, logotype_position_.x(), logotype_position_.y());
+}
+
+void show_main_menu(GameSession* session) {
+  auto screen = std::make_unique<MainMenuScreen>(session);
+  MainMenuScreen* shown = screen.get();
+  front_end_screens().main_menu = std::move(screen);
+  session->get_app()->farm_screen_system().push_screen(shown);
+}
+
+MainMenuScreen* kept_main_menu() { return dynamic_cast<MainMenuScreen*>(front_end_screens().main_menu.get()); }
+
+void delete_main_menu() { front_end_screens().main_menu.reset(); }
+
+}  // namespace green_vale
+}  // namespace zorel

@@ -1,0 +1,93 @@
+// The program's game services: a farm's day start saves the progress through the session
+// (a fresh autosave every day), the item prototypes of each game, the quest items it
+// registers, and the user's flags and medals reached through the session.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/app/AppGameServices.h"
+#include "game/farm/Farm.h"
+#include "game/items/QuestItem.h"
+#include "game/pests/BugAnimationSet.h"
+#include "game/session/Game.h"
+#include "game/session/SavedGames.h"
+#include "game/session/User.h"
+#include "game/session/UserList.h"
+#include "tests/game/farm/FarmFixture.h"
+#include "tests/game/frontend/FrontEndKit.h"
+
+namespace gv = zorel::green_vale;
+
+namespace {
+
+struct ProgramServices : fronttest::FrontEnd {
+  gv::AppGameServices program;
+  std::shared_ptr<gv::User> user;
+  void log_in() {
+    gv::UserList users;
+    user = users.create_user("Ann");
+    session->set_user(user);
+  }
+};
+
+}  // namespace
+
+TEST_F(ProgramServices, AFarmsDayStartWritesTheAutosave) {
+  log_in();
+  session->get_saved_games()->new_game("adventure");
+  gv::Game& game = *session->get_game();
+  std::filesystem::create_directories("xml/locations");
+  farmtest::write_location("day_start_farm", "time=\"60\"");
+  gv::Farm farm(&game, "day_start_farm");
+
+  program.start_farm_day(farm);  // no session yet: the day starts, nothing is saved
+  EXPECT_EQ(farm.days_on_farm(), 1);
+  EXPECT_FALSE(session->get_saved_games()->has_autosave("adventure"));
+
+  program.set_session(session.get());
+  program.start_farm_day(farm);
+  EXPECT_EQ(farm.days_on_farm(), 2);
+  EXPECT_TRUE(session->get_saved_games()->has_autosave("adventure"));
+}
+
+TEST_F(ProgramServices, QuestItemsBecomePrototypesOfTheirOwnGame) {
+  log_in();
+  session->get_saved_games()->new_game("adventure");
+  gv::Game& game = *session->get_game();
+  EXPECT_FALSE(program.has_item(game, "snail_shell"));
+  EXPECT_EQ(program.create_item(game, "snail_shell"), nullptr);
+  program.register_quest_item(game, "snail_shell");
+  ASSERT_TRUE(program.has_item(game, "snail_shell"));
+  auto made = program.create_item(game, "snail_shell");
+  ASSERT_NE(made, nullptr);
+  EXPECT_STREQ(made->kind(), "quest_item");
+  EXPECT_STREQ(made->name(), "snail_shell");
+  EXPECT_NE(made, program.create_item(game, "snail_shell"));  // a fresh copy each time
+
+  gv::Game other("adventure");
+  EXPECT_FALSE(program.has_item(other, "snail_shell"));
+}
+
+TEST_F(ProgramServices, TheUsersFlagsAndMedalsNeedALoggedInUser) {
+  EXPECT_EQ(program.user_medals(nullptr), nullptr);
+  EXPECT_FALSE(program.user_has_flag(nullptr, "water"));
+  program.set_user_flag(nullptr, "water");  // nobody to hold it: nothing happens
+  EXPECT_EQ(program.user_medals(session.get()), nullptr);
+  EXPECT_FALSE(program.user_has_flag(session.get(), "water"));
+
+  log_in();
+  EXPECT_EQ(program.user_medals(session.get()), &user->get_medals());
+  EXPECT_FALSE(program.user_has_flag(session.get(), "water"));
+  program.set_user_flag(session.get(), "water");
+  EXPECT_TRUE(user->has_flag("water"));
+  EXPECT_TRUE(program.user_has_flag(session.get(), "water"));
+}
+
+TEST_F(ProgramServices, BugAnimationsAndTheWaterItemByName) {
+  EXPECT_EQ(program.water_item_name(), "water");
+  std::shared_ptr<gv::BugAnimationSet> set = program.make_bug_animations("snail");
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->set_name(), "snail");
+}

@@ -1,0 +1,193 @@
+// The start-up loading screen over a real resource group: it loads "Common" on its worker,
+// the bar follows at most one step per update, the screen leaves for the main menu only when
+// the worker has ended and the bar is full, deletes itself as it is popped, and a failing
+// group raises the worker's error instead of finishing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "core/lumora/app/ResourceManager.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/SharedImage.h"
+#include "engine/res/ResourceHost.h"
+#include "game/app/ScreenHolders.h"
+#include "game/frontend/LoadingScreen.h"
+#include "game/frontend/MainMenuScreen.h"
+#include "tests/game/frontend/FrontEndKit.h"
+
+namespace gv = zorel::green_vale;
+
+namespace {
+
+// Hands out an empty picture for every path except those naming "missing".
+class PictureHost : public Nimb::ResourceHost {
+ public:
+  ~PictureHost() override { release(); }
+  // Pictures are images of the application: they go before it does.
+  void release() {
+    for (auto& entry : shared) delete entry.second->mImage;
+    shared.clear();
+  }
+  void Popup(const std::string&) override {}
+  Nimb::SharedImageRef GetSharedImage(const std::string& path, const std::string&, bool* is_new) override {
+    *is_new = false;
+    if (path.find("missing") != std::string::npos) return Nimb::SharedImageRef();
+    auto& slot = shared[path];
+    if (!slot) {
+      slot = std::make_unique<Nimb::SharedImage>();
+      slot->mImage = new Nimb::MemoryImage();
+      *is_new = true;
+    }
+    return Nimb::SharedImageRef(slot.get());
+  }
+  Nimb::MemoryImage* GetImage(const std::string& path, bool) override {
+    return path.find("missing") != std::string::npos ? nullptr : new Nimb::MemoryImage();
+  }
+  Nimb::MemoryImage* CopyImage(Nimb::Image*) override { return nullptr; }
+  bool Is3DAccelerated() override { return false; }
+  Nimb::SoundManager* GetSoundManager() override { return nullptr; }
+  std::map<std::string, std::unique_ptr<Nimb::SharedImage>> shared;
+};
+
+struct StartUpLoading : fronttest::FrontEnd {
+  PictureHost host;
+  std::unique_ptr<zorel::lumora::ResourceManager> group_loader;
+
+  void SetUp() override {
+    FrontEnd::SetUp();
+    resources->add_image("root/loading/progress", 64, 8);
+    resources->add_font("root/loading/font");
+    for (const char* style : {"root/button_styles/menu", "root/button_styles/version"}) set(style, "normal_font", "fonts/ten");
+    // One step of the bar is a tenth: ten updates at the application's 0.01-second step.
+    set("root/loading", "fill_time", "0.1");
+    set("root/loading", "bugs", "");
+  }
+  void TearDown() override {
+    gv::front_end_screens().delete_all();
+    group_loader.reset();
+    host.release();
+    resources->DeleteResources("");  // the bar's picture is an image of the application too
+    
+    FrontEnd::TearDown();
+  }
+  // The group "Common" of the manifest, parsed by a manager of the test's own.
+  void common_group(const std::string& images) {
+    const std::string path = base.folder / "common.xml";
+    std::ofstream(path) << "<?xml version=\"1.0\"?>\n<ResourceManifest><Resources id=\"Common\">" << images
+                        << "</Resources></ResourceManifest>\n";
+    group_loader = std::make_unique<zorel::lumora::ResourceManager>(&host);
+    ASSERT_TRUE(group_loader->ParseResourcesFile(path));
+  }
+  gv::LoadingScreen* show() {
+    auto screen = std::make_unique<gv::LoadingScreen>(session.get(), group_loader.get());
+    gv::LoadingScreen* shown = screen.get();
+    gv::front_end_screens().loading = std::move(screen);
+    system().push_screen(shown);
+    return shown;
+  }
+  void wait_for_worker(const gv::LoadingScreen& screen) {
+    for (int i = 0; i < 5000 && !screen.job().has_ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(screen.job().has_ended());
+  }
+};
+
+std::string images(int count, const std::string& stem = "data/common/picture_") {
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += "<Image id=\"" + stem + std::to_string(i) + "\" path=\"" + stem + std::to_string(i) + "\" />";
+  return text;
+}
+
+}  // namespace
+
+TEST_F(StartUpLoading, LoadsTheGroupThenLeavesForTheMainMenuOnceTheBarIsFull) {
+  common_group(images(3));
+  gv::LoadingScreen* screen = show();
+  wait_for_worker(*screen);
+  EXPECT_EQ(screen->job().exit_code(), 0);
+  EXPECT_FLOAT_EQ(screen->job().progress(), 1.0f);
+  EXPECT_EQ(group_loader->loaded_count(), 3);
+
+  // The worker is done, yet the bar grows one tenth per update: nine updates keep the screen.
+  system().calculate();  // the push, and the first update
+  int updates = 1;
+  float last = screen->bar().shown();
+  EXPECT_FLOAT_EQ(last, 0.1f);
+  while (gv::front_end_screens().loading && updates < 100) {
+    system().calculate();
+    ++updates;
+    if (!gv::front_end_screens().loading) break;
+    EXPECT_LE(screen->bar().shown() - last, 0.1f + 1e-6f);
+    last = screen->bar().shown();
+    EXPECT_EQ(system().top_screen(), screen);
+  }
+  // The tenth update ends it; the pop runs on the next, which deletes the screen.
+  EXPECT_GE(updates, 10);
+  EXPECT_LE(updates, 11);
+  EXPECT_EQ(gv::front_end_screens().loading, nullptr);
+  settle();
+  ASSERT_NE(gv::kept_main_menu(), nullptr);
+  EXPECT_TRUE(system().contains_screen(gv::kept_main_menu()));
+}
+
+TEST_F(StartUpLoading, AGroupWithoutResourcesCountsAsLoaded) {
+  common_group("");
+  gv::LoadingScreen* screen = show();
+  wait_for_worker(*screen);
+  EXPECT_EQ(screen->job().exit_code(), 0);
+  EXPECT_FALSE(screen->job().failed());
+  EXPECT_FLOAT_EQ(screen->job().progress(), 1.0f);
+  for (int i = 0; i < 20 && gv::front_end_screens().loading; ++i) system().calculate();
+  EXPECT_EQ(gv::front_end_screens().loading, nullptr);
+}
+
+TEST_F(StartUpLoading, AFailingGroupRaisesTheWorkersErrorAndNeverLeavesAsDone) {
+  common_group(images(2) + "<Image id=\"data/common/missing\" path=\"data/common/missing\" />");
+  gv::LoadingScreen* screen = show();
+  wait_for_worker(*screen);
+  EXPECT_EQ(screen->job().exit_code(), -1);
+  ASSERT_TRUE(screen->job().failed());
+  EXPECT_NE(screen->job().error_text(), "");
+  // The first update (with the push) and every later one raise it.
+  for (int i = 0; i < 30; ++i) {
+    try {
+      system().calculate();
+      ADD_FAILURE() << "update " << i << " did not raise the failure";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(screen->job().error_text()), std::string::npos) << e.what();
+    }
+  }
+  // Still the loading screen: no main menu was made.
+  EXPECT_EQ(gv::front_end_screens().loading.get(), screen);
+  EXPECT_EQ(gv::kept_main_menu(), nullptr);
+}
+
+TEST_F(StartUpLoading, AClickSetsTheBarToTheWorkerSoTheScreenLeavesOnTheNextUpdate) {
+  set("root/loading", "fill_time", "8");
+  common_group(images(2));
+  gv::LoadingScreen* screen = show();
+  wait_for_worker(*screen);
+  system().calculate();  // the push
+  system().calculate();
+  EXPECT_TRUE(gv::front_end_screens().loading != nullptr);
+  EXPECT_LT(screen->bar().shown(), 0.01f);
+  screen->on_select_press();
+  EXPECT_FLOAT_EQ(screen->bar().shown(), 1.0f);
+  system().calculate();
+  system().calculate();
+  EXPECT_EQ(gv::front_end_screens().loading, nullptr);
+}
+
+TEST_F(StartUpLoading, TheDestructorStopsAWorkerStillLoading) {
+  common_group(images(400));
+  gv::LoadingScreen* screen = show();
+  (void)screen;
+  // Deleted at once while its worker sleeps between resources: the destructor waits for it.
+  gv::front_end_screens().loading.reset();
+  EXPECT_LT(group_loader->loaded_count(), 400);
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/lumora/screens/BasicScreen.h"
+#include "game/frontend/CreditsScreen.h"
 #include "game/frontend/LoadGameScreen.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/LogoScreen.h"
@@ -33,10 +34,6 @@ void open_bugs_loading_screen(GameSession* session, const std::set<std::string>&
 bool is_bugs_loading_screen_open();
 
 
-class CreditsScreen : public lumora::BasicScreen {
- public:
-  explicit CreditsScreen(GameSession* session);
-};
 
 
 

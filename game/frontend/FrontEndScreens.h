@@ -7,6 +7,7 @@
 
 #include "core/lumora/screens/BasicScreen.h"
 #include "game/frontend/CreditsScreen.h"
+#include "game/frontend/HighScoresScreen.h"
 #include "game/frontend/LoadGameScreen.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/LogoScreen.h"
@@ -42,10 +43,6 @@ class TrophyRoomScreen : public lumora::BasicScreen {
   explicit TrophyRoomScreen(GameSession* session);
 };
 
-class HighScoresScreen : public lumora::BasicScreen {
- public:
-  HighScoresScreen(App* app, const std::string& game_mode, int row, int entry);
-};
 
 class OptionsScreen : public lumora::BasicScreen {
  public:

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/lumora/screens/BasicScreen.h"
+#include "game/frontend/CreditsScreen.h"
+#include "game/frontend/HighScoresScreen.h"
 #include "game/frontend/LoadGameScreen.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/LogoScreen.h"
@@ -33,10 +35,6 @@ void open_bugs_loading_screen(GameSession* session, const std::set<std::string>&
 bool is_bugs_loading_screen_open();
 
 
-class CreditsScreen : public lumora::BasicScreen {
- public:
-  explicit CreditsScreen(GameSession* session);
-};
 
 
 
@@ -45,10 +43,6 @@ class TrophyRoomScreen : public lumora::BasicScreen {
   explicit TrophyRoomScreen(GameSession* session);
 };
 
-class HighScoresScreen : public lumora::BasicScreen {
- public:
-  HighScoresScreen(App* app, const std::string& game_mode, int row, int entry);
-};
 
 class OptionsScreen : public lumora::BasicScreen {
  public:

@@ -19,8 +19,8 @@ void install_game_road_screens() {
   screens.message = [](App* app, int buttons, const std::string& key, std::function<void(int)> result) -> ScreenPtr {
     return std::make_unique<MessageScreen>(app, buttons, key, std::move(result));
   };
-  screens.high_scores = [](App* app, const std::string& mode, int row, const ScoreEntry&) -> ScreenPtr {
-    return std::make_unique<HighScoresScreen>(app, mode, row, row);
+  screens.high_scores = [](App* app, const std::string& mode, int row, const ScoreEntry& entry) -> ScreenPtr {
+    return std::make_unique<HighScoresScreen>(app, mode, row, entry);
   };
   screens.farm_shop = [](lumora::Control* parent, Farm* farm) {
     auto shop = std::make_shared<ShopControl>(parent, farm);

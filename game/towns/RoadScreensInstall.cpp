@@ -23,15 +23,17 @@ void install_game_road_screens() {
     return std::make_unique<HighScoresScreen>(app, mode, row, entry);
   };
   screens.farm_shop = [](lumora::Control* parent, Farm* farm) {
-    auto shop = std::make_shared<ShopControl>(parent, farm);
+    auto shop = std::make_shared<ShopControl>(*parent, *farm);
     FarmShopPanel panel;
     panel.control = shop;
     ShopControl* s = shop.get();
     panel.update = [s](float dt) { s->update(dt); };
     panel.rebuild = [s] { s->rebuild(); };
-    panel.remind_first_vegetation = [s] { s->remind_first_vegetation(); };
-    panel.menu_requested = [s] { return s->game_menu_requested(); };
-    panel.clear_menu_request = [s] { s->clear_game_menu_request(); };
+    panel.remind_first_vegetation = [s] {
+      if (!s->has_first_vegetation_mark()) s->start_first_vegetation_blink();
+    };
+    panel.menu_requested = [s] { return s->menu_pressed(); };
+    panel.clear_menu_request = [s] { s->clear_menu_pressed(); };
     return panel;
   };
 }

@@ -20,6 +20,7 @@
 #include "game/app/App.h"
 #include "game/app/AppGameServices.h"
 #include "game/app/AppSessionScreens.h"
+#include "game/towns/RoadScreens.h"
 #include "game/app/DataPaths.h"
 #include "game/app/GameResourceManager.h"
 #include "game/app/Options.h"
@@ -142,6 +143,7 @@ class ApplicationShellSteps : public ShellSteps {
     session_ = std::make_unique<GameSession>(app_.get(), session_screens_);
     game_services_.set_session(session_.get());
     GameServices::install(&game_services_);
+    install_game_road_screens();
   }
 
   void push_first_screen(bool logo) override {

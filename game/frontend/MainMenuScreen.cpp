@@ -12,6 +12,8 @@
 #include "game/app/GameResourceManager.h"
 #include "game/app/ScreenHolders.h"
 #include "game/app/StartupClock.h"
+#include "game/frontend/CreditsScreen.h"
+#include "game/frontend/HighScoresScreen.h"
 #include "game/frontend/SelectUserScreen.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
@@ -55,6 +57,8 @@ MainMenuScreen::MainMenuScreen(GameSession* session)
   adventure_button_.set_on_click([this] { on_adventure(); });
   exit_button_.set_on_click([this] { on_exit(); });
   change_user_button_.set_on_click([this] { change_user(); });
+  highscores_button_.set_on_click([this] { show_high_scores(); });
+  version_button_.set_on_click([this] { show_credits(session_); });
   // The options, the best gardeners, the medals and the credits open their own screens,
   // which come with their own work; until then these buttons open nothing.
   session_->set_main_menu_registered(true);
@@ -75,6 +79,14 @@ void MainMenuScreen::change_user() {
   open_select_user_(false);
 }
 
+// The best gardeners of the adventure, opened on the first difficulty's table with no row
+// of the player's.
+void MainMenuScreen::show_high_scores() {
+  high_scores_screen_.reset();
+  high_scores_screen_ = std::make_unique<HighScoresScreen>(session_->get_app(), "adventure", -1, ScoreEntry());
+  lumora_screen_system()->push_modal_screen(high_scores_screen_.get());
+}
+
 void MainMenuScreen::open_select_user_(bool auto_login) {
   select_user_screen_.reset();
   select_user_screen_ = std::make_unique<SelectUserScreen>(session_, auto_login);
@@ -89,6 +101,7 @@ void MainMenuScreen::on_enable() {
     if (ms >= 0) log_write(default_info_log(), "Main menu: ") << "shown " << static_cast<long>(ms) << " ms after the window opened" << std::endl;
   }
   select_user_screen_.reset();
+  high_scores_screen_.reset();
   if (session_->has_user()) {
     TextParams params;
     set_text_param(params, L"%name%", to_wstring(session_->get_user()->get_name()));

@@ -34,6 +34,7 @@ class MainMenuScreen : public lumora::BasicScreen {
   void on_adventure();
   void on_exit();
   void change_user();
+  void show_high_scores();
 
   lumora::StringButton& adventure_button() { return adventure_button_; }
   lumora::StringButton& options_button() { return options_button_; }
@@ -58,6 +59,7 @@ class MainMenuScreen : public lumora::BasicScreen {
   lumora::LumoraPropertyHolder logoff_properties_;
   lumora::LumoraPropertyHolder logoff2_properties_;
   std::unique_ptr<lumora::BasicScreen> select_user_screen_;
+  std::unique_ptr<lumora::BasicScreen> high_scores_screen_;
   // The game's logotype: the "image" of "/logotype" from the group "common" at its "position".
   lumora::LumoraPropertyHolder logotype_properties_;
   Nimb::Image* logotype_ = nullptr;

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -18,55 +17,22 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
-#include "engine/gfx/SharedImage.h"
 #include "engine/res/ImageLib.h"
-#include "engine/res/ResourceHost.h"
 #include "engine/res/ResourceManager.h"
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
 #include "game/session/GameSession.h"
 #include "tests/game/frontend/FrontEndKit.h"
+#include "tests/game/support/DiskImageHost.h"
 
 namespace frontpictures {
-
 
 namespace fs = std::filesystem;
 namespace gv = zorel::green_vale;
 
 inline std::unique_ptr<Nimb::MemoryImage> load_picture(const std::string& path) {
-  std::unique_ptr<Nimb::ImageLib::Image> loaded(Nimb::ImageLib::GetImage(path, true));
-  if (!loaded) return nullptr;
-  auto image = std::make_unique<Nimb::MemoryImage>();
-  image->mFilePath = path;
-  image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), true);
-  return image;
+  return std::unique_ptr<Nimb::MemoryImage>(gametest::DiskImageHost().GetImage(path, true));
 }
-
-// Serves the pictures of the data folder from disk.
-class DiskHost : public Nimb::ResourceHost {
- public:
-  ~DiskHost() override {
-    for (auto& entry : shared_) delete entry.second->mImage;
-  }
-  Nimb::MemoryImage* GetImage(const std::string& path, bool) override { return load_picture(path).release(); }
-  bool Is3DAccelerated() override { return false; }
-  Nimb::SoundManager* GetSoundManager() override { return nullptr; }
-  void Popup(const std::string&) override {}
-  Nimb::SharedImageRef GetSharedImage(const std::string& path, const std::string& variant, bool* isNew) override {
-    if (isNew) *isNew = false;
-    auto& slot = shared_[path + "|" + variant];
-    if (!slot) slot = std::make_unique<Nimb::SharedImage>();
-    if (!slot->mImage) {
-      slot->mImage = GetImage(path, true);
-      if (isNew) *isNew = slot->mImage != nullptr;
-    }
-    return slot->mImage ? Nimb::SharedImageRef(slot.get()) : Nimb::SharedImageRef();
-  }
-  Nimb::MemoryImage* CopyImage(Nimb::Image*) override { return nullptr; }
-
- private:
-  std::map<std::string, std::unique_ptr<Nimb::SharedImage>> shared_;
-};
 
 class FrontEndPictures : public sessiontest::ProfilesTest {
  protected:
@@ -89,7 +55,7 @@ class FrontEndPictures : public sessiontest::ProfilesTest {
     zorel::lumora::set_skin_file("xml/en/skin_en.xml");
     zorel::lumora::set_skin_language("en");
     zorel::lumora::set_text_file("xml/en/en.xml");
-    host_ = std::make_unique<DiskHost>();
+    host_ = std::make_unique<gametest::DiskImageHost>();
     resources_ = std::make_unique<Nimb::ResourceManager>(host_.get());
     zorel::lumora::create_skin_and_load(resources_.get(), "Common");
     cache_ = std::make_shared<gv::ResourceManager>();
@@ -161,7 +127,7 @@ class FrontEndPictures : public sessiontest::ProfilesTest {
   zorel::lumora::PropertyManagers registry_;
   std::shared_ptr<zorel::lumora::LumoraPropertyManager> common_ = std::make_shared<zorel::lumora::LumoraPropertyManager>();
   std::shared_ptr<zorel::lumora::LumoraPropertyManager> lang_ = std::make_shared<zorel::lumora::LumoraPropertyManager>();
-  std::unique_ptr<DiskHost> host_;
+  std::unique_ptr<gametest::DiskImageHost> host_;
   std::unique_ptr<Nimb::ResourceManager> resources_;
   std::shared_ptr<gv::ResourceManager> cache_, previous_cache_;
   std::unique_ptr<gv::GameSession> session_;

@@ -253,10 +253,12 @@ void DataCheck::check_document_(const std::string& file, bool property_file) {
         } else if (std::find(std::begin(kImageAttributes), std::end(kImageAttributes), name) !=
                    std::end(kImageAttributes)) {
           // A prize's picture is named inside the prize folder; a ridge's bed is an obstacle
-          // picture of the skin.
+          // picture of the skin; a quest giver stands in the town as a picture of the quests' folder.
           const bool prize = path.compare(0, 19, "root/dropped_items/") == 0;
           if (name == "image" && path.find("/farm/ridges/") != std::string::npos) {
             need_image_id_("root/obstacles/" + value);
+          } else if (name == "image" && path.find("/quest_holders/") != std::string::npos) {
+            need_image_(file, where, "data/game/towns/quests/" + value);
           } else {
             need_image_(file, where, prize ? prize_folder + value : value);
           }

@@ -411,8 +411,9 @@ def panels_and_controls():
     for direction, pts in (("prev", "28,8 12,20 28,32"), ("next", "12,8 28,20 12,32")):
         for state, cols in states.items():
             d, b = own.rounded("pn%s%s" % (direction, state), "b", 0, 0, 40, 40, 20, cols)
-            skin_image("root/highscores_difficult/%s/%s" % (direction, state), 40, 40,
-                       b + '<polygon points="%s" fill="#ffffff" opacity="0.9"/>' % pts, d)
+            for owner in ("highscores_difficult", "quest_dialog"):  # the score tables and the talk's pages
+                skin_image("root/%s/%s/%s" % (owner, direction, state), 40, 40,
+                           b + '<polygon points="%s" fill="#ffffff" opacity="0.9"/>' % pts, d)
     for name, cols, icon in (("btn_buy", own.LEAF, "coin"), ("btn_cant_buy", states["disabled"], "coin"),
                              ("btn_sell", ("#ffe08a", "#e0a83a", "#a8701e"), "money-bag")):
         d, b = own.rounded("shop" + name, "b", 1, 1, 88, 34, 15, cols)

@@ -114,6 +114,9 @@ class ApplicationShellSteps : public ShellSteps {
     lumora::set_text_file(root + "/" + language + "/" + language + ".xml");
     lumora::set_resource_manifest(root + "/resource.xml");
     lumora::set_screen_dimensions(screen_width, screen_height);
+    // The game's data names every picture, animation and particle file by its path from the
+    // working folder ("data/..."), the way the data checker resolves them.
+    lumora::set_data_folder("");
   }
   bool check_game_data() override {
     const std::vector<std::string> missing = missing_game_data();

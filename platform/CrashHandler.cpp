@@ -1,5 +1,7 @@
 #include "platform/CrashHandler.h"
 
+#include "platform/MiniDump.h"
+
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -32,6 +34,8 @@ std::atomic<int> gHandling{0};
 char gReportPath[PATH_MAX];
 char gReportTemp[PATH_MAX + 8];
 char gReporterPath[PATH_MAX];
+char gDumpPath[PATH_MAX];
+char gDumpPrevious[PATH_MAX + 8];
 constexpr int kMaxReporterArguments = 3;
 char gReporterArguments[kMaxReporterArguments][256];
 int gReporterArgumentCount = 0;
@@ -205,6 +209,22 @@ void WriteReport() {
   else unlink(gReportTemp);
 }
 
+void WriteDump(int signal, const siginfo_t* info, const ucontext_t* context, unsigned exceptionCode) {
+  if (gDumpPath[0] == 0) return;
+  rename(gDumpPath, gDumpPrevious);
+  int fd = open(gDumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  MiniDumpCrash crash;
+  crash.signal = signal;
+  crash.info = info;
+  crash.context = context;
+  crash.exceptionCode = exceptionCode;
+  crash.threadId = static_cast<uint32_t>(syscall(SYS_gettid));
+  WriteMiniDump(fd, crash);
+  fsync(fd);
+  close(fd);
+}
+
 void StartReporter() {
   if (gReporterPath[0] == 0) return;
   pid_t child = _Fork();
@@ -252,6 +272,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void* rawContext) {
     Append(gInfo);
   }
   WriteReport();
+  WriteDump(signal, info, context, name ? name->exceptionCode : 0);
   StartReporter();
 
   // The default action ends the process (and writes a core file where the system keeps them).
@@ -278,7 +299,9 @@ bool InstallCrashHandler(const CrashHandlerSettings& settings) {
   std::string report = Absolute(settings.reportPath);
   if (!CopyPath(gReportPath, sizeof gReportPath, report) ||
       !CopyPath(gReportTemp, sizeof gReportTemp, report + ".tmp") ||
-      !CopyPath(gReporterPath, sizeof gReporterPath, Absolute(settings.reporterPath)))
+      !CopyPath(gReporterPath, sizeof gReporterPath, Absolute(settings.reporterPath)) ||
+      !CopyPath(gDumpPath, sizeof gDumpPath, Absolute(settings.dumpPath)) ||
+      !CopyPath(gDumpPrevious, sizeof gDumpPrevious, settings.dumpPath.empty() ? "" : Absolute(settings.dumpPath) + ".prev"))
     return false;
   gReporterArgumentCount = 0;
   for (const std::string& argument : settings.reporterArguments) {

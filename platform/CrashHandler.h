@@ -1,7 +1,7 @@
 #pragma once
 // The fatal-signal handler. On a crash it writes a text report (what happened and where, the
 // stack with symbol names where the program exports them, the registers, the system) to the
-// report file, starts the report window as a separate program when one is configured, and
+// report file, writes the crash dump, starts the report window as a separate program when one is configured, and
 // lets the signal end the process.
 //
 // Everything the handler does is async-signal-safe: it runs on an alternate stack (so a stack
@@ -21,6 +21,9 @@ struct CrashHandlerSettings {
   std::string reporterPath;
   // Further arguments after the report's path (at most three, each cut to 255 bytes).
   std::vector<std::string> reporterArguments;
+  // The crash dump in the minidump layout; empty for none. A dump already there is moved
+  // aside to the same name with ".prev" added.
+  std::string dumpPath;
 };
 
 // Installs the handler for SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT and SIGTRAP; calling it

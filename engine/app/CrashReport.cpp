@@ -2,6 +2,7 @@
 
 #include "platform/CrashHandler.h"
 #include "platform/CoreFiles.h"
+#include "platform/Folders.h"
 
 namespace Nimb {
 
@@ -17,6 +18,13 @@ std::string& ReportHost() {
 
 }  // namespace
 
+std::string CrashDumpName(const std::string& programPath) {
+  std::string name = programPath.substr(programPath.rfind('/') + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot != 0) name.erase(dot);
+  return (name.empty() ? std::string("minidump") : name) + ".dmp";
+}
+
 void SetCrashReportHost(const std::string& host) { ReportHost() = host; }
 const std::string& GetCrashReportHost() { return ReportHost(); }
 
@@ -25,6 +33,7 @@ bool InstallCrashReporting(const std::string& programFolder, const std::string& 
   platform::CrashHandlerSettings settings;
   settings.reporterArguments = {productName, productVersion, GetCrashReportHost()};
   settings.reportPath = reportFolder + "crash.txt";
+  settings.dumpPath = reportFolder + CrashDumpName(platform::ExecutablePath());
   std::string reporter = programFolder.empty() ? std::string() : programFolder + "/" + kCrashReporterName;
   if (!reporter.empty() && platform::FileExists(reporter)) settings.reporterPath = reporter;
   return platform::InstallCrashHandler(settings);

@@ -16,9 +16,14 @@ extern const char* const kCrashReporterName;
 void SetCrashReportHost(const std::string& host);
 const std::string& GetCrashReportHost();
 
+// The crash dump's file name: the program's base name (without folder and extension), or
+// "minidump" when it has none, followed by ".dmp".
+std::string CrashDumpName(const std::string& programPath);
+
 // Installs the handler; the reporter is started only when it exists in programFolder, with
 // the report's path, the product's name and version and the report host. The report goes to
-// reportFolder (ending in '/') + "crash.txt"; without a folder, to the working one.
+// reportFolder (ending in '/') + "crash.txt", the dump beside it; without a folder, to the
+// working one.
 bool InstallCrashReporting(const std::string& programFolder, const std::string& reportFolder,
                            const std::string& productName = std::string(),
                            const std::string& productVersion = std::string());

@@ -1,6 +1,7 @@
 // The fatal-signal handler in a child process that really crashes: the report must be there,
 // whole, with a symbolic stack, well within 5 s, and the child must end by its signal.
 #include "platform/CrashHandler.h"
+#include "platform/MiniDump.h"
 #include "platform/StackTrace.h"
 
 #include <elf.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -222,6 +224,105 @@ TEST(CrashHandler, TheReporterGetsTheProductVersionAndReportHostAfterTheReport) 
     seen = ReadAll(dir.path + "/args.txt");
   }
   EXPECT_EQ(seen, dir.path + "/crash.txt\nGreen Vale\n" + std::string(255, 'v') + "\nreports.example:8080\n");
+}
+
+}  // namespace
+
+namespace {
+
+// What the layout reader of the test fixtures finds in a dump, key by key.
+std::map<std::string, std::string> ReadDump(const std::string& path) {
+  std::map<std::string, std::string> facts;
+  const std::string command = "python3 " GV_TEST_FIXTURES "/minidump/read_minidump.py '" + path + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return facts;
+  char line[4096];
+  while (fgets(line, sizeof line, pipe)) {
+    std::string text(line);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    const size_t equals = text.find('=');
+    facts[text.substr(0, equals)] = equals == std::string::npos ? std::string() : text.substr(equals + 1);
+  }
+  facts["exit"] = std::to_string(WEXITSTATUS(pclose(pipe)));
+  return facts;
+}
+
+// The child's own thread id, which the dump names: the child is single-threaded, so its
+// thread id is its process id.
+TEST(CrashHandler, ACrashWritesADumpInTheMinidumpLayout) {
+  if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3 to read the dump";
+  TempDir dir;
+  platform::CrashHandlerSettings settings;
+  settings.reportPath = dir.path + "/crash.txt";
+  settings.dumpPath = dir.path + "/probe.dmp";
+  std::ofstream(settings.dumpPath) << "an earlier dump";
+  Outcome outcome = CrashChild(0, settings);
+  EXPECT_EQ(outcome.signal, SIGSEGV);
+  EXPECT_EQ(ReadAll(settings.dumpPath + ".prev"), "an earlier dump");
+
+  std::map<std::string, std::string> dump = ReadDump(settings.dumpPath);
+  ASSERT_EQ(dump["exit"], "0") << dump["error"];
+  const std::map<std::string, std::string> expected = {
+      {"signature", "MDMP"},
+      {"version", "0xA793"},
+      {"streams", "5"},
+      {"time_set", "1"},
+      {"kinds", "threads,modules,memory,exception,system"},
+      {"architecture", "9"},  // 64-bit x86
+      {"processors_set", "1"},
+      {"platform", "0x8201"},  // Linux, as crash tools number it
+      {"system_text", "Linux"},
+      {"exception_code", "0xC0000005"},
+      // A write (1) to address 0.
+      {"exception_params", "0x1,0x0"},
+      {"threads", "1"},
+      {"same_context", "1"},
+      {"context_size", "0x4D0"},
+      {"context_flags", "0x0010000F"},
+      {"rip_is_exception_address", "1"},
+      {"stack_starts_at_rsp", "1"},
+      {"memory_ranges", "1"},
+      {"memory_is_stack", "1"},
+      {"modules_named", "1"},
+      {"has_libc", "1"},
+  };
+  for (const auto& fact : expected) EXPECT_EQ(dump[fact.first], fact.second) << fact.first;
+  EXPECT_EQ(dump["exception_thread"], dump["thread"]);
+  EXPECT_NE(dump["thread"], "0");
+  // The faulting instruction lies in this test program, where the crash was forced.
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  EXPECT_EQ(dump["crash_module"], self);
+  const int stackBytes = std::atoi(dump["stack_bytes"].c_str());
+  EXPECT_GT(stackBytes, 0);
+  EXPECT_LE(stackBytes, static_cast<int>(platform::kMiniDumpStackBytes));
+}
+
+// A stack overflow leaves the stack pointer on the guard page, which cannot be read: the dump
+// is still whole, with no stack memory.
+TEST(CrashHandler, AnOverflowedStackGivesADumpWithoutStackMemory) {
+  if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3 to read the dump";
+  TempDir dir;
+  platform::CrashHandlerSettings settings;
+  settings.reportPath = dir.path + "/crash.txt";
+  settings.dumpPath = dir.path + "/probe.dmp";
+  Outcome outcome = CrashChild(3, settings);
+  EXPECT_EQ(outcome.signal, SIGSEGV);
+  std::map<std::string, std::string> dump = ReadDump(settings.dumpPath);
+  ASSERT_EQ(dump["exit"], "0") << dump["error"];
+  EXPECT_EQ(dump["exception_code"], "0xC0000005");
+  EXPECT_EQ(dump["rip_is_exception_address"], "1");
+  EXPECT_EQ(dump["memory_is_stack"], "1");
+  EXPECT_EQ(dump["stack_bytes"], "0");
+}
+
+// Without a dump path no dump is written, and nothing is moved aside.
+TEST(CrashHandler, NoDumpPathWritesNoDump) {
+  TempDir dir;
+  platform::CrashHandlerSettings settings;
+  settings.reportPath = dir.path + "/crash.txt";
+  CrashChild(0, settings);
+  EXPECT_EQ(std::system(("test -z \"$(ls '" + dir.path + "' | grep -v crash.txt)\"").c_str()), 0);
 }
 
 }  // namespace

@@ -42,3 +42,18 @@ TEST(CrashReport, TheReportLiesInTheProductsDataFolder) {
   EXPECT_TRUE(std::filesystem::is_regular_file(report)) << report;
   EXPECT_FALSE(std::filesystem::exists(work + "/crash.txt"));
 }
+
+TEST(CrashReport, TheDumpIsNamedAfterTheProgram) {
+  struct Case {
+    const char* program;
+    const char* dump;
+  } cases[] = {
+      {"/opt/greenvale/greenvale", "greenvale.dmp"},
+      {"/opt/greenvale/greenvale.bin", "greenvale.dmp"},
+      {"/opt/v1.2/game", "game.dmp"},
+      {"/opt/greenvale/.hidden", ".hidden.dmp"},
+      {"/opt/greenvale/", "minidump.dmp"},
+      {"", "minidump.dmp"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Nimb::CrashDumpName(c.program), c.dump) << c.program;
+}

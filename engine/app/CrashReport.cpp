@@ -39,14 +39,4 @@ bool InstallCrashReporting(const std::string& programFolder, const std::string& 
   return platform::InstallCrashHandler(settings);
 }
 
-std::string CrashWindowText(const std::string& reportText, const std::string& reportPath) {
-  std::string text = "An unexpected error has occured!\n\n";
-  // The report's own line ends are CR LF; the window wants plain line feeds.
-  for (char c : reportText)
-    if (c != '\r') text += c;
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  text += "\n\nThis report is kept on this computer only, in:\n" + reportPath;
-  return text;
-}
-
 }  // namespace Nimb

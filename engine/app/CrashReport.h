@@ -1,7 +1,7 @@
 #pragma once
 // Crash reporting for the engine: the fatal-signal handler writes "crash.txt" in the
 // application-data folder of the product and starts the report window, a separate program of ours
-// ("crashreport" beside the game), which shows the report and where it is kept. It offers to
+// ("crashreport" beside the game), which shows the report in its windows. It offers to
 // send the report only when a report host is set, and sends it only when the player presses
 // "Send Report". Nothing is put on the clipboard.
 #include <string>
@@ -28,8 +28,7 @@ bool InstallCrashReporting(const std::string& programFolder, const std::string& 
                            const std::string& productName = std::string(),
                            const std::string& productVersion = std::string());
 
-// The report window: its title and the text it shows for a report kept at reportPath.
+// The report window's title.
 extern const char* const kCrashWindowTitle;
-std::string CrashWindowText(const std::string& reportText, const std::string& reportPath);
 
 }  // namespace Nimb

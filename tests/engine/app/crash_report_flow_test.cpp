@@ -51,29 +51,7 @@ struct ScriptedWindows : Nimb::CrashReportWindows {
   void Tick() override { platform::SleepMs(20); }
 };
 
-// A report server answering each connection with the next reply; it keeps what it received.
-struct ReportServer {
-  platform::TcpSocket listener;
-  std::vector<std::string> received;
-  std::thread thread;
-
-  explicit ReportServer(std::vector<std::string> replies) {
-    EXPECT_TRUE(listener.ListenLoopback());
-    thread = std::thread([this, replies] {
-      for (const std::string& reply : replies) {
-        platform::TcpSocket client;
-        if (!listener.Accept(client, 3000)) return;
-        received.push_back(gvtest::ReceiveRequest(client));
-        client.Send(reply.data(), reply.size());
-        client.Close();
-      }
-    });
-  }
-  ~ReportServer() {
-    if (thread.joinable()) thread.join();
-  }
-  std::string Host() const { return "127.0.0.1:" + std::to_string(listener.Port()); }
-};
+using gvtest::ReportServer;
 
 const char kOk[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n";
 const char kRefused[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n";

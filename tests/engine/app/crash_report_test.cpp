@@ -1,5 +1,4 @@
-// The report window's text: the report as written (CR LF lines become plain lines), and where
-// the report is kept; nothing else is added.
+// Where the crash report and dump go, and the report program's start.
 #include "engine/app/CrashReport.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +10,6 @@
 #include "app_fixture.h"
 #include "platform/CrashHandler.h"
 
-TEST(CrashReport, WindowShowsTheReportAndWhereItIsKept) {
-  std::string report = "Exception: Access Violation (code 0xc0000005) at address 0 in thread 1F\r\n\r\nframe\r\n";
-  EXPECT_EQ(Nimb::CrashWindowText(report, "/games/gv/crash.txt"),
-            "An unexpected error has occured!\n\n"
-            "Exception: Access Violation (code 0xc0000005) at address 0 in thread 1F\n\nframe\n\n"
-            "This report is kept on this computer only, in:\n/games/gv/crash.txt");
-  EXPECT_EQ(Nimb::CrashWindowText("", "crash.txt"),
-            "An unexpected error has occured!\n\nThis report is kept on this computer only, in:\ncrash.txt");
-}
-
-// A crash after the start writes its report among the product's files in the player's data
-// folder, not in the working folder (which is the game's data, or wherever it was started).
 TEST(CrashReport, TheReportLiesInTheProductsDataFolder) {
   gvtest::TestEnvironment env;
   const std::string work = env.root.path + "/work";
@@ -41,6 +28,8 @@ TEST(CrashReport, TheReportLiesInTheProductsDataFolder) {
   const std::string report = env.root.path + "/data/Zorel57/ShellTest/crash.txt";
   EXPECT_TRUE(std::filesystem::is_regular_file(report)) << report;
   EXPECT_FALSE(std::filesystem::exists(work + "/crash.txt"));
+  // The dump lies beside it, named after this test program.
+  EXPECT_TRUE(std::filesystem::is_regular_file(env.root.path + "/data/Zorel57/ShellTest/test_engine_app.dmp"));
 }
 
 TEST(CrashReport, TheDumpIsNamedAfterTheProgram) {

@@ -1,6 +1,10 @@
 #pragma once
 // The test's own report server on 127.0.0.1: reads a whole HTTP request from a client.
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/TcpSocket.h"
 #include "platform/Time.h"
@@ -24,5 +28,29 @@ inline std::string ReceiveRequest(platform::TcpSocket& client) {
   }
   return text;
 }
+
+// A report server answering each connection with the next reply; it keeps what it received.
+struct ReportServer {
+  platform::TcpSocket listener;
+  std::vector<std::string> received;
+  std::thread thread;
+
+  explicit ReportServer(std::vector<std::string> replies) {
+    EXPECT_TRUE(listener.ListenLoopback());
+    thread = std::thread([this, replies] {
+      for (const std::string& reply : replies) {
+        platform::TcpSocket client;
+        if (!listener.Accept(client, 3000)) return;
+        received.push_back(gvtest::ReceiveRequest(client));
+        client.Send(reply.data(), reply.size());
+        client.Close();
+      }
+    });
+  }
+  ~ReportServer() {
+    if (thread.joinable()) thread.join();
+  }
+  std::string Host() const { return "127.0.0.1:" + std::to_string(listener.Port()); }
+};
 
 }  // namespace gvtest

@@ -7,16 +7,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app_fixture.h"
 #include "engine/base/HTTPTransfer.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
 #include "engine/widget/WidgetManager.h"
+#include "platform/CrashHandler.h"
+#include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/TcpSocket.h"
 #include "platform/WinMessages.h"
@@ -351,4 +362,62 @@ TEST_F(WindowsTest, PicturesOfTheWindows) {
   };
   Nimb::RunCrashReportWindows(windows, transfer, "127.0.0.1:" + std::to_string(listener.Port()), Form());
   EXPECT_TRUE(progressShot);
+}
+
+namespace {
+
+// The process whose command line holds the text (the report program started by a crashed
+// child is nobody's child here); 0 when there is none.
+pid_t ProcessWithArgument(const std::string& text) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
+    std::string line((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    if (line.find(text) != std::string::npos) return static_cast<pid_t>(std::stol(name));
+  }
+  return 0;
+}
+
+__attribute__((noinline)) void CrashForTheReportProgram() { platform::ForceCrash(); }
+
+}  // namespace
+
+// A real crash starts the report program beside the game: it adds functions and source lines
+// to the report and shows its window, which waits for the player and sends nothing by itself.
+TEST_F(WindowsTest, ACrashStartsTheReportProgramWhichSendsNothingByItself) {
+  const std::string reporter = platform::ExecutableFolder() + "/../game/crashreport";
+  ASSERT_TRUE(std::filesystem::exists(reporter)) << reporter;
+  TcpSocket listener;
+  ASSERT_TRUE(listener.ListenLoopback());
+  platform::CrashHandlerSettings settings;
+  settings.reportPath = environment.root.path + "/crash.txt";
+  settings.dumpPath = environment.root.path + "/test.dmp";
+  settings.reporterPath = reporter;
+  settings.reporterArguments = {"Green Vale", "1.76", "127.0.0.1:" + std::to_string(listener.Port())};
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!platform::InstallCrashHandler(settings)) _exit(3);
+    CrashForTheReportProgram();
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+
+  // The report program is up when it has named the stack's places in the report.
+  pid_t shown = 0;
+  std::string report;
+  for (int i = 0; i < 300 && report.find("crash_report_windows_test.cpp:") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(settings.reportPath, std::ios::binary);
+    report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!shown) shown = ProcessWithArgument(settings.reportPath);
+  }
+  EXPECT_NE(report.find("CrashForTheReportProgram"), std::string::npos) << report;
+  EXPECT_NE(report.find("crash_report_windows_test.cpp:"), std::string::npos) << report;
+  ASSERT_NE(shown, 0) << "the report program runs";
+  TcpSocket client;
+  EXPECT_FALSE(listener.Accept(client, 1500)) << "nothing is sent while the window waits";
+  EXPECT_EQ(ProcessWithArgument(settings.reportPath), shown) << "the window still waits for the player";
+  kill(shown, SIGKILL);
 }

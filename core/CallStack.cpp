@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/TypeAndValue.h"
 #include "platform/StackTrace.h"
 
 namespace zorel {
@@ -19,27 +20,43 @@ struct Walk {
   std::string text;
 };
 
-std::string describe_frames(const std::vector<void*>& frames) {
+// Every frame holds a return address, which lies after its call: its function and its
+// parameters are those of the byte before it.
+std::string describe_frames(const std::vector<platform::StackFrame>& frames) {
+  const TypeAndValue::MemoryReader read = platform::ReadMemory;
   std::string text;
-  for (void* frame : frames) {
-    if (!frame) continue;
-    std::string name = platform::FunctionNameAt(frame);
+  for (const platform::StackFrame& frame : frames) {
+    if (!frame.pc) continue;
+    std::string name = platform::FunctionNameAt(frame.pc);
     if (name.empty()) {
       char address[32];
-      std::snprintf(address, sizeof address, "0x%08llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(frame)));
-      name = address;
+      std::snprintf(address, sizeof address, "0x%08llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(frame.pc)));
+      text += std::string(address) + "();\n";
+      continue;
     }
-    text += name + "();\n";
+    text += name + "(";
+    bool first = true;
+    for (const platform::FrameParameter& parameter : platform::FrameParameters(frame, true)) {
+      if (!first) text += ", ";
+      first = false;
+      text += TypeAndValue(parameter, TypeAndValue::default_aliases(), read).text();
+    }
+    text += ");\n";
   }
   return text;
 }
 
 }  // namespace
 
-CallStack::CallStack() : frames_(platform::CaptureStack(kMaxFrames, 1)) {}
+CallStack::CallStack() : frames_(platform::CaptureFrames(kMaxFrames, 1)) {}
 
-CallStack::CallStack(std::vector<void*> frames) : frames_(std::move(frames)) {
-  if (frames_.size() > static_cast<size_t>(kMaxFrames)) frames_.resize(kMaxFrames);
+CallStack::CallStack(std::vector<void*> frames) {
+  for (void* pc : frames) {
+    if (frames_.size() == static_cast<size_t>(kMaxFrames)) break;
+    platform::StackFrame frame;
+    frame.pc = pc;
+    frames_.push_back(frame);
+  }
 }
 
 std::ostream& CallStack::write(std::ostream& out, int timeLimitMs) const {

@@ -1,12 +1,14 @@
 #pragma once
 // The call stack of the calling thread as text for the log: one line per frame with the
-// function's name, or its address where the program has no name for it. The names are
-// looked up on a separate thread that gets a time limit, so a damaged symbol table cannot
-// hang a crash path. Parameter names and values would need the program's debug information,
-// which is not read here: every frame's parameter list is empty.
+// function's name (or its address where the program has no name for it) and its parameters
+// with their types and values, as the program's debug information describes them. The
+// names are looked up on a separate thread that gets a time limit, so a damaged symbol table
+// cannot hang a crash path.
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/FrameParameters.h"
 
 namespace zorel {
 
@@ -20,12 +22,12 @@ class CallStack {
   // For tests: the frames to describe.
   explicit CallStack(std::vector<void*> frames);
 
-  // "\nCallStack:\n\n", a line "name();" (or "0x%08X();") per frame, then "\n"; or the
-  // time-out note when the names do not come within the limit.
+  // "\nCallStack:\n\n", a line "name(parameters);" (or "0x%08X();") per frame, then "\n";
+  // or the time-out note when the names do not come within the limit.
   std::ostream& write(std::ostream& out, int timeLimitMs = kTimeLimitMs) const;
 
  private:
-  std::vector<void*> frames_;
+  std::vector<platform::StackFrame> frames_;
 };
 
 }  // namespace zorel

@@ -40,7 +40,8 @@ struct ReportServer {
     thread = std::thread([this, replies] {
       for (const std::string& reply : replies) {
         platform::TcpSocket client;
-        if (!listener.Accept(client, 3000)) return;
+        // Long enough for a window to open on a busy machine.
+        if (!listener.Accept(client, 20000)) return;
         received.push_back(gvtest::ReceiveRequest(client));
         client.Send(reply.data(), reply.size());
         client.Close();

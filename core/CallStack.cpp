@@ -50,6 +50,18 @@ std::string describe_frames(const std::vector<platform::StackFrame>& frames) {
 
 CallStack::CallStack() : frames_(platform::CaptureFrames(kMaxFrames, 1)) {}
 
+CallStack CallStack::from_fault(uintptr_t fault_pc) {
+  CallStack stack;
+  auto& frames = stack.frames_;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (reinterpret_cast<uintptr_t>(frames[i].pc) == fault_pc) {
+      frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+  return stack;
+}
+
 CallStack::CallStack(std::vector<void*> frames) {
   for (void* pc : frames) {
     if (frames_.size() == static_cast<size_t>(kMaxFrames)) break;

@@ -19,6 +19,9 @@ class CallStack {
 
   // Captures the stack of the calling thread (without this constructor's own frame).
   CallStack();
+  // The stack of a crash from the faulting instruction outwards: the frames of the crash
+  // path before it are left out (all are kept when it is not among them).
+  static CallStack from_fault(uintptr_t fault_pc);
   // For tests: the frames to describe.
   explicit CallStack(std::vector<void*> frames);
 

@@ -1,12 +1,15 @@
 #include "platform/CrashHandler.h"
 
 #include "platform/MiniDump.h"
+#include "platform/StackTrace.h"
 
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -39,6 +42,8 @@ char gDumpPrevious[PATH_MAX + 8];
 constexpr int kMaxReporterArguments = 3;
 char gReporterArguments[kMaxReporterArguments][256];
 int gReporterArgumentCount = 0;
+std::atomic<CrashLogWriter> gLogWriter{nullptr};
+std::atomic<int> gLogLimitMs{0};
 char gInfo[kInfoSize];
 std::atomic<bool> gInfoReady{false};
 char gReport[kReportSize];
@@ -225,6 +230,27 @@ void WriteDump(int signal, const siginfo_t* info, const ucontext_t* context, uns
   close(fd);
 }
 
+void RunLogWriter(uintptr_t faultPc) {
+  const CrashLogWriter writer = gLogWriter.load();
+  if (!writer) return;
+  const pid_t child = _Fork();
+  if (child < 0) return;
+  if (child == 0) {
+    ForgetStackNamesAfterFork();
+    writer(faultPc);
+    _exit(0);
+  }
+  const timespec step{0, 10 * 1000 * 1000};
+  for (int waited = 0; waitpid(child, nullptr, WNOHANG) == 0; waited += 10) {
+    if (waited >= gLogLimitMs.load()) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+      return;
+    }
+    nanosleep(&step, nullptr);
+  }
+}
+
 void StartReporter() {
   if (gReporterPath[0] == 0) return;
   pid_t child = _Fork();
@@ -273,6 +299,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void* rawContext) {
   }
   WriteReport();
   WriteDump(signal, info, context, name ? name->exceptionCode : 0);
+  RunLogWriter(context ? static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RIP]) : 0);
   StartReporter();
 
   // The default action ends the process (and writes a core file where the system keeps them).
@@ -339,6 +366,11 @@ void UninstallCrashHandler() {
   if (!gInstalled) return;
   for (int i = 0; i < kNumSignals; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
   gInstalled = false;
+}
+
+void SetCrashLogWriter(CrashLogWriter writer, int limitMs) {
+  gLogLimitMs = limitMs;
+  gLogWriter = writer;
 }
 
 void SetCrashInfoText(const std::string& text) {

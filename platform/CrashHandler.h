@@ -8,6 +8,7 @@
 // overflow is reported too), formats into static buffers, writes with write(2) and renames a
 // temporary file over the report, and starts the reporter with _Fork and execve. It shows no
 // window and touches no lock, clipboard or window-system code of the crashed process.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ struct CrashHandlerSettings {
 bool InstallCrashHandler(const CrashHandlerSettings& settings);
 // Puts the previous handlers back.
 void UninstallCrashHandler();
+
+// Runs after the report and the dump are written, in a copy of the crashed process (a child
+// made with _Fork), so that what it does (reading debug information, allocating, writing a
+// log) can neither hang nor harm the crash path: the copy gets limitMs, then it is ended.
+// The writer is given the faulting instruction's address. Null for none.
+using CrashLogWriter = void (*)(uintptr_t faultPc);
+void SetCrashLogWriter(CrashLogWriter writer, int limitMs);
 
 // Text appended to the report (the application's crash information); copied, cut to 16 KiB.
 void SetCrashInfoText(const std::string& text);

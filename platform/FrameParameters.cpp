@@ -38,16 +38,17 @@ _Unwind_Reason_Code TakeFrame(_Unwind_Context* context, void* data) {
 
 // ---- The process's own debug information. ----
 
-std::mutex& SessionLock() {
-  static std::mutex* lock = new std::mutex();
-  return *lock;
-}
+std::mutex* gSessionLock = new std::mutex();
+Dwfl* gSession = nullptr;
+
+std::mutex& SessionLock() { return *gSessionLock; }
 
 // One session for the process's life; the modules are reported again on each use, so that
 // libraries loaded since are known.
 Dwfl* OwnProcess() {
   static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr, nullptr};
-  static Dwfl* session = dwfl_begin(&callbacks);
+  if (!gSession) gSession = dwfl_begin(&callbacks);
+  Dwfl* session = gSession;
   if (!session) return nullptr;
   dwfl_report_begin_add(session);
   dwfl_linux_proc_report(session, getpid());
@@ -214,6 +215,11 @@ std::vector<FrameParameter> FrameParameters(const StackFrame& frame, bool return
     parameters.push_back(parameter);
   } while (dwarf_siblingof(&child, &child) == 0);
   return parameters;
+}
+
+void ForgetFrameDebugInformation() {
+  gSessionLock = new std::mutex();
+  gSession = nullptr;
 }
 
 bool ReadMemory(uintptr_t address, void* into, size_t size) {

@@ -41,6 +41,10 @@ struct FrameParameter {
 // caller), in order; empty when the debug information does not know the function.
 std::vector<FrameParameter> FrameParameters(const StackFrame& frame, bool returnAddress);
 
+// Drops the session of the process's debug information and its lock, for a child made by
+// fork (see ForgetStackNamesAfterFork).
+void ForgetFrameDebugInformation();
+
 // Copies size bytes at address; false (and nothing copied) when they cannot all be read.
 bool ReadMemory(uintptr_t address, void* into, size_t size);
 

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "platform/Folders.h"
+#include "platform/FrameParameters.h"
 
 namespace platform {
 namespace {
@@ -50,10 +51,9 @@ struct ModuleFiles {
   std::map<std::string, Dwfl_Module*> modules;
 };
 
-ModuleFiles& Modules() {
-  static ModuleFiles* files = new ModuleFiles();
-  return *files;
-}
+ModuleFiles* gModuleFiles = new ModuleFiles();
+
+ModuleFiles& Modules() { return *gModuleFiles; }
 
 Dwfl_Module* OpenModule(const std::string& path) {
   static const Dwfl_Callbacks callbacks = {dwfl_build_id_find_elf, dwfl_standard_find_debuginfo,
@@ -140,6 +140,13 @@ bool PlaceOfStackLine(const std::string& line, SourcePlace& place) {
 }
 
 }  // namespace
+
+void ForgetStackNamesAfterFork() {
+  // The old sessions and their lock stay as they are (another thread of the parent may have
+  // held the lock at the fork); this copy of the process starts afresh.
+  gModuleFiles = new ModuleFiles();
+  ForgetFrameDebugInformation();
+}
 
 SourcePlace SourcePlaceInModule(const std::string& modulePath, uint64_t offset) {
   std::lock_guard<std::mutex> hold(Modules().lock);

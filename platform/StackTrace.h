@@ -25,6 +25,10 @@ struct SourcePlace {
 // library, as the crash report's stack lines name them), from the file's debug information.
 SourcePlace SourcePlaceInModule(const std::string& modulePath, uint64_t offset);
 
+// In a child made by fork: drops the parent's debug-information sessions and their locks,
+// which a thread that does not exist in the child may hold.
+void ForgetStackNamesAfterFork();
+
 // A crash report with each stack line ("module(+0x1f)[0x...]" or "module(symbol+0x1f)[0x...]")
 // followed by the function and its source line where the debug information knows them. Not
 // for the crashed process itself: it reads files and allocates.

@@ -2,6 +2,7 @@
 #include <clocale>
 #include <string>
 
+#include "core/CrashLog.h"
 #include "game/app/GameShell.h"
 
 namespace {
@@ -25,5 +26,7 @@ std::string JoinCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
+  // A crash also writes its call stack, with parameters, into the log.
+  zorel::install_crash_log();
   return zorel::green_vale::game_main(JoinCommandLine(argc, argv));
 }

@@ -59,6 +59,11 @@ bool CrashReportApp::Open() {
   // This program reports others' crashes; a crash of its own ends it without a second report.
   platform::UninstallCrashHandler();
   if (mShutdown || mHWnd == platform::kNoWindow) return false;
+  // As the main loop's start does: the window in front, the clocks from now.
+  platform::ShowAppWindow(mHWnd, platform::SW_SHOW);
+  platform::RaiseAppWindow(mHWnd);
+  mRunning = true;
+  mLastModeChangeTick = mLastInputTick = mLastTimerTime = TimeGetTime();
   headerFont_.reset(new SysFont(this, "Arial", 9, 0, true));
   reportFont_.reset(new SysFont(this, "Courier New", 8, 0, false));
   smallFont_.reset(new SysFont(this, "Tahoma", 8, 0, false));

@@ -247,14 +247,20 @@ std::map<std::string, std::string> ReadDump(const std::string& path) {
   return facts;
 }
 
-// The child's own thread id, which the dump names: the child is single-threaded, so its
-// thread id is its process id.
-TEST(CrashHandler, ACrashWritesADumpInTheMinidumpLayout) {
-  if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3 to read the dump";
-  TempDir dir;
+bool HavePython() { return std::system("python3 -c pass > /dev/null 2>&1") == 0; }
+
+platform::CrashHandlerSettings DumpSettings(const TempDir& dir) {
   platform::CrashHandlerSettings settings;
   settings.reportPath = dir.path + "/crash.txt";
   settings.dumpPath = dir.path + "/probe.dmp";
+  return settings;
+}
+
+// The dump of a write to address 0, read as crash tools read the layout.
+TEST(CrashHandler, ACrashWritesADumpInTheMinidumpLayout) {
+  if (!HavePython()) GTEST_SKIP() << "no python3 to read the dump";
+  TempDir dir;
+  const platform::CrashHandlerSettings settings = DumpSettings(dir);
   std::ofstream(settings.dumpPath) << "an earlier dump";
   Outcome outcome = CrashChild(0, settings);
   EXPECT_EQ(outcome.signal, SIGSEGV);
@@ -287,6 +293,7 @@ TEST(CrashHandler, ACrashWritesADumpInTheMinidumpLayout) {
       {"has_libc", "1"},
   };
   for (const auto& fact : expected) EXPECT_EQ(dump[fact.first], fact.second) << fact.first;
+  // The crashed thread is the one the exception names.
   EXPECT_EQ(dump["exception_thread"], dump["thread"]);
   EXPECT_NE(dump["thread"], "0");
   // The faulting instruction lies in this test program, where the crash was forced.
@@ -301,11 +308,9 @@ TEST(CrashHandler, ACrashWritesADumpInTheMinidumpLayout) {
 // A stack overflow leaves the stack pointer on the guard page, which cannot be read: the dump
 // is still whole, with no stack memory.
 TEST(CrashHandler, AnOverflowedStackGivesADumpWithoutStackMemory) {
-  if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3 to read the dump";
+  if (!HavePython()) GTEST_SKIP() << "no python3 to read the dump";
   TempDir dir;
-  platform::CrashHandlerSettings settings;
-  settings.reportPath = dir.path + "/crash.txt";
-  settings.dumpPath = dir.path + "/probe.dmp";
+  const platform::CrashHandlerSettings settings = DumpSettings(dir);
   Outcome outcome = CrashChild(3, settings);
   EXPECT_EQ(outcome.signal, SIGSEGV);
   std::map<std::string, std::string> dump = ReadDump(settings.dumpPath);

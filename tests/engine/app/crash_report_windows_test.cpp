@@ -99,9 +99,18 @@ std::string Part(const std::string& request, const std::string& name) {
   return request.substr(from, request.find("\r\n--", from) - from);
 }
 
+// A report server that takes connections but never answers: a report sent to it stays in
+// progress, and a connection shows that something was sent.
 struct WindowsTest : ::testing::Test {
   gvtest::TestEnvironment environment;
+  TcpSocket silent;
+  void SetUp() override { ASSERT_TRUE(silent.ListenLoopback()); }
   void TearDown() override { platform::SetMessageBoxHandler(nullptr); }
+  std::string SilentHost() const { return "127.0.0.1:" + std::to_string(silent.Port()); }
+  bool SomethingWasSent(int waitMs) {
+    TcpSocket client;
+    return silent.Accept(client, waitMs);
+  }
 };
 
 }  // namespace
@@ -192,8 +201,6 @@ TEST_F(WindowsTest, LeavingBeforeContinueSendsNothing) {
       {"closing the details window", 1, true},
   };
   for (const Case& c : cases) {
-    TcpSocket listener;
-    ASSERT_TRUE(listener.ListenLoopback());
     Windows windows;
     ASSERT_TRUE(windows.Open());
     Nimb::HTTPTransfer transfer;
@@ -205,17 +212,13 @@ TEST_F(WindowsTest, LeavingBeforeContinueSendsNothing) {
         windows.Click(windows.SecondButtonRect());
       }
     });
-    EXPECT_FALSE(Nimb::RunCrashReportWindows(windows, transfer, "127.0.0.1:" + std::to_string(listener.Port()), Form()))
-        << c.what;
-    TcpSocket client;
-    EXPECT_FALSE(listener.Accept(client, 200)) << c.what << ": nobody connected";
+    EXPECT_FALSE(Nimb::RunCrashReportWindows(windows, transfer, SilentHost(), Form())) << c.what;
+    EXPECT_FALSE(SomethingWasSent(200)) << c.what << ": nobody connected";
   }
 }
 
 // A report window waiting with nobody at it sends nothing, however long it waits.
 TEST_F(WindowsTest, NothingIsSentWithoutAPress) {
-  TcpSocket listener;
-  ASSERT_TRUE(listener.ListenLoopback());
   Windows windows;
   ASSERT_TRUE(windows.Open());
   Nimb::HTTPTransfer transfer;
@@ -223,9 +226,8 @@ TEST_F(WindowsTest, NothingIsSentWithoutAPress) {
   windows.onWait = [&] {
     if (++waits == 300) windows.Send(WM_CLOSE);
   };
-  EXPECT_FALSE(Nimb::RunCrashReportWindows(windows, transfer, "127.0.0.1:" + std::to_string(listener.Port()), Form()));
-  TcpSocket client;
-  EXPECT_FALSE(listener.Accept(client, 100));
+  EXPECT_FALSE(Nimb::RunCrashReportWindows(windows, transfer, SilentHost(), Form()));
+  EXPECT_FALSE(SomethingWasSent(100));
   EXPECT_EQ(transfer.GetResultCode(), Nimb::HTTPTransfer::RESULT_IDLE);
 }
 
@@ -280,8 +282,6 @@ TEST_F(WindowsTest, ARefusedReportIsSentAgainOnlyOnRetry) {
 
 // "Abort" in the progress window stops a report the server never answers.
 TEST_F(WindowsTest, AbortStopsTheProgress) {
-  TcpSocket listener;
-  ASSERT_TRUE(listener.ListenLoopback());
   Windows windows;
   ASSERT_TRUE(windows.Open());
   Nimb::HTTPTransfer transfer;
@@ -295,7 +295,7 @@ TEST_F(WindowsTest, AbortStopsTheProgress) {
       windows.Click(windows.SecondButtonRect());
     }
   };
-  EXPECT_FALSE(Nimb::RunCrashReportWindows(windows, transfer, "127.0.0.1:" + std::to_string(listener.Port()), Form()));
+  EXPECT_FALSE(Nimb::RunCrashReportWindows(windows, transfer, SilentHost(), Form()));
   EXPECT_EQ(transfer.GetResultCode(), Nimb::HTTPTransfer::RESULT_ABORTED);
   EXPECT_EQ(windows.faces.back(), "progress");
 }
@@ -334,8 +334,6 @@ TEST_F(WindowsTest, PicturesOfTheWindows) {
   const char* folder = std::getenv("GV_CRASH_PICTURES");
   if (!folder) GTEST_SKIP() << "pictures are written on request (GV_CRASH_PICTURES)";
   const std::string out = folder;
-  TcpSocket listener;
-  ASSERT_TRUE(listener.ListenLoopback());
   Windows windows;
   ASSERT_TRUE(windows.Open());
   Nimb::HTTPTransfer transfer;
@@ -362,7 +360,7 @@ TEST_F(WindowsTest, PicturesOfTheWindows) {
       windows.Click(windows.SecondButtonRect());
     }
   };
-  Nimb::RunCrashReportWindows(windows, transfer, "127.0.0.1:" + std::to_string(listener.Port()), Form());
+  Nimb::RunCrashReportWindows(windows, transfer, SilentHost(), Form());
   EXPECT_TRUE(progressShot);
 }
 
@@ -390,13 +388,11 @@ __attribute__((noinline)) void CrashForTheReportProgram() { platform::ForceCrash
 TEST_F(WindowsTest, ACrashStartsTheReportProgramWhichSendsNothingByItself) {
   const std::string reporter = platform::ExecutableFolder() + "/../game/crashreport";
   ASSERT_TRUE(std::filesystem::exists(reporter)) << reporter;
-  TcpSocket listener;
-  ASSERT_TRUE(listener.ListenLoopback());
   platform::CrashHandlerSettings settings;
   settings.reportPath = environment.root.path + "/crash.txt";
   settings.dumpPath = environment.root.path + "/test.dmp";
   settings.reporterPath = reporter;
-  settings.reporterArguments = {"Green Vale", "1.76", "127.0.0.1:" + std::to_string(listener.Port())};
+  settings.reporterArguments = {"Green Vale", "1.76", SilentHost()};
   const pid_t child = fork();
   if (child == 0) {
     if (!platform::InstallCrashHandler(settings)) _exit(3);
@@ -418,8 +414,7 @@ TEST_F(WindowsTest, ACrashStartsTheReportProgramWhichSendsNothingByItself) {
   EXPECT_NE(report.find("CrashForTheReportProgram"), std::string::npos) << report;
   EXPECT_NE(report.find("crash_report_windows_test.cpp:"), std::string::npos) << report;
   ASSERT_NE(shown, 0) << "the report program runs";
-  TcpSocket client;
-  EXPECT_FALSE(listener.Accept(client, 1500)) << "nothing is sent while the window waits";
+  EXPECT_FALSE(SomethingWasSent(1500)) << "nothing is sent while the window waits";
   EXPECT_EQ(ProcessWithArgument(settings.reportPath), shown) << "the window still waits for the player";
   kill(shown, SIGKILL);
 }

@@ -53,7 +53,7 @@ void EffectsObject::set_path(const math::Vector2F& from, const math::Vector2F& t
   draw_base_ = static_cast<int>(from.y() > to.y() ? from.y() : to.y());
 }
 
-void EffectsObject::update(float dt) {
+void EffectsObject::animate(float dt) {
   particles_->update(dt);
   if (elapsed_ > time_) return;
   elapsed_ += dt;

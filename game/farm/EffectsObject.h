@@ -38,7 +38,7 @@ class EffectsObject : public VisualObject {
 
   // The larger y of the path plus 410.
   int draw_order() override { return draw_base_ + 410; }
-  void update(float dt) override;
+  void animate(float dt) override;
   void draw(Nimb::Graphics* g) override;
 
   const std::string& kind() const { return kind_; }

@@ -56,10 +56,19 @@ void Farm::detach_controls() {
   field_control_ = nullptr;
 }
 
+// The panel, the dial, the field's objects (power-ups, the owl and flying effects move their
+// pictures here and nowhere else), then the well.
 void Farm::update_controls(float dt) {
-  if (well_control_) well_control_->update(dt);
-  if (weather_time_control_) weather_time_control_->set_time(day_time_left_);
   if (item_stat_control_) item_stat_control_->update(dt);
+  if (weather_time_control_) {
+    weather_time_control_->set_time(day_time_left_);
+    weather_time_control_->mark_dirty();
+  }
+  if (field_control_) {
+    field_control_->update_objects(dt);
+    field_control_->mark_dirty();
+  }
+  if (well_control_) well_control_->update(dt);
 }
 
 void Farm::start_day_controls() {

@@ -43,7 +43,7 @@ class MarksObstacleObject : public VisualObject {
   ~MarksObstacleObject() override;
 
   int draw_order() override;
-  void update(float dt) override;
+  void update(float dt);
   void draw(Nimb::Graphics* g) override;
   virtual void write(io::OStream& out) const;
   virtual void read(io::IStream& in);

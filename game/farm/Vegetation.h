@@ -69,7 +69,7 @@ class Vegetation : public InventoryItem, public VisualObject, public std::enable
   // A pending kind change, taken by the farm before the update.
   bool take_upgrade(std::string& name);
   bool take_degrade(std::string& name);
-  void update(float dt) override;
+  void update(float dt);
   // The day-end step: products removed, product timer, life and water renewed.
   void renew();
 

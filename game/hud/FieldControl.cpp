@@ -20,6 +20,8 @@
 #include "game/items/QuestItem.h"
 #include "game/pests/Bug.h"
 #include "game/pests/BugArriver.h"
+#include "game/pests/Helper.h"
+#include "game/pests/HelperTarget.h"
 #include "game/session/Game.h"
 
 namespace zorel {
@@ -93,7 +95,7 @@ std::vector<VisualObject*> FieldControl::collect_objects() const {
   for (const auto& entry : farm.dropped_items())
     if (!entry.second->is_on_top()) objects.push_back(entry.second.get());
   for (const std::shared_ptr<EffectsObject>& effect : farm.effects()) objects.push_back(effect.get());
-  // The helper joins here once it draws on the field.
+  if (const std::shared_ptr<Helper>& helper = farm.game()->get_helper()) objects.push_back(helper.get());
   objects.push_back(&farm.water_storage());
   objects.push_back(&farm.product_storage());
   objects.push_back(&farm.owl());
@@ -106,7 +108,7 @@ std::vector<VisualObject*> FieldControl::collect_objects() const {
 }
 
 void FieldControl::update_objects(float dt) {
-  for (VisualObject* object : collect_objects()) object->update(dt);
+  for (VisualObject* object : collect_objects()) object->animate(dt);
 }
 
 lumora::EventAcceptResult FieldControl::accept_event(lumora::events::Event& event) {
@@ -187,7 +189,11 @@ void FieldControl::draw_debug_(Nimb::Graphics* g) {
   if (show_paths_) {
     g->SetColor(Nimb::Color(0, 255, 0));
     for (const std::shared_ptr<Bug>& bug : farm_->bugs()) draw_path(g, map, bug->path());
-    // The helper's target path joins once the helper walks.
+    const std::shared_ptr<Helper>& helper = farm_->game()->get_helper();
+    if (helper && helper->target()) {
+      g->SetColor(Nimb::Color(0, 0, 255));
+      draw_path(g, map, helper->target()->route());
+    }
     g->SetColor(before);
   }
 }

@@ -29,7 +29,7 @@ class FieldControl : public lumora::Control {
   HintLayer& hint_layer() { return *hint_layer_; }
   // Shows the thirst hearts of a plant.
   void show_vegetation_hunger(Vegetation* vegetation);
-  // One step of every field object, in collection order.
+  // Advances what every field object shows, in collection order; the farm calls it each frame.
   void update_objects(float dt);
   // The field's objects in collection order (the well, obstacles, ridges with their plants,
   // flying products, pests, prizes below the top layer, effects, the helper, the storages,

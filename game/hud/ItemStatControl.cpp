@@ -29,7 +29,9 @@
 #include "game/items/Product.h"
 #include "game/items/Water.h"
 #include "game/quests/QuestInfoStore.h"
+#include "game/quests/QuestManager.h"
 #include "game/session/Game.h"
+#include "game/towns/Town.h"
 
 namespace zorel {
 namespace green_vale {
@@ -40,7 +42,7 @@ const std::string kPanel = "root/game_screen/item_stat";
 const char* const kLang = lumora::lang_property_manager_id;
 
 // Keys, by virtual-key code.
-enum : int { kKeyC = 67, kKeyE = 69, kKeyM = 77, kKeyZ = 90 };
+enum : int { kKeyC = 67, kKeyE = 69, kKeyM = 77, kKeyR = 82, kKeyZ = 90 };
 
 bool at_crystals(const Game& game) { return game.get_current_location().name == "location_5"; }
 
@@ -273,7 +275,9 @@ void ItemStatControl::on_key_(int key) {
   if (key == kKeyE) game_->add_experience(100);
   if (key == kKeyM) game_->add_money(100);
   if (key == kKeyZ) game_->set_money(0);
-  // R (offer the town's quests again) comes with the town's quest manager.
+  if (key == kKeyR) {
+    if (std::shared_ptr<SimpleTown> town = game_->get_current_town()) town->quest_manager().offer_again();
+  }
 }
 
 void ItemStatControl::on_draw(Nimb::Graphics* g) {

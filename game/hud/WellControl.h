@@ -39,7 +39,7 @@ class WellControl : public VisualObject, public lumora::Control {
   ChangeCapacityObject* picture() const { return picture_.get(); }
 
   // Seconds: the delay runs out first, then the well fills.
-  void update(float dt) override;
+  void update(float dt);
   // A new day starts with a full well.
   void fill_up();
   // Gives the ready water, as far as the water storage has room; false when nothing moved.

@@ -111,7 +111,7 @@ void Owl::apply_state_animation_() {
   animation_->set_position(math::Point2I(position_.x() + offset.x(), position_.y() + offset.y()));
 }
 
-void Owl::update(float dt) {
+void Owl::animate(float dt) {
   if (animation_) animation_->calculate(dt);
 }
 

@@ -28,7 +28,7 @@ class Owl : public VisualObject {
   ~Owl() override;
 
   int draw_order() override { return position_.y(); }
-  void update(float dt) override;
+  void animate(float dt) override;
   void draw(Nimb::Graphics* g) override;
 
   // Version 1: level and the last active period's length; a version-0 record has the level

@@ -198,7 +198,7 @@ void PowerUpObject::render_mask_() {
   animation_->set_position(at);
 }
 
-void PowerUpObject::update(float dt) {
+void PowerUpObject::animate(float dt) {
   if (animation_) animation_->calculate(dt);
   if (active_overlay_) active_overlay_->calculate(dt);
   if (hit_mask_ && animation_) render_mask_();

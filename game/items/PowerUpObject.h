@@ -37,7 +37,7 @@ class PowerUpObject : public VisualObject {
 
   int draw_order() override { return position_.y(); }
   // Advances both animations and renders the picture's hit mask again.
-  void update(float dt) override;
+  void animate(float dt) override;
   // The main animation and, while active, the pulsing overlay.
   void draw(Nimb::Graphics* g) override;
 

@@ -59,7 +59,7 @@ class Bug : public VisualObject {
   void set_stolen_product(const std::string& product);
   void set_unstoppable(bool unstoppable) { unstoppable_ = unstoppable; }
 
-  void update(float dt) override;
+  void update(float dt);
   int draw_order() override;
   void draw(Nimb::Graphics* g) override;
 

@@ -49,7 +49,7 @@ class Helper : public VisualObject {
 
   // Called by the farm: the frame update (the farm drives the helper itself; a field that
   // draws it does not step it).
-  void update(float dt) override;
+  void update(float dt);
   void drop_target();
   math::Point2<float> position() const { return math::Point2<float>(x_, y_); }
   int click_radius() const { return click_radius_; }

@@ -18,8 +18,11 @@ class VisualObject {
   // The depth key in field pixels: as a rule the y of the object's foot plus an offset of
   // its class (ridge beds -10000).
   virtual int draw_order() = 0;
-  // Seconds since the last frame; classes advanced by their owner leave it empty.
-  virtual void update(float) {}
+  // Advances what the object shows (its animations, its hit picture, a flying effect) by
+  // the seconds since the last frame; the field control calls it on every object each frame.
+  // Pests, plants, the helper, the marks and the well keep their model's step apart (their
+  // own update, driven by the farm), so the field's step never moves them a second time.
+  virtual void animate(float) {}
   virtual void draw(Nimb::Graphics* g) = 0;
 };
 

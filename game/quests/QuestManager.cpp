@@ -122,6 +122,16 @@ void QuestManager::on_sub_quest_disabled(SubQuest& sub_quest) {
 
 void QuestManager::update_quests() { book().update(*this); }
 
+void QuestManager::offer_again() {
+  book().set_current_group("");
+  const std::vector<std::string> holders(active_holders_.begin(), active_holders_.end());
+  for (const std::string& holder : holders) {
+    for (SubQuest* sub_quest : holder_sub_quests_[holder]) sub_quest->set_enabled(true);
+    active_holders_.erase(holder);
+  }
+  update_quests();
+}
+
 void QuestManager::check_quest_items(const std::string& event_name) {
   // Copies of the names: an action may change the book's quests or their actions.
   std::vector<std::string> quest_names;

@@ -60,6 +60,9 @@ class QuestManager : public lumora::quests::QuestsEvents {
   bool check_condition(const QuestCall& call) override;
 
   void update_quests();
+  // The developer's re-offer: the book leaves its group, every sub-quest of an active holder
+  // is enabled again and the holder is dropped, then the quests are updated.
+  void offer_again();
   void check_quest_items(const std::string& event_name);
   void run_automatic_answers();
   bool sub_quests_of(const std::string& holder, SubQuestSet& sub_quests) const;

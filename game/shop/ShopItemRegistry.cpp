@@ -5,6 +5,7 @@
 #include "game/shop/RidgesShopItem.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/WaterStorageShopItem.h"
+#include "game/shop/WellShopItem.h"
 
 namespace zorel {
 namespace green_vale {
@@ -12,6 +13,7 @@ namespace green_vale {
 ShopItemRegistry::ShopItemRegistry(Game* game) {
   // The kinds in their order of registration: "well", "water_storage", "product_storage",
   // "ridges", "owl", "altar", "neptun", "horn", "clock". Each entry class adds its line here.
+  add_("well", WellShopItem(game));
   add_("water_storage", WaterStorageShopItem(game));
   add_("product_storage", ProductStorageShopItem(game));
   add_("ridges", RidgesShopItem(game));

@@ -123,7 +123,7 @@ TEST(PowerUpStates, StandActiveActionAndBack) {
   // The action animation (1 s, no loop) keeps it in action until it has played.
   clock.update_state(0.5f);
   EXPECT_EQ(clock.state(), "action");
-  clock.update(1.1f);
+  clock.animate(1.1f);
   clock.update_state(0.0f);
   EXPECT_EQ(clock.state(), "stand");
   EXPECT_FLOAT_EQ(clock.timer(), 2.0f);
@@ -141,7 +141,7 @@ TEST(PowerUpHitTest, OpaquePixelsInsideTheFrameOnly) {
   altar.load_levels();
   EXPECT_FALSE(altar.contains_point(Point2I(102, 195)));  // level 0: no picture
   altar.level_up();
-  altar.update(0.0f);
+  altar.animate(0.0f);
   struct Case {
     int x, y;
     bool hit;
@@ -263,7 +263,7 @@ TEST(ClockEffect, SlowsForItsTimeAndRestartsOnASecondClick) {
   make_active(clock);
   clock.try_action(Point2I(0, 0));
   for (int frame = 0; frame < 10; ++frame) clock.update_state(0.5f);  // 5 s of 8
-  clock.update(2.0f);                                                  // the action has played
+  clock.animate(2.0f);                                                  // the action has played
   clock.update_state(0.0f);
   make_active(clock);
   clock.try_action(Point2I(0, 0));
@@ -311,7 +311,7 @@ TEST(AltarEffect, DrawsFromItsListAndDropsAtItsPoint) {
   Nimb::SeedRand15(empty);
   EXPECT_TRUE(altar.try_action(Point2I(0, 0)));
   EXPECT_TRUE(world.farm().dropped_items().empty());
-  altar.update(2.0f);
+  altar.animate(2.0f);
   altar.update_state(0.0f);
   make_active(altar);
   Nimb::SeedRand15(named);

@@ -29,7 +29,7 @@ TEST(VisualObjects, SmallerKeysComeFirstAndEqualKeysKeepTheirOrder) {
 TEST(VisualObjects, UpdatingDoesNothingUnlessAClassSaysSo) {
   Keyed still(5);
   VisualObject& object = still;
-  object.update(0.032f);
+  object.animate(0.032f);
   EXPECT_EQ(object.draw_order(), 5);
 }
 

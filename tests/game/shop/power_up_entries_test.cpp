@@ -189,7 +189,7 @@ TEST(PowerUpEntry, BoughtStandsActivatesAndActsOnTheFarm) {
   int frames = 0;
   for (; frames < 100 && neptun.state() == "stand"; ++frames) {
     world.farm().update(0.032f);
-    neptun.update(0.032f);  // the field's step renders its picture for the hit test
+    neptun.animate(0.032f);  // no field is attached here: its step renders the hit picture
   }
   ASSERT_EQ(neptun.state(), "active");
   EXPECT_NEAR(frames * 0.032f, 2.0f, 0.04f);

@@ -1,0 +1,173 @@
+// Gullhaven ("location_4") with the game's own data: its farm shop offers the first level of
+// each power-up through a price panel (button and price over the buy picture), and its field
+// shows the bought power-ups standing with the helper. Both frames are drawn in software and
+// written as PNG for a person to look at (GV_PICTURES names the folder that keeps them).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/lumora/gui/AnimationSpot.h"
+#include "core/lumora/gui/TextSpot.h"
+#include "core/lumora/gui/gui_test_util.h"
+#include "core/lumora/gui/text/StringButton.h"
+#include "core/lumora/gui/text/TextSpotProp.h"
+#include "core/lumora/screens/LumoraScreenSystem.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/res/ImageLib.h"
+#include "game/hud/ControlsHolder.h"
+#include "game/items/Altar.h"
+#include "game/items/Clock.h"
+#include "game/items/Horn.h"
+#include "game/items/Neptun.h"
+#include "game/items/Owl.h"
+#include "game/pests/Helper.h"
+#include "game/shop/PowerUpShopItem.h"
+#include "game/shop/ShopControl.h"
+#include "tests/game/hud/FarmHudKit.h"
+#include "tests/game/shop/ShopTestKit.h"
+
+namespace {
+
+namespace gv = zorel::green_vale;
+using zorel::math::Point2I;
+
+void write_png(Nimb::MemoryImage& frame, const std::string& name) {
+  const char* keep = std::getenv("GV_PICTURES");
+  const std::string out = (keep ? std::string(keep) + "/" : ::testing::TempDir()) + name;
+  Nimb::ImageLib::Image file(frame.mWidth, frame.mHeight);
+  std::transform(frame.GetBits(), frame.GetBits() + frame.mWidth * frame.mHeight, file.GetBits(),
+                 [](uint32_t p) { return p | 0xFF000000u; });
+  EXPECT_TRUE(Nimb::ImageLib::WritePNGImage(out, &file));
+  std::printf("picture: %s\n", out.c_str());
+}
+
+uint32_t at(Nimb::MemoryImage& image, const Point2I& p) { return image.GetBits()[p.y() * image.mWidth + p.x()]; }
+
+struct Gullhaven : ::testing::Test {
+  gui_test::QuietApp app;
+  Nimb::WidgetManager manager{&app};
+  zorel::lumora::ScreenSystem system{&manager};
+  hudfarm::FarmDay day;
+  shoptest::RecordingHost host{system};
+  std::shared_ptr<gv::Farm> farm;
+  Nimb::MemoryImage frame;
+
+  Gullhaven() {
+    day.game->set_location("location_4");
+    farm = day.game->get_current_farm();
+    frame.Create(800, 600);
+  }
+  ~Gullhaven() override {
+    day.game->set_helper(nullptr);
+    farm->detach_controls();
+  }
+  void draw() {
+    frame.Clear();
+    Nimb::Graphics g(&frame);
+    day.root.draw_to(&g, 0, 0);
+  }
+};
+
+// The panel of each kind, from the layout and the price table: where it stands and the price
+// of level 1.
+struct PanelCase {
+  const char* kind;
+  Point2I position;
+  const wchar_t* price;
+};
+
+}  // namespace
+
+// With every first-level mark and 300 coins: each power-up's panel stands at its place with
+// "Buy" and the price of level 1; the buy picture where 300 reaches the price, the other one
+// where it does not (the clock's 400).
+TEST_F(Gullhaven, ThePowerUpsAreSoldThroughTheirPricePanels) {
+  for (const char* kind : {"owl", "altar", "neptun", "horn", "clock"}) day.game->set_mark(std::string("shop_") + kind + "_1");
+  day.game->set_money(300);
+  auto shop = std::make_unique<gv::ShopControl>(day.root, *farm);
+  std::map<std::string, std::shared_ptr<gv::PowerUpShopItem>> entries;
+  for (const auto& item : shop->items())
+    if (auto entry = std::dynamic_pointer_cast<gv::PowerUpShopItem>(item)) entries[entry->kind_word()] = entry;
+  const PanelCase cases[] = {{"owl", {705, 162}, L"200"},
+                             {"altar", {640, 556}, L"250"},
+                             {"neptun", {290, 560}, L"300"},
+                             {"horn", {480, 556}, L"250"},
+                             {"clock", {295, 110}, L"400"}};
+  Nimb::Image* can_buy = nullptr;
+  Nimb::Image* cannot = nullptr;
+  for (const PanelCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_EQ(entries.count(c.kind), 1u);
+    gv::PowerUpShopItem& entry = *entries[c.kind];
+    EXPECT_TRUE(entry.can_buy_next());
+    gv::ControlsHolder* panel = entry.button_panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->is_visible());
+    EXPECT_EQ(panel->position(), c.position);
+    ASSERT_NE(panel->background(), nullptr);
+    EXPECT_EQ(panel->dimensions().width(), panel->background()->GetWidth());
+    EXPECT_EQ(entry.buy_button()->label_text(), L"Buy");
+    EXPECT_EQ(entry.price_text()->spot()->text(), std::wstring(c.price));
+    (std::string(c.kind) == "clock" ? cannot : can_buy) = panel->background();
+    // The panel lies on the field: every corner inside the window.
+    EXPECT_GE(c.position.x(), 0);
+    EXPECT_LE(c.position.x() + panel->dimensions().width(), 800);
+    EXPECT_LE(c.position.y() + panel->dimensions().height(), 600);
+  }
+  EXPECT_NE(can_buy, cannot);
+
+  shop->update(0.032f);
+  draw();
+  std::unique_ptr<Nimb::ImageLib::Image> field(Nimb::ImageLib::GetImage("data/game/farms/location_4", true));
+  ASSERT_TRUE(field);
+  // The middle of the altar's panel is covered by the panel's picture.
+  const Point2I middle(640 + 45, 556 + 18);
+  EXPECT_NE(at(frame, middle) | 0xFF000000u, field->GetBits()[middle.y() * 800 + middle.x()] | 0xFF000000u);
+  write_png(frame, "shop_power_up_panels.png");
+
+  // Bought: the altar leaves the shop's offer and stands on the farm at level 1.
+  entries["altar"]->buy();
+  EXPECT_EQ(farm->altar().level(), 1);
+  EXPECT_EQ(day.game->get_money(), 50);
+}
+
+// All five bought and the helper on the field: the field's frame shows each power-up's
+// standing picture where it stands, over the farm's picture.
+TEST_F(Gullhaven, TheFieldShowsThePowerUpsStandingAndTheHelper) {
+  farm->owl().level_up();
+  farm->altar().level_up();
+  farm->neptun().level_up();
+  farm->horn().level_up();
+  farm->clock().level_up();
+  auto helper = std::make_shared<gv::Helper>();
+  day.game->set_helper(helper);
+  helper->enter_farm(farm.get());
+  helper->set_position(560, 420);
+  farm->attach_controls(&day.root);
+  farm->update(0.032f);
+  draw();
+  std::unique_ptr<Nimb::ImageLib::Image> field(Nimb::ImageLib::GetImage("data/game/farms/location_4", true));
+  ASSERT_TRUE(field);
+  int changed = 0;
+  for (const auto& power : {farm->altar().animation(), farm->neptun().animation(), farm->horn().animation(),
+                            farm->clock().animation(), farm->owl().animation()}) {
+    ASSERT_TRUE(power);
+    const Point2I p = power->position();
+    const auto size = power->dimensions();
+    // Somewhere in its frame the picture covers the field.
+    bool covered = false;
+    for (int y = p.y(); y < p.y() + size.height() && !covered; y += 2)
+      for (int x = p.x(); x < p.x() + size.width() && !covered; x += 2)
+        if (x >= 0 && y >= 0 && x < 800 && y < 600)
+          covered = (at(frame, Point2I(x, y)) | 0xFF000000u) != (field->GetBits()[y * 800 + x] | 0xFF000000u);
+    changed += covered;
+  }
+  EXPECT_EQ(changed, 5);
+  write_png(frame, "field_power_ups_helper.png");
+}

@@ -26,7 +26,8 @@ const char* const kImageExtensions[] = {"", ".png", ".jpg", ".gif", ".tga", ".j2
 // The states a button's "%state%" sound pattern is played in.
 const char* const kButtonStates[] = {"activated", "deactivated", "selected", "deselected"};
 // Attributes naming a picture by its path under the data folder.
-const char* const kImageAttributes[] = {"image", "anim_image", "level_image", "progress_image", "frame", "background"};
+const char* const kImageAttributes[] = {"image", "anim_image", "level_image", "progress_image", "frame", "background",
+                                         "back_image"};
 
 const char* const kGroups[] = {"Common",     "Loading",    "credits",    "bugs",       "helper",
                                "shop",       "global_map", "quests",     "cursor",     "location_1",

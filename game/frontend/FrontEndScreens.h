@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/lumora/screens/BasicScreen.h"
+#include "game/frontend/BugsLoadingScreen.h"
 #include "game/frontend/CreditsScreen.h"
 #include "game/frontend/HighScoresScreen.h"
 #include "game/frontend/LoadGameScreen.h"
@@ -25,14 +26,6 @@ class GameSession;
 
 
 
-// Takes the game image cache's instance for its worker thread.
-class BugsLoadingScreen : public lumora::BasicScreen {
- public:
-  explicit BugsLoadingScreen(GameSession* session);
-};
-
-void open_bugs_loading_screen(GameSession* session, const std::set<std::string>& bug_kinds);
-bool is_bugs_loading_screen_open();
 
 
 

@@ -9,6 +9,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
+#include "game/app/DataPaths.h"
 #include "game/app/GameResourceManager.h"
 #include "game/app/ScreenHolders.h"
 #include "game/app/StartupClock.h"
@@ -30,7 +31,9 @@ const std::string kPath = MainMenuScreen::skin_path_name;
 
 }  // namespace
 
-MainMenuScreen::MainMenuScreen(GameSession* session)
+MainMenuScreen::MainMenuScreen(GameSession* session) : MainMenuScreen(session, publisher_folder()) {}
+
+MainMenuScreen::MainMenuScreen(GameSession* session, const std::string& publisher)
     : lumora::BasicScreen(&session->get_app()->farm_screen_system(), skin_path_name),
       session_(session),
       adventure_button_(control(), kPath + "/adventure", kMenuStyle),
@@ -59,6 +62,10 @@ MainMenuScreen::MainMenuScreen(GameSession* session)
   change_user_button_.set_on_click([this] { change_user(); });
   highscores_button_.set_on_click([this] { show_high_scores(); });
   version_button_.set_on_click([this] { show_credits(session_); });
+  App* app = session->get_app();
+  publisher_controls_ = std::make_unique<MainMenuPublisherControls>(control(), kPath, publisher, [app](const std::string& url) {
+    if (!url.empty()) app->OpenURL(url);
+  });
   // The options, the best gardeners, the medals and the credits open their own screens,
   // which come with their own work; until then these buttons open nothing.
   session_->set_main_menu_registered(true);
@@ -129,6 +136,7 @@ void MainMenuScreen::on_calculate() {
 
 void MainMenuScreen::draw(Nimb::Graphics* g) {
   if (logotype_) g->DrawImage(logotype_, logotype_position_.x(), logotype_position_.y());
+  publisher_controls_->draw(g);
 }
 
 void show_main_menu(GameSession* session) {

@@ -10,6 +10,7 @@
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/screens/BasicScreen.h"
+#include "game/frontend/MainMenuPublisher.h"
 
 namespace Nimb {
 class Image;
@@ -25,6 +26,8 @@ class MainMenuScreen : public lumora::BasicScreen {
   static constexpr char skin_path_name[] = "root/main_menu";
 
   explicit MainMenuScreen(GameSession* session);
+  // With the publisher's own controls for the given publisher folder.
+  MainMenuScreen(GameSession* session, const std::string& publisher);
   ~MainMenuScreen() override;
 
   void on_enable() override;
@@ -44,6 +47,7 @@ class MainMenuScreen : public lumora::BasicScreen {
   lumora::StringButton& version_button() { return version_button_; }
   lumora::StringButton& change_user_button() { return change_user_button_; }
   lumora::BasicScreen* select_user_screen() const { return select_user_screen_.get(); }
+  MainMenuPublisherControls& publisher_controls() { return *publisher_controls_; }
 
  private:
   void open_select_user_(bool auto_login);
@@ -65,6 +69,7 @@ class MainMenuScreen : public lumora::BasicScreen {
   Nimb::Image* logotype_ = nullptr;
   math::Point2I logotype_position_{0, 0};
   bool shown_once_ = false;
+  std::unique_ptr<MainMenuPublisherControls> publisher_controls_;
 };
 
 // Creates the main menu, keeps it (deleting an older one) and pushes it.

@@ -9,6 +9,7 @@
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
+#include "game/frontend/LoadGameScreen.h"
 #include "game/session/GameSession.h"
 
 namespace zorel {
@@ -80,7 +81,12 @@ void NewOrContinueGameScreen::on_confirmation_answer(MessageScreen::ButtonType a
 }
 
 void NewOrContinueGameScreen::open_load_screen() {
-  // The load-game screen comes with the save screens; until then the button opens nothing.
+  load_screen_.reset();
+  auto screen = std::make_unique<LoadGameScreen>(session_);
+  // Choosing a slot here is the player's answer already.
+  screen->set_no_confirmation();
+  load_screen_ = std::move(screen);
+  lumora_screen_system()->push_modal_screen(load_screen_.get());
 }
 
 void NewOrContinueGameScreen::on_enable() {

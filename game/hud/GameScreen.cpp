@@ -1,6 +1,8 @@
 #include "game/hud/GameScreen.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
@@ -15,6 +17,7 @@
 #include "game/app/GameResourceManager.h"
 #include "game/farm/Farm.h"
 #include "game/farm/GameEvents.h"
+#include "game/frontend/BugsLoadingScreen.h"
 #include "game/hud/ContinueDayScreen.h"
 #include "game/hud/GainMedalScreen.h"
 #include "game/hud/HudText.h"
@@ -29,6 +32,7 @@
 #include "game/progress/CharacterSkills.h"
 #include "game/progress/Medal.h"
 #include "game/progress/SkillEvents.h"
+#include "game/pests/BugAnimationSet.h"
 #include "game/progress/TutorialManager.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
@@ -242,6 +246,15 @@ bool GameScreen::is_top_() const { return app_->farm_screen_system().top_screen(
 
 void GameScreen::on_activate() {
   lumora::BasicScreen::on_activate();
+  // Pests whose pictures are not loaded yet are prepared behind the bug loading screen.
+  if (farm_ != nullptr) {
+    const std::set<std::string> kinds = farm_->bug_arriver().bug_kinds();
+    for (const std::string& kind : kinds) {
+      if (is_bug_animation_cached(farm_, kind)) continue;
+      show_bugs_loading(game_session_, kinds);
+      break;
+    }
+  }
   lumora::MusicPlayer& music = app_->get_music_player();
   music.load_play_list("data/music/game_list.txt");
   music.set_mode(lumora::MusicPlayer::kRandom);
@@ -352,7 +365,9 @@ void GameScreen::end_day_() {
 
 void GameScreen::on_calculate() {
   lumora::BasicScreen::on_calculate();
-  if (pause_screen_ || continue_day_screen_ || game_menu_screen_ || lumora::is_visual_editing_active()) return;
+  if (pause_screen_ || continue_day_screen_ || game_menu_screen_ || lumora::is_visual_editing_active() ||
+      is_bugs_loading_shown())
+    return;
   check_pause_();
   if (level_up_screen_ || medal_screen_ || pause_screen_ || !is_top_()) return;
 

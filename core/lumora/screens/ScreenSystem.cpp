@@ -71,9 +71,11 @@ struct ScreenSystem::Impl {
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
       Screen* s = *it;
       if (s == nullptr) continue;
+      // Read before the screen is disabled: a screen may delete itself as it is disabled.
+      const bool modal = s->is_modal();
       s->deactivate_();
       s->disable_();
-      if (!s->is_modal()) break;
+      if (!modal) break;
     }
     remove_entry(c.screen);
     append(c);
@@ -116,7 +118,8 @@ struct ScreenSystem::Impl {
     while (!stack.empty()) {
       if (Screen* top = stack.back()) {
         top->disable_();
-        top->deactivate_();
+        // A screen that deleted itself as it was disabled has left a null entry behind.
+        if (stack.back() == top) top->deactivate_();
       }
       owner_system->on_pop_screen();
       remove_top();

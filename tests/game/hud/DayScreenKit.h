@@ -16,6 +16,8 @@
 #include "engine/widget/WidgetManager.h"
 #include "game/app/App.h"
 #include "game/farm/Farm.h"
+#include "game/pests/Bug.h"
+#include "game/pests/BugArriver.h"
 #include "game/progress/CharacterSkills.h"
 #include "game/progress/Medal.h"
 #include "game/session/Game.h"
@@ -75,6 +77,9 @@ struct DayWorld : sessiontest::ProfilesTest {
   gv::Farm* farm = nullptr;
   zorel::lumora::Input input;
   DayEndCounter counter;
+  // The pests of the farm's waves have their pictures loaded, as the bug loading screen leaves
+  // them before a day; without it the day opens that screen first.
+  bool pests_prepared = true;
 
   void SetUp() override {
     ProfilesTest::SetUp();
@@ -97,6 +102,9 @@ struct DayWorld : sessiontest::ProfilesTest {
     game->get_tutorial_manager().set_enabled(false);
     game->set_location("location_1");
     farm = game->enter_farm().get();
+    if (pests_prepared) {
+      for (const std::string& kind : farm->bug_arriver().bug_kinds()) gv::Bug(farm).reinit_and_load(kind);
+    }
     game->get_event_listeners().add_listener(&counter);
   }
   void TearDown() override {

@@ -1,102 +1,21 @@
 // The road's screens laid out by the game's own property files: the map's village buttons
 // stand over the villages painted on the map, the dialog's text and button lie on the
 // parchment, the town's buttons and the comics page's button lie inside the window.
-// With GV_ROAD_SHOTS set to a folder, each drawing is written there as a PNG to look at.
-#include "tests/game/towns/RoadTestKit.h"
+#include "tests/game/towns/RoadDataKit.h"
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "core/lumora/gui/ImagePushButton.h"
-#include "core/lumora/screens/ScreenControl.h"
-#include "engine/gfx/Graphics.h"
-#include "engine/res/ImageLib.h"
 #include "game/towns/ComicsScreen.h"
-#include "game/towns/GlobalMapScreen.h"
 #include "game/towns/QuestDialogScreen.h"
 #include "game/towns/QuestHolderControls.h"
-#include "game/towns/RoadKit.h"
 #include "game/towns/TownScreen.h"
 
 using namespace zorel::green_vale;
-namespace fs = std::filesystem;
+using roadtest::RoadLayoutData;
 namespace math = zorel::math;
 
 namespace {
 
-const fs::path data_folder = fs::path(GV_SOURCE_DIR) / "data";
-const fs::path made = data_folder / "data";
-
 // Village centres on the painted map (the map's picture recipe), in the order of the towns.
 const math::Point2I village_centres[] = {{150, 420}, {330, 330}, {480, 420}, {640, 260}, {600, 110}};
-
-struct RoadLayoutData : roadtest::RoadWorld {
-  std::shared_ptr<zorel::lumora::LumoraPropertyManager> game_common = std::make_shared<zorel::lumora::LumoraPropertyManager>();
-  std::unique_ptr<GlobalMapScreen> map;
-  std::unique_ptr<Nimb::MemoryImage> comics_picture;
-
-  void SetUp() override {
-    if (!fs::exists(made / "game" / "global_map" / "global_map_back.png"))
-      GTEST_SKIP() << "the data pipeline has not made the pictures";
-    RoadWorld::SetUp();
-    // The game's own layout values in place of the hand-written ones.
-    ASSERT_TRUE(lang->load((data_folder / "xml" / "properties_en.xml").string()));
-    ASSERT_TRUE(game_common->load((data_folder / "xml" / "properties.xml").string()));
-    tree.registry.add(zorel::lumora::common_property_manager_id, game_common);
-    for (const char* font : {"default", "root/quests/font", "root/button_styles/normal/font", "root/font/tutorial"})
-      resources.add_font(font);
-    for (const char* name : {"game/global_map/global_map_back", "game/towns/location_1", "main_menu/dialog_roll",
-                             "game/comics/first_comics", "skin/button_styles/normal/normal"})
-      add(std::string("data/") + name, name);
-    for (int n = 1; n <= 5; ++n) {
-      for (const char* suffix : {"", "_hover", "_locked"}) {
-        const std::string name = "game/global_map/town_" + std::to_string(n) + suffix;
-        add("data/" + name, name);
-      }
-      add("data/game/global_map/farm_" + std::to_string(n), "game/global_map/farm_" + std::to_string(n));
-    }
-    add("data/game/towns/quests/talkers/mayor", "game/towns/quests/talkers/mayor_reed");  // the test town's giver
-  }
-  void TearDown() override {
-    map.reset();
-    if (game) RoadWorld::TearDown();
-  }
-  static std::unique_ptr<Nimb::MemoryImage> load(const std::string& file) {
-    std::unique_ptr<Nimb::ImageLib::Image> loaded(Nimb::ImageLib::GetImage((made / (file + ".png")).string(), true));
-    if (!loaded) return nullptr;
-    auto image = std::make_unique<Nimb::MemoryImage>();
-    image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), true);
-    return image;
-  }
-  void add(const std::string& as, const std::string& file) {
-    std::unique_ptr<Nimb::MemoryImage> image = load(file);
-    if (image) pictures.add(as, std::move(image));
-  }
-  void shot(zorel::lumora::BasicScreen& screen, const std::string& name) {
-    auto window = hudtest::solid(800, 600, 0xFFFFFFFF);
-    Nimb::Graphics g(window.get());
-    screen.control()->set_visible(true);  // a screen is hidden until its show effect first draws
-    screen.control()->draw_to(&g, 0, 0);
-    if (const char* folder = std::getenv("GV_ROAD_SHOTS")) {
-      fs::create_directories(folder);
-      Nimb::ImageLib::Image png(800, 600);
-      for (int i = 0; i < 800 * 600; ++i) png.mBits[i] = window->GetBits()[i] | 0xFF000000u;
-      EXPECT_TRUE(Nimb::ImageLib::WritePNGImage((fs::path(folder) / (name + ".png")).string(), &png));
-    }
-  }
-  static bool inside(const zorel::lumora::Control& control, const math::Point2I& at) {
-    const math::Point2I p = control.position();
-    const math::Dimensions2I d = control.dimensions();
-    return at.x() >= p.x() && at.x() < p.x() + d.width() && at.y() >= p.y() && at.y() < p.y() + d.height();
-  }
-  template <class Shown>
-  static bool within(const Shown& control, int left, int top, int right, int bottom) {
-    const math::Point2I p = control.position();
-    const math::Dimensions2I d = control.dimensions();
-    return d.width() > 0 && d.height() > 0 && p.x() >= left && p.y() >= top && p.x() + d.width() <= right &&
-           p.y() + d.height() <= bottom;
-  }
-};
 
 TEST_F(RoadLayoutData, TheMapTheTownTheTalkAndTheComicsPageStandWhereTheDataPutsThem) {
   map = std::make_unique<GlobalMapScreen>(session.get());

@@ -1,0 +1,117 @@
+// The road as a player takes it in the window, over the game's own layout values: the town's
+// "To the farm" button, clicked where it stands, opens the farm shop; the shop covers the
+// window with its two buttons inside it, and a click on "Start day" starts the farm day; the
+// town's first hint stands at the point its values name instead of the window's corner, its
+// text inside the paper.
+#include "tests/game/towns/RoadDataKit.h"
+
+#include "core/lumora/gui/Tooltip.h"
+#include "core/lumora/gui/gui_test_util.h"
+#include "core/lumora/gui/text/StringButton.h"
+#include "game/hud/TutorialScreen.h"
+#include "game/towns/ShopScreenFarm.h"
+#include "game/towns/TownScreen.h"
+
+using namespace zorel::green_vale;
+using roadtest::RoadLayoutData;
+namespace math = zorel::math;
+
+namespace {
+
+struct RoadWindowData : RoadLayoutData {
+  // A press and release of the left button at a window point, as the window sends them.
+  void click(const math::Point2I& at) {
+    system().process_message(platform::WM_MOUSEMOVE, 0, gui_test::at(at.x(), at.y()));
+    system().process_message(platform::WM_LBUTTONDOWN, 0, gui_test::at(at.x(), at.y()));
+    system().process_message(platform::WM_LBUTTONUP, 0, gui_test::at(at.x(), at.y()));
+    settle();
+  }
+  static math::Point2I centre(zorel::lumora::Control& control) {
+    const math::Point2I p = control.absolute_position();
+    return math::Point2I(p.x() + control.dimensions().width() / 2, p.y() + control.dimensions().height() / 2);
+  }
+  static bool overlap(zorel::lumora::Control& a, zorel::lumora::Control& b) {
+    const math::Point2I p = a.absolute_position(), q = b.absolute_position();
+    return p.x() < q.x() + b.dimensions().width() && q.x() < p.x() + a.dimensions().width() &&
+           p.y() < q.y() + b.dimensions().height() && q.y() < p.y() + a.dimensions().height();
+  }
+};
+
+TEST_F(RoadWindowData, ToTheFarmOpensTheShopWhoseStartButtonStartsTheDay) {
+  game->set_intro_shown();
+  game->set_mark("location_1_comix");
+  game->enable_farm("location_1");
+  game->set_mark("first_vegetation");  // the first seeds are bought
+  map = std::make_unique<GlobalMapScreen>(session.get());
+  system().push_screen(map.get());
+  settle();
+  map->open_town("location_1");
+  settle();
+  TownScreen* town = map->town_screen();
+  ASSERT_EQ(top(), town);
+  ASSERT_TRUE(town->to_farm_button().is_enabled());
+  EXPECT_TRUE(within(town->to_farm_button(), 0, 0, 800, 600));
+
+  click(centre(town->to_farm_button()));
+  ShopScreenFarm* shop = town->farm_shop();
+  ASSERT_NE(shop, nullptr);
+  ASSERT_EQ(top(), shop);
+  shot(*shop, "data_farm_shop");
+  // The shop covers the window; both buttons lie inside it, apart, in the bottom row.
+  EXPECT_EQ(shop->control()->dimensions(), math::Dimensions2I(800, 600));
+  EXPECT_TRUE(within(shop->to_town_button(), 0, 450, 400, 600));
+  EXPECT_TRUE(within(shop->start_day_button(), 400, 450, 800, 600));
+  EXPECT_FALSE(overlap(shop->to_town_button(), shop->start_day_button()));
+
+  click(centre(shop->start_day_button()));
+  EXPECT_EQ(top_name(), "farm_day");
+  EXPECT_EQ(opened, std::vector<std::string>{"farm_day"});
+  EXPECT_TRUE(game->get_current_location().on_farm);
+  EXPECT_EQ(game->get_day(), 1);
+}
+
+TEST_F(RoadWindowData, TheShopsToTownButtonLeadsBackToTheTownWithoutADay) {
+  game->set_intro_shown();
+  game->set_mark("location_1_comix");
+  game->enable_farm("location_1");
+  map = std::make_unique<GlobalMapScreen>(session.get());
+  system().push_screen(map.get());
+  settle();
+  map->open_town("location_1");
+  settle();
+  TownScreen* town = map->town_screen();
+  click(centre(town->to_farm_button()));
+  ASSERT_NE(town->farm_shop(), nullptr);
+  click(centre(town->farm_shop()->to_town_button()));
+  EXPECT_EQ(top(), town);
+  EXPECT_EQ(town->farm_shop(), nullptr);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(game->get_day(), 0);
+}
+
+// The first hint of the town names no anchor: its values put the point its tail shows at
+// (450, 420). Unflipped, the balloon's right edge lies the tail's 20 pixels past the point
+// and its bottom edge on it, whatever size its text gives it.
+TEST_F(RoadWindowData, TheTownsFirstHintStandsAtItsPointWithItsTextInsideThePaper) {
+  TutorialScreen hint(&system(), game, "town_talker");
+  zorel::lumora::Tooltip* balloon = hint.balloon();
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_FALSE(balloon->is_flipped_hor());
+  EXPECT_FALSE(balloon->is_flipped_ver());
+  const math::Point2I at = balloon->position();
+  const math::Dimensions2I size = balloon->dimensions();
+  EXPECT_EQ(at.x() + size.width(), 470);
+  EXPECT_EQ(at.y() + size.height(), 420);
+  EXPECT_GT(at.x(), 0);
+  EXPECT_GT(at.y(), 0);
+  // The text and its button keep clear of the frame's rounded edges and its tail.
+  zorel::lumora::Control* content = balloon->content();
+  ASSERT_NE(content, nullptr);
+  const math::Point2I inner = content->position();
+  EXPECT_GE(inner.x(), 10);
+  EXPECT_GE(inner.y(), 10);
+  EXPECT_GE(size.width() - inner.x() - content->dimensions().width(), 10);
+  EXPECT_GE(size.height() - inner.y() - content->dimensions().height(), 20);
+}
+
+}  // namespace

@@ -33,6 +33,8 @@ User* user_of(GameSession* session) { return session ? session->get_user().get()
 AppGameServices::AppGameServices() = default;
 AppGameServices::~AppGameServices() = default;
 
+void AppGameServices::drop_items() { items_.clear(); }
+
 std::shared_ptr<Farm> AppGameServices::make_farm(Game& game, const std::string& location) {
   return std::make_shared<Farm>(&game, location);
 }

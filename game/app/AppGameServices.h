@@ -21,6 +21,9 @@ class AppGameServices : public GameServices {
 
   // The session whose progress a farm's day start saves; null: none is saved.
   void set_session(GameSession* session) { session_ = session; }
+  // Lets go of every game's item maker; they hold property bindings, which must go before
+  // the application's property files do.
+  void drop_items();
 
   std::shared_ptr<Farm> make_farm(Game& game, const std::string& location) override;
   InventoryManager& farm_inventory(Farm& farm) override;

@@ -68,7 +68,8 @@ class AppOptionsTarget : public OptionsTarget {
 
 class ApplicationShellSteps : public ShellSteps {
  public:
-  explicit ApplicationShellSteps(std::string command_line) : command_line_(std::move(command_line)) {}
+  ApplicationShellSteps(std::string command_line, ShellHooks hooks)
+      : command_line_(std::move(command_line)), hooks_(std::move(hooks)) {}
 
   void enable_text_property_holders() override { lumora::enable_text_property_holders(true); }
   void open_profiler_scope() override { profile_ = std::make_unique<ProfileScope>("MainThread"); }
@@ -150,7 +151,9 @@ class ApplicationShellSteps : public ShellSteps {
   }
 
   void push_first_screen(bool logo) override {
-    if (logo)
+    if (hooks_.first_screen)
+      hooks_.first_screen(*session_);
+    else if (logo)
       show_logo(session_.get());
     else
       show_main_menu(session_.get());
@@ -167,7 +170,10 @@ class ApplicationShellSteps : public ShellSteps {
     DifficultParams::make_current(nullptr);
     difficulty_.reset();
   }
-  void run_main_loop() override { app_->Start(); }
+  void run_main_loop() override {
+    app_->Start();
+    if (hooks_.before_end) hooks_.before_end(*session_, *app_);
+  }
   void report_error(const std::exception& error) override { report_error_for_exception(error, 0, nullptr); }
 
   void clear_a3d_caches() override {
@@ -188,6 +194,7 @@ class ApplicationShellSteps : public ShellSteps {
     session_screens_.clear();
     game_services_.set_session(nullptr);
     session_.reset();
+    game_services_.drop_items();
     GameServices::install(nullptr);
   }
   void destroy_app() override {
@@ -202,6 +209,7 @@ class ApplicationShellSteps : public ShellSteps {
 
  private:
   std::string command_line_;
+  ShellHooks hooks_;
   DebugSwitches switches_;
   std::unique_ptr<ProfileScope> profile_;
   std::unique_ptr<App> app_;
@@ -214,9 +222,9 @@ class ApplicationShellSteps : public ShellSteps {
 
 }  // namespace
 
-int game_main(const std::string& command_line) {
+int game_main(const std::string& command_line, const ShellHooks& hooks) {
   register_saved_classes();
-  ApplicationShellSteps steps(command_line);
+  ApplicationShellSteps steps(command_line, hooks);
   const int status = run_game(steps);
   // A run the application ended by a failure (a replay stopped) is no success either.
   return status != 0 ? status : steps.exit_status();

@@ -56,16 +56,30 @@ void GameMenuScreen::on_enable() {
   lumora::BasicScreen::on_enable();
   options_screen_.reset();
   load_screen_.reset();
+  if (save_screen_ != nullptr && save_screen_->is_saved()) {
+    pop_();
+    session_->show_saved_message(true);
+  }
   save_screen_.reset();
 }
 
 void GameMenuScreen::on_escape() { pop_(); }
 void GameMenuScreen::on_back() { pop_(); }
 
-// The options, save and load screens are not built yet: their buttons open nothing.
+// The options screen is not built yet: its button opens nothing.
 void GameMenuScreen::on_options() {}
-void GameMenuScreen::on_save() {}
-void GameMenuScreen::on_load() {}
+
+void GameMenuScreen::on_save() {
+  save_screen_.reset();
+  save_screen_ = std::make_unique<SaveGameScreen>(session_);
+  session_->get_app()->farm_screen_system().push_modal_screen(save_screen_.get());
+}
+
+void GameMenuScreen::on_load() {
+  load_screen_.reset();
+  load_screen_ = std::make_unique<LoadGameScreen>(session_);
+  session_->get_app()->farm_screen_system().push_modal_screen(load_screen_.get());
+}
 
 void GameMenuScreen::on_exit() {
   session_->set_exit_requested(true);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/lumora/gui/Events.h"
+#include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/LumoraVisualHoldersManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
@@ -18,6 +19,8 @@
 #include "game/farm/Farm.h"
 #include "game/farm/GameEvents.h"
 #include "game/frontend/BugsLoadingScreen.h"
+#include "game/farm/Ridge.h"
+#include "game/farm/Vegetation.h"
 #include "game/hud/ContinueDayScreen.h"
 #include "game/hud/GainMedalScreen.h"
 #include "game/hud/HudText.h"
@@ -25,7 +28,9 @@
 #include "game/hud/LevelUpScreen.h"
 #include "game/hud/PauseScreen.h"
 #include "game/hud/ProgressAnimSpot.h"
+#include "game/hud/BalloonPlacement.h"
 #include "game/hud/StorageFullSignControl.h"
+#include "game/hud/WellControl.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/Product.h"
 #include "game/items/Water.h"
@@ -37,6 +42,8 @@
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
 #include "game/session/GameSession.h"
+#include "game/session/User.h"
+#include "game/towns/RoadKit.h"
 #include "game/towns/Town.h"
 
 namespace zorel {
@@ -231,6 +238,8 @@ GameScreen::GameScreen(GameSession* session)
 }
 
 GameScreen::~GameScreen() {
+  destroy_well_hint_();
+  destroy_flower_hint_();
   remove_signs_();
   if (farm_ != nullptr) farm_->detach_controls();
   skill_up_queue_.clear();
@@ -275,19 +284,94 @@ void GameScreen::on_enable() {
   destroy_popups_();
   day_ended_ = false;
   if (game_session_->is_exit_requested()) app_->farm_screen_system().pop_screen();
+  destroy_well_hint_();
+  destroy_flower_hint_();
 
   GameServices& services = GameServices::get();
   if (game_->get_current_location().name != "location_1") {
     for (const char* flag : {"first_no_water", "first_no_room", "first_vegetation_dead"})
       services.set_user_flag(game_session_, flag);
   }
-  if (game_->get_day() > 1 || !game_->get_tutorial_manager().is_enabled())
-    services.set_user_flag(game_session_, "first_flower");
+  const bool flower_hint_given = game_->get_day() > 1 || !game_->get_tutorial_manager().is_enabled();
+  if (flower_hint_given) services.set_user_flag(game_session_, "first_flower");
+  std::shared_ptr<User> user = game_session_->get_user();
+  if (!flower_hint_given && user && !user->has_flag("first_flower")) show_first_flower_hint_();
 }
 
 void GameScreen::on_disable() {
   lumora::BasicScreen::on_disable();
+  destroy_flower_hint_();
+  destroy_well_hint_();
   game_screen_enabled = false;
+}
+
+namespace {
+
+// A balloon of the tutorial's look holding the text of `text_key`, its tail at `anchor`
+// moved by the offset of the tutorial node `offset_node` (or `fallback`).
+std::shared_ptr<lumora::Tooltip> tutorial_balloon(lumora::Control* root, const std::string& text_key,
+                                                  const std::string& offset_node, const math::Point2I& fallback,
+                                                  const math::Point2I& anchor) {
+  lumora::LumoraPropertyHolder tutorial("root/tutorial", lumora::lang_property_manager_id);
+  std::shared_ptr<lumora::Tooltip> balloon =
+      make_text_balloon(text_key, tutorial.get_value("text_font", ""),
+                        tutorial.get_color("text_color", Nimb::Color(255, 255, 255, 255)),
+                        tutorial.get_dimensions("text_dim", math::Dimensions2I(300, 200)).width());
+  lumora::LumoraPropertyHolder node(offset_node, lumora::lang_property_manager_id);
+  const math::Point2I offset = node.get_position("offset", fallback);
+  place_balloon(*balloon, anchor.x() + offset.x(), anchor.y() + offset.y(), 20);
+  root->add_child(balloon.get());
+  return balloon;
+}
+
+}  // namespace
+
+void GameScreen::destroy_well_hint_() {
+  if (well_hint_) well_hint_->remove_from_parent();
+  well_hint_.reset();
+  well_hint_delay_ = well_hint_wait;
+}
+
+void GameScreen::destroy_flower_hint_() {
+  if (flower_hint_) flower_hint_->remove_from_parent();
+  flower_hint_.reset();
+}
+
+// The well balloon shows once the well has stood full, with room in the water storage for
+// all of its water, for the whole wait; losing either starts the wait again.
+void GameScreen::update_well_hint_() {
+  WellControl* well = farm_->well_control();
+  if (well == nullptr) return;
+  const int ready = well->available_water();
+  Water water;
+  const int room = farm_->water_storage_capacity() - game_->get_inventory_for(water).count(water);
+  if (ready != well->capacity() || room < ready) {
+    destroy_well_hint_();
+    return;
+  }
+  if (well_hint_) return;
+  if (well_hint_delay_ > 0.0f) {
+    well_hint_delay_ -= dt_;
+    return;
+  }
+  const math::Point2I anchor(well->absolute_position().x() + well->dimensions().width() / 2,
+                             well->absolute_position().y() + well->dimensions().height() / 2);
+  well_hint_ = tutorial_balloon(control(), "root/tutorial/@well_tt", "root/tutorial/well_tt", math::Point2I(0, -20),
+                                anchor);
+}
+
+// The first plant without a product is made to flower in four seconds, and the balloon
+// points at its bed.
+void GameScreen::show_first_flower_hint_() {
+  destroy_flower_hint_();
+  for (const std::shared_ptr<Ridge>& ridge : farm_->installed_ridges()) {
+    const std::shared_ptr<Vegetation>& plant = ridge->vegetation();
+    if (!plant || plant->has_products()) continue;
+    plant->set_product_timer(4.0f);
+    flower_hint_ = tutorial_balloon(control(), "root/tutorial/@first_flower", "root/tutorial/first_flower",
+                                    math::Point2I(0, -80), ridge->position());
+    return;
+  }
 }
 
 void GameScreen::destroy_popups_() {
@@ -404,6 +488,7 @@ void GameScreen::on_calculate() {
   update_no_water_sign_();
   update_storage_full_sign_();
   farm_->update(dt_);
+  update_well_hint_();
 }
 
 }  // namespace green_vale

@@ -20,6 +20,7 @@ class MemoryImage;
 namespace zorel {
 namespace lumora {
 class TextSpot;
+class Tooltip;
 }
 namespace green_vale {
 
@@ -97,6 +98,9 @@ class GameScreen : public lumora::BasicScreen {
     StorageFullSignControl* sign_;
   };
 
+  // Seconds the well stays full, with room for its water, before its balloon shows.
+  static constexpr float well_hint_wait = 5.0f;
+
   explicit GameScreen(GameSession* session);
   ~GameScreen() override;
 
@@ -119,6 +123,10 @@ class GameScreen : public lumora::BasicScreen {
   InputHandler& input_handler() { return *input_handler_; }
   StorageFullSignControl* no_water_sign() const { return no_water_sign_.get(); }
   StorageFullSignControl* storage_full_sign() const { return storage_full_sign_.get(); }
+  // The full-well balloon and the first-flower balloon, when shown.
+  lumora::Tooltip* well_hint() const { return well_hint_.get(); }
+  lumora::Tooltip* flower_hint() const { return flower_hint_.get(); }
+  float well_hint_delay() const { return well_hint_delay_; }
   // The notices waiting or showing, the front one on screen, with their seconds left.
   const std::list<std::pair<std::shared_ptr<SkillUpControl>, float>>& skill_up_queue() const {
     return skill_up_queue_;
@@ -135,12 +143,17 @@ class GameScreen : public lumora::BasicScreen {
   void update_storage_full_sign_();
   void remove_signs_();
   void destroy_popups_();
+  void update_well_hint_();
+  void show_first_flower_hint_();
+  void destroy_well_hint_();
+  void destroy_flower_hint_();
 
   GameSession* game_session_;
   Game* game_;
   Farm* farm_;
   App* app_;
   float dt_;
+  float well_hint_delay_ = well_hint_wait;
   bool day_ended_ = false;
   std::unique_ptr<PauseScreen> pause_screen_;
   std::unique_ptr<ContinueDayScreen> continue_day_screen_;
@@ -153,6 +166,8 @@ class GameScreen : public lumora::BasicScreen {
   std::unique_ptr<StorageFullSignControl> storage_full_sign_;
   std::shared_ptr<NoWaterListener> no_water_listener_;
   std::shared_ptr<NoRoomListener> no_room_listener_;
+  std::shared_ptr<lumora::Tooltip> flower_hint_;
+  std::shared_ptr<lumora::Tooltip> well_hint_;
 };
 
 }  // namespace green_vale

@@ -100,6 +100,10 @@ void App::Init() {
   set_visual_holders_manager(config_keys::use_visual_property_holders.get() ? &impl_->visual_holders : nullptr);
 
   NimbAppBase::Init();
+  // A demo repeats a run update for update: the steps follow the engine's updates, never the
+  // wall clock, so that a replay makes the same steps at the same input as the recording.
+  if ((mRecordingDemoBuffer || mPlayingDemoBuffer) && !impl_->clock)
+    impl_->clock = [this] { return static_cast<int64_t>(mUpdateCount) * mFrameTime; };
 
   impl_->stepper.set_screen_system(get_screen_system());
   impl_->managers.add(common_property_manager_id, impl_->common_properties_path);

@@ -34,11 +34,13 @@ namespace daytest {
 
 namespace gv = zorel::green_vale;
 
+// Shows nothing; keeps the messages asked for and the returns to the main menu.
 struct QuietScreens : gv::SessionScreens {
+  std::vector<std::string> shown;
   void ask_new_or_continue(gv::GameSession&, std::function<void(int)>) override {}
-  void show_message(gv::GameSession&, const std::string&) override {}
+  void show_message(gv::GameSession&, const std::string& text_key) override { shown.push_back(text_key); }
   void show_notice(gv::GameSession&, const std::string&) override {}
-  void return_to_main_menu(gv::GameSession&) override {}
+  void return_to_main_menu(gv::GameSession&) override { shown.push_back("main_menu"); }
   void choose_difficulty(gv::GameSession&, std::function<void()>) override {}
   void open_global_map(gv::GameSession&) override {}
 };

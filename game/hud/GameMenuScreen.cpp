@@ -62,8 +62,13 @@ void GameMenuScreen::on_enable() {
 void GameMenuScreen::on_escape() { pop_(); }
 void GameMenuScreen::on_back() { pop_(); }
 
-// The options, save and load screens are not built yet: their buttons open nothing.
-void GameMenuScreen::on_options() {}
+void GameMenuScreen::on_options() {
+  options_screen_.reset();
+  options_screen_ = std::make_unique<OptionsScreen>(session_);
+  session_->get_app()->farm_screen_system().push_modal_screen(options_screen_.get());
+}
+
+// The save and load screens are not built yet: their buttons open nothing.
 void GameMenuScreen::on_save() {}
 void GameMenuScreen::on_load() {}
 

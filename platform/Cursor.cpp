@@ -84,4 +84,15 @@ void SetCursor(CursorHandle cursor) {
   SDL_ShowCursor(SDL_ENABLE);
 }
 
+bool GetCursorPos(int& x, int& y) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  SDL_GetGlobalMouseState(&x, &y);
+  return true;
+}
+
+bool SetCursorPos(int x, int y) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  return SDL_WarpMouseGlobal(x, y) == 0;
+}
+
 }  // namespace platform

@@ -23,6 +23,12 @@ void ForgetCursors();
 // Shows the cursor over our windows; null hides the pointer.
 void SetCursor(CursorHandle cursor);
 
+// The pointer's place on the desktop; false, with nothing written, while video is not running.
+bool GetCursorPos(int& x, int& y);
+// Moves the pointer to a place on the desktop (which tells the windows under it of a move);
+// false while video is not running or the video driver cannot move it.
+bool SetCursorPos(int x, int y);
+
 // Turns the original's AND/XOR masks into SDL's data/mask pair (same layout).
 void MasksToSdl(const uint8_t* andMask, const uint8_t* xorMask, int bytes, uint8_t* data, uint8_t* mask);
 

@@ -19,6 +19,7 @@
 #include "engine/swrender/SWDrawTable.h"
 #include "game/app/App.h"
 #include "game/app/AppGameServices.h"
+#include "game/app/AppOptionsTarget.h"
 #include "game/app/AppSessionScreens.h"
 #include "game/towns/RoadScreens.h"
 #include "game/app/DataPaths.h"
@@ -50,21 +51,6 @@ constexpr int screen_width = 800;
 constexpr int screen_height = 600;
 // The window icon, a picture of the data folder (any extension the image loader knows).
 constexpr char window_icon[] = "data/icon";
-
-// The running application as the options see it.
-class AppOptionsTarget : public OptionsTarget {
- public:
-  explicit AppOptionsTarget(App& app) : app_(app) {}
-  void set_music_volume(double volume) override { app_.SetMusicVolume(volume); }
-  void set_sfx_volume(double volume) override { app_.SetSfxVolume(volume); }
-  bool is_windowed() override { return app_.mIsWindowed; }
-  bool is_3d_accelerated() override { return app_.Is3DAccelerated(); }
-  void switch_screen_mode(bool windowed, bool three_d) override { app_.SwitchScreenMode(windowed, three_d, false); }
-  void apply_custom_cursor() override { app_.apply_custom_cursor(); }
-
- private:
-  App& app_;
-};
 
 class ApplicationShellSteps : public ShellSteps {
  public:
@@ -135,8 +121,7 @@ class ApplicationShellSteps : public ShellSteps {
     lumora::create_common_skin(app_->resource_manager());
   }
   void apply_options() override {
-    AppOptionsTarget target(*app_);
-    green_vale::apply_options(target);
+    green_vale::apply_options(*app_);
   }
   void set_title() override {
     if (lumora::Skin* skin = lumora::skin()) app_->mTitle = skin->text("root/app/@title");

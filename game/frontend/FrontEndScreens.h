@@ -15,8 +15,10 @@
 #include "game/frontend/MainMenuScreen.h"
 #include "game/frontend/MessageScreen.h"
 #include "game/frontend/NewOrContinueGameScreen.h"
+#include "game/frontend/OptionsScreen.h"
 #include "game/frontend/SaveGameScreen.h"
 #include "game/frontend/SelectDifficultScreen.h"
+#include "game/frontend/TrophyRoomScreen.h"
 
 namespace zorel {
 namespace green_vale {
@@ -31,16 +33,8 @@ class GameSession;
 
 
 
-class TrophyRoomScreen : public lumora::BasicScreen {
- public:
-  explicit TrophyRoomScreen(GameSession* session);
-};
 
 
-class OptionsScreen : public lumora::BasicScreen {
- public:
-  explicit OptionsScreen(GameSession* session);
-};
 
 }  // namespace green_vale
 }  // namespace zorel

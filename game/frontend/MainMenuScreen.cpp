@@ -15,6 +15,8 @@
 #include "game/app/StartupClock.h"
 #include "game/frontend/CreditsScreen.h"
 #include "game/frontend/HighScoresScreen.h"
+#include "game/frontend/OptionsScreen.h"
+#include "game/frontend/TrophyRoomScreen.h"
 #include "game/frontend/SelectUserScreen.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
@@ -66,8 +68,8 @@ MainMenuScreen::MainMenuScreen(GameSession* session, const std::string& publishe
   publisher_controls_ = std::make_unique<MainMenuPublisherControls>(control(), kPath, publisher, [app](const std::string& url) {
     if (!url.empty()) app->OpenURL(url);
   });
-  // The options, the best gardeners, the medals and the credits open their own screens,
-  // which come with their own work; until then these buttons open nothing.
+  options_button_.set_on_click([this] { show_options(); });
+  trophy_room_button_.set_on_click([this] { show_trophy_room(); });
   session_->set_main_menu_registered(true);
 }
 
@@ -94,6 +96,20 @@ void MainMenuScreen::show_high_scores() {
   lumora_screen_system()->push_modal_screen(high_scores_screen_.get());
 }
 
+void MainMenuScreen::show_options() {
+  options_screen_.reset();
+  options_screen_ = std::make_unique<OptionsScreen>(session_);
+  lumora_screen_system()->push_modal_screen(options_screen_.get());
+}
+
+// The medals of the user logged in; none while nobody is.
+void MainMenuScreen::show_trophy_room() {
+  if (!session_->has_user()) return;
+  trophy_room_screen_.reset();
+  trophy_room_screen_ = std::make_unique<TrophyRoomScreen>(session_, session_->get_user()->get_medals());
+  lumora_screen_system()->push_modal_screen(trophy_room_screen_.get());
+}
+
 void MainMenuScreen::open_select_user_(bool auto_login) {
   select_user_screen_.reset();
   select_user_screen_ = std::make_unique<SelectUserScreen>(session_, auto_login);
@@ -109,6 +125,8 @@ void MainMenuScreen::on_enable() {
   }
   select_user_screen_.reset();
   high_scores_screen_.reset();
+  options_screen_.reset();
+  trophy_room_screen_.reset();
   if (session_->has_user()) {
     TextParams params;
     set_text_param(params, L"%name%", to_wstring(session_->get_user()->get_name()));

@@ -38,6 +38,8 @@ class MainMenuScreen : public lumora::BasicScreen {
   void on_exit();
   void change_user();
   void show_high_scores();
+  void show_options();
+  void show_trophy_room();
 
   lumora::StringButton& adventure_button() { return adventure_button_; }
   lumora::StringButton& options_button() { return options_button_; }
@@ -64,6 +66,8 @@ class MainMenuScreen : public lumora::BasicScreen {
   lumora::LumoraPropertyHolder logoff2_properties_;
   std::unique_ptr<lumora::BasicScreen> select_user_screen_;
   std::unique_ptr<lumora::BasicScreen> high_scores_screen_;
+  std::unique_ptr<lumora::BasicScreen> options_screen_;
+  std::unique_ptr<lumora::BasicScreen> trophy_room_screen_;
   // The game's logotype: the "image" of "/logotype" from the group "common" at its "position".
   lumora::LumoraPropertyHolder logotype_properties_;
   Nimb::Image* logotype_ = nullptr;

@@ -66,8 +66,11 @@ void GameMenuScreen::on_enable() {
 void GameMenuScreen::on_escape() { pop_(); }
 void GameMenuScreen::on_back() { pop_(); }
 
-// The options screen is not built yet: its button opens nothing.
-void GameMenuScreen::on_options() {}
+void GameMenuScreen::on_options() {
+  options_screen_.reset();
+  options_screen_ = std::make_unique<OptionsScreen>(session_);
+  session_->get_app()->farm_screen_system().push_modal_screen(options_screen_.get());
+}
 
 void GameMenuScreen::on_save() {
   save_screen_.reset();

@@ -28,6 +28,7 @@ import hud  # noqa: E402,F401  (the HUD's pictures)
 import shop  # noqa: E402,F401  (the farm shop's pop-up frames)
 import sounds  # noqa: E402
 import villages  # noqa: E402,F401  (the towns, map, dialog and comics pictures)
+import options_trophies  # noqa: E402,F401  (the options screen's sheet, toggles and sliders)
 from svg import ROOT  # noqa: E402
 import day_screens; pictures.all_pictures = day_screens.extend(pictures.all_pictures)  # noqa: E402,E702
 

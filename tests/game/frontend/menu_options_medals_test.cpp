@@ -1,0 +1,63 @@
+// The main menu's Options and Medals buttons: each opens its screen over the menu, the
+// medals of the user logged in, and the menu lets go of it once it is on top again.
+#include <gtest/gtest.h>
+
+#include "game/frontend/MainMenuScreen.h"
+#include "game/frontend/OptionsScreen.h"
+#include "game/frontend/TrophyRoomScreen.h"
+#include "game/session/User.h"
+#include "tests/game/frontend/FrontEndKit.h"
+
+namespace gv = zorel::green_vale;
+
+namespace {
+
+struct MenuButtons : fronttest::FrontEnd {
+  std::unique_ptr<gv::MainMenuScreen> menu;
+
+  void SetUp() override {
+    FrontEnd::SetUp();
+    for (const char* slider : {"root/options/music_volume", "root/options/sound_volume"})
+      resources->add_image(std::string(slider) + "/thumb", 20, 20);
+    resources->add_font("root/tooltip/font");
+    session->set_user(session->get_user_list().create_user("Wren"));
+    menu = std::make_unique<gv::MainMenuScreen>(session.get());
+    system().push_screen(menu.get());
+    settle();
+  }
+  void TearDown() override {
+    pop_all();
+    menu.reset();
+    // The slider pictures are images of the application: they go before it.
+    for (const auto& entry : resources->GetImageMap()) entry.second->FreeLoaded();
+    FrontEnd::TearDown();
+  }
+};
+
+TEST_F(MenuButtons, OptionsOpenOverTheMenuAndCloseBackToIt) {
+  click(menu->options_button());
+  settle();
+  auto* options = dynamic_cast<gv::OptionsScreen*>(stack().back());
+  ASSERT_NE(options, nullptr);
+  options->on_escape();
+  settle();
+  EXPECT_EQ(stack().back(), menu.get());
+}
+
+TEST_F(MenuButtons, MedalsShowTheUsersMedals) {
+  gv::MedalList& medals = session->get_user()->get_medals();
+  ASSERT_FALSE(medals.empty());
+  medals.front()->increase_level();
+  click(menu->trophy_room_button());
+  settle();
+  auto* room = dynamic_cast<gv::TrophyRoomScreen*>(stack().back());
+  ASSERT_NE(room, nullptr);
+  ASSERT_EQ(room->medals().size(), medals.size());
+  EXPECT_EQ(room->medals().front()->medal, medals.front());
+  EXPECT_FALSE(medals.front()->is_new());  // looked at
+  room->on_accept();
+  settle();
+  EXPECT_EQ(stack().back(), menu.get());
+}
+
+}  // namespace

@@ -9,7 +9,7 @@
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "core/lumora/skins/SkinSetup.h"
-#include "engine/gfx/Font.h"
+#include "core/lumora/gui/TextSpot.h"
 #include "engine/gfx/Graphics.h"
 #include "game/app/App.h"
 #include "game/farm/DifficultParams.h"
@@ -169,8 +169,7 @@ void BouquetsScreen::update_price_label_(const FarmBouquets& order) {
   lumora::Skin* skin = lumora::skin();
   const std::wstring text = skin ? skin->format_text("root/bouquet/@price", params) : std::to_wstring(shown_price(order));
   label.set_text(text);
-  Nimb::Font* font = label.font();
-  label.set_dimensions(math::Dimensions2I(font ? font->StringWidth(text) : 0, font ? font->GetHeight() : 0));
+  label.set_dimensions(label.text_size());
   label.set_position(math::Point2I(order.position().x(), order.position().y() - 8));
 }
 
@@ -190,6 +189,8 @@ void BouquetsScreen::draw(Nimb::Graphics* g) {
     price_labels_[&order] = label;
     update_price_label_(order);
   }
+  for (auto& caption : captions_)
+    if (caption->spot()) caption->spot()->draw(g);
   area_->draw(g);
   for (auto& label : price_labels_) label.second->draw(g);
 }

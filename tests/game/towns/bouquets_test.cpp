@@ -483,4 +483,50 @@ TEST_F(Bouquets, AScreenMidCompositionForLookingAt) {
   EXPECT_TRUE(Nimb::ImageLib::WritePNGImage(std::string(where) + "/bouquets_mid_composition.png", &out));
 }
 
+// A wanted flower with a 4 x 4 white picture of its own.
+class WhiteFlower : public gv::BouquetItem {
+ public:
+  WhiteFlower() : image_(hudtest::solid(4, 4, 0xFFFFFFFF)) {}
+  Nimb::Image* image() override { return image_.get(); }
+  Nimb::Image* shadow_image() override { return nullptr; }
+  Nimb::Image* bouquet_image() override { return nullptr; }
+  int radius() override { return 25; }
+  bool same_kind(const gv::BouquetItem&) const override { return false; }
+  int price() override { return 0; }
+  void mark_removed() override {}
+  void use_in_bouquet() override {}
+  void return_to_inventory(gv::Game&) override {}
+
+ private:
+  std::unique_ptr<Nimb::MemoryImage> image_;
+};
+
+// The wanted flowers are faint outlines: white at alpha 150 over black gives grey 150,
+// centred on the flower's point; a point that would start left of the picture starts at 0.
+// Three flowers show no wrapper, four show it.
+TEST_F(Bouquets, AnOrderDrawsFaintOutlinesAndAWrapperFromFourFlowers) {
+  for (int n : {3, 4}) {
+    gv::FarmBouquets order;
+    for (int i = 0; i < n; ++i) order.add_item(std::make_shared<WhiteFlower>());
+    order.recompute();
+    // The first point of an order of three is (20, 44), of four (18, 48).
+    order.set_position(Point2I(-19, 10));
+    auto canvas = hudtest::solid(200, 200, 0xFF000000);
+    Nimb::Graphics g(canvas.get());
+    order.draw(&g);
+    const Point2I first = order.slot_position(0);  // x 1 or -1: the 4-pixel picture starts at -1 or -3
+    EXPECT_EQ(first, n == 3 ? Point2I(1, 54) : Point2I(-1, 58));
+    // The picture's first column lands on x 0, 4 pixels wide from there (over black, for three;
+    // four draw the wrapper behind).
+    if (n == 3) {
+      EXPECT_TRUE(hudtest::near(hudtest::pixel(*canvas, 0, first.y()), 0xFF969696)) << n;
+      EXPECT_TRUE(hudtest::near(hudtest::pixel(*canvas, 3, first.y()), 0xFF969696)) << n;
+      EXPECT_TRUE(hudtest::near(hudtest::pixel(*canvas, 4, first.y()), 0xFF000000)) << n;
+    }
+    // The wrapper (110 x 120 at offset -12, -14): its paper 55, 20 into the picture, for four only.
+    const Point2I wrap(order.position().x() - 12 + 55, order.position().y() - 14 + 20);
+    EXPECT_EQ(hudtest::pixel(*canvas, wrap.x(), wrap.y()) != 0xFF000000, n == 4) << n;
+  }
+}
+
 }  // namespace

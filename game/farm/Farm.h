@@ -270,6 +270,8 @@ class Farm {
   void refill_bouquet(int index);
   bool make_random_bouquet(int index);
   void submit_bouquet(FarmBouquets& order);
+  // What an order pays: its price with the "sell_goods" skill and the difficulty's factor.
+  static int bouquet_payment(Game& game, const FarmBouquets& order);
   void reset_bouquets();
   void prepare_bouquets();
   // The product names of the next order: false when there is no set to take it from.

@@ -156,15 +156,18 @@ bool Farm::make_random_bouquet(int index) {
   return true;
 }
 
+int Farm::bouquet_payment(Game& game, const FarmBouquets& order) {
+  const float sell_k = DifficultParams::current() ? DifficultParams::current()->get_sell_price_k() : 1.0f;
+  return static_cast<int>(sell_k * (static_cast<float>(order.price()) * game.get_skills().get_factor("sell_goods")) + 0.5f);
+}
+
 void Farm::submit_bouquet(FarmBouquets& order) {
   auto_bouquet_level_.add_points(order.item_count());
   auto found = std::find_if(bouquets_.begin(), bouquets_.end(), [&order](const FarmBouquets& held) { return &held == &order; });
   if (found == bouquets_.end()) return;
   const int index = static_cast<int>(found - bouquets_.begin());
   lumora::play_sound("data/sounds/bouquet_submited", false, true);
-  const float sell_k = DifficultParams::current() ? DifficultParams::current()->get_sell_price_k() : 1.0f;
-  const int money =
-      static_cast<int>(sell_k * (static_cast<float>(order.price()) * game_->get_skills().get_factor("sell_goods")) + 0.5f);
+  const int money = bouquet_payment(*game_, order);
   game_->add_money(money);
   game_->get_event_listeners().fire_money_earned(money);
   refill_bouquet(index);

@@ -15,6 +15,7 @@
 #include "game/pests/DropProductController.h"
 #include "game/session/GameHolder.h"
 #include "game/session/SavedClasses.h"
+#include "game/towns/BouquetItem.h"
 
 namespace zorel {
 namespace green_vale {
@@ -39,6 +40,7 @@ void register_saved_classes() {
   static SavedClassFactory<DropProductController> drop_product(SavedClass::DropProductController);
   static SavedClassFactory<DropBugItemController> drop_bug_item(SavedClass::DropBugItemController);
   static SavedClassFactory<DropBugPrizeController> drop_bug_prize(SavedClass::DropBugPrizeController);
+  static SavedClassFactory<ProductBouquetItem> product_bouquet_item(SavedClass::ProductBouquetItem);
 }
 
 }  // namespace green_vale

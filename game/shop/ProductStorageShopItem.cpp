@@ -17,12 +17,15 @@
 #include "game/items/InventoryManager.h"
 #include "game/items/Product.h"
 #include "game/progress/TutorialManager.h"
+#include "game/app/App.h"
 #include "game/session/Game.h"
+#include "game/session/GameSession.h"
 #include "game/shop/PanelText.h"
 #include "game/shop/ShopControl.h"
 #include "game/shop/ShopPurchases.h"
 #include "game/shop/ShopText.h"
 #include "game/shop/StorageBuyPanel.h"
+#include "game/towns/BouquetsScreen.h"
 
 namespace zorel {
 namespace green_vale {
@@ -123,9 +126,14 @@ void ProductStorageShopItem::on_deactivate() {
 }
 
 bool ProductStorageShopItem::on_select(ShopControl&) {
-  // A bought crate, or the sell button, leads to the selling of products on the bouquet
-  // screen; that screen is not in the game yet, so the click only ends here.
-  if (sell_clicked_ || (hovered_box_ && !buy_box_clicked_)) return true;
+  // A bought crate, or the sell button, opens the bouquets screen, where products are sold.
+  if (sell_clicked_ || (hovered_box_ && !buy_box_clicked_)) {
+    if (GameSession* session = game_->get_session()) {
+      bouquets_screen_ = std::make_shared<BouquetsScreen>(session);
+      session->get_app()->farm_screen_system().push_modal_screen(bouquets_screen_.get());
+    }
+    return true;
+  }
   return pictures_.offer() == nullptr;
 }
 

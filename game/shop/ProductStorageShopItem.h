@@ -11,6 +11,7 @@
 
 namespace zorel {
 namespace lumora {
+class BasicScreen;
 class LumoraPropertyHolder;
 class PropertyControlHolder;
 class StringButton;
@@ -47,6 +48,8 @@ class ProductStorageShopItem : public ShopItem {
   void on_deactivate() override;
 
   void on_buy_box_click();
+  // The screen on which products become bouquets and are sold; kept until the next opening.
+  lumora::BasicScreen* bouquets_screen() const { return bouquets_screen_.get(); }
   void on_sell_click();
 
   const StorageOffer& pictures() const { return pictures_; }
@@ -65,6 +68,7 @@ class ProductStorageShopItem : public ShopItem {
   void update_sell_control_(lumora::Control& shop_control);
 
   Game* game_;  // not owned
+  std::shared_ptr<lumora::BasicScreen> bouquets_screen_;
   std::wstring item_name_;
   std::wstring description_;
   int box_price_ = 0;

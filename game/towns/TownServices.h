@@ -30,51 +30,15 @@ bool is_town_done(SimpleTown& town);
 void write_town(io::OStream& out, SimpleTown& town);
 std::shared_ptr<SimpleTown> read_town(io::IStream& in, Game& game, std::string& name);
 
-class BouquetItem {
- public:
-  virtual ~BouquetItem();
-};
+}  // namespace green_vale
+}  // namespace zorel
 
-class ProductBouquetItem : public BouquetItem {
- public:
-  ProductBouquetItem();
-  explicit ProductBouquetItem(std::shared_ptr<Product> product);
-  std::shared_ptr<Product> product() const;
+#include "game/towns/BouquetsScreen.h"
+#include "game/towns/FarmBouquets.h"
 
- private:
-  std::shared_ptr<Product> product_;
-};
+namespace zorel {
+namespace green_vale {
 
-// A bouquet order of a farm.
-class FarmBouquets {
- public:
-  FarmBouquets();
-  void write(io::OStream& out) const;
-  void read(io::IStream& in);
-  void add_item(std::shared_ptr<ProductBouquetItem> item);
-  int item_count() const;
-  void clear_item(int slot);
-  void set_position(const math::Point2I& position);
-  math::Point2I position() const;
-  void recompute();  // price and look from "root/bouquets/size_<n>"
-  int price() const;
-  // The wanted flower of a slot; empty past the slots.
-  std::shared_ptr<ProductBouquetItem> item(int slot) const;
-  // The flower placed into a slot; empty when none is or past the slots.
-  std::shared_ptr<BouquetItem> placed(int slot) const;
-
- private:
-  std::vector<std::shared_ptr<ProductBouquetItem>> items_;
-  std::vector<std::shared_ptr<BouquetItem>> placed_;
-  math::Point2I position_{0, 0};
-  int price_ = 0;
-};
-
-// The screens that show the medal pop-up in their frame step.
-class BouquetsScreen : public lumora::BasicScreen {
- public:
-  explicit BouquetsScreen(GameSession* session);
-};
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -411,7 +411,7 @@ def panels_and_controls():
     for direction, pts in (("prev", "28,8 12,20 28,32"), ("next", "12,8 28,20 12,32")):
         for state, cols in states.items():
             d, b = own.rounded("pn%s%s" % (direction, state), "b", 0, 0, 40, 40, 20, cols)
-            for owner in ("highscores_difficult", "quest_dialog"):  # the score tables and the talk's pages
+            for owner in ("highscores_difficult", "quest_dialog", "bouquets_screen"):  # score tables, talk pages, product list pages
                 skin_image("root/%s/%s/%s" % (owner, direction, state), 40, 40,
                            b + '<polygon points="%s" fill="#ffffff" opacity="0.9"/>' % pts, d)
     for name, cols, icon in (("btn_buy", own.LEAF, "coin"), ("btn_cant_buy", states["disabled"], "coin"),

@@ -19,7 +19,7 @@ using zorel::math::Point2I;
 std::vector<std::string> order_products(gv::Farm& farm, int index) {
   std::vector<std::string> names;
   const gv::FarmBouquets& order = farm.bouquet(index);
-  for (int slot = 0; slot < order.item_count(); ++slot) names.push_back(order.item(slot)->product()->name());
+  for (int slot = 0; slot < order.item_count(); ++slot) names.push_back(std::dynamic_pointer_cast<gv::ProductBouquetItem>(order.item(slot))->product()->name());
   return names;
 }
 

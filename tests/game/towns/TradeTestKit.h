@@ -16,6 +16,7 @@
 #include "engine/gfx/Graphics.h"
 #include "game/farm/DifficultParams.h"
 #include "game/items/InventoryManager.h"
+#include "game/items/ItemIcon.h"
 #include "game/items/ItemCreator.h"
 #include "game/session/GameServices.h"
 #include "game/towns/Town.h"
@@ -35,7 +36,9 @@ class Good : public gv::InventoryItem {
   int sell_price() const override { return sell_; }
   const char* name() const override { return name_.c_str(); }
   const char* kind() const override { return kind_.c_str(); }
-  std::shared_ptr<zorel::lumora::AnimationSpot> create_icon() const override { return nullptr; }
+  std::shared_ptr<zorel::lumora::AnimationSpot> create_icon() const override {
+    return icon ? gv::make_item_icon("root/shop_items/" + name_) : nullptr;
+  }
   std::shared_ptr<gv::InventoryItem> clone() const override { return std::make_shared<Good>(*this); }
   const char* use_kind() const override { return use.empty() ? nullptr : use.c_str(); }
   bool in_farm_inventory() const override { return kind_ == "product"; }
@@ -49,6 +52,7 @@ class Good : public gv::InventoryItem {
   std::string needs_mark;  // offered only once the game has it
   int capacity = -1;       // the storage is full at this many held
   bool level = false;
+  bool icon = false;       // the game's shop picture of its name
 
  private:
   std::string name_, kind_;

@@ -5,15 +5,10 @@
 #include "core/lumora/gui/AnimationSpot.h"
 #include "core/lumora/gui/StringPushButton.h"
 #include "core/lumora/gui/layout/GridLayout.h"
-#include "core/lumora/screens/LumoraScreenSystem.h"
-#include "game/app/App.h"
-#include "game/hud/FaderPushScreenEffect.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemCreator.h"
 #include "game/items/ItemPrices.h"
 #include "game/session/Game.h"
-#include "game/session/GameSession.h"
-#include "game/towns/RoadKit.h"
 #include "game/towns/Trader.h"
 
 namespace zorel {
@@ -94,10 +89,7 @@ void BuyShopScreen::GoodsUnit::update_price_() {
 }
 
 BuyShopScreen::BuyShopScreen(GameSession* session, Trader* trader)
-    : BasicScreen(&road_app(session)->farm_screen_system(), "root/shop_screens/buy_shop_screen"), session_(session),
-      trader_(trader), dt_(road_dt(road_app(session))) {
-  effect_ = std::make_unique<FaderPushScreenEffect>(this, road_app(session), 0.25f);
-}
+    : TradeScreen(session, trader, "root/shop_screens/buy_shop_screen") {}
 
 BuyShopScreen::~BuyShopScreen() { clear_(); }
 
@@ -105,10 +97,6 @@ void BuyShopScreen::on_enable() {
   BasicScreen::on_enable();
   fill_();
 }
-
-void BuyShopScreen::on_escape() { lumora_screen_system()->pop_screen(); }
-
-lumora::ScreenEffect* BuyShopScreen::create_show_effect() { return effect_.get(); }
 
 void BuyShopScreen::clear_() {
   for (const auto& unit : shown_) unit->remove_from_parent();
@@ -118,7 +106,7 @@ void BuyShopScreen::clear_() {
 
 void BuyShopScreen::fill_() {
   clear_();
-  Game& game = *session_->get_game();
+  Game& game = this->game();
   Trader::ItemList items;
   if (const ItemCreator* creator = game.get_item_creator()) trader_->make_buy_list(*creator, items);
   for (const auto& item : items) {
@@ -154,9 +142,8 @@ void BuyShopScreen::on_calculate() {
       ++it;
     }
   }
-  Game& game = *session_->get_game();
   for (auto it = waiting_.begin(); it != waiting_.end();) {
-    if ((*it)->item().is_available(game)) {
+    if ((*it)->item().is_available(game())) {
       control()->add_child(it->get());
       shown_.push_back(*it);
       it = waiting_.erase(it);
@@ -166,11 +153,6 @@ void BuyShopScreen::on_calculate() {
     }
   }
   if (changed) relayout_();
-}
-
-void BuyShopScreen::draw(Nimb::Graphics* g) {
-  if (money_.refresh(*session_->get_game())) relayout_();
-  money_.spot().draw(g);
 }
 
 }  // namespace green_vale

@@ -9,8 +9,7 @@
 
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/StringSpot.h"
-#include "core/lumora/screens/BasicScreen.h"
-#include "game/towns/TradeRows.h"
+#include "game/towns/TradeScreen.h"
 
 namespace zorel {
 namespace lumora {
@@ -20,13 +19,9 @@ class StringPushButton;
 
 namespace green_vale {
 
-class FaderPushScreenEffect;
-class Game;
-class GameSession;
 class InventoryItem;
-class Trader;
 
-class BuyShopScreen : public lumora::BasicScreen {
+class BuyShopScreen : public TradeScreen {
  public:
   class GoodsUnit : public lumora::Control {
    public:
@@ -71,27 +66,18 @@ class BuyShopScreen : public lumora::BasicScreen {
 
   void on_enable() override;
   void on_calculate() override;
-  void on_escape() override;
-  void draw(Nimb::Graphics* g) override;
-  lumora::ScreenEffect* create_show_effect() override;
 
   const Units& shown_units() const { return shown_; }
   const Units& waiting_units() const { return waiting_; }
-  const lumora::StringSpot& money_text() { return money_.spot(); }
 
  private:
   void fill_();
   void clear_();
   void refresh_units_();
-  void relayout_();
+  void relayout_() override;
 
-  GameSession* session_;
-  Trader* trader_;
-  float dt_;
   Units shown_;
   Units waiting_;
-  TradeMoneyText money_;
-  std::unique_ptr<FaderPushScreenEffect> effect_;
 };
 
 }  // namespace green_vale

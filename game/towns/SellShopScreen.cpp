@@ -6,16 +6,11 @@
 #include "core/lumora/gui/AnimationSpot.h"
 #include "core/lumora/gui/StringPushButton.h"
 #include "core/lumora/gui/layout/GridLayout.h"
-#include "core/lumora/screens/LumoraScreenSystem.h"
 #include "core/lumora/sound/SoundCache.h"
-#include "game/app/App.h"
-#include "game/hud/FaderPushScreenEffect.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemPrices.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
-#include "game/session/GameSession.h"
-#include "game/towns/RoadKit.h"
 #include "game/towns/Trader.h"
 
 namespace zorel {
@@ -95,10 +90,7 @@ void SellShopScreen::GoodsUnit::sell_all() {
 }
 
 SellShopScreen::SellShopScreen(GameSession* session, Trader* trader)
-    : BasicScreen(&road_app(session)->farm_screen_system(), "root/shop_screens/sell_shop_screen"), session_(session),
-      trader_(trader), dt_(road_dt(road_app(session))) {
-  effect_ = std::make_unique<FaderPushScreenEffect>(this, road_app(session), 0.25f);
-}
+    : TradeScreen(session, trader, "root/shop_screens/sell_shop_screen") {}
 
 SellShopScreen::~SellShopScreen() { clear_(); }
 
@@ -106,10 +98,6 @@ void SellShopScreen::on_enable() {
   BasicScreen::on_enable();
   fill_();
 }
-
-void SellShopScreen::on_escape() { lumora_screen_system()->pop_screen(); }
-
-lumora::ScreenEffect* SellShopScreen::create_show_effect() { return effect_.get(); }
 
 void SellShopScreen::clear_() {
   for (const auto& unit : units_) unit->remove_from_parent();
@@ -119,10 +107,9 @@ void SellShopScreen::clear_() {
 void SellShopScreen::add_units_(InventoryManager& inventory) {
   std::map<std::string, GoodsUnit::Items> items;
   trader_->collect_sell_items(inventory, items);
-  Game* game = session_->get_game();
   for (const auto& entry : items) {
     if (entry.second.empty()) continue;
-    auto unit = std::make_shared<GoodsUnit>(game, entry.second);
+    auto unit = std::make_shared<GoodsUnit>(&game(), entry.second);
     units_.push_back(unit);
     control()->add_child(unit.get());
   }
@@ -130,10 +117,9 @@ void SellShopScreen::add_units_(InventoryManager& inventory) {
 
 void SellShopScreen::fill_() {
   clear_();
-  Game& game = *session_->get_game();
-  add_units_(game.get_inventory());
-  if (!game.get_current_location().name.empty())
-    add_units_(GameServices::get().farm_inventory(*game.get_current_farm()));
+  add_units_(game().get_inventory());
+  if (!game().get_current_location().name.empty())
+    add_units_(GameServices::get().farm_inventory(*game().get_current_farm()));
   relayout_();
 }
 
@@ -156,11 +142,6 @@ void SellShopScreen::on_calculate() {
     relayout_();
     control()->mark_dirty();
   }
-}
-
-void SellShopScreen::draw(Nimb::Graphics* g) {
-  if (money_.refresh(*session_->get_game())) relayout_();
-  money_.spot().draw(g);
 }
 
 }  // namespace green_vale

@@ -8,8 +8,7 @@
 
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/StringSpot.h"
-#include "core/lumora/screens/BasicScreen.h"
-#include "game/towns/TradeRows.h"
+#include "game/towns/TradeScreen.h"
 
 namespace zorel {
 namespace lumora {
@@ -19,14 +18,10 @@ class StringPushButton;
 
 namespace green_vale {
 
-class FaderPushScreenEffect;
-class Game;
-class GameSession;
 class InventoryItem;
 class InventoryManager;
-class Trader;
 
-class SellShopScreen : public lumora::BasicScreen {
+class SellShopScreen : public TradeScreen {
  public:
   class GoodsUnit : public lumora::Control {
    public:
@@ -67,25 +62,16 @@ class SellShopScreen : public lumora::BasicScreen {
 
   void on_enable() override;
   void on_calculate() override;
-  void on_escape() override;
-  void draw(Nimb::Graphics* g) override;
-  lumora::ScreenEffect* create_show_effect() override;
 
   const Units& units() const { return units_; }
-  const lumora::StringSpot& money_text() { return money_.spot(); }
 
  private:
   void fill_();
   void add_units_(InventoryManager& inventory);
   void clear_();
-  void relayout_();
+  void relayout_() override;
 
-  GameSession* session_;
-  Trader* trader_;
-  float dt_;
   Units units_;
-  TradeMoneyText money_;
-  std::unique_ptr<FaderPushScreenEffect> effect_;
 };
 
 }  // namespace green_vale

@@ -23,20 +23,16 @@ struct Trade : tradetest::TradeWorld {
     sell_screen.reset();
     TradeWorld::TearDown();
   }
-  BuyShopScreen& open_buy(const std::string& trader_name) {
-    buy_screen = std::make_unique<BuyShopScreen>(session.get(), &trader(trader_name));
-    system().push_modal_screen(buy_screen.get());
+  template <typename Screen>
+  Screen& open(std::unique_ptr<Screen>& screen, const std::string& trader_name) {
+    screen = std::make_unique<Screen>(session.get(), &trader(trader_name));
+    system().push_modal_screen(screen.get());
     settle();
-    shown(*buy_screen);
-    return *buy_screen;
+    shown(*screen);
+    return *screen;
   }
-  SellShopScreen& open_sell(const std::string& trader_name) {
-    sell_screen = std::make_unique<SellShopScreen>(session.get(), &trader(trader_name));
-    system().push_modal_screen(sell_screen.get());
-    settle();
-    shown(*sell_screen);
-    return *sell_screen;
-  }
+  BuyShopScreen& open_buy(const std::string& trader_name) { return open(buy_screen, trader_name); }
+  SellShopScreen& open_sell(const std::string& trader_name) { return open(sell_screen, trader_name); }
   template <typename Units>
   static std::vector<std::wstring> names(const Units& units) {
     std::vector<std::wstring> out;

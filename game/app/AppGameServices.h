@@ -37,6 +37,7 @@ class AppGameServices : public GameServices {
   void load_items(Game& game, const std::shared_ptr<GameHolder>& holder) override;
   bool has_item(Game& game, const std::string& name) override;
   std::shared_ptr<InventoryItem> create_item(Game& game, const std::string& name) override;
+  const ItemCreator* item_creator(Game& game) override { return items_of_(game); }
   void register_quest_item(Game& game, const std::string& name) override;
   std::string water_item_name() override;
   bool is_bonus_product(const InventoryItem& item) override;

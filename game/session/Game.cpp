@@ -173,6 +173,8 @@ bool Game::are_all_towns_done() {
   return true;
 }
 
+const ItemCreator* Game::get_item_creator() { return services_.item_creator(*this); }
+
 InventoryManager& Game::get_inventory_for(const InventoryItem& item) {
   if (!item.in_farm_inventory()) return inventory_;
   return services_.farm_inventory(*get_current_farm());

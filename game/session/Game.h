@@ -39,6 +39,7 @@ class GameHolder;
 class GameServices;
 class GameSession;
 class Helper;
+class ItemCreator;
 class QuestInfoStore;
 class ShopItemRegistry;
 class SimpleTown;
@@ -76,6 +77,8 @@ class Game {
   CharacterSkills& get_skills() { return skills_; }
   WhetherTable& get_weather() { return weather_; }
   InventoryManager& get_inventory() { return inventory_; }
+  // The game's item prototypes; null while none are loaded.
+  const ItemCreator* get_item_creator();
   GameEvents& get_event_listeners() { return listeners_; }
   SkillEvents& get_skill_events() { return skill_events_; }
   TutorialManager& get_tutorial_manager() { return tutorials_; }

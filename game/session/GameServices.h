@@ -30,6 +30,7 @@ class GameSession;
 class Helper;
 class InventoryItem;
 class InventoryManager;
+class ItemCreator;
 class SimpleTown;
 class Vegetation;
 class Weapon;
@@ -59,6 +60,9 @@ class GameServices {
   virtual void load_items(Game& game, const std::shared_ptr<GameHolder>& holder) = 0;
   virtual bool has_item(Game& game, const std::string& name) = 0;
   virtual std::shared_ptr<InventoryItem> create_item(Game& game, const std::string& name) = 0;
+  // The game's store of those prototypes, for whoever makes items by a list of names; null
+  // while the game has none.
+  virtual const ItemCreator* item_creator(Game&) { return nullptr; }
   virtual void register_quest_item(Game& game, const std::string& name) = 0;
   virtual std::string water_item_name() = 0;
   // A product that carries bonuses is applied, never stored.

@@ -1,0 +1,53 @@
+#include "game/towns/TradeRows.h"
+
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "game/items/InventoryItem.h"
+#include "game/session/Game.h"
+#include "game/shop/ShopText.h"
+#include "game/towns/RoadKit.h"
+#include "game/towns/TextParameters.h"
+
+namespace zorel {
+namespace green_vale {
+
+void init_trade_text(lumora::StringSpot& spot) {
+  if (lumora::Skin* skin = lumora::skin()) spot.set_font(skin->font("root/button/shop/font"));
+  spot.set_color(Nimb::Color(0, 0, 0, 255));
+}
+
+void set_trade_text(lumora::StringSpot& spot, const std::wstring& text) {
+  spot.set_text(text);
+  spot.set_dimensions(spot.text_size());
+}
+
+std::wstring trade_item_name(const InventoryItem& item) {
+  return road_text(std::string("root/item_names/@") + item.name());
+}
+
+std::wstring trade_count_text(const std::string& key, int count) {
+  lumora::Skin* skin = lumora::skin();
+  if (!skin) return std::to_wstring(count);
+  TextParams params;
+  set_text_param(params, L"%count%", count);
+  set_text_param(params, L"%level%", count);
+  return skin->format_text(key, params);
+}
+
+std::wstring trade_price_text(int price) { return shop_price_text("root/shop_item/@price", shop_price_digits(price)); }
+
+bool TradeMoneyText::refresh(const Game& game) {
+  const int money = game.get_money();
+  if (money == shown_money_) return false;
+  shown_money_ = money;
+  TextParams params;
+  set_text_param(params, L"%money%", shop_price_digits(money));
+  lumora::Skin* skin = lumora::skin();
+  set_trade_text(spot_, skin ? skin->format_text("root/shop_item/@money", params) : shop_price_digits(money));
+  return true;
+}
+
+std::string trade_table_file() { return lumora::skin_file(); }
+
+}  // namespace green_vale
+}  // namespace zorel

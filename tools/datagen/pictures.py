@@ -380,8 +380,10 @@ def panels_and_controls():
     # Frames: paper for tips and balloons.
     d, b = own.panel("tip", 160, 60, own.PAPER, 12)
     skin_image("root/tooltip", 160, 60, b, d)
+    # The tail's tip sits 20 pixels in from the right edge at the bottom: a balloon stands above and
+    # to the left of its point, shifted right by the tips' x offset (20).
     d, b = own.panel("baloon", 260, 140, own.PAPER, 30)
-    skin_image("root/tutorial/baloon", 260, 160, b + '<path d="M40 138 L30 160 L70 138 Z" fill="#f2e2b8"/>', d)
+    skin_image("root/tutorial/baloon", 260, 160, b + '<path d="M198 138 L240 160 L228 138 Z" fill="#f2e2b8"/>', d)
     # Buttons in four states: light wood and leaf green.
     states = {"normal": own.LEAF, "active": ("#e4f7a0", "#8fcf4a", "#4f9a34"),
               "selected": ("#3a7a2c", "#5fa545", "#24561f"), "disabled": ("#d5d5cf", "#aeb0a8", "#7a7a74")}

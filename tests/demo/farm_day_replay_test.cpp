@@ -93,8 +93,16 @@ TEST(FarmDayReplay, TheRecordedDayComesToTheSameEndAndPicture) {
   int differing = -1;
   if (reference != nullptr && reference->mWidth == end.width && reference->mHeight == end.height) {
     differing = 0;
+    // Each channel within 3 levels: two replays on a loaded machine drew the experience bar's
+    // blend up to 2 levels apart (it does not follow the replayed updates alone); anything that
+    // moves, appears or changes colour differs by far more.
+    auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFFu); };
     for (size_t i = 0; i < end.picture.size(); ++i)
-      if ((end.picture[i] | 0xFF000000u) != (reference->mBits[i] | 0xFF000000u)) ++differing;
+      for (int shift : {0, 8, 16})
+        if (std::abs(channel(end.picture[i], shift) - channel(reference->mBits[i], shift)) > 3) {
+          ++differing;
+          break;
+        }
   }
   if (differing != 0) {
     Nimb::ImageLib::Image got(end.width, end.height);

@@ -4,6 +4,7 @@
 #include "platform/MiniDump.h"
 #include "platform/StackTrace.h"
 
+#include <alloca.h>
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -88,12 +89,17 @@ struct Outcome {
   std::string report;
 };
 
-Outcome CrashChild(int how, const platform::CrashHandlerSettings& settings, const std::string& info = "") {
+// `stackShift` moves the crashing calls that many bytes down the stack first, so that a test can
+// make a recursion's frames fall against the stack's limit in more than one way.
+Outcome CrashChild(int how, const platform::CrashHandlerSettings& settings, const std::string& info = "",
+                   size_t stackShift = 0) {
   auto start = std::chrono::steady_clock::now();
   pid_t child = fork();
   if (child == 0) {
     if (!platform::InstallCrashHandler(settings)) _exit(3);
     platform::SetCrashInfoText(info);
+    volatile char* shift = static_cast<char*>(alloca(stackShift + 1));
+    shift[0] = 0;
     CrashingFunctionForTest(how);
     _exit(4);
   }
@@ -305,20 +311,30 @@ TEST(CrashHandler, ACrashWritesADumpInTheMinidumpLayout) {
   EXPECT_LE(stackBytes, static_cast<int>(platform::kMiniDumpStackBytes));
 }
 
-// A stack overflow leaves the stack pointer on the guard page, which cannot be read: the dump
-// is still whole, with no stack memory.
-TEST(CrashHandler, AnOverflowedStackGivesADumpWithoutStackMemory) {
+// A stack overflow faults on the first write below the stack. Whether the stack pointer has
+// already moved there (a frame's `sub` before its first store) or still stands on the stack's
+// last readable byte (a faulting `call` or `push`) depends on how the frame falls against the
+// stack's limit, which the stack's random placement and the environment's size shift. Either way
+// the dump is whole: with no stack memory when the pointer is off the stack, with the full stack
+// window when it is still on it.
+TEST(CrashHandler, AnOverflowedStackGivesAWholeDump) {
   if (!HavePython()) GTEST_SKIP() << "no python3 to read the dump";
-  TempDir dir;
-  const platform::CrashHandlerSettings settings = DumpSettings(dir);
-  Outcome outcome = CrashChild(3, settings);
-  EXPECT_EQ(outcome.signal, SIGSEGV);
-  std::map<std::string, std::string> dump = ReadDump(settings.dumpPath);
-  ASSERT_EQ(dump["exit"], "0") << dump["error"];
-  EXPECT_EQ(dump["exception_code"], "0xC0000005");
-  EXPECT_EQ(dump["rip_is_exception_address"], "1");
-  EXPECT_EQ(dump["memory_is_stack"], "1");
-  EXPECT_EQ(dump["stack_bytes"], "0");
+  const std::string full = std::to_string(platform::kMiniDumpStackBytes);
+  // Shifts 16 bytes apart make the frames meet the limit at different points of a frame, so an
+  // unoptimised build meets both outcomes.
+  for (size_t stackShift : {size_t{0}, size_t{16}, size_t{32}, size_t{48}}) {
+    SCOPED_TRACE("stack shifted by " + std::to_string(stackShift));
+    TempDir dir;
+    const platform::CrashHandlerSettings settings = DumpSettings(dir);
+    Outcome outcome = CrashChild(3, settings, "", stackShift);
+    EXPECT_EQ(outcome.signal, SIGSEGV);
+    std::map<std::string, std::string> dump = ReadDump(settings.dumpPath);
+    ASSERT_EQ(dump["exit"], "0") << dump["error"];
+    EXPECT_EQ(dump["exception_code"], "0xC0000005");
+    EXPECT_EQ(dump["rip_is_exception_address"], "1");
+    EXPECT_EQ(dump["memory_is_stack"], "1");
+    EXPECT_TRUE(dump["stack_bytes"] == "0" || dump["stack_bytes"] == full) << dump["stack_bytes"];
+  }
 }
 
 // Without a dump path no dump is written, and nothing is moved aside.

@@ -1,6 +1,8 @@
 // A program killed at any moment while saving leaves the last good save loadable: a child
 // process saves its game and profile over and over and is killed at a random moment, a
-// hundred times; after each kill the autosave and the profile load whole.
+// hundred times; after each kill the autosave and the profile load whole, and the autosave
+// is one the child actually wrote: the last one it finished, or the one it was writing when
+// it was killed (its rename done, its report not yet sent).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -34,11 +36,15 @@ struct KillTest : sessiontest::ProfilesTest {
   }
 };
 
-// Saves without end: the day and a flag named after it move on with every save.
-[[noreturn]] void save_forever(SavedGames& store, UserList& users, User& user) {
+// Saves without end: the day and a flag named after it move on with every save. Each autosave
+// finished is reported by its day on the pipe.
+[[noreturn]] void save_forever(SavedGames& store, UserList& users, User& user, int report) {
   for (;;) {
     store.get_game()->next_day();
-    store.autosave();
+    if (store.autosave()) {
+      const int32_t day = store.get_game()->get_day();
+      if (write(report, &day, sizeof day) != sizeof day) _exit(3);
+    }
     user.set_flag("day_" + std::to_string(store.get_game()->get_day()));
     users.save_user(user);
   }
@@ -65,19 +71,33 @@ TEST_F(KillTest, TheLastGoodSaveLoadsAfterEveryKill) {
   int last_day = 0;
   for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE(round);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) save_forever(store, users, *user);
+    if (child == 0) {
+      close(report[0]);
+      save_forever(store, users, *user, report[1]);
+    }
+    close(report[1]);
     std::this_thread::sleep_for(std::chrono::microseconds(wait_us(random)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
+    // The days of the saves the child finished; the write end closed with the child.
+    int finished = last_day;
+    int32_t reported = 0;
+    while (read(report[0], &reported, sizeof reported) == sizeof reported) {
+      EXPECT_EQ(reported, finished + 1);
+      finished = reported;
+    }
+    close(report[0]);
 
     SavedGames after((profiles / "0").string());
     ASSERT_TRUE(after.load_autosave("adventure"));
     const int day = after.get_game()->get_day();
-    EXPECT_GE(day, last_day);
+    EXPECT_TRUE(day == finished || day == finished + 1) << "loaded day " << day << ", last finished " << finished;
     EXPECT_EQ(after.get_game()->farms().size(), 5u);
     last_day = day;
     // The child went on from the saved day: the next child starts there.

@@ -30,6 +30,7 @@ import trade  # noqa: E402,F401  (the town trader's board)
 import sounds  # noqa: E402
 import villages  # noqa: E402,F401  (the towns, map, dialog and comics pictures)
 import options_trophies  # noqa: E402,F401  (the options screen's sheet, toggles and sliders)
+import icon  # noqa: E402,F401  (the program's window and desktop icons)
 from svg import ROOT  # noqa: E402
 import day_screens; pictures.all_pictures = day_screens.extend(pictures.all_pictures)  # noqa: E402,E702
 

@@ -34,7 +34,7 @@ record() { printf '%s %s\n' "$1" "$2" >>"$list"; }
 make_folder() {
   local folder=$1 parent
   [ -d "$folder" ] && return 0
-  parent=$(dirname "$folder")
+  parent=${folder%/*}
   make_folder "$parent"
   mkdir "$folder"
   record d "$folder"
@@ -93,7 +93,7 @@ install_game() {
 
   # The plan: every file to put, as "source|target|mode". The starter and the desktop file are
   # written from temporary files.
-  local plan=() file source_folder relative size
+  local plan=() file size
   temp=$(mktemp -d)
   trap 'rm -rf -- "${temp:-}"' EXIT
   for file in greenvale crashreport; do
@@ -102,15 +102,10 @@ install_game() {
   for file in "$program"/*.so; do
     [ -f "$file" ] && plan+=("$file|$app/$(basename "$file")|644")
   done
-  # The configuration beside the program and the data, file by file so each is listed.
-  for source_folder in "$program/config" "$data"; do
-    [ -d "$source_folder" ] || continue
-    while IFS= read -r -d '' file; do
-      relative=${file#"$source_folder"/}
-      case "$relative" in .datagen.json*) continue ;; esac
-      plan+=("$file|$app/$(basename "$source_folder")/$relative|644")
-    done < <(find "$source_folder" -type f -print0 | sort -z)
-  done
+  # The configuration beside the program and the data are copied as whole folders.
+  local folders=()
+  [ -d "$program/config" ] && folders+=("$program/config|$app/config")
+  folders+=("$data|$app/data")
   printf '#!/bin/sh\nexec "%s/greenvale" -changedir="%s/data" "$@"\n' "$app" "$app" >"$temp/starter"
   plan+=("$temp/starter|$launcher|755")
   {
@@ -132,7 +127,7 @@ install_game() {
   # Never write over what another program, the game or the user put there: check every
   # target before anything is written.
   local entry target
-  for entry in "${plan[@]}" "|$list|"; do
+  for entry in "${plan[@]}" "|$list|" "${folders[@]/%/|}"; do
     target=${entry#*|}
     target=${target%|*}
     if [ -e "$target" ] || [ -L "$target" ]; then
@@ -151,9 +146,18 @@ install_game() {
   : >"$list"
   for folder in "${made[@]}"; do record d "$folder"; done
   record f "$list"
+  local source mode
   for entry in "${plan[@]}"; do
     IFS='|' read -r source target mode <<<"$entry"
     put_file "$source" "$target" "$mode"
+  done
+  # A copied folder is listed from the copy, each folder before what it holds; the data
+  # pipeline's own record of what it made is not part of the game.
+  for entry in "${folders[@]}"; do
+    IFS='|' read -r source target <<<"$entry"
+    cp -R -- "$source" "$target"
+    rm -f -- "$target"/.datagen.json*
+    find "$target" -type d -printf 'd %p\n' -o -type f -printf 'f %p\n' >>"$list"
   done
   echo "Green Vale installed: run $launcher, or find it in the desktop's menu"
 }

@@ -23,6 +23,7 @@
 #include "game/session/UserList.h"
 #include "tests/game/session/GameFileKit.h"
 #include "tests/game/session/ProfilesKit.h"
+#include "tests/game/session/RecordingScreensKit.h"
 #include "tests/game/support/GameWorkFolder.h"
 
 using namespace zorel::green_vale;
@@ -32,24 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The session's screens, answering as a returning player does: continue the saved game.
-struct ContinuingScreens : SessionScreens {
-  std::vector<std::string> shown;
-  std::function<void(int)> choice;
-  std::function<void()> difficulty;
-  void ask_new_or_continue(GameSession&, std::function<void(int)> result) override {
-    shown.push_back("new_or_continue");
-    choice = std::move(result);
-  }
-  void show_message(GameSession&, const std::string& key) override { shown.push_back("message " + key); }
-  void show_notice(GameSession&, const std::string&) override { shown.push_back("notice"); }
-  void return_to_main_menu(GameSession&) override { shown.push_back("main_menu"); }
-  void choose_difficulty(GameSession&, std::function<void()> chosen) override {
-    shown.push_back("difficulty");
-    difficulty = std::move(chosen);
-  }
-  void open_global_map(GameSession&) override { shown.push_back("global_map"); }
-};
+using sessiontest::RecordingScreens;
 
 // What the road came to.
 struct RoadEnd {
@@ -86,7 +70,7 @@ struct DamagedPlayerFilesTest : sessiontest::ProfilesTest {
 
   // Ann has played four days, kept day 2 in slot 1 and played last; Bob has only a profile.
   void make_good_folders() {
-    ContinuingScreens screens;
+    RecordingScreens screens;
     {
       GameSession session(nullptr, screens);
       session.set_user(session.get_user_list().create_user("Ann"));
@@ -119,7 +103,7 @@ struct DamagedPlayerFilesTest : sessiontest::ProfilesTest {
   // continue choice take it; the run ends well and saves.
   static RoadEnd start_and_continue() {
     RoadEnd end;
-    ContinuingScreens screens;
+    RecordingScreens screens;
     GameSession session(nullptr, screens);
     UserList& users = session.get_user_list();
     const std::set<std::string>& names = users.get_users();

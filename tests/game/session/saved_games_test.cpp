@@ -14,6 +14,7 @@
 #include "game/session/UserList.h"
 #include "tests/game/session/GameFileKit.h"
 #include "tests/game/session/ProfilesKit.h"
+#include "tests/game/session/RecordingScreensKit.h"
 #include "tests/game/support/GameWorkFolder.h"
 
 using namespace zorel::green_vale;
@@ -24,23 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RecordingScreens : SessionScreens {
-  std::vector<std::string> shown;
-  std::function<void(int)> choice;
-  std::function<void()> difficulty;
-  void ask_new_or_continue(GameSession&, std::function<void(int)> result) override {
-    shown.push_back("new_or_continue");
-    choice = std::move(result);
-  }
-  void show_message(GameSession&, const std::string& key) override { shown.push_back("message " + key); }
-  void show_notice(GameSession&, const std::string&) override { shown.push_back("notice"); }
-  void return_to_main_menu(GameSession&) override { shown.push_back("main_menu"); }
-  void choose_difficulty(GameSession&, std::function<void()> chosen) override {
-    shown.push_back("difficulty");
-    difficulty = std::move(chosen);
-  }
-  void open_global_map(GameSession&) override { shown.push_back("global_map"); }
-};
+using sessiontest::RecordingScreens;
 
 struct SavedGamesTest : sessiontest::ProfilesTest {
   farmtest::CommonTree tree{sessiontest::game_properties};

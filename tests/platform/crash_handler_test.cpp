@@ -57,7 +57,13 @@ __attribute__((no_sanitize("address", "undefined"), GV_KEEP_FRAME)) void Crashin
     volatile int value = 7 / zero;
     (void)value;
   }
-  if (how == 3) CrashingFunctionForTest(3);  // unbounded recursion: the stack overflows
+  if (how == 3) {
+    // Unbounded recursion: the stack overflows. The write after the call keeps an optimiser from
+    // turning the call into a jump, which would loop for ever on one frame.
+    volatile int after = 0;
+    CrashingFunctionForTest(3);
+    after = after + 1;
+  }
 }
 
 namespace {

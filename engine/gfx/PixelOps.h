@@ -15,7 +15,8 @@
 // Row loops marked with this are vectorised as above and also compiled for AVX2, the better copy
 // picked when the program starts; the arithmetic is the same integer arithmetic either way. The
 // second copy is left out under the sanitizers, whose start-up does not mix well with the resolver.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
 #define GV_VECTOR_CLONES __attribute__((target_clones("avx2", "default"))) GV_VECTORISE_ROWS
 #else
 #define GV_VECTOR_CLONES GV_VECTORISE_ROWS

@@ -9,6 +9,7 @@
 #include "core/lumora/app/PathManager.h"
 #include "game/app/DataPaths.h"
 #include "game/app/Options.h"
+#include "game/app/StartupClock.h"
 
 namespace zorel {
 namespace green_vale {
@@ -50,6 +51,14 @@ void App::InitHook() {
   // The XML archive is named relative to the game's folder, which the engine has made the
   // working folder by now. Without it the XML files are read from the disk.
   if (Nimb::PakInterface* pak = Nimb::GetProcessPakInterface()) pak->AddPakFile("xml.pak");
+}
+
+void App::HandleCmdLineParam(const std::string& name, const std::string& value) {
+  if (name == startup_clock_switch) {
+    set_startup_clock_printed(true);
+    return;
+  }
+  lumora::App::HandleCmdLineParam(name, value);
 }
 
 void App::ShutdownHook() {

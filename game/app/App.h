@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "core/lumora/app/App.h"
 #include "core/lumora/app/MusicPlayer.h"
@@ -31,6 +32,8 @@ class App : public lumora::App {
   void LostFocus() override;
   void Redraw() override;
   bool UpdateApp() override;
+  // The game's own switches; the rest go to the engine.
+  void HandleCmdLineParam(const std::string& name, const std::string& value) override;
   bool is_ready() override { return is_finished(); }
   lumora::ScreenSystem* get_screen_system() override { return &screens_; }
 

@@ -14,6 +14,11 @@ void AppOptionsTarget::switch_screen_mode(bool windowed, bool three_d) {
 }
 void AppOptionsTarget::apply_custom_cursor() { app_.apply_custom_cursor(); }
 
+void make_window_as_options_say(App& app) {
+  app.mIsWindowed = !full_screen_option();
+  app.MakeWindow();
+}
+
 void apply_options(App& app) {
   AppOptionsTarget target(app);
   apply_options(target);

@@ -24,5 +24,10 @@ class AppOptionsTarget : public OptionsTarget {
 // apply_options on the application.
 void apply_options(App& app);
 
+// Makes the main window in the window mode the options keep, so that applying the options
+// afterwards finds no mode to switch: the window is made once at start, not made windowed
+// and then made again full-screen (a second window and display device on every start).
+void make_window_as_options_say(App& app);
+
 }  // namespace green_vale
 }  // namespace zorel

@@ -83,7 +83,7 @@ class ApplicationShellSteps : public ShellSteps {
     app_->set_window_icon(std::unique_ptr<Nimb::MemoryImage>(app_->GetImage(window_icon, true)));
   }
   void make_window() override {
-    app_->MakeWindow();
+    make_window_as_options_say(*app_);
     mark_window_opened();
   }
   void set_data_folders() override {

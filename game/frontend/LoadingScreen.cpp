@@ -1,6 +1,5 @@
 #include "game/frontend/LoadingScreen.h"
 
-#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -17,16 +16,18 @@ namespace green_vale {
 
 namespace {
 
-// Loads the group one resource at a time, a short sleep before each, until it is done or
-// the screen asks the worker to stop.
+// Loads the group one resource at a time, giving way to the other threads before each,
+// until it is done or the screen asks the worker to stop. Giving way is a yield, not a
+// millisecond's sleep: a sleep costs a timer's slack per resource (a second or more over the
+// group "Common" on a busy machine) while the drawing thread runs on a core of its own.
 void load_common_group(lumora::ResourceManager* resources, LoadingJob& job) {
   ProfileScope whole("LoadingScreen.LoadingThread");
   if (!resources) throw std::runtime_error("No resource manager to load the group \"Common\".");
   const int total = resources->start_loading("Common");
   while (!job.stop_requested()) {
     {
-      ProfileScope sleep("Sleep");
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ProfileScope yield("Yield");
+      std::this_thread::yield();
     }
     bool more = false;
     {

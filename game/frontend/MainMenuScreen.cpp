@@ -1,6 +1,5 @@
 #include "game/frontend/MainMenuScreen.h"
 
-#include "core/Log.h"
 #include "core/TextConvert.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
@@ -120,8 +119,7 @@ void MainMenuScreen::on_enable() {
   lumora::BasicScreen::on_enable();
   if (!shown_once_) {
     shown_once_ = true;
-    const double ms = ms_since_window_opened();
-    if (ms >= 0) log_write(default_info_log(), "Main menu: ") << "shown " << static_cast<long>(ms) << " ms after the window opened" << std::endl;
+    report_main_menu_shown();
   }
   select_user_screen_.reset();
   high_scores_screen_.reset();

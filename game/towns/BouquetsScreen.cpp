@@ -31,7 +31,7 @@
 #include "game/towns/FarmBouquets.h"
 #include "game/towns/RoadKit.h"
 #include "game/towns/RoadScreens.h"
-#include "game/towns/TextParameters.h"
+#include "game/app/TextParameters.h"
 
 namespace zorel {
 namespace green_vale {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/lumora/screens/BasicScreen.h"
-#include "game/towns/TextParameters.h"
+#include "game/app/TextParameters.h"
 #include "game/towns/Town.h"
 #include "core/math/Point2.h"
 

@@ -6,7 +6,7 @@
 #include "game/session/Game.h"
 #include "game/shop/ShopText.h"
 #include "game/towns/RoadKit.h"
-#include "game/towns/TextParameters.h"
+#include "game/app/TextParameters.h"
 
 namespace zorel {
 namespace green_vale {

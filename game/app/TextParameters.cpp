@@ -1,4 +1,4 @@
-#include "game/towns/TextParameters.h"
+#include "game/app/TextParameters.h"
 
 #include <sstream>
 

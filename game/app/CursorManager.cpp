@@ -1,4 +1,4 @@
-#include "game/hud/CursorManager.h"
+#include "game/app/CursorManager.h"
 
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "engine/app/NimbAppBase.h"

@@ -14,7 +14,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/widget/WidgetManager.h"
 #include "game/app/App.h"
-#include "game/app/GameShell.h"
+#include "game/shell/GameShell.h"
 #include "game/farm/Farm.h"
 #include "game/hud/GameScreen.h"
 #include "game/items/InventoryItem.h"

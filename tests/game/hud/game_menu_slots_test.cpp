@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/lumora/gui/text/StringButton.h"
-#include "game/app/AppGameServices.h"
+#include "game/shell/AppGameServices.h"
 #include "game/frontend/LoadGameScreen.h"
 #include "game/frontend/MessageScreen.h"
 #include "game/frontend/SaveGameScreen.h"

@@ -1,4 +1,4 @@
-#include "game/app/AppSessionScreens.h"
+#include "game/shell/AppSessionScreens.h"
 
 #include <algorithm>
 

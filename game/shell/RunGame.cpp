@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "game/app/ShellSteps.h"
+#include "game/shell/ShellSteps.h"
 
 namespace zorel {
 namespace green_vale {

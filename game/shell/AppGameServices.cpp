@@ -1,4 +1,4 @@
-#include "game/app/AppGameServices.h"
+#include "game/shell/AppGameServices.h"
 
 #include "core/io/RefsIo.h"
 #include "game/app/App.h"

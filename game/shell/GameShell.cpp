@@ -1,4 +1,4 @@
-#include "game/app/GameShell.h"
+#include "game/shell/GameShell.h"
 
 #include <filesystem>
 #include <memory>
@@ -18,16 +18,16 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/swrender/SWDrawTable.h"
 #include "game/app/App.h"
-#include "game/app/AppGameServices.h"
+#include "game/shell/AppGameServices.h"
 #include "game/app/AppOptionsTarget.h"
-#include "game/app/AppSessionScreens.h"
+#include "game/shell/AppSessionScreens.h"
 #include "game/towns/RoadScreens.h"
 #include "game/app/DataPaths.h"
 #include "game/app/GameResourceManager.h"
 #include "game/app/Options.h"
 #include "game/app/PropertyFiles.h"
 #include "game/app/ScreenHolders.h"
-#include "game/app/ShellSteps.h"
+#include "game/shell/ShellSteps.h"
 #include "game/app/StartupClock.h"
 #include "game/app/XmlPatches.h"
 #include "game/farm/DifficultParams.h"

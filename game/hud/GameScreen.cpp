@@ -43,7 +43,7 @@
 #include "game/session/GameServices.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
-#include "game/towns/RoadKit.h"
+#include "game/hud/RoadKit.h"
 #include "game/towns/Town.h"
 
 namespace zorel {

@@ -12,4 +12,4 @@
 #include "game/hud/ItemStatControl.h"
 #include "game/hud/WellControl.h"
 #include "game/hud/WhetherTimeControl.h"
-#include "game/towns/GlobalMapScreen.h"
+#include "game/road/GlobalMapScreen.h"

@@ -9,7 +9,7 @@
 #include "game/frontend/NewOrContinueGameScreen.h"
 #include "game/frontend/SelectDifficultScreen.h"
 #include "game/session/GameSession.h"
-#include "game/towns/GlobalMapScreen.h"
+#include "game/road/GlobalMapScreen.h"
 
 namespace zorel {
 namespace green_vale {

@@ -25,7 +25,7 @@
 #include "game/shop/ShopPurchases.h"
 #include "game/shop/ShopText.h"
 #include "game/shop/StorageBuyPanel.h"
-#include "game/towns/BouquetsScreen.h"
+#include "game/road/BouquetsScreen.h"
 
 namespace zorel {
 namespace green_vale {

@@ -33,7 +33,7 @@ std::shared_ptr<SimpleTown> read_town(io::IStream& in, Game& game, std::string& 
 }  // namespace green_vale
 }  // namespace zorel
 
-#include "game/towns/BouquetsScreen.h"
+#include "game/road/BouquetsScreen.h"
 #include "game/towns/FarmBouquets.h"
 
 namespace zorel {
@@ -43,8 +43,8 @@ namespace green_vale {
 }  // namespace green_vale
 }  // namespace zorel
 
-#include "game/towns/ShopScreenFarm.h"
-#include "game/towns/TownScreen.h"
+#include "game/road/ShopScreenFarm.h"
+#include "game/road/TownScreen.h"
 
 namespace zorel {
 namespace green_vale {

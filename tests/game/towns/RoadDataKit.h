@@ -11,8 +11,8 @@
 #include "core/lumora/screens/ScreenControl.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/res/ImageLib.h"
-#include "game/towns/GlobalMapScreen.h"
-#include "game/towns/RoadKit.h"
+#include "game/road/GlobalMapScreen.h"
+#include "game/hud/RoadKit.h"
 
 namespace roadtest {
 

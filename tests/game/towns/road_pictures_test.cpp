@@ -9,14 +9,14 @@
 #include "core/lumora/gui/ImagePushButton.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/res/ImageLib.h"
-#include "game/towns/ComicsScreen.h"
-#include "game/towns/GlobalMapScreen.h"
-#include "game/towns/QuestDialogScreen.h"
-#include "game/towns/QuestHolderControls.h"
-#include "game/towns/RoadKit.h"
+#include "game/road/ComicsScreen.h"
+#include "game/road/GlobalMapScreen.h"
+#include "game/road/QuestDialogScreen.h"
+#include "game/road/QuestHolderControls.h"
+#include "game/hud/RoadKit.h"
 #include "core/lumora/screens/ScreenControl.h"
-#include "game/towns/ShopScreenFarm.h"
-#include "game/towns/TownScreen.h"
+#include "game/road/ShopScreenFarm.h"
+#include "game/road/TownScreen.h"
 
 using namespace zorel::green_vale;
 namespace fs = std::filesystem;

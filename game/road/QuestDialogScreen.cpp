@@ -1,4 +1,4 @@
-#include "game/towns/QuestDialogScreen.h"
+#include "game/road/QuestDialogScreen.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 #include "game/app/App.h"
 #include "game/app/ImageHelpers.h"
 #include "game/hud/FaderPushScreenEffect.h"
-#include "game/towns/RoadKit.h"
+#include "game/hud/RoadKit.h"
 
 namespace zorel {
 namespace green_vale {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/lumora/screens/BasicScreen.h"
-#include "game/towns/TradeRows.h"
+#include "game/road/TradeRows.h"
 
 namespace zorel {
 namespace green_vale {

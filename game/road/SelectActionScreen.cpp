@@ -1,10 +1,10 @@
-#include "game/towns/SelectActionScreen.h"
+#include "game/road/SelectActionScreen.h"
 
 #include "core/lumora/gui/StringPushButton.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "game/app/App.h"
 #include "game/hud/FaderPushScreenEffect.h"
-#include "game/towns/RoadKit.h"
+#include "game/hud/RoadKit.h"
 
 namespace zorel {
 namespace green_vale {

@@ -6,7 +6,7 @@
 
 #include "core/lumora/gui/Control.h"
 #include "core/math/Point2.h"
-#include "game/towns/BouquetsScreen.h"
+#include "game/road/BouquetsScreen.h"
 
 namespace zorel {
 namespace green_vale {

@@ -8,7 +8,7 @@
 
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/StringSpot.h"
-#include "game/towns/TradeScreen.h"
+#include "game/road/TradeScreen.h"
 
 namespace zorel {
 namespace lumora {

@@ -1,4 +1,4 @@
-#include "game/towns/ShopScreenFarm.h"
+#include "game/road/ShopScreenFarm.h"
 
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/Tooltip.h"
@@ -13,7 +13,7 @@
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
 #include "game/session/GameSession.h"
-#include "game/towns/RoadKit.h"
+#include "game/hud/RoadKit.h"
 #include "game/towns/Town.h"
 
 namespace zorel {

@@ -1,4 +1,4 @@
-#include "game/towns/GlobalMapScreen.h"
+#include "game/road/GlobalMapScreen.h"
 
 #include "core/lumora/gui/ImagePushButton.h"
 #include "core/lumora/gui/TextTooltip.h"
@@ -17,10 +17,10 @@
 #include "game/session/GameSession.h"
 #include "game/session/HighScores.h"
 #include "game/session/User.h"
-#include "game/towns/ComicsScreen.h"
-#include "game/towns/RoadKit.h"
-#include "game/towns/RoadScreens.h"
-#include "game/towns/TownScreen.h"
+#include "game/road/ComicsScreen.h"
+#include "game/hud/RoadKit.h"
+#include "game/road/RoadScreens.h"
+#include "game/road/TownScreen.h"
 #include "game/towns/Town.h"
 
 namespace zorel {

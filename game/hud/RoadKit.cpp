@@ -1,4 +1,4 @@
-#include "game/towns/RoadKit.h"
+#include "game/hud/RoadKit.h"
 
 #include "core/lumora/gui/StaticText.h"
 #include "core/lumora/gui/Tooltip.h"

@@ -1,4 +1,4 @@
-#include "game/towns/BouquetsScreenInput.h"
+#include "game/road/BouquetsScreenInput.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,11 +1,11 @@
-#include "game/towns/TradeRows.h"
+#include "game/road/TradeRows.h"
 
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/items/InventoryItem.h"
 #include "game/session/Game.h"
 #include "game/shop/ShopText.h"
-#include "game/towns/RoadKit.h"
+#include "game/hud/RoadKit.h"
 #include "game/app/TextParameters.h"
 
 namespace zorel {

@@ -1,4 +1,4 @@
-#include "game/towns/QuestChoiceScreens.h"
+#include "game/road/QuestChoiceScreens.h"
 
 #include "core/lumora/gui/StringSpot.h"
 #include "core/lumora/gui/text/StringButton.h"
@@ -10,7 +10,7 @@
 #include "game/app/App.h"
 #include "game/hud/FaderPushScreenEffect.h"
 #include "game/quests/QuestManager.h"
-#include "game/towns/RoadKit.h"
+#include "game/hud/RoadKit.h"
 
 namespace zorel {
 namespace green_vale {

@@ -1,4 +1,4 @@
-#include "game/towns/ComicsScreen.h"
+#include "game/road/ComicsScreen.h"
 
 #include "core/lumora/gui/StaticText.h"
 #include "core/lumora/gui/text/StringButton.h"
@@ -7,7 +7,7 @@
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
 #include "game/hud/FaderPushScreenEffect.h"
-#include "game/towns/RoadKit.h"
+#include "game/hud/RoadKit.h"
 
 namespace zorel {
 namespace green_vale {

@@ -4,7 +4,7 @@
 #include "game/hud/HudServices.h"
 #include "game/session/HighScores.h"
 #include "game/shop/ShopServices.h"
-#include "game/towns/RoadScreens.h"
+#include "game/road/RoadScreens.h"
 
 namespace zorel {
 namespace green_vale {

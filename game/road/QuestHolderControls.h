@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/lumora/gui/Control.h"
-#include "game/towns/TownScreen.h"
+#include "game/road/TownScreen.h"
 
 namespace Nimb {
 class Image;

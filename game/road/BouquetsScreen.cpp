@@ -1,4 +1,4 @@
-#include "game/towns/BouquetsScreen.h"
+#include "game/road/BouquetsScreen.h"
 
 #include "core/lumora/gui/ImagePushButton.h"
 #include "core/lumora/gui/StringSpot.h"
@@ -27,10 +27,10 @@
 #include "game/session/User.h"
 #include "game/shop/SellProductsControl.h"
 #include "game/towns/BouquetItems.h"
-#include "game/towns/BouquetsScreenInput.h"
+#include "game/road/BouquetsScreenInput.h"
 #include "game/towns/FarmBouquets.h"
-#include "game/towns/RoadKit.h"
-#include "game/towns/RoadScreens.h"
+#include "game/hud/RoadKit.h"
+#include "game/road/RoadScreens.h"
 #include "game/app/TextParameters.h"
 
 namespace zorel {

@@ -1,4 +1,4 @@
-#include "game/towns/RoadScreens.h"
+#include "game/road/RoadScreens.h"
 
 namespace zorel {
 namespace green_vale {

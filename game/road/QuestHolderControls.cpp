@@ -1,4 +1,4 @@
-#include "game/towns/QuestHolderControls.h"
+#include "game/road/QuestHolderControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/App.h"
 #include "game/app/ImageHelpers.h"
-#include "game/towns/RoadKit.h"
+#include "game/hud/RoadKit.h"
 
 namespace zorel {
 namespace green_vale {

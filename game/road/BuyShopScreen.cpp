@@ -1,4 +1,4 @@
-#include "game/towns/BuyShopScreen.h"
+#include "game/road/BuyShopScreen.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/towns/SellShopScreen.h"
+#include "game/road/SellShopScreen.h"
 
 #include <map>
 #include <string>

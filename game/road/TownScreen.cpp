@@ -1,4 +1,4 @@
-#include "game/towns/TownScreen.h"
+#include "game/road/TownScreen.h"
 
 #include <set>
 
@@ -17,12 +17,12 @@
 #include "game/session/Game.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
-#include "game/towns/QuestChoiceScreens.h"
-#include "game/towns/QuestDialogScreen.h"
-#include "game/towns/QuestHolderControls.h"
-#include "game/towns/RoadKit.h"
-#include "game/towns/RoadScreens.h"
-#include "game/towns/ShopScreenFarm.h"
+#include "game/road/QuestChoiceScreens.h"
+#include "game/road/QuestDialogScreen.h"
+#include "game/road/QuestHolderControls.h"
+#include "game/hud/RoadKit.h"
+#include "game/road/RoadScreens.h"
+#include "game/road/ShopScreenFarm.h"
 #include "game/towns/Town.h"
 
 namespace zorel {

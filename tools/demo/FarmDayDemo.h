@@ -16,7 +16,7 @@
 #include "game/app/App.h"
 #include "game/shell/GameShell.h"
 #include "game/farm/Farm.h"
-#include "game/hud/GameScreen.h"
+#include "game/day/GameScreen.h"
 #include "game/items/InventoryItem.h"
 #include "game/session/Game.h"
 #include "game/session/GameSession.h"

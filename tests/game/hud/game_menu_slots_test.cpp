@@ -12,7 +12,7 @@
 #include "game/frontend/LoadGameScreen.h"
 #include "game/frontend/MessageScreen.h"
 #include "game/frontend/SaveGameScreen.h"
-#include "game/hud/GameMenuScreen.h"
+#include "game/day/GameMenuScreen.h"
 #include "game/session/SavedClasses.h"
 #include "tests/game/hud/DayScreenKit.h"
 

@@ -1,4 +1,4 @@
-#include "game/hud/GameScreen.h"
+#include "game/day/GameScreen.h"
 
 #include <algorithm>
 #include <set>
@@ -24,7 +24,7 @@
 #include "game/hud/ContinueDayScreen.h"
 #include "game/hud/GainMedalScreen.h"
 #include "game/hud/HudText.h"
-#include "game/hud/GameMenuScreen.h"
+#include "game/day/GameMenuScreen.h"
 #include "game/hud/LevelUpScreen.h"
 #include "game/hud/PauseScreen.h"
 #include "game/hud/ProgressAnimSpot.h"

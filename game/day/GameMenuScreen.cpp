@@ -1,4 +1,4 @@
-#include "game/hud/GameMenuScreen.h"
+#include "game/day/GameMenuScreen.h"
 
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/screens/ScreenControl.h"

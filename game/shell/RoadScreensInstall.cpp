@@ -1,5 +1,7 @@
 // The game's own screens for the road; kept apart so that tests of the road link without them.
 #include "game/app/App.h"
+#include "game/day/GameMenuScreen.h"
+#include "game/day/GameScreen.h"
 #include "game/frontend/FrontEndScreens.h"
 #include "game/hud/HudServices.h"
 #include "game/session/HighScores.h"

@@ -4,7 +4,9 @@
 #include "game/day/GameScreen.h"
 #include "game/frontend/FrontEndScreens.h"
 #include "game/hud/HudServices.h"
+#include "game/road/BouquetsScreen.h"
 #include "game/session/HighScores.h"
+#include "game/shop/SellScreenMaker.h"
 #include "game/shop/ShopServices.h"
 #include "game/road/RoadScreens.h"
 
@@ -23,6 +25,9 @@ void install_game_road_screens() {
   };
   screens.high_scores = [](App* app, const std::string& mode, int row, const ScoreEntry& entry) -> ScreenPtr {
     return std::make_unique<HighScoresScreen>(app, mode, row, entry);
+  };
+  sell_screen_maker() = [](GameSession* session) -> std::shared_ptr<lumora::BasicScreen> {
+    return std::make_shared<BouquetsScreen>(session);
   };
   screens.farm_shop = [](lumora::Control* parent, Farm* farm) {
     auto shop = std::make_shared<ShopControl>(*parent, *farm);

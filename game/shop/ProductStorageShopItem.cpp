@@ -23,9 +23,9 @@
 #include "game/shop/PanelText.h"
 #include "game/shop/ShopControl.h"
 #include "game/shop/ShopPurchases.h"
+#include "game/shop/SellScreenMaker.h"
 #include "game/shop/ShopText.h"
 #include "game/shop/StorageBuyPanel.h"
-#include "game/road/BouquetsScreen.h"
 
 namespace zorel {
 namespace green_vale {
@@ -128,8 +128,9 @@ void ProductStorageShopItem::on_deactivate() {
 bool ProductStorageShopItem::on_select(ShopControl&) {
   // A bought crate, or the sell button, opens the bouquets screen, where products are sold.
   if (sell_clicked_ || (hovered_box_ && !buy_box_clicked_)) {
-    if (GameSession* session = game_->get_session()) {
-      bouquets_screen_ = std::make_shared<BouquetsScreen>(session);
+    GameSession* session = game_->get_session();
+    if (session && sell_screen_maker()) {
+      bouquets_screen_ = sell_screen_maker()(session);
       session->get_app()->farm_screen_system().push_modal_screen(bouquets_screen_.get());
     }
     return true;

@@ -15,39 +15,17 @@ namespace zorel {
 namespace green_vale {
 
 BuyShopScreen::GoodsUnit::GoodsUnit(Game* game, std::shared_ptr<InventoryItem> item, std::function<void()> on_buy)
-    : game_(game), on_buy_(std::move(on_buy)), item_(std::move(item)), icon_(item_->create_icon()),
+    : TradeRow(game, *item), on_buy_(std::move(on_buy)), item_(std::move(item)),
       one_purchase_(item_->use_kind() != nullptr) {
-  if (icon_) icon_->play();
   buy_button_ = std::make_unique<lumora::StringPushButton>(this, std::string(), "root/button/shop", "root/button/shop/buy");
   buy_button_->set_on_click([this] { buy(); });
-  for (lumora::StringSpot* text : {&name_, &count_, &price_}) init_trade_text(*text);
-  set_trade_text(name_, trade_item_name(*item_));
   update_count_();
   update_price_();
   update_button_();
-
-  lumora::GridLayout table(trade_table_file(), "root/shop_screens/buy_shop_screen/item_table");
-  if (icon_) table.set_spot(icon_.get(), "item_image");
-  table.set_control(buy_button_.get(), "action_1");
-  table.set_spot(&name_, "item_name");
-  if (!one_purchase_) table.set_spot(&count_, "item_count");
-  table.set_spot(&price_, "item_price");
-  table.layout();
-  set_dimensions(math::Dimensions2I(table.extent().x(), table.extent().y()));
+  lay_out_("root/shop_screens/buy_shop_screen", {buy_button_.get()}, !one_purchase_);
 }
 
 BuyShopScreen::GoodsUnit::~GoodsUnit() { buy_button_->remove_from_parent(); }
-
-void BuyShopScreen::GoodsUnit::on_draw(Nimb::Graphics* g) {
-  if (icon_) icon_->draw(g);
-  name_.draw(g);
-  if (!one_purchase_) count_.draw(g);
-  price_.draw(g);
-}
-
-void BuyShopScreen::GoodsUnit::update(float dt) {
-  if (icon_ && icon_->on_calculate(dt)) mark_dirty();
-}
 
 void BuyShopScreen::GoodsUnit::refresh() {
   update_count_();

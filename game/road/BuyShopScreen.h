@@ -7,13 +7,11 @@
 #include <list>
 #include <memory>
 
-#include "core/lumora/gui/Control.h"
-#include "core/lumora/gui/StringSpot.h"
+#include "game/road/TradeRows.h"
 #include "game/road/TradeScreen.h"
 
 namespace zorel {
 namespace lumora {
-class AnimationSpot;
 class StringPushButton;
 }  // namespace lumora
 
@@ -23,13 +21,11 @@ class InventoryItem;
 
 class BuyShopScreen : public TradeScreen {
  public:
-  class GoodsUnit : public lumora::Control {
+  class GoodsUnit : public TradeRow {
    public:
     GoodsUnit(Game* game, std::shared_ptr<InventoryItem> item, std::function<void()> on_buy);
     ~GoodsUnit() override;
-    void on_draw(Nimb::Graphics* g) override;
 
-    void update(float dt);
     bool is_removed() const { return removed_; }
     // The count text and the button state again, after a purchase anywhere on the screen.
     void refresh();
@@ -39,9 +35,6 @@ class BuyShopScreen : public TradeScreen {
 
     InventoryItem& item() const { return *item_; }
     lumora::StringPushButton& buy_button() { return *buy_button_; }
-    const lumora::StringSpot& name_text() const { return name_; }
-    const lumora::StringSpot& count_text() const { return count_; }
-    const lumora::StringSpot& price_text() const { return price_; }
 
    private:
     int cost_() const;
@@ -50,14 +43,11 @@ class BuyShopScreen : public TradeScreen {
     void update_count_();
     void update_price_();
 
-    Game* game_;
     std::function<void()> on_buy_;
     std::shared_ptr<InventoryItem> item_;
-    std::shared_ptr<lumora::AnimationSpot> icon_;
     bool one_purchase_;
     bool removed_ = false;
     std::unique_ptr<lumora::StringPushButton> buy_button_;
-    lumora::StringSpot name_, count_, price_;
   };
   using Units = std::list<std::shared_ptr<GoodsUnit>>;
 

@@ -16,46 +16,22 @@
 namespace zorel {
 namespace green_vale {
 
-SellShopScreen::GoodsUnit::GoodsUnit(Game* game, const Items& items)
-    : game_(game), items_(items), icon_(items_.front()->create_icon()) {
-  if (icon_) icon_->play();
+SellShopScreen::GoodsUnit::GoodsUnit(Game* game, const Items& items) : TradeRow(game, *items.front()), items_(items) {
   sell_one_button_ =
       std::make_unique<lumora::StringPushButton>(this, std::string(), "root/button/shop", "root/button/shop/sell");
   sell_all_button_ =
       std::make_unique<lumora::StringPushButton>(this, std::string(), "root/button/shop", "root/button/shop/sell_all");
   sell_one_button_->set_on_click([this] { sell_one(); });
   sell_all_button_->set_on_click([this] { sell_all(); });
-  for (lumora::StringSpot* text : {&name_, &count_, &price_}) init_trade_text(*text);
-  set_trade_text(name_, trade_item_name(*items_.front()));
   update_count_();
   // The price shown is the price paid: skill and difficulty both apply.
   set_trade_text(price_, trade_price_text(value_()));
-
-  lumora::GridLayout table(trade_table_file(), "root/shop_screens/sell_shop_screen/item_table");
-  if (icon_) table.set_spot(icon_.get(), "item_image");
-  table.set_control(sell_one_button_.get(), "action_1");
-  table.set_control(sell_all_button_.get(), "action_2");
-  table.set_spot(&name_, "item_name");
-  table.set_spot(&count_, "item_count");
-  table.set_spot(&price_, "item_price");
-  table.layout();
-  set_dimensions(math::Dimensions2I(table.extent().x(), table.extent().y()));
+  lay_out_("root/shop_screens/sell_shop_screen", {sell_one_button_.get(), sell_all_button_.get()}, true);
 }
 
 SellShopScreen::GoodsUnit::~GoodsUnit() {
   sell_one_button_->remove_from_parent();
   sell_all_button_->remove_from_parent();
-}
-
-void SellShopScreen::GoodsUnit::on_draw(Nimb::Graphics* g) {
-  if (icon_) icon_->draw(g);
-  name_.draw(g);
-  count_.draw(g);
-  price_.draw(g);
-}
-
-void SellShopScreen::GoodsUnit::update(float dt) {
-  if (icon_ && icon_->on_calculate(dt)) mark_dirty();
 }
 
 int SellShopScreen::GoodsUnit::value_() const { return get_sell_price(*items_.front(), game_->get_skills()); }

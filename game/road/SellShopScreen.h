@@ -6,13 +6,11 @@
 #include <list>
 #include <memory>
 
-#include "core/lumora/gui/Control.h"
-#include "core/lumora/gui/StringSpot.h"
+#include "game/road/TradeRows.h"
 #include "game/road/TradeScreen.h"
 
 namespace zorel {
 namespace lumora {
-class AnimationSpot;
 class StringPushButton;
 }  // namespace lumora
 
@@ -23,14 +21,12 @@ class InventoryManager;
 
 class SellShopScreen : public TradeScreen {
  public:
-  class GoodsUnit : public lumora::Control {
+  class GoodsUnit : public TradeRow {
    public:
     using Items = std::list<std::shared_ptr<InventoryItem>>;
     GoodsUnit(Game* game, const Items& items);
     ~GoodsUnit() override;
-    void on_draw(Nimb::Graphics* g) override;
 
-    void update(float dt);
     bool is_sold_out() const { return sold_out_; }
     // Each pays what the first item of the row sells for.
     void sell_one();
@@ -39,21 +35,15 @@ class SellShopScreen : public TradeScreen {
     const Items& items() const { return items_; }
     lumora::StringPushButton& sell_one_button() { return *sell_one_button_; }
     lumora::StringPushButton& sell_all_button() { return *sell_all_button_; }
-    const lumora::StringSpot& name_text() const { return name_; }
-    const lumora::StringSpot& count_text() const { return count_; }
-    const lumora::StringSpot& price_text() const { return price_; }
 
    private:
     int value_() const;
     void update_count_();
 
-    Game* game_;
     Items items_;
-    std::shared_ptr<lumora::AnimationSpot> icon_;
     bool sold_out_ = false;
     std::unique_ptr<lumora::StringPushButton> sell_one_button_;
     std::unique_ptr<lumora::StringPushButton> sell_all_button_;
-    lumora::StringSpot name_, count_, price_;
   };
   using Units = std::list<std::shared_ptr<GoodsUnit>>;
 

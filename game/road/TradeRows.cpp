@@ -1,5 +1,7 @@
 #include "game/road/TradeRows.h"
 
+#include "core/lumora/gui/AnimationSpot.h"
+#include "core/lumora/gui/layout/GridLayout.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/items/InventoryItem.h"
@@ -48,6 +50,38 @@ bool TradeMoneyText::refresh(const Game& game) {
 }
 
 std::string trade_table_file() { return lumora::skin_file(); }
+
+TradeRow::TradeRow(Game* game, const InventoryItem& item) : game_(game), icon_(item.create_icon()) {
+  if (icon_) icon_->play();
+  for (lumora::StringSpot* text : {&name_, &count_, &price_}) init_trade_text(*text);
+  set_trade_text(name_, trade_item_name(item));
+}
+
+TradeRow::~TradeRow() = default;
+
+void TradeRow::lay_out_(const std::string& screen, const std::vector<lumora::Control*>& actions, bool with_count) {
+  count_shown_ = with_count;
+  lumora::GridLayout table(trade_table_file(), screen + "/item_table");
+  if (icon_) table.set_spot(icon_.get(), "item_image");
+  int action = 0;
+  for (lumora::Control* button : actions) table.set_control(button, "action_" + std::to_string(++action));
+  table.set_spot(&name_, "item_name");
+  if (count_shown_) table.set_spot(&count_, "item_count");
+  table.set_spot(&price_, "item_price");
+  table.layout();
+  set_dimensions(math::Dimensions2I(table.extent().x(), table.extent().y()));
+}
+
+void TradeRow::on_draw(Nimb::Graphics* g) {
+  if (icon_) icon_->draw(g);
+  name_.draw(g);
+  if (count_shown_) count_.draw(g);
+  price_.draw(g);
+}
+
+void TradeRow::update(float dt) {
+  if (icon_ && icon_->on_calculate(dt)) mark_dirty();
+}
 
 }  // namespace green_vale
 }  // namespace zorel

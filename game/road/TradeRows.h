@@ -5,12 +5,14 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/StringSpot.h"
 
 namespace zorel {
 namespace lumora {
-class Control;
+class AnimationSpot;
 }
 
 namespace green_vale {
@@ -42,6 +44,33 @@ class TradeMoneyText {
  private:
   lumora::StringSpot spot_;
   int shown_money_ = -1;
+};
+
+// A row of the buy or sell screen: the item's playing picture, its name, count and price, and
+// the row's buttons, placed by the row table the screen's skin node holds.
+class TradeRow : public lumora::Control {
+ public:
+  ~TradeRow() override;
+  void on_draw(Nimb::Graphics* g) override;
+  void update(float dt);
+
+  const lumora::StringSpot& name_text() const { return name_; }
+  const lumora::StringSpot& count_text() const { return count_; }
+  const lumora::StringSpot& price_text() const { return price_; }
+
+ protected:
+  // The picture plays and the name is the item's; the count and price are the row's to set.
+  TradeRow(Game* game, const InventoryItem& item);
+  // Places the parts in "<screen>/item_table" (the buttons in "action_1", "action_2" ...) and
+  // takes the table's size; a row without a count leaves it out of the table and the drawing.
+  void lay_out_(const std::string& screen, const std::vector<lumora::Control*>& actions, bool with_count);
+
+  Game* game_;
+  std::shared_ptr<lumora::AnimationSpot> icon_;
+  lumora::StringSpot name_, count_, price_;
+
+ private:
+  bool count_shown_ = true;
 };
 
 // The skin file whose tables place the rows: the language's skin.

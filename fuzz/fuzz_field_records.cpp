@@ -10,6 +10,7 @@
 #include "core/io/Factory.h"
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
+#include "fuzz/FuzzRecordInput.h"
 #include "fuzz/FuzzQuiet.h"
 #include "game/items/InventoryManager.h"
 #include "game/pests/Controller.h"
@@ -90,13 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::QuietMakerOnce();
   if (size < 1) return 0;
   uint8_t mode = data[0];
-  std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  std::stringbuf buffer(fuzzing::RecordBytes(data, size));
   WayMap map;
   InventoryManager inventory(nullptr);
   ControllerList controllers;
   try {
     io::IStream in(&buffer);
-    if (mode & 1) in.set_state_and_mask(0, io::badbit | io::failbit | io::skippedbit);
+    fuzzing::KeepFaultsInState(in, mode & 1);
     in.open_stream();
     // Each record may come first, so that each is reached with whatever bytes lead.
     switch ((mode >> 1) % 3) {

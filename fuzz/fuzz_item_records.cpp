@@ -12,6 +12,7 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
+#include "fuzz/FuzzRecordInput.h"
 #include "fuzz/FuzzSavedGame.h"
 #include "game/items/DroppedItem.h"
 #include "game/items/Product.h"
@@ -60,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::QuietSavedGameOnce();
   if (size < 1) return 0;
   const uint8_t mode = data[0];
-  std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  std::stringbuf buffer(fuzzing::RecordBytes(data, size));
   io::IStream in(&buffer);
-  if (mode & 0x80) in.set_state_and_mask(0, io::badbit | io::failbit | io::skippedbit);
+  fuzzing::KeepFaultsInState(in, mode & 0x80);
   try {
     in.open_stream();
     if (mode & 0x40) {

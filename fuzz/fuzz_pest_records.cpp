@@ -9,6 +9,7 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
+#include "fuzz/FuzzRecordInput.h"
 #include "fuzz/FuzzConfiguration.h"
 #include "fuzz/FuzzQuiet.h"
 #include "game/pests/Bug.h"
@@ -60,12 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::EmptyConfigurationOnce();
   if (size < 1) return 0;
   const uint8_t mode = data[0];
-  std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  std::stringbuf buffer(fuzzing::RecordBytes(data, size));
   Bug bug(nullptr);
   BugArriver arriver;
   try {
     io::IStream in(&buffer);
-    if (mode & 1) in.set_state_and_mask(0, io::badbit | io::failbit | io::skippedbit);
+    fuzzing::KeepFaultsInState(in, mode & 1);
     if (mode & 2) {
       arriver.read(in);
       bug.read(in);

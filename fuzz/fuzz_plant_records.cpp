@@ -12,6 +12,7 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "core/io/RefsIo.h"
+#include "fuzz/FuzzRecordInput.h"
 #include "fuzz/FuzzSavedGame.h"
 #include "game/farm/FlyingProduct.h"
 #include "game/farm/Vegetation.h"
@@ -23,13 +24,6 @@ using namespace zorel::green_vale;
 
 namespace {
 
-void write_again(const std::function<void(io::OStream&)>& write) {
-  std::stringbuf buffer;
-  io::OStream out(&buffer);
-  out.open_stream();
-  write(out);
-}
-
 void use_plant(Vegetation& plant) {
   plant.buy_price();
   plant.sell_price();
@@ -40,7 +34,7 @@ void use_plant(Vegetation& plant) {
   plant.has_plain_product();
   plant.products().has_free_node();
   plant.products().has_product("p_romashka_1");
-  write_again([&](io::OStream& out) { plant.write(out); });
+  fuzzing::WriteAgain([&](io::OStream& out) { plant.write(out); });
   plant.clone();
 }
 
@@ -50,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::QuietSavedGameOnce();
   if (size < 1) return 0;
   const uint8_t mode = data[0];
-  std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  std::stringbuf buffer(fuzzing::RecordBytes(data, size));
   io::IStream in(&buffer);
-  if (mode & 0x80) in.set_state_and_mask(0, io::badbit | io::failbit | io::skippedbit);
+  fuzzing::KeepFaultsInState(in, mode & 0x80);
   try {
     in.open_stream();
     if (mode & 0x40) {
@@ -60,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       flying.read(in);
       flying.draw_order();
       flying.has_landed();
-      write_again([&](io::OStream& out) { flying.write(out); });
+      fuzzing::WriteAgain([&](io::OStream& out) { flying.write(out); });
     } else if (mode & 0x20) {
       std::shared_ptr<InventoryItem> item;
       io::read_ref(in, item);

@@ -8,6 +8,7 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
+#include "fuzz/FuzzRecordInput.h"
 #include "fuzz/FuzzQuiet.h"
 #include "game/hud/WellControl.h"
 
@@ -18,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::QuietMakerOnce();
   if (size < 1) return 0;
   const uint8_t mode = data[0];
-  std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  std::stringbuf buffer(fuzzing::RecordBytes(data, size));
   WellControl well(nullptr);
   try {
     io::IStream in(&buffer);
-    if (mode & 1) in.set_state_and_mask(0, io::badbit | io::failbit | io::skippedbit);
+    fuzzing::KeepFaultsInState(in, mode & 1);
     in.open_stream();
     well.load(in);
   } catch (const std::exception&) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/CrashLog.h"
-#include "game/app/GameShell.h"
+#include "game/shell/GameShell.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/lumora/app/App.h"
 #include "core/lumora/app/MusicPlayer.h"
 #include "game/app/FarmScreenSystem.h"
-#include "game/hud/CursorManager.h"
+#include "game/app/CursorManager.h"
 
 namespace Nimb {
 class MemoryImage;

@@ -5,7 +5,7 @@
 #include "engine/app/NimbAppBase.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
-#include "game/hud/CursorManager.h"
+#include "game/app/CursorManager.h"
 #include "platform/Cursor.h"
 #include "platform/Window.h"
 

@@ -15,7 +15,6 @@
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/farm/WaterStorage.h"
-#include "game/hud/HudServices.h"
 #include "game/items/Items.h"
 #include "game/progress/MedalManagers.h"
 #include "game/session/Game.h"

@@ -8,7 +8,7 @@
 #include "game/farm/Farm.h"
 #include "game/farm/ProductStorage.h"
 #include "game/farm/WaterStorage.h"
-#include "game/hud/HudServices.h"
+#include "game/hud/ItemStatControl.h"
 #include "game/items/InventoryManager.h"
 
 namespace zorel {

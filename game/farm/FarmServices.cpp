@@ -11,7 +11,7 @@
 #include "game/farm/Obstacle.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
-#include "game/hud/HudServices.h"
+#include "game/hud/WellControl.h"
 #include "game/items/Items.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"

@@ -16,7 +16,7 @@
 #include "game/app/App.h"
 #include "game/app/TextLists.h"
 #include "game/session/GameSession.h"
-#include "game/towns/TextParameters.h"
+#include "game/app/TextParameters.h"
 
 namespace zorel {
 namespace green_vale {

@@ -19,7 +19,7 @@
 #include "game/frontend/SelectUserScreen.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
-#include "game/towns/TextParameters.h"
+#include "game/app/TextParameters.h"
 
 namespace zorel {
 namespace green_vale {

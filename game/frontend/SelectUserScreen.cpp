@@ -17,7 +17,7 @@
 #include "game/frontend/NewUserScreen.h"
 #include "game/session/GameSession.h"
 #include "game/session/UserList.h"
-#include "game/towns/TextParameters.h"
+#include "game/app/TextParameters.h"
 
 namespace zorel {
 namespace green_vale {

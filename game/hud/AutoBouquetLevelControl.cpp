@@ -9,7 +9,7 @@
 #include "game/app/GameResourceManager.h"
 #include "game/farm/AutoBouquetLevel.h"
 #include "game/hud/HudText.h"
-#include "game/towns/TextParameters.h"
+#include "game/app/TextParameters.h"
 
 namespace zorel {
 namespace green_vale {

@@ -1,15 +1,12 @@
 #pragma once
-// What the game's state, the farm, the shop and the front end call of the in-game screens
-// and the heads-up controls (the custom cursor is in CursorManager.h): one include for all.
+// The heads-up controls and the in-game pop-up screens in one include (the farm-day screen and
+// the game menu stand above them in game/day, the custom cursor below in game/app).
 #include "game/hud/ContinueDayScreen.h"
 #include "game/hud/ControlsHolder.h"
 #include "game/hud/FieldControl.h"
 #include "game/hud/GainMedalScreen.h"
-#include "game/hud/GameMenuScreen.h"
-#include "game/hud/GameScreen.h"
 #include "game/hud/HintLayer.h"
 #include "game/hud/ImageSpotProp.h"
 #include "game/hud/ItemStatControl.h"
 #include "game/hud/WellControl.h"
 #include "game/hud/WhetherTimeControl.h"
-#include "game/towns/GlobalMapScreen.h"

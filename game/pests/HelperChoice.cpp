@@ -46,6 +46,80 @@ struct Candidate {
 
 float distance_to(const math::Point2<float>& me, float x, float y) { return std::hypot(x - me.x(), y - me.y()); }
 
+float distance_to(const math::Point2<float>& me, const Ridge& ridge) {
+  return distance_to(me, static_cast<float>(ridge.position().x()), static_cast<float>(ridge.position().y()));
+}
+
+// The nearest product to gather, on a plant or landed on the field, while the storage has
+// room; none (no maker) otherwise.
+Candidate nearest_gathering(Farm& farm, const math::Point2<float>& me, WayMap::NodeIndex node) {
+  Candidate gather;
+  gather.kind = 0;
+  gather.distance = std::numeric_limits<float>::max();
+  Game* game = farm.game();
+  static const Product probe;
+  if (!farm.has_gather_work() || !game || probe.is_storage_full(*game)) return gather;
+  for (const std::shared_ptr<Ridge>& ridge : farm.installed_ridges()) {
+    std::shared_ptr<Vegetation> plant = ridge->vegetation();
+    if (!plant || !plant->has_plain_product()) continue;
+    const float d = distance_to(me, *ridge);
+    if (d < gather.distance) {
+      gather.distance = d;
+      gather.make = [&farm, node, plant] {
+        return std::make_unique<HelperTargetGatherProductOnVegetation>(farm, node, plant);
+      };
+    }
+  }
+  for (const std::shared_ptr<FlyingProduct>& flying : farm.flying_products()) {
+    if (!flying->has_landed() || !flying->product() || flying->product()->is_storage_full(*game)) continue;
+    const float d = distance_to(me, flying->x(), flying->y());
+    if (d < gather.distance) {
+      gather.distance = d;
+      const WayMap::NodeIndex place =
+          farm.way_map().world_to_node(static_cast<int>(flying->x()), static_cast<int>(flying->y()));
+      std::shared_ptr<Product> product = flying->product();
+      std::shared_ptr<Vegetation> plant = flying->vegetation();
+      gather.make = [&farm, node, place, product, plant] {
+        return std::make_unique<HelperTargetGatherProduct>(farm, node, place, product, plant);
+      };
+    }
+  }
+  return gather;
+}
+
+// The nearest thirsty plant.
+Candidate nearest_watering(Farm& farm, const math::Point2<float>& me, WayMap::NodeIndex node) {
+  Candidate water;
+  water.kind = 1;
+  water.distance = std::numeric_limits<float>::max();
+  if (!farm.has_thirsty_vegetation()) return water;
+  for (const std::shared_ptr<Ridge>& ridge : farm.installed_ridges()) {
+    if (!ridge->vegetation() || !ridge->vegetation()->needs_water()) continue;
+    const float d = distance_to(me, *ridge);
+    if (d < water.distance) {
+      water.distance = d;
+      water.make = [&farm, node, ridge] { return std::make_unique<HelperTargetPourVegetation>(farm, node, ridge); };
+    }
+  }
+  return water;
+}
+
+// The nearest pest.
+Candidate nearest_fight(Farm& farm, Helper& helper, const math::Point2<float>& me, WayMap::NodeIndex node) {
+  Candidate fight;
+  fight.kind = 2;
+  fight.distance = std::numeric_limits<float>::max();
+  if (!farm.has_bugs()) return fight;
+  for (const std::shared_ptr<Bug>& bug : farm.bugs()) {
+    const float d = distance_to(me, bug->position().x(), bug->position().y());
+    if (d < fight.distance) {
+      fight.distance = d;
+      fight.make = [&farm, &helper, node, bug] { return std::make_unique<HelperTargetAttackBug>(farm, helper, node, bug); };
+    }
+  }
+  return fight;
+}
+
 }  // namespace
 
 void Helper::update_target_(float dt) {
@@ -84,69 +158,9 @@ void Helper::choose_target_() {
   if (exclusion_clock_.elapsed_ms() < kExclusionMs && excluded_kind_ != kNoKind) p[excluded_kind_] = 0.0f;
 
   std::vector<Candidate> candidates;
-  const float far = std::numeric_limits<float>::max();
-  Game* game = farm.game();
-  static const Product probe;
-  if (farm.has_gather_work() && game && !probe.is_storage_full(*game)) {
-    float best = far;
-    Candidate gather;
-    for (const std::shared_ptr<Ridge>& ridge : farm.installed_ridges()) {
-      std::shared_ptr<Vegetation> plant = ridge->vegetation();
-      if (!plant || !plant->has_plain_product()) continue;
-      const float d = distance_to(me, static_cast<float>(ridge->position().x()), static_cast<float>(ridge->position().y()));
-      if (d < best) {
-        best = d;
-        gather.make = [&farm, node, plant] {
-          return std::make_unique<HelperTargetGatherProductOnVegetation>(farm, node, plant);
-        };
-      }
-    }
-    for (const std::shared_ptr<FlyingProduct>& flying : farm.flying_products()) {
-      if (!flying->has_landed() || !flying->product() || flying->product()->is_storage_full(*game)) continue;
-      const float d = distance_to(me, flying->x(), flying->y());
-      if (d < best) {
-        best = d;
-        const WayMap::NodeIndex place = map.world_to_node(static_cast<int>(flying->x()), static_cast<int>(flying->y()));
-        std::shared_ptr<Product> product = flying->product();
-        std::shared_ptr<Vegetation> plant = flying->vegetation();
-        gather.make = [&farm, node, place, product, plant] {
-          return std::make_unique<HelperTargetGatherProduct>(farm, node, place, product, plant);
-        };
-      }
-    }
-    if (gather.make) {
-      gather.kind = 0;
-      gather.distance = best;
-      candidates.push_back(std::move(gather));
-    }
-  }
-  if (farm.has_thirsty_vegetation()) {
-    Candidate water;
-    water.kind = 1;
-    water.distance = far;
-    for (const std::shared_ptr<Ridge>& ridge : farm.installed_ridges()) {
-      if (!ridge->vegetation() || !ridge->vegetation()->needs_water()) continue;
-      const float d = distance_to(me, static_cast<float>(ridge->position().x()), static_cast<float>(ridge->position().y()));
-      if (d < water.distance) {
-        water.distance = d;
-        water.make = [&farm, node, ridge] { return std::make_unique<HelperTargetPourVegetation>(farm, node, ridge); };
-      }
-    }
-    if (water.make) candidates.push_back(std::move(water));
-  }
-  if (farm.has_bugs()) {
-    Candidate fight;
-    fight.kind = 2;
-    fight.distance = far;
-    for (const std::shared_ptr<Bug>& bug : farm.bugs()) {
-      const float d = distance_to(me, bug->position().x(), bug->position().y());
-      if (d < fight.distance) {
-        fight.distance = d;
-        fight.make = [&farm, this, node, bug] { return std::make_unique<HelperTargetAttackBug>(farm, *this, node, bug); };
-      }
-    }
-    if (fight.make) candidates.push_back(std::move(fight));
-  }
+  for (Candidate candidate : {nearest_gathering(farm, me, node), nearest_watering(farm, me, node),
+                              nearest_fight(farm, *this, me, node)})
+    if (candidate.make) candidates.push_back(std::move(candidate));
 
   release_node_();
   std::stable_sort(candidates.begin(), candidates.end(), [&p](const Candidate& a, const Candidate& b) {

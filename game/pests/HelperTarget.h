@@ -41,71 +41,69 @@ class HelperTarget {
   WayMap::Path route_;
 };
 
-class HelperTargetAttackBug : public HelperTarget {
+// A task with a place on the farm and an icon over the helper's head while it goes there.
+class HelperTargetOnFarm : public HelperTarget {
+ public:
+  Nimb::Image* target() const override { return icon_; }
+
+ protected:
+  // The icon is the helper's picture named `icon` ("attack_icon", "product_icon" ...).
+  HelperTargetOnFarm(Farm& farm, const char* icon);
+
+  Farm& farm_;
+  Nimb::Image* icon_;
+  bool has_route_ = false;
+};
+
+class HelperTargetAttackBug : public HelperTargetOnFarm {
  public:
   HelperTargetAttackBug(Farm& farm, Helper& helper, WayMap::NodeIndex start, std::shared_ptr<Bug> bug);
   void update(float dt) override;
   bool is_finished() const override;
   float speed_k() const override;
-  Nimb::Image* target() const override { return icon_; }
   const std::shared_ptr<Bug>& bug() const { return bug_; }
 
  private:
   void make_route_(WayMap::NodeIndex start);
 
-  Farm& farm_;
   Helper& helper_;
   std::shared_ptr<Bug> bug_;
-  bool unreachable_ = true;
   float bug_x_ = 0.0f, bug_y_ = 0.0f;
-  Nimb::Image* icon_;
 };
 
-class HelperTargetGatherProduct : public HelperTarget {
+class HelperTargetGatherProduct : public HelperTargetOnFarm {
  public:
   HelperTargetGatherProduct(Farm& farm, WayMap::NodeIndex start, WayMap::NodeIndex place,
                             std::shared_ptr<Product> product, std::shared_ptr<Vegetation> plant);
   void update(float dt) override;
   bool is_finished() const override;
   float speed_k() const override;
-  Nimb::Image* target() const override { return icon_; }
 
  private:
-  Farm& farm_;
   std::shared_ptr<Product> product_;
   std::shared_ptr<Vegetation> plant_;
-  bool has_route_ = false;
-  Nimb::Image* icon_;
 };
 
-class HelperTargetGatherProductOnVegetation : public HelperTarget {
+class HelperTargetGatherProductOnVegetation : public HelperTargetOnFarm {
  public:
   HelperTargetGatherProductOnVegetation(Farm& farm, WayMap::NodeIndex start, std::shared_ptr<Vegetation> plant);
   void update(float dt) override;
   bool is_finished() const override;
   float speed_k() const override;
-  Nimb::Image* target() const override { return icon_; }
 
  private:
-  Farm& farm_;
   std::shared_ptr<Vegetation> plant_;
-  bool has_route_ = false;
-  Nimb::Image* icon_;
 };
 
-class HelperTargetPourVegetation : public HelperTarget {
+class HelperTargetPourVegetation : public HelperTargetOnFarm {
  public:
   HelperTargetPourVegetation(Farm& farm, WayMap::NodeIndex start, std::shared_ptr<Ridge> ridge);
   void update(float dt) override;
   bool is_finished() const override;
   float speed_k() const override;
-  Nimb::Image* target() const override { return icon_; }
 
  private:
-  Farm& farm_;
   std::shared_ptr<Ridge> ridge_;
-  bool has_route_ = false;
-  Nimb::Image* icon_;
 };
 
 // Strolling when nothing else was taken: to a random free node, done after a second.

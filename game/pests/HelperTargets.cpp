@@ -66,23 +66,25 @@ bool HelperTarget::route_near_(Farm& farm, WayMap::NodeIndex start, WayMap::Node
   return WayMap::find_path(route_, farm.way_map(), start, free);
 }
 
+HelperTargetOnFarm::HelperTargetOnFarm(Farm& farm, const char* icon) : farm_(farm), icon_(helper_icon(icon)) {}
+
 // ---- fighting a pest
 
 HelperTargetAttackBug::HelperTargetAttackBug(Farm& farm, Helper& helper, WayMap::NodeIndex start,
                                              std::shared_ptr<Bug> bug)
-    : farm_(farm), helper_(helper), bug_(std::move(bug)), icon_(helper_icon("attack_icon")) {
+    : HelperTargetOnFarm(farm, "attack_icon"), helper_(helper), bug_(std::move(bug)) {
   make_route_(start);
 }
 
 void HelperTargetAttackBug::make_route_(WayMap::NodeIndex start) {
   const math::Point2<float> at = bug_->position();
-  unreachable_ = !route_near_(farm_, start, node_of(farm_.way_map(), at.x(), at.y()));
+  has_route_ = route_near_(farm_, start, node_of(farm_.way_map(), at.x(), at.y()));
   bug_x_ = at.x();
   bug_y_ = at.y();
 }
 
 bool HelperTargetAttackBug::is_finished() const {
-  return unreachable_ || bug_->is_dead() || bug_->movement().is_leaving();
+  return !has_route_ || bug_->is_dead() || bug_->movement().is_leaving();
 }
 
 float HelperTargetAttackBug::speed_k() const { return skill_factor(farm_, "helper_attack_speed"); }
@@ -117,7 +119,7 @@ void HelperTargetAttackBug::update(float) {
 
 HelperTargetGatherProduct::HelperTargetGatherProduct(Farm& farm, WayMap::NodeIndex start, WayMap::NodeIndex place,
                                                      std::shared_ptr<Product> product, std::shared_ptr<Vegetation> plant)
-    : farm_(farm), product_(std::move(product)), plant_(std::move(plant)), icon_(helper_icon("product_icon")) {
+    : HelperTargetOnFarm(farm, "product_icon"), product_(std::move(product)), plant_(std::move(plant)) {
   has_route_ = route_near_(farm_, start, place);
 }
 
@@ -138,7 +140,7 @@ void HelperTargetGatherProduct::update(float) {
 
 HelperTargetGatherProductOnVegetation::HelperTargetGatherProductOnVegetation(Farm& farm, WayMap::NodeIndex start,
                                                                              std::shared_ptr<Vegetation> plant)
-    : farm_(farm), plant_(std::move(plant)), icon_(helper_icon("product_icon")) {
+    : HelperTargetOnFarm(farm, "product_icon"), plant_(std::move(plant)) {
   const math::Point2I at = plant_->ridge() ? plant_->ridge()->position() : math::Point2I(0, 0);
   has_route_ = route_near_(farm_, start, farm_.way_map().world_to_node(at.x(), at.y()));
 }
@@ -165,7 +167,7 @@ void HelperTargetGatherProductOnVegetation::update(float) {
 // ---- watering
 
 HelperTargetPourVegetation::HelperTargetPourVegetation(Farm& farm, WayMap::NodeIndex start, std::shared_ptr<Ridge> ridge)
-    : farm_(farm), ridge_(std::move(ridge)), icon_(helper_icon("pour_icon")) {
+    : HelperTargetOnFarm(farm, "pour_icon"), ridge_(std::move(ridge)) {
   has_route_ = route_near_(farm_, start, farm_.way_map().world_to_node(ridge_->position().x(), ridge_->position().y()));
 }
 

@@ -13,7 +13,7 @@
 #include "game/items/ItemPrices.h"
 #include "game/session/Game.h"
 #include "game/shop/ShopText.h"
-#include "game/towns/TextParameters.h"
+#include "game/app/TextParameters.h"
 
 namespace zorel {
 namespace green_vale {

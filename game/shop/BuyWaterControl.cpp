@@ -19,7 +19,7 @@
 #include "game/shop/ShopPurchases.h"
 #include "game/shop/ShopText.h"
 #include "game/shop/PanelText.h"
-#include "game/towns/TextParameters.h"
+#include "game/app/TextParameters.h"
 
 namespace zorel {
 namespace green_vale {

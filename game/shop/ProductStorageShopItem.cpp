@@ -23,9 +23,9 @@
 #include "game/shop/PanelText.h"
 #include "game/shop/ShopControl.h"
 #include "game/shop/ShopPurchases.h"
+#include "game/shop/SellScreenMaker.h"
 #include "game/shop/ShopText.h"
 #include "game/shop/StorageBuyPanel.h"
-#include "game/towns/BouquetsScreen.h"
 
 namespace zorel {
 namespace green_vale {
@@ -38,7 +38,7 @@ Nimb::Image* shop_image(lumora::LumoraPropertyHolder& properties, const std::str
 
 }  // namespace
 
-ProductStorageShopItem::ProductStorageShopItem(Game* game) : game_(game), last_money_(game->get_money()) {}
+ProductStorageShopItem::ProductStorageShopItem(Game* game) : StorageShopItem(game) {}
 
 ProductStorageShopItem::~ProductStorageShopItem() {
   if (sell_panel_) sell_panel_->remove_from_parent();
@@ -49,15 +49,12 @@ ProductStorage* ProductStorageShopItem::storage_() const {
   return farm ? &farm->product_storage() : nullptr;
 }
 
-Nimb::Image* ProductStorageShopItem::image() const { return pictures_.picture(); }
-
 void ProductStorageShopItem::refresh() {
   hovered_box_ = nullptr;
-  item_name_ = panel_text("root/item_names/@box");
-  description_ = panel_text("root/shop_screen_farm/desc/@box");
+  read_texts_("box");
   ProductStorage* storage = storage_();
   if (!storage) return;
-  box_price_ = storage_level_price(*game_, *storage);
+  level_price_ = storage_level_price(*game_, *storage);
   const int shown = std::min(storage->max_level(), storage->installed_count());
   const bool offered = shown < storage->max_level() && game_->has_mark("shop_box");
   if (offered) {
@@ -80,7 +77,7 @@ bool ProductStorageShopItem::update(float dt) {
   if (sell_panel_ && shop_control_) update_sell_control_(*shop_control_);
   const int money = game_->get_money();
   if (money != last_money_) {
-    if (buy_box_panel_) buy_box_panel_->set_can_buy(money >= box_price_);
+    if (buy_box_panel_) buy_box_panel_->set_can_buy(money >= level_price_);
     last_money_ = money;
   }
   return changed;
@@ -128,8 +125,9 @@ void ProductStorageShopItem::on_deactivate() {
 bool ProductStorageShopItem::on_select(ShopControl&) {
   // A bought crate, or the sell button, opens the bouquets screen, where products are sold.
   if (sell_clicked_ || (hovered_box_ && !buy_box_clicked_)) {
-    if (GameSession* session = game_->get_session()) {
-      bouquets_screen_ = std::make_shared<BouquetsScreen>(session);
+    GameSession* session = game_->get_session();
+    if (session && sell_screen_maker()) {
+      bouquets_screen_ = sell_screen_maker()(session);
       session->get_app()->farm_screen_system().push_modal_screen(bouquets_screen_.get());
     }
     return true;
@@ -140,7 +138,7 @@ bool ProductStorageShopItem::on_select(ShopControl&) {
 void ProductStorageShopItem::buy() {
   ProductStorage* storage = storage_();
   if (!storage || !pictures_.offer()) return;
-  if (!buy_storage_level(*game_, *storage, box_price_)) return;
+  if (!buy_storage_level(*game_, *storage, level_price_)) return;
   lumora::play_sound("data/sounds/box_buy", false, true);
   refresh_pending_ = true;
 }
@@ -166,7 +164,7 @@ void ProductStorageShopItem::build_buy_box_controls_(lumora::Control& shop_contr
                                                        "root/button/buy_box/@label", [this] { on_buy_box_click(); });
   }
   if (ChangeCapacityObject* next = pictures_.offer()) {
-    buy_box_panel_->show(shop_control, next->get_position(), box_price_, game_->get_money() >= box_price_);
+    buy_box_panel_->show(shop_control, next->get_position(), level_price_, game_->get_money() >= level_price_);
   } else {
     buy_box_panel_->hide();
   }

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "game/farm/FloatTween.h"
-#include "game/shop/ShopItem.h"
-#include "game/shop/StorageOffer.h"
+#include "game/shop/StorageShopItem.h"
 
 namespace zorel {
 namespace lumora {
@@ -25,7 +24,7 @@ class ControlsHolder;
 class StorageBuyPanel;
 class ProductStorage;
 
-class ProductStorageShopItem : public ShopItem {
+class ProductStorageShopItem : public StorageShopItem {
  public:
   explicit ProductStorageShopItem(Game* game);
   ~ProductStorageShopItem() override;
@@ -37,11 +36,6 @@ class ProductStorageShopItem : public ShopItem {
   void buy() override;
   void refresh() override;
   void create_controls(lumora::Control& shop_control) override;
-  const std::wstring& name() const override { return item_name_; }
-  int price() const override { return box_price_; }
-  Nimb::Image* image() const override;
-  const std::wstring& description() const override { return description_; }
-  bool is_unavailable() const override { return false; }
   bool hit_test(const math::Point2I& point) override;
   std::shared_ptr<ShopItem> clone() const override { return std::make_shared<ProductStorageShopItem>(game_); }
   int cursor_mode() const override;
@@ -67,15 +61,10 @@ class ProductStorageShopItem : public ShopItem {
   void build_buy_box_controls_(lumora::Control& shop_control);
   void update_sell_control_(lumora::Control& shop_control);
 
-  Game* game_;  // not owned
   std::shared_ptr<lumora::BasicScreen> bouquets_screen_;
-  std::wstring item_name_;
-  std::wstring description_;
-  int box_price_ = 0;
   ChangeCapacityObject* hovered_box_ = nullptr;  // one of the pictures' levels
   bool next_box_hovered_ = false;
   bool refresh_pending_ = false;
-  StorageOffer pictures_;
   FloatTween fade_{1.0f};
   lumora::Control* shop_control_ = nullptr;
   bool buy_box_clicked_ = false;
@@ -84,7 +73,6 @@ class ProductStorageShopItem : public ShopItem {
   std::shared_ptr<lumora::PropertyControlHolder> sell_properties_;
   std::shared_ptr<ControlsHolder> sell_panel_;
   std::shared_ptr<lumora::StringButton> sell_button_;
-  int last_money_;
 };
 
 }  // namespace green_vale

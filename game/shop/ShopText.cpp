@@ -8,7 +8,7 @@
 #include "engine/gfx/Graphics.h"
 #include "game/app/NumberFormat.h"
 #include "game/session/Game.h"
-#include "game/towns/TextParameters.h"
+#include "game/app/TextParameters.h"
 
 namespace zorel {
 namespace green_vale {

@@ -36,7 +36,7 @@ Nimb::Image* shop_image(lumora::LumoraPropertyHolder& properties, bool can_buy) 
 
 }  // namespace
 
-WaterStorageShopItem::WaterStorageShopItem(Game* game) : game_(game), last_money_(game->get_money()) {}
+WaterStorageShopItem::WaterStorageShopItem(Game* game) : StorageShopItem(game) {}
 
 WaterStorageShopItem::~WaterStorageShopItem() {
   if (water_panel_) water_panel_->remove_from_parent();
@@ -49,15 +49,12 @@ WaterStorage* WaterStorageShopItem::storage_() const {
 
 ControlsHolder* WaterStorageShopItem::barrel_panel() const { return barrel_panel_ ? barrel_panel_->panel() : nullptr; }
 
-Nimb::Image* WaterStorageShopItem::image() const { return pictures_.picture(); }
-
 void WaterStorageShopItem::refresh() {
   hovered_level_ = nullptr;
-  item_name_ = panel_text("root/item_names/@barrel");
-  description_ = panel_text("root/shop_screen_farm/desc/@barrel");
+  read_texts_("barrel");
   WaterStorage* storage = storage_();
   if (!storage) return;
-  barrel_price_ = storage_level_price(*game_, *storage);
+  level_price_ = storage_level_price(*game_, *storage);
   const int shown = std::min(storage->max_level(), storage->installed_count());
   const bool offered = shown < storage->max_level() && game_->has_mark("shop_barrel");
   if (offered) {
@@ -118,7 +115,7 @@ std::shared_ptr<lumora::Control> WaterStorageShopItem::create_buy_control() {
 void WaterStorageShopItem::buy() {
   WaterStorage* storage = storage_();
   if (!storage || !pictures_.offer()) return;
-  if (!buy_storage_level(*game_, *storage, barrel_price_)) return;
+  if (!buy_storage_level(*game_, *storage, level_price_)) return;
   lumora::play_sound("data/sounds/bochka_buy", false, true);
   needs_refresh_ = true;
 }
@@ -147,7 +144,7 @@ bool WaterStorageShopItem::update(float dt) {
 
 void WaterStorageShopItem::set_backgrounds_() {
   const int money = game_->get_money();
-  if (barrel_panel_) barrel_panel_->set_can_buy(money >= barrel_price_);
+  if (barrel_panel_) barrel_panel_->set_can_buy(money >= level_price_);
   if (water_panel_ && water_properties_)
     water_panel_->set_background(shop_image(*water_properties_, money >= water_unit_price(*game_)));
 }
@@ -173,7 +170,7 @@ void WaterStorageShopItem::show_buy_barrel_button_(lumora::Control& parent) {
                                                       "root/button/buy_barrel/@label", [this] { on_buy_barrel_button(); });
   }
   if (ChangeCapacityObject* offer = pictures_.offer()) {
-    barrel_panel_->show(parent, offer->get_position(), barrel_price_, game_->get_money() >= barrel_price_);
+    barrel_panel_->show(parent, offer->get_position(), level_price_, game_->get_money() >= level_price_);
   } else {
     barrel_panel_->hide();
   }

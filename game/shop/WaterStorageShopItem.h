@@ -7,8 +7,7 @@
 #include <string>
 
 #include "game/farm/FloatTween.h"
-#include "game/shop/ShopItem.h"
-#include "game/shop/StorageOffer.h"
+#include "game/shop/StorageShopItem.h"
 
 namespace zorel {
 namespace lumora {
@@ -25,7 +24,7 @@ class ControlsHolder;
 class StorageBuyPanel;
 class WaterStorage;
 
-class WaterStorageShopItem : public ShopItem {
+class WaterStorageShopItem : public StorageShopItem {
  public:
   explicit WaterStorageShopItem(Game* game);
   ~WaterStorageShopItem() override;
@@ -37,11 +36,6 @@ class WaterStorageShopItem : public ShopItem {
   void buy() override;
   void refresh() override;
   void create_controls(lumora::Control& shop_control) override;
-  const std::wstring& name() const override { return item_name_; }
-  int price() const override { return barrel_price_; }
-  Nimb::Image* image() const override;
-  const std::wstring& description() const override { return description_; }
-  bool is_unavailable() const override { return false; }
   std::shared_ptr<lumora::Control> create_buy_control() override;
   bool hit_test(const math::Point2I& point) override;
   std::shared_ptr<ShopItem> clone() const override { return std::make_shared<WaterStorageShopItem>(game_); }
@@ -71,14 +65,9 @@ class WaterStorageShopItem : public ShopItem {
   void show_buy_water_button_(lumora::Control& parent);
   void set_backgrounds_();
 
-  Game* game_;  // not owned
-  std::wstring item_name_;
-  std::wstring description_;
-  int barrel_price_ = 0;
   ChangeCapacityObject* hovered_level_ = nullptr;  // one of the pictures' levels
   bool highlighted_ = false;
   bool needs_refresh_ = false;
-  StorageOffer pictures_;
   FloatTween highlight_{1.0f};
   lumora::Control* parent_ = nullptr;  // the shop control
   bool barrel_button_clicked_ = false;
@@ -87,7 +76,6 @@ class WaterStorageShopItem : public ShopItem {
   std::shared_ptr<lumora::PropertyControlHolder> water_properties_;
   std::shared_ptr<ControlsHolder> water_panel_;
   std::shared_ptr<lumora::StringButton> water_button_;
-  int last_money_;
 };
 
 }  // namespace green_vale

@@ -1,13 +1,13 @@
 #pragma once
-// What the game's state, the farm, the shop and the screens call of the towns, trade and
-// bouquets. Their issue fills in the members and the behaviour; until then these are
-// declarations.
+// What the game's state, the farm and the shop call of the towns and the bouquet orders (the
+// screens of the road stand above them, in game/road).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/lumora/screens/BasicScreen.h"
-#include "game/towns/TextParameters.h"
+#include "game/app/TextParameters.h"
+#include "game/towns/FarmBouquets.h"
 #include "game/towns/Town.h"
 #include "core/math/Point2.h"
 
@@ -29,25 +29,6 @@ std::shared_ptr<SimpleTown> make_town(Game& game, const std::string& name);
 bool is_town_done(SimpleTown& town);
 void write_town(io::OStream& out, SimpleTown& town);
 std::shared_ptr<SimpleTown> read_town(io::IStream& in, Game& game, std::string& name);
-
-}  // namespace green_vale
-}  // namespace zorel
-
-#include "game/towns/BouquetsScreen.h"
-#include "game/towns/FarmBouquets.h"
-
-namespace zorel {
-namespace green_vale {
-
-
-}  // namespace green_vale
-}  // namespace zorel
-
-#include "game/towns/ShopScreenFarm.h"
-#include "game/towns/TownScreen.h"
-
-namespace zorel {
-namespace green_vale {
 
 }  // namespace green_vale
 }  // namespace zorel

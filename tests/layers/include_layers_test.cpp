@@ -7,6 +7,7 @@
 // libraries (zlib, libpng, libjpeg, Tremor, Boost) are fine everywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -36,9 +37,12 @@ const std::map<std::string, int>& LayerRanks() {
 
 std::string TopFolder(const std::string& path) { return path.substr(0, path.find('/')); }
 
-// The rank of each source folder inside engine/ and core/, lowest first; a file includes only
-// its own folder and folders of a lower rank. The graphics core and the software renderer
-// still include each other and share a rank until they are parted; no other two folders do.
+// The rank of each source folder inside engine/, core/ and game/, lowest first, counted inside
+// its layer; a file includes only its own folder and folders of a lower rank. Folders that
+// still include each other share a rank until they are parted: the graphics core and the
+// software renderer (their parting gives each its own rank below), and in the game the
+// models with the heads-up controls (the farm still makes and holds its day's controls).
+// No other two folders share one.
 const std::map<std::string, int>& FolderRanks() {
   static const std::map<std::string, int> ranks = {
       {"engine/base", 0},
@@ -65,6 +69,25 @@ const std::map<std::string, int>& FolderRanks() {
       {"core/lumora/gui/layout", 14},
       {"core/lumora/app", 15},
       {"core/lumora/quests", 16},
+      // The game: the application object and the data it reads; the models, with the
+      // heads-up controls still tied to them; the farm shop; the front end; the farm-day
+      // screen and its menu; the road's screens (map, towns, dialogs, bouquets, trade); the
+      // makers of screens and services; the entry.
+      {"game/app", 0},
+      {"game/session", 1},
+      {"game/progress", 1},
+      {"game/items", 1},
+      {"game/pests", 1},
+      {"game/farm", 1},
+      {"game/quests", 1},
+      {"game/towns", 1},
+      {"game/hud", 1},
+      {"game/shop", 2},
+      {"game/frontend", 3},
+      {"game/day", 4},
+      {"game/road", 5},
+      {"game/shell", 6},
+      {"game", 7},
   };
   return ranks;
 }
@@ -136,7 +159,29 @@ std::vector<std::string> IncludesUpTheFolderRanks(const std::vector<Include>& in
     const auto fromRank = ranks.find(from);
     const auto toRank = ranks.find(to);
     if (from == to || fromRank == ranks.end() || toRank == ranks.end()) continue;
+    if (TopFolder(from) != TopFolder(to)) continue;  // between layers, the layer ranks decide
     if (toRank->second > fromRank->second)
+      offending.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target);
+  }
+  return offending;
+}
+
+// Includes from the game's model folders of its screens and controls: the front end, the farm
+// shop, the road's screens and the makers are never included; of the heads-up folder only the
+// farm-day controls the farm still makes and holds itself, until it reaches them through a
+// host interface.
+std::vector<std::string> ModelIncludesOfScreens(const std::vector<Include>& includes) {
+  static const std::set<std::string> models = {"game/session", "game/progress", "game/items", "game/pests",
+                                               "game/farm",    "game/quests",   "game/towns"};
+  static const std::set<std::string> screens = {"game/frontend", "game/shop", "game/day", "game/road", "game/shell", "game"};
+  static const std::set<std::string> farmDayControls = {"game/hud/FieldControl.h", "game/hud/ItemStatControl.h",
+                                                        "game/hud/WellControl.h", "game/hud/WhetherTimeControl.h"};
+  std::vector<std::string> offending;
+  for (const Include& inc : includes) {
+    if (inc.angled || models.count(FolderOf(inc.file)) == 0) continue;
+    const std::string to = FolderOf(inc.target);
+    const bool farmControl = FolderOf(inc.file) == "game/farm" && farmDayControls.count(inc.target) != 0;
+    if (screens.count(to) != 0 || (to == "game/hud" && !farmControl))
       offending.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target);
   }
   return offending;
@@ -160,15 +205,16 @@ TEST(IncludeLayers, NoLayerIncludesALayerAboveIt) {
   EXPECT_TRUE(offending.empty()) << ::testing::PrintToString(offending);
 }
 
-TEST(IncludeLayers, FoldersInsideTheEngineAndTheRuntimeIncludeOnlyLowerRanks) {
-  const std::vector<std::string> offending = IncludesUpTheFolderRanks(ReadIncludes(SourceRoot(), {"engine", "core"}));
+TEST(IncludeLayers, FoldersInsideTheEngineTheRuntimeAndTheGameIncludeOnlyLowerRanks) {
+  const std::vector<std::string> offending =
+      IncludesUpTheFolderRanks(ReadIncludes(SourceRoot(), {"engine", "core", "game"}));
   EXPECT_TRUE(offending.empty()) << ::testing::PrintToString(offending);
 }
 
 // A new folder gets its rank when it is made, so the check above sees every include.
-TEST(IncludeLayers, EveryFolderWithSourcesInsideTheEngineAndTheRuntimeHasARank) {
+TEST(IncludeLayers, EveryFolderWithSourcesInsideTheEngineTheRuntimeAndTheGameHasARank) {
   std::set<std::string> unranked;
-  for (const std::string& top : {"engine", "core"}) {
+  for (const std::string& top : {"engine", "core", "game"}) {
     for (const auto& entry : fs::recursive_directory_iterator(SourceRoot() / top)) {
       const std::string ext = entry.path().extension().string();
       if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
@@ -177,6 +223,11 @@ TEST(IncludeLayers, EveryFolderWithSourcesInsideTheEngineAndTheRuntimeHasARank) 
     }
   }
   EXPECT_TRUE(unranked.empty()) << ::testing::PrintToString(unranked);
+}
+
+TEST(IncludeLayers, TheGameModelsIncludeNoScreensOrControls) {
+  const std::vector<std::string> offending = ModelIncludesOfScreens(ReadIncludes(SourceRoot(), {"game"}));
+  EXPECT_TRUE(offending.empty()) << ::testing::PrintToString(offending);
 }
 
 TEST(IncludeLayers, EngineFoldersBelowTheShellDoNotIncludeIt) {
@@ -221,7 +272,23 @@ TEST(IncludeLayers, TheScanCatchesAnUpwardAndASystemInclude) {
     std::ofstream out(root / "engine" / "res" / "Loop.cpp");
     out << "#include \"engine/widget/Widget.h\"\n#include \"engine/gfx/Image.h\"\n#include \"engine/res/Local.h\"\n";
   }
+  fs::create_directories(root / "game" / "farm");
+  {
+    std::ofstream out(root / "game" / "farm" / "Day.cpp");
+    out << "#include \"game/hud/WellControl.h\"\n#include \"game/hud/PauseScreen.h\"\n"
+           "#include \"game/road/TownScreen.h\"\n#include \"game/app/App.h\"\n#include \"game/items/Water.h\"\n";
+  }
+  fs::create_directories(root / "game" / "items");
+  {
+    std::ofstream out(root / "game" / "items" / "Can.cpp");
+    out << "#include \"game/hud/WellControl.h\"\n#include \"game/shop/ShopItem.h\"\n#include \"game/farm/Farm.h\"\n";
+  }
   const std::vector<std::string> upward = IncludesUpTheFolderRanks(ReadIncludes(root, {"engine/res"}));
+  const std::vector<Include> gameIncludes = ReadIncludes(root, {"game"});
+  std::vector<std::string> gameUpward = IncludesUpTheFolderRanks(gameIncludes);
+  std::vector<std::string> modelToScreens = ModelIncludesOfScreens(gameIncludes);
+  std::sort(gameUpward.begin(), gameUpward.end());  // folders are read in no set order
+  std::sort(modelToScreens.begin(), modelToScreens.end());
   const std::vector<Include> found = ReadIncludes(root, {"engine/gfx"});
   fs::remove_all(root);
   ASSERT_EQ(found.size(), 4u);
@@ -234,4 +301,14 @@ TEST(IncludeLayers, TheScanCatchesAnUpwardAndASystemInclude) {
   // Only the include of a higher-ranked folder is caught; a lower folder and its own are fine.
   ASSERT_EQ(upward.size(), 1u);
   EXPECT_EQ(upward[0], "engine/res/Loop.cpp:1 includes engine/widget/Widget.h");
+  // The farm may still include its day's controls, no other model may, and no model the screens.
+  EXPECT_EQ(modelToScreens, (std::vector<std::string>{"game/farm/Day.cpp:2 includes game/hud/PauseScreen.h",
+                                                      "game/farm/Day.cpp:3 includes game/road/TownScreen.h",
+                                                      "game/items/Can.cpp:1 includes game/hud/WellControl.h",
+                                                      "game/items/Can.cpp:2 includes game/shop/ShopItem.h"}))
+      << ::testing::PrintToString(modelToScreens);
+  // Inside the game a model's include of a higher folder is caught; the application below is fine.
+  EXPECT_EQ(gameUpward, (std::vector<std::string>{"game/farm/Day.cpp:3 includes game/road/TownScreen.h",
+                                                  "game/items/Can.cpp:2 includes game/shop/ShopItem.h"}))
+      << ::testing::PrintToString(gameUpward);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/ShellSteps.h"
+#include "game/shell/ShellSteps.h"
 
 namespace green_vale = zorel::green_vale;
 

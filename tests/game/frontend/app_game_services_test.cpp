@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/app/AppGameServices.h"
+#include "game/shell/AppGameServices.h"
 #include "game/farm/Farm.h"
 #include "game/items/QuestItem.h"
 #include "game/pests/BugAnimationSet.h"

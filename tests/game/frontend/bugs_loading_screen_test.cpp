@@ -15,7 +15,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/ScreenHolders.h"
 #include "game/frontend/BugsLoadingScreen.h"
-#include "game/hud/GameScreen.h"
+#include "game/day/GameScreen.h"
 #include "game/pests/BugAnimationSet.h"
 #include "game/pests/BugArriver.h"
 #include "tests/game/hud/DayScreenKit.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "game/app/AppGameServices.h"
+#include "game/shell/AppGameServices.h"
 #include "game/items/ItemCreator.h"
 #include "game/session/Game.h"
 #include "tests/game/frontend/FrontEndKit.h"

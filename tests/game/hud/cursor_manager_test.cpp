@@ -7,7 +7,7 @@
 
 #include "core/lumora/gui/gui_test_util.h"
 #include "engine/gfx/Graphics.h"
-#include "game/hud/CursorManager.h"
+#include "game/app/CursorManager.h"
 #include "tests/game/hud/HudTestKit.h"
 
 using hudtest::near;

@@ -12,8 +12,8 @@
 #include "engine/res/ImageLib.h"
 #include "engine/widget/WidgetManager.h"
 #include "game/hud/ContinueDayScreen.h"
-#include "game/hud/GameMenuScreen.h"
-#include "game/hud/GameScreen.h"
+#include "game/day/GameMenuScreen.h"
+#include "game/day/GameScreen.h"
 #include "game/hud/LevelUpScreen.h"
 #include "tests/game/hud/DayScreenKit.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/lumora/gui/text/StringButton.h"
-#include "game/hud/GameMenuScreen.h"
+#include "game/day/GameMenuScreen.h"
 #include "game/hud/QuestScreen.h"
 #include "game/quests/QuestInfoStore.h"
 #include "tests/game/hud/DayScreenKit.h"

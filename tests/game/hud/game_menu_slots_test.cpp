@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/lumora/gui/text/StringButton.h"
-#include "game/app/AppGameServices.h"
+#include "game/shell/AppGameServices.h"
 #include "game/frontend/LoadGameScreen.h"
 #include "game/frontend/MessageScreen.h"
 #include "game/frontend/SaveGameScreen.h"
-#include "game/hud/GameMenuScreen.h"
+#include "game/day/GameMenuScreen.h"
 #include "game/session/SavedClasses.h"
 #include "tests/game/hud/DayScreenKit.h"
 

@@ -10,7 +10,7 @@
 #include "core/lumora/gui/Tooltip.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
-#include "game/hud/GameScreen.h"
+#include "game/day/GameScreen.h"
 #include "game/hud/WellControl.h"
 #include "game/items/Water.h"
 #include "game/progress/TutorialManager.h"

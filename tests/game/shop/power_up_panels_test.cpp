@@ -30,38 +30,22 @@
 #include "game/shop/PowerUpShopItem.h"
 #include "game/shop/ShopControl.h"
 #include "tests/game/hud/FarmHudKit.h"
-#include "tests/game/shop/ShopTestKit.h"
+#include "tests/game/shop/ShopFramesKit.h"
 
 namespace {
 
 namespace gv = zorel::green_vale;
 using zorel::math::Point2I;
 
-void write_png(Nimb::MemoryImage& frame, const std::string& name) {
-  const char* keep = std::getenv("GV_PICTURES");
-  const std::string out = (keep ? std::string(keep) + "/" : ::testing::TempDir()) + name;
-  Nimb::ImageLib::Image file(frame.mWidth, frame.mHeight);
-  std::transform(frame.GetBits(), frame.GetBits() + frame.mWidth * frame.mHeight, file.GetBits(),
-                 [](uint32_t p) { return p | 0xFF000000u; });
-  EXPECT_TRUE(Nimb::ImageLib::WritePNGImage(out, &file));
-  std::printf("picture: %s\n", out.c_str());
-}
+uint32_t at(Nimb::MemoryImage& image, const Point2I& p) { return shoptest::frame_pixel(image, p.x(), p.y()); }
+using shoptest::write_png;
 
-uint32_t at(Nimb::MemoryImage& image, const Point2I& p) { return image.GetBits()[p.y() * image.mWidth + p.x()]; }
-
-struct Gullhaven : ::testing::Test {
-  gui_test::QuietApp app;
-  Nimb::WidgetManager manager{&app};
-  zorel::lumora::ScreenSystem system{&manager};
-  hudfarm::FarmDay day;
-  shoptest::RecordingHost host{system};
+struct Gullhaven : shoptest::FramedFarmDay {
   std::shared_ptr<gv::Farm> farm;
-  Nimb::MemoryImage frame;
 
   Gullhaven() {
     day.game->set_location("location_4");
     farm = day.game->get_current_farm();
-    frame.Create(800, 600);
   }
   ~Gullhaven() override {
     day.game->set_helper(nullptr);

@@ -16,30 +16,19 @@
 #include "game/shop/RidgesShopItem.h"
 #include "game/shop/ShopControl.h"
 #include "tests/game/hud/FarmHudKit.h"
-#include "tests/game/shop/ShopTestKit.h"
+#include "tests/game/shop/ShopFramesKit.h"
 
 namespace {
 
 namespace gv = zorel::green_vale;
 using zorel::math::Point2I;
 
-void write_png(Nimb::MemoryImage& frame, const std::string& name) {
-  const char* keep = std::getenv("GV_PICTURES");
-  const std::string out = (keep ? std::string(keep) + "/" : ::testing::TempDir()) + name;
-  Nimb::ImageLib::Image file(frame.mWidth, frame.mHeight);
-  std::transform(frame.GetBits(), frame.GetBits() + frame.mWidth * frame.mHeight, file.GetBits(),
-                 [](uint32_t p) { return p | 0xFF000000u; });
-  EXPECT_TRUE(Nimb::ImageLib::WritePNGImage(out, &file));
-  std::printf("shop picture: %s\n", out.c_str());
-}
+using shoptest::frame_pixel;
+using shoptest::write_png;
 
-uint32_t at(Nimb::MemoryImage& image, int x, int y) { return image.GetBits()[y * image.mWidth + x]; }
+using ShopPicture = shoptest::FramedFarmDay;
 
-TEST(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
-  gui_test::QuietApp app;
-  Nimb::WidgetManager manager{&app};
-  zorel::lumora::ScreenSystem system{&manager};
-  hudfarm::FarmDay day;
+TEST_F(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
   // The common skin holds the pop-up frames, as the program's start makes it.
   planttest::PictureHost files;
   files.load_files = true;
@@ -49,7 +38,6 @@ TEST(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
   struct ReleaseCommonSkin {
     ~ReleaseCommonSkin() { zorel::lumora::release_common_skin(); }
   } release_common_skin;
-  shoptest::RecordingHost host{system};
   day.game->set_mark("shop_ridges");
   day.game->set_money(120);
   gv::Farm& farm = *day.farm;
@@ -58,8 +46,6 @@ TEST(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
   day.plant("romashka", 0);
   auto shop = std::make_unique<gv::ShopControl>(day.root, farm);
   gv::RidgesShopItem& ridges = *shop->ridges_item();
-  Nimb::MemoryImage frame;
-  frame.Create(800, 600);
   auto draw = [&] {
     Nimb::Graphics g(&frame);
     day.root.draw_to(&g, 0, 0);
@@ -82,7 +68,7 @@ TEST(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
   std::unique_ptr<Nimb::ImageLib::Image> meadow(Nimb::ImageLib::GetImage("data/game/farms/location_1", true));
   ASSERT_TRUE(meadow);
   const Point2I card = ridges.popup()->absolute_position() + Point2I(ridges.popup()->dimensions().width() / 2, 30);
-  EXPECT_NE(at(frame, card.x(), card.y()), meadow->GetBits()[card.y() * 800 + card.x()]);
+  EXPECT_NE(frame_pixel(frame, card.x(), card.y()), meadow->GetBits()[card.y() * 800 + card.x()]);
   write_png(frame, "shop_buy_ridge.png");
 
   ridges.close_popup();

@@ -11,8 +11,8 @@
 #include "core/lumora/screens/ScreenControl.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/res/ImageLib.h"
-#include "game/towns/GlobalMapScreen.h"
-#include "game/towns/RoadKit.h"
+#include "game/road/GlobalMapScreen.h"
+#include "game/hud/RoadKit.h"
 
 namespace roadtest {
 
@@ -23,7 +23,40 @@ using namespace zorel::green_vale;
 const fs::path data_folder = fs::path(GV_SOURCE_DIR) / "data";
 const fs::path made = data_folder / "data";
 
-struct RoadLayoutData : roadtest::RoadWorld {
+// The road's test world with the pictures the data pipeline made: a picture a test names must
+// have been made.
+struct MadePicturesWorld : roadtest::RoadWorld {
+  // The picture at data/data/<file>.png; null when it was not made.
+  static std::unique_ptr<Nimb::MemoryImage> load(const std::string& file) {
+    std::unique_ptr<Nimb::ImageLib::Image> loaded(Nimb::ImageLib::GetImage((made / (file + ".png")).string(), true));
+    if (!loaded) return nullptr;
+    auto image = std::make_unique<Nimb::MemoryImage>();
+    image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), true);
+    return image;
+  }
+  void add(const std::string& as, const std::string& file) {
+    std::unique_ptr<Nimb::MemoryImage> image = load(file);
+    ASSERT_NE(image, nullptr) << file;
+    pictures.add(as, std::move(image));
+  }
+  // The screen's root control drawn on a white 800 x 600 picture, kept as a PNG on request.
+  std::unique_ptr<Nimb::MemoryImage> shot(zorel::lumora::BasicScreen& screen, const std::string& name) {
+    auto window = hudtest::solid(800, 600, 0xFFFFFFFF);
+    Nimb::Graphics g(window.get());
+    screen.control()->set_visible(true);  // a screen is hidden until its show effect first draws
+    screen.control()->draw_to(&g, 0, 0);
+    if (const char* folder = std::getenv("GV_ROAD_SHOTS")) {
+      fs::create_directories(folder);
+      Nimb::ImageLib::Image png(800, 600);
+      for (int i = 0; i < 800 * 600; ++i) png.mBits[i] = window->GetBits()[i] | 0xFF000000u;
+      EXPECT_TRUE(Nimb::ImageLib::WritePNGImage((fs::path(folder) / (name + ".png")).string(), &png));
+    }
+    return window;
+  }
+  static uint32_t picture_pixel(const std::string& file, int x, int y) { return hudtest::pixel(*load(file), x, y); }
+};
+
+struct RoadLayoutData : MadePicturesWorld {
   std::shared_ptr<zorel::lumora::LumoraPropertyManager> game_common = std::make_shared<zorel::lumora::LumoraPropertyManager>();
   std::unique_ptr<GlobalMapScreen> map;
   std::unique_ptr<Nimb::MemoryImage> comics_picture;
@@ -31,7 +64,7 @@ struct RoadLayoutData : roadtest::RoadWorld {
   void SetUp() override {
     if (!fs::exists(made / "game" / "global_map" / "global_map_back.png"))
       GTEST_SKIP() << "the data pipeline has not made the pictures";
-    RoadWorld::SetUp();
+    MadePicturesWorld::SetUp();
     // The game's own layout values in place of the hand-written ones.
     ASSERT_TRUE(lang->load((data_folder / "xml" / "properties_en.xml").string()));
     ASSERT_TRUE(game_common->load((data_folder / "xml" / "properties.xml").string()));
@@ -53,29 +86,6 @@ struct RoadLayoutData : roadtest::RoadWorld {
   void TearDown() override {
     map.reset();
     if (game) RoadWorld::TearDown();
-  }
-  static std::unique_ptr<Nimb::MemoryImage> load(const std::string& file) {
-    std::unique_ptr<Nimb::ImageLib::Image> loaded(Nimb::ImageLib::GetImage((made / (file + ".png")).string(), true));
-    if (!loaded) return nullptr;
-    auto image = std::make_unique<Nimb::MemoryImage>();
-    image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), true);
-    return image;
-  }
-  void add(const std::string& as, const std::string& file) {
-    std::unique_ptr<Nimb::MemoryImage> image = load(file);
-    if (image) pictures.add(as, std::move(image));
-  }
-  void shot(zorel::lumora::BasicScreen& screen, const std::string& name) {
-    auto window = hudtest::solid(800, 600, 0xFFFFFFFF);
-    Nimb::Graphics g(window.get());
-    screen.control()->set_visible(true);  // a screen is hidden until its show effect first draws
-    screen.control()->draw_to(&g, 0, 0);
-    if (const char* folder = std::getenv("GV_ROAD_SHOTS")) {
-      fs::create_directories(folder);
-      Nimb::ImageLib::Image png(800, 600);
-      for (int i = 0; i < 800 * 600; ++i) png.mBits[i] = window->GetBits()[i] | 0xFF000000u;
-      EXPECT_TRUE(Nimb::ImageLib::WritePNGImage((fs::path(folder) / (name + ".png")).string(), &png));
-    }
   }
   static bool inside(const zorel::lumora::Control& control, const math::Point2I& at) {
     const math::Point2I p = control.position();

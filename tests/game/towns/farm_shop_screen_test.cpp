@@ -7,8 +7,8 @@
 #include "core/lumora/gui/StaticText.h"
 #include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/quests/Quest.h"
-#include "game/towns/RoadKit.h"
-#include "game/towns/ShopScreenFarm.h"
+#include "game/hud/RoadKit.h"
+#include "game/road/ShopScreenFarm.h"
 
 using namespace zorel::green_vale;
 

@@ -5,7 +5,7 @@
 #include "core/lumora/gui/ImagePushButton.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/quests/Quest.h"
-#include "game/towns/QuestDialogScreen.h"
+#include "game/road/QuestDialogScreen.h"
 #include "game/towns/Town.h"
 
 using namespace zorel::green_vale;

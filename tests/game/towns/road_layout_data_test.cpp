@@ -3,10 +3,10 @@
 // parchment, the town's buttons and the comics page's button lie inside the window.
 #include "tests/game/towns/RoadDataKit.h"
 
-#include "game/towns/ComicsScreen.h"
-#include "game/towns/QuestDialogScreen.h"
-#include "game/towns/QuestHolderControls.h"
-#include "game/towns/TownScreen.h"
+#include "game/road/ComicsScreen.h"
+#include "game/road/QuestDialogScreen.h"
+#include "game/road/QuestHolderControls.h"
+#include "game/road/TownScreen.h"
 
 using namespace zorel::green_vale;
 using roadtest::RoadLayoutData;

@@ -1,7 +1,7 @@
 // The road's screens drawn with the pictures the data pipeline makes: the map with its
 // village buttons, a town with its quest giver, the talk on its parchment and a comics page.
 // With GV_ROAD_SHOTS set to a folder, each drawing is written there as a PNG to look at.
-#include "tests/game/towns/RoadTestKit.h"
+#include "tests/game/towns/RoadDataKit.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,30 +9,30 @@
 #include "core/lumora/gui/ImagePushButton.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/res/ImageLib.h"
-#include "game/towns/ComicsScreen.h"
-#include "game/towns/GlobalMapScreen.h"
-#include "game/towns/QuestDialogScreen.h"
-#include "game/towns/QuestHolderControls.h"
-#include "game/towns/RoadKit.h"
+#include "game/road/ComicsScreen.h"
+#include "game/road/GlobalMapScreen.h"
+#include "game/road/QuestDialogScreen.h"
+#include "game/road/QuestHolderControls.h"
+#include "game/hud/RoadKit.h"
 #include "core/lumora/screens/ScreenControl.h"
-#include "game/towns/ShopScreenFarm.h"
-#include "game/towns/TownScreen.h"
+#include "game/road/ShopScreenFarm.h"
+#include "game/road/TownScreen.h"
 
 using namespace zorel::green_vale;
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path made = fs::path(GV_SOURCE_DIR) / "data" / "data";
+using roadtest::made;
 
-struct RoadPictures : roadtest::RoadWorld {
+struct RoadPictures : roadtest::MadePicturesWorld {
   std::unique_ptr<GlobalMapScreen> map;
   std::unique_ptr<Nimb::MemoryImage> comics_picture;
 
   void SetUp() override {
     if (!fs::exists(made / "game" / "global_map" / "global_map_back.png"))
       GTEST_SKIP() << "the data pipeline has not made the pictures";
-    RoadWorld::SetUp();
+    MadePicturesWorld::SetUp();
     for (const char* name : {"game/global_map/global_map_back", "game/towns/location_1", "game/towns/quests/mayor_reed",
                              "main_menu/dialog_roll", "game/comics/first_comics"})
       add(std::string("data/") + name, name);
@@ -46,35 +46,6 @@ struct RoadPictures : roadtest::RoadWorld {
   void TearDown() override {
     map.reset();
     if (game) RoadWorld::TearDown();
-  }
-  static std::unique_ptr<Nimb::MemoryImage> load(const std::string& file) {
-    std::unique_ptr<Nimb::ImageLib::Image> loaded(Nimb::ImageLib::GetImage((made / (file + ".png")).string(), true));
-    if (!loaded) return nullptr;
-    auto image = std::make_unique<Nimb::MemoryImage>();
-    image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), true);
-    return image;
-  }
-  void add(const std::string& as, const std::string& file) {
-    std::unique_ptr<Nimb::MemoryImage> image = load(file);
-    ASSERT_NE(image, nullptr) << file;
-    pictures.add(as, std::move(image));
-  }
-  // The screen's root control drawn on a white 800 x 600 picture, kept as a PNG on request.
-  std::unique_ptr<Nimb::MemoryImage> shot(zorel::lumora::BasicScreen& screen, const std::string& name) {
-    auto window = hudtest::solid(800, 600, 0xFFFFFFFF);
-    Nimb::Graphics g(window.get());
-    screen.control()->set_visible(true);  // a screen is hidden until its show effect first draws
-    screen.control()->draw_to(&g, 0, 0);
-    if (const char* folder = std::getenv("GV_ROAD_SHOTS")) {
-      fs::create_directories(folder);
-      Nimb::ImageLib::Image png(800, 600);
-      for (int i = 0; i < 800 * 600; ++i) png.mBits[i] = window->GetBits()[i] | 0xFF000000u;
-      EXPECT_TRUE(Nimb::ImageLib::WritePNGImage((fs::path(folder) / (name + ".png")).string(), &png));
-    }
-    return window;
-  }
-  uint32_t picture_pixel(const std::string& file, int x, int y) {
-    return hudtest::pixel(*load(file), x, y);
   }
 };
 

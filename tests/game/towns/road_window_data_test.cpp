@@ -9,8 +9,8 @@
 #include "core/lumora/gui/gui_test_util.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "game/hud/TutorialScreen.h"
-#include "game/towns/ShopScreenFarm.h"
-#include "game/towns/TownScreen.h"
+#include "game/road/ShopScreenFarm.h"
+#include "game/road/TownScreen.h"
 
 using namespace zorel::green_vale;
 using roadtest::RoadLayoutData;

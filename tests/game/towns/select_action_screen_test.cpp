@@ -3,7 +3,7 @@
 #include "tests/game/towns/TradeTestKit.h"
 
 #include "core/lumora/gui/StringPushButton.h"
-#include "game/towns/SelectActionScreen.h"
+#include "game/road/SelectActionScreen.h"
 
 using namespace zorel::green_vale;
 using zorel::math::Point2I;

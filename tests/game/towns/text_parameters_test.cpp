@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "game/towns/TextParameters.h"
+#include "game/app/TextParameters.h"
 
 using zorel::green_vale::set_text_param;
 using zorel::green_vale::TextParams;

@@ -7,11 +7,11 @@
 #include "core/lumora/gui/ImagePushButton.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/quests/Quest.h"
-#include "game/towns/ComicsScreen.h"
-#include "game/towns/GlobalMapScreen.h"
-#include "game/towns/QuestDialogScreen.h"
-#include "game/towns/ShopScreenFarm.h"
-#include "game/towns/TownScreen.h"
+#include "game/road/ComicsScreen.h"
+#include "game/road/GlobalMapScreen.h"
+#include "game/road/QuestDialogScreen.h"
+#include "game/road/ShopScreenFarm.h"
+#include "game/road/TownScreen.h"
 #include "game/progress/Medal.h"
 
 using namespace zorel::green_vale;

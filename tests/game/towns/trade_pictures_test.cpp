@@ -10,8 +10,8 @@
 #include "core/lumora/skins/Skin.h"
 #include "engine/res/ImageLib.h"
 #include "engine/res/ResourceManager.h"
-#include "game/towns/BuyShopScreen.h"
-#include "game/towns/SellShopScreen.h"
+#include "game/road/BuyShopScreen.h"
+#include "game/road/SellShopScreen.h"
 #include "tests/game/support/DiskImageHost.h"
 
 using namespace zorel::green_vale;

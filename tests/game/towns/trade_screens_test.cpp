@@ -5,8 +5,8 @@
 #include "tests/game/towns/TradeTestKit.h"
 
 #include "core/lumora/gui/StringPushButton.h"
-#include "game/towns/BuyShopScreen.h"
-#include "game/towns/SellShopScreen.h"
+#include "game/road/BuyShopScreen.h"
+#include "game/road/SellShopScreen.h"
 
 using namespace zorel::green_vale;
 using zorel::math::Point2I;

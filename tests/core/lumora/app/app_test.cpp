@@ -20,6 +20,7 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "core/support/CoreTestEnv.h"
 #include "engine/app/app_fixture.h"
+#include "tests/core/lumora/app/LumoraTestApp.h"
 #include "../gui/text/text_test_kit.h"
 #include "platform/MessagePump.h"
 #include "platform/RegistryStore.h"
@@ -53,19 +54,10 @@ fs::path app_config_file() {
   return fs::read_symlink("/proc/self/exe").parent_path() / "config" / (config_name() + ".cfg.xml");
 }
 
-class TestApp : public gvtest::TestAppParts, public App {
+class TestApp : public lumoratest::TestAppBase {
  public:
-  explicit TestApp(const std::string& store_path) : gvtest::TestAppParts(store_path) {
-    SetClock(&clock);
-    SetRegistryStore(&store);
-    mRegKey = "Tests\\Lumora";
-    mProductName = "LumoraAppTest";
-    mWidth = 800;
-    mHeight = 600;
-    mNoSoundNeeded = true;
-    // The working folder stays the test's temporary one.
-    mChangeDirTo.clear();
-    set_config_name(config_name());
+  explicit TestApp(const std::string& store_path)
+      : TestAppBase(store_path, "Tests\\Lumora", "LumoraAppTest", config_name()) {
     set_update_clock([this] { return update_ms; });
   }
   bool is_ready() override {
@@ -313,18 +305,10 @@ namespace {
 // An application with the maker's screen system on the engine's widgets, stepping its screens
 // every 32 ms of an update clock that follows the engine's updates (10 ms each), and a script
 // run after each update.
-class RoadApp : public gvtest::TestAppParts, public App {
+class RoadApp : public lumoratest::TestAppBase {
  public:
-  explicit RoadApp(const std::string& store_path) : gvtest::TestAppParts(store_path) {
-    SetClock(&clock);
-    SetRegistryStore(&store);
-    mRegKey = "Tests\\Lumora";
-    mProductName = "LumoraAppTest";
-    mWidth = 800;
-    mHeight = 600;
-    mNoSoundNeeded = true;
-    mChangeDirTo.clear();
-    set_config_name(config_name());
+  explicit RoadApp(const std::string& store_path)
+      : TestAppBase(store_path, "Tests\\Lumora", "LumoraAppTest", config_name()) {
     set_update_clock([this] { return static_cast<int64_t>(updates) * 10; });
   }
   bool is_ready() override { return false; }  // the window's close ends it

@@ -11,6 +11,7 @@
 #include "core/lumora/app/PathManager.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "engine/app/app_fixture.h"
+#include "tests/core/lumora/app/LumoraTestApp.h"
 #include "platform/WinMessages.h"
 
 namespace fs = std::filesystem;
@@ -26,19 +27,10 @@ class CountingScreens : public ScreenSystem {
 };
 
 // Closes its window after 320 updates; no update clock of its own.
-class DemoApp : public gvtest::TestAppParts, public App {
+class DemoApp : public lumoratest::TestAppBase {
  public:
-  explicit DemoApp(const std::string& store_path) : gvtest::TestAppParts(store_path) {
-    SetClock(&clock);
-    SetRegistryStore(&store);
-    mRegKey = "Tests\\LumoraDemoClock";
-    mProductName = "LumoraDemoClockTest";
-    mWidth = 800;
-    mHeight = 600;
-    mNoSoundNeeded = true;
-    mChangeDirTo.clear();
-    set_config_name("lumora_demo_step_clock_test");
-  }
+  explicit DemoApp(const std::string& store_path)
+      : TestAppBase(store_path, "Tests\\LumoraDemoClock", "LumoraDemoClockTest", "lumora_demo_step_clock_test") {}
   bool is_ready() override { return false; }
   ScreenSystem* get_screen_system() override { return &screens; }
   void UpdateFrames() override {

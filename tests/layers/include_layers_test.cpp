@@ -44,10 +44,10 @@ const std::map<std::string, int>& FolderRanks() {
       {"engine/base", 0},
       {"engine/audio", 1},
       {"engine/gfx", 2},
-      {"engine/swrender", 2},
-      {"engine/res", 3},
-      {"engine/widget", 4},
-      {"engine/app", 5},
+      {"engine/swrender", 3},
+      {"engine/res", 4},
+      {"engine/widget", 5},
+      {"engine/app", 6},
       {"core/math", 0},
       {"core", 1},
       {"core/io", 2},
@@ -136,6 +136,7 @@ std::vector<std::string> IncludesUpTheFolderRanks(const std::vector<Include>& in
     const auto fromRank = ranks.find(from);
     const auto toRank = ranks.find(to);
     if (from == to || fromRank == ranks.end() || toRank == ranks.end()) continue;
+    if (TopFolder(from) != TopFolder(to)) continue;  // between layers, the layer ranks decide
     if (toRank->second > fromRank->second)
       offending.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target);
   }

@@ -5,7 +5,7 @@
 #include "engine/app/AppDataPath.h"
 #include "engine/audio/MusicInterface.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ResourceManager.h"
 #include "engine/widget/Dialog.h"

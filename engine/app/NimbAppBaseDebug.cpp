@@ -10,7 +10,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/base/ModVal.h"
 #include "engine/base/StringUtil.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/SysFont.h"

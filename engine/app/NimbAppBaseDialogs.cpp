@@ -5,7 +5,7 @@
 
 #include "engine/app/NimbAppBase.h"
 #include "engine/app/SystemInfo.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/widget/Dialog.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/MessageBox.h"

@@ -9,7 +9,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/base/MTRand.h"
 #include "engine/base/ProfileScope.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/MessagePump.h"

@@ -7,7 +7,7 @@
 #include "engine/audio/MusicInterface.h"
 #include "engine/audio/SoundInstance.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"

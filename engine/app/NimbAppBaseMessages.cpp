@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "engine/app/NimbAppBase.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/MessagePump.h"
 #include "platform/Window.h"

@@ -9,7 +9,7 @@
 #include "engine/app/SystemInfo.h"
 #include "engine/base/PathUtil.h"
 #include "engine/base/StringUtil.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"

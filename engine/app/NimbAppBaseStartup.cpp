@@ -14,7 +14,7 @@
 #include "engine/audio/MusicInterfaceFactory.h"
 #include "engine/base/MTRand.h"
 #include "engine/base/Random15.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/res/PakInterface.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/Folders.h"

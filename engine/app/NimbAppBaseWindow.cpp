@@ -6,7 +6,7 @@
 
 #include "engine/app/NimbAppBase.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/Cursor.h"
 #include "platform/MessagePump.h"

@@ -1,9 +1,9 @@
 #include "engine/gfx/Check3D.h"
 
-#include "engine/swrender/DDImage.h"
+#include "engine/gfx/Image.h"
 
 namespace Nimb {
 
-bool Check3D(Image* image) { return DDImage::Check3D(image); }
+bool Check3D(Image* image) { return image && image->IsScreenOf3DDisplay(); }
 
 }  // namespace Nimb

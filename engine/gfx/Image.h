@@ -45,6 +45,10 @@ class Image {
   Image& operator=(const Image&) = delete;
   virtual ~Image();
 
+  // True for the screen image of a display running in 3-D mode; only a display's own images can
+  // be one, so a plain image never is.
+  virtual bool IsScreenOf3DDisplay() const { return false; }
+
   virtual bool PolyFill3D(const Point* points, int count, const Rect* clip, const Color& color,
                           int drawMode, int tx, int ty);
   virtual void do_lock(Lock& lock, const Rect& rect, int mode);

@@ -28,6 +28,7 @@ class DDImage : public MemoryImage {
   // False unless the image is a DDImage that is the screen of a display in 3-D mode.
   static bool Check3D(Image* theImage);
   bool Check3D() const;
+  bool IsScreenOf3DDisplay() const override { return Check3D(); }
 
   // Image slots.
   bool PolyFill3D(const Point* points, int count, const Rect* clip, const Color& color, int drawMode, int tx,

@@ -1,6 +1,6 @@
 #include "game/app/App.h"
 
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "platform/WinMessages.h"

@@ -14,7 +14,7 @@
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/PropertyValueSelecters.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/audio/DSoundManager.h"
 #include "engine/widget/WidgetManager.h"
 

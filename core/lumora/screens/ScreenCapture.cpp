@@ -9,7 +9,7 @@
 #include "core/lumora/screens/BasicScreen.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/base/Random15.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/RTImage.h"

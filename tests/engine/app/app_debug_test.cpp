@@ -1,7 +1,7 @@
 // The developer keys and the statistics overlays (developers' builds only).
 #include "app_fixture.h"
 #include "engine/app/DebugOverlay.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/TextureData.h"
 

@@ -4,7 +4,7 @@
 #include "app_fixture.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DInterface.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/swrender/DDImage.h"
 #include "../gfx/FakeDevice3D.h"

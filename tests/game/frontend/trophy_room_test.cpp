@@ -12,7 +12,7 @@
 #include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 #include "game/frontend/TrophyRoomScreen.h"
 #include "tests/game/frontend/FrontEndKit.h"
 

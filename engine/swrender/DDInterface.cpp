@@ -1,6 +1,6 @@
 // The display interface: setting the display up for the window, the screen image, the pixel
 // format, presenting frames and the software cursor.
-#include "engine/gfx/DDInterface.h"
+#include "engine/swrender/DDInterface.h"
 
 #include <algorithm>
 #include <cstring>

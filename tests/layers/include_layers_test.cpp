@@ -39,10 +39,9 @@ std::string TopFolder(const std::string& path) { return path.substr(0, path.find
 
 // The rank of each source folder inside engine/, core/ and game/, lowest first, counted inside
 // its layer; a file includes only its own folder and folders of a lower rank. Folders that
-// still include each other share a rank until they are parted: the graphics core and the
-// software renderer (their parting gives each its own rank below), and in the game the
-// models with the heads-up controls (the farm still makes and holds its day's controls).
-// No other two folders share one.
+// still include each other share a rank until they are parted: in the game, the models with
+// the heads-up controls (the farm still makes and holds its day's controls). No other two
+// folders share one.
 const std::map<std::string, int>& FolderRanks() {
   static const std::map<std::string, int> ranks = {
       {"engine/base", 0},

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Makes the effects' data in data/ from data-src/: the developer logo (rsvg-convert), the
-# particle images and the two particle settings files (particlewrite), and the painted
+# particle images and the particle settings files (particlewrite), and the painted
 # positions path (pathwrite paints data-src/paths/drop_path.png from its point list, then
 # reads it back into the path stream).
 #   tools/make-effects-data.sh BUILD_TOOLS_FOLDER   (the folder holding particlewrite and pathwrite)
@@ -14,7 +14,7 @@ rsvg-convert data-src/logo/developer.svg -o data/logo/developer.png
 for image in sparkle petal; do
   rsvg-convert data-src/effects/$image.svg -o data/particles/$image.png
 done
-for effect in sparkles petals; do
+for effect in sparkles petals level_available level_available_quests money_changes water_changes products_changes; do
   "$tools_dir/particlewrite" data-src/effects/$effect.txt data/particles/$effect.psi
 done
 

@@ -19,18 +19,23 @@
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
+#include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
 #include "game/app/NumberFormat.h"
 #include "game/app/Options.h"
 #include "game/farm/EffectsObject.h"
 #include "game/farm/Farm.h"
 #include "game/hud/ImageSpotProp.h"
+#include "game/hud/LevelUpScreen.h"
 #include "game/hud/ProgressAnimSpot.h"
+#include "game/hud/QuestScreen.h"
 #include "game/items/Product.h"
 #include "game/items/Water.h"
 #include "game/quests/QuestInfoStore.h"
 #include "game/quests/QuestManager.h"
 #include "game/session/Game.h"
+#include "game/session/GameSession.h"
+#include "game/session/User.h"
 #include "game/towns/Town.h"
 
 namespace zorel {
@@ -120,14 +125,10 @@ ItemStatControl::ItemStatControl(lumora::Control* parent, Game* game)
   d.quest_button =
       std::make_unique<lumora::StringPushButton>(this, kPanel + "/quest_button", "root/button_styles/quest_small");
   d.quest_button->set_label(quest_label_);
-  d.quest_button->set_on_click([this] {
-    if (open_quests_) open_quests_();
-  });
+  d.quest_button->set_on_click([this] { open_quests(); });
   d.experience_bar = std::make_unique<ProgressAnimSpot>(this, "experience_progress");
   d.view_button = std::make_unique<StatViewButton>(this);
-  d.view_button->set_click([this] {
-    if (open_level_up_) open_level_up_();
-  });
+  d.view_button->set_click([this] { open_level_up(); });
   water_listener_ = water_inventory_->add_listener([this](InventoryManager&) { refresh_water(); });
   product_listener_ = product_inventory_->add_listener([this](InventoryManager&) { refresh_products(); });
   {
@@ -239,6 +240,21 @@ void ItemStatControl::update(float dt) {
     quest_label_ = L"q";
   }
   if (impl_->quest_button) impl_->quest_button->set_label(quest_label_);
+}
+
+void ItemStatControl::open_quests() {
+  GameSession* session = game_->get_session();
+  if (session == nullptr) return;
+  if (std::shared_ptr<User> user = session->get_user()) user->set_flag("quest_button_tt");
+  quest_screen_ = std::make_unique<QuestScreen>(session->get_app(), game_);
+  session->get_app()->farm_screen_system().push_modal_screen(quest_screen_.get());
+}
+
+void ItemStatControl::open_level_up() {
+  GameSession* session = game_->get_session();
+  if (session == nullptr) return;
+  level_up_screen_ = std::make_unique<LevelUpScreen>(session, 1);
+  session->get_app()->farm_screen_system().push_modal_screen(level_up_screen_.get());
 }
 
 math::Point2I ItemStatControl::girl_center() {

@@ -28,7 +28,9 @@ namespace green_vale {
 class Game;
 class ImageSpotProp;
 class InventoryManager;
+class LevelUpScreen;
 class ProgressAnimSpot;
+class QuestScreen;
 
 class ItemStatControl : public lumora::Control {
  public:
@@ -53,10 +55,13 @@ class ItemStatControl : public lumora::Control {
   void update(float dt);
   bool menu_pressed() const { return menu_pressed_; }
   void clear_menu_pressed() { menu_pressed_ = false; }
-  // The screens the two panel buttons open (the quest journal, the level-up screen in its
-  // viewing mode); the owner of those screens installs them.
-  void set_open_quests(std::function<void()> open) { open_quests_ = std::move(open); }
-  void set_open_level_up(std::function<void()> open) { open_level_up_ = std::move(open); }
+  // The quest button: marks the quest-button hint as seen and opens a new quest journal over
+  // the screens; the view button opens the level-up screen for viewing. The panel keeps the
+  // last screen of each kind it opened.
+  void open_quests();
+  void open_level_up();
+  QuestScreen* quest_screen() const { return quest_screen_.get(); }
+  LevelUpScreen* level_up_screen() const { return level_up_screen_.get(); }
 
   // Where flying effects end: the portrait's centre and the money number's centre, on screen.
   math::Point2I girl_center();
@@ -101,8 +106,8 @@ class ItemStatControl : public lumora::Control {
   math::Point2I experience_pos_{0, 0};
   math::Dimensions2I experience_size_{0, 0};
   math::Point2I girl_center_{0, 0};
-  std::function<void()> open_quests_;
-  std::function<void()> open_level_up_;
+  std::unique_ptr<LevelUpScreen> level_up_screen_;
+  std::unique_ptr<QuestScreen> quest_screen_;
   std::unique_ptr<Impl> impl_;
 };
 

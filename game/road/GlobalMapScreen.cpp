@@ -3,8 +3,11 @@
 #include "core/lumora/gui/ImagePushButton.h"
 #include "core/lumora/gui/TextTooltip.h"
 #include "core/lumora/gui/Tooltip.h"
+#include "core/lumora/gui/particles/StaticParticles.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "core/lumora/properties/PropertyControlHolder.h"
 #include "core/lumora/properties/PropertyManagers.h"
+#include "core/lumora/properties/ValueUpdaters.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "core/lumora/screens/ScreenControl.h"
 #include "engine/gfx/Image.h"
@@ -12,6 +15,7 @@
 #include "game/hud/BalloonPlacement.h"
 #include "game/progress/Medal.h"
 #include "game/quests/QuestInfoStore.h"
+#include "game/quests/QuestManager.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
 #include "game/session/GameSession.h"
@@ -50,13 +54,16 @@ GlobalMapScreen::GlobalMapScreen(GameSession* session)
   control()->set_dimensions(math::Dimensions2I(800, 600));
   for (int n = 1; n <= kLocations; ++n) build_location_("town_", n, true);
   for (int n = 1; n <= kLocations; ++n) build_location_("farm_", n, false);
+  particles_ = std::make_unique<lumora::StaticParticles>();
+  update_locations_();
   if (lumora::ScreenControl* root = road_screen_control(*this)) {
     if (Nimb::Image* back = map_picture("global_map_back")) {
       root->set_background_image(back);
       control()->set_dimensions(math::Dimensions2I(back->GetWidth(), back->GetHeight()));
     }
   }
-  update_locations_();
+  particles_->set_dimensions(control()->dimensions());
+  control()->add_child(particles_.get());
 }
 
 GlobalMapScreen::~GlobalMapScreen() {
@@ -73,14 +80,23 @@ GlobalMapScreen::~GlobalMapScreen() {
 
 void GlobalMapScreen::build_location_(const std::string& word, int number, bool town) {
   auto button = std::make_unique<lumora::ImagePushButton>(control(), "");
-  lumora::LumoraPropertyHolder layout("root/global_map/" + word + std::to_string(number), true);
-  button->set_position(layout.get_position("position", math::Point2I(0, 0)));
-  button->set_normal_image(map_picture(layout.get_value("normal_image", "")));
-  button->set_active_image(map_picture(layout.get_value("active_image", "")));
-  button->set_selected_image(map_picture(layout.get_value("selected_image", "")));
-  button->set_disabled_image(map_picture(layout.get_value("disabled_image", "")));
-  if (Nimb::Image* picture = button->normal_image())
-    button->set_dimensions(math::Dimensions2I(picture->GetWidth(), picture->GetHeight()));
+  auto layout =
+      std::make_unique<lumora::PropertyControlHolder>(button.get(), "root/global_map/" + word + std::to_string(number), true);
+  // A state's picture, now and whenever its value changes; the button takes its size.
+  using Setter = void (lumora::ImagePushButton::*)(Nimb::Image*);
+  const auto bind = [b = button.get(), h = layout.get()](const char* key, Setter set) {
+    const auto apply = [b, h, set](const std::string& name) {
+      Nimb::Image* picture = map_picture(name);
+      (b->*set)(picture);
+      if (picture) h->set_dimensions(math::Dimensions2I(picture->GetWidth(), picture->GetHeight()));
+    };
+    apply(h->get_value(key, "", properties::make_property_value_updater<const std::string&>(apply)));
+  };
+  bind("normal_image", &lumora::ImagePushButton::set_normal_image);
+  bind("active_image", &lumora::ImagePushButton::set_active_image);
+  bind("selected_image", &lumora::ImagePushButton::set_selected_image);
+  bind("disabled_image", &lumora::ImagePushButton::set_disabled_image);
+  location_holders_.push_back(std::move(layout));
   if (town) {
     button->set_tooltip(
         lumora::make_text_tooltip("root/tooltip", road_text("root/global_map/@town_" + std::to_string(number))));
@@ -93,11 +109,18 @@ void GlobalMapScreen::build_location_(const std::string& word, int number, bool 
 }
 
 void GlobalMapScreen::update_locations_() {
+  particles_->kill_all();
   for (int i = 0; i < kLocations; ++i) {
     const std::string name = location_name(i + 1);
     const bool enabled = game_->is_town_enabled(name);
     towns_[i]->set_enabled(enabled);
-    if (enabled) game_->get_town(name)->quest_manager().update_quests();
+    if (!enabled) continue;
+    QuestManager& quests = game_->get_town(name)->quest_manager();
+    quests.update_quests();
+    // A village where someone waits with a task sparkles more.
+    particles_->spawn(quests.active_holders().empty() ? "root/particles/level-available"
+                                                      : "root/particles/level-available-quests",
+                      centre_of(*towns_[i]));
   }
   // A farm day starts from a town's farm shop only.
   for (const auto& farm : farms_) farm->set_enabled(false);
@@ -181,6 +204,7 @@ void GlobalMapScreen::on_calculate() {
   }
   const std::string& here = game_->get_current_location().name;
   if (!here.empty()) game_->get_quest_info().update(game_->get_town(here)->quests(), here);
+  particles_->update(dt_);
 }
 
 void GlobalMapScreen::show_town_hint_() {

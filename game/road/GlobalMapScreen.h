@@ -12,6 +12,8 @@
 namespace zorel {
 namespace lumora {
 class ImagePushButton;
+class PropertyControlHolder;
+class StaticParticles;
 class Tooltip;
 }  // namespace lumora
 
@@ -43,6 +45,8 @@ class GlobalMapScreen : public lumora::BasicScreen {
   lumora::BasicScreen* message_screen() const { return message_screen_.get(); }
   lumora::Tooltip* town_hint() const { return town_hint_.get(); }
   lumora::Tooltip* first_town_hint() const { return first_town_hint_.get(); }
+  // The sparkles over the villages the player can visit.
+  lumora::StaticParticles& particles() const { return *particles_; }
 
   // What a town button's click does.
   void open_town(const std::string& location);
@@ -67,11 +71,15 @@ class GlobalMapScreen : public lumora::BasicScreen {
   float town_hint_delay_ = 10.0f;
   std::vector<std::unique_ptr<lumora::ImagePushButton>> towns_;
   std::vector<std::unique_ptr<lumora::ImagePushButton>> farms_;
+  // Each button's place and pictures, bound so that an edited value shows at once; gone
+  // before the buttons they set.
+  std::vector<std::unique_ptr<lumora::PropertyControlHolder>> location_holders_;
   std::unique_ptr<lumora::BasicScreen> game_screen_;
   std::unique_ptr<TownScreen> town_screen_;
   std::unique_ptr<ComicsScreen> comics_screen_;
   std::unique_ptr<lumora::BasicScreen> game_menu_screen_;
   std::shared_ptr<lumora::Tooltip> town_hint_;
+  std::unique_ptr<lumora::StaticParticles> particles_;
   std::unique_ptr<lumora::BasicScreen> high_scores_screen_;
   std::unique_ptr<lumora::BasicScreen> message_screen_;
   std::unique_ptr<lumora::BasicScreen> medal_screen_;

@@ -14,6 +14,7 @@
 #include "core/lumora/screens/ScreenControl.h"
 #include "game/app/App.h"
 #include "game/hud/BalloonPlacement.h"
+#include "game/hud/ItemStatControl.h"
 #include "game/session/Game.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
@@ -68,6 +69,7 @@ TownScreen::TownScreen(GameSession* session, std::function<void()> go_to_farm, s
     if (Nimb::Image* back = road_image(location, "data/game/towns/" + location))
       root->set_background_image(back);
   }
+  reset_stat_panel_();
   control()->add_child(quest_info_.get());
   control()->add_child(to_map_.get());
   control()->add_child(to_farm_.get());
@@ -87,6 +89,7 @@ TownScreen::~TownScreen() {
     if (balloon) balloon->remove_from_parent();
   large_holder_.reset();
   holders_.clear();
+  stat_panel_.reset();
   input_->remove_from_parent();
 }
 
@@ -189,6 +192,7 @@ void TownScreen::on_calculate() {
   if (!is_top_screen(*this)) return;
   if (town_->game_menu_requested()) {
     town_->clear_game_menu_request();
+    if (stat_panel_) stat_panel_->clear_menu_pressed();
     if (road_screens().game_menu) {
       game_menu_ = road_screens().game_menu(session_);
       lumora_screen_system()->push_modal_screen(game_menu_.get());
@@ -209,6 +213,10 @@ void TownScreen::on_calculate() {
       }
     }
   }
+  if (stat_panel_) {
+    if (stat_panel_->menu_pressed() && !town_->game_menu_requested()) town_->request_game_menu();
+    stat_panel_->update(dt_);
+  }
   town_->step(dt_);
   if (large_holder_) {
     large_holder_->update(dt_);
@@ -217,6 +225,9 @@ void TownScreen::on_calculate() {
   if (user && user->has_flag("quest_button_tt")) {
     if (quest_balloon_) quest_balloon_->remove_from_parent();
     quest_balloon_.reset();
+  } else if (user && user->has_flag("town_talker_large") && game_->get_tutorial_manager().is_enabled() &&
+             !quest_balloon_) {
+    show_quest_balloon_();
   }
   // The holders keep fading while the quest-button hint waits for a switched-off tutorial.
   for (const auto& holder : holders_) holder->update(dt_);
@@ -234,6 +245,18 @@ void TownScreen::show_farm_balloon_() {
   place_balloon(*farm_balloon_, at.x() + size.width() / 2, at.y() + size.height() / 2 + 30, 20);
 }
 
+// The hint at the statistics panel's quest button: below and to the right of its point.
+void TownScreen::show_quest_balloon_() {
+  lumora::LumoraPropertyHolder tip("root/tutorial/quest_tooltip", lumora::lang_property_manager_id);
+  quest_balloon_ = make_text_balloon("root/tutorial/@quest_tooltip", tip.get_value("font", ""),
+                                     tip.get_color("color", Nimb::Color(0, 0, 0, 255)), 800);
+  quest_balloon_->flip_ver();
+  quest_balloon_->flip_hor();
+  control()->add_child(quest_balloon_.get());
+  const math::Point2I at = tip.get_position("position", math::Point2I(0, 0));
+  place_balloon(*quest_balloon_, at.x(), at.y(), 20);
+}
+
 void TownScreen::show_talker_balloon_() {
   std::shared_ptr<User> user = session_->get_user();
   if (!game_->get_tutorial_manager().is_enabled() || !large_holder_ || (user && user->has_flag("town_talker_large")))
@@ -249,6 +272,7 @@ void TownScreen::show_talker_balloon_() {
 }
 
 void TownScreen::leave_town() {
+  stat_panel_.reset();
   game_->leave_town();
   lumora_screen_system()->pop_screen();
   selected_holder_ = nullptr;
@@ -282,7 +306,14 @@ TownScreen::QuestHolderControl* TownScreen::find_holder_(const std::string& name
   return nullptr;
 }
 
+// The farm's statistics panel lies above the town's picture and its givers.
+void TownScreen::reset_stat_panel_() {
+  stat_panel_.reset();
+  stat_panel_ = std::make_unique<ItemStatControl>(control(), game_);
+}
+
 void TownScreen::raise_layers_() {
+  reset_stat_panel_();
   std::shared_ptr<User> user = session_->get_user();
   if (quest_balloon_ && user && !user->has_flag("quest_button_tt")) control()->add_child(quest_balloon_.get());
 }

@@ -23,6 +23,7 @@ namespace green_vale {
 class App;
 class Game;
 class GameSession;
+class ItemStatControl;
 class SelectQuestDialogScreen;
 class ShopScreenFarm;
 class SimpleTown;
@@ -64,6 +65,9 @@ class TownScreen : public lumora::BasicScreen {
   lumora::StringButton& to_map_button() { return *to_map_; }
   lumora::Tooltip* farm_balloon() const { return farm_balloon_.get(); }
   lumora::Tooltip* talker_balloon() const { return talker_balloon_.get(); }
+  lumora::Tooltip* quest_balloon() const { return quest_balloon_.get(); }
+  // The farm's statistics panel shown over the town; its menu button asks for the game menu.
+  ItemStatControl* stat_panel() const { return stat_panel_.get(); }
   bool is_day_running() const { return day_running_; }
   bool is_back_to_shop() const { return back_to_shop_; }
 
@@ -74,8 +78,10 @@ class TownScreen : public lumora::BasicScreen {
   bool any_holder_has_new_() const;
   void show_talker_balloon_();
   void show_farm_balloon_();
+  void show_quest_balloon_();
   void update_to_farm_button_();
   void raise_layers_();
+  void reset_stat_panel_();
   QuestHolderControl* find_holder_(const std::string& name) const;
 
   GameSession* session_;
@@ -109,6 +115,7 @@ class TownScreen : public lumora::BasicScreen {
   std::shared_ptr<lumora::Tooltip> quest_balloon_;
   bool farm_balloon_due_ = false;
   std::unique_ptr<InputHandler> input_;
+  std::unique_ptr<ItemStatControl> stat_panel_;
 };
 
 }  // namespace green_vale

@@ -1,9 +1,10 @@
 """The farm HUD's own pictures: the heart of the heart rows over pests, plants and the helper
 (a whole heart; the rows shrink the last one for a remainder) and the statistics panel's two
-portraits of the farm girl, alone and with her helper. Adds itself to the picture list when
+portraits of the farm girl, alone and with her helper, and the panel's experience bar (the
+filled part and the part a preview adds, sized for the groove the panel's picture draws). Adds itself to the picture list when
 imported."""
 import pictures
-from svg import emoji, radial
+from svg import emoji, linear, radial
 
 HEART = "data/hud/heart"
 
@@ -21,6 +22,10 @@ def hearts():
     pictures.add("data/hud/girl", 60, 60, back + emoji("girl-default", 8, 6, 46), frame)
     pictures.add("data/hud/girl_with_helper", 60, 60,
                  back + emoji("girl-default", 2, 8, 40) + emoji("man-farmer-default", 28, 22, 30), frame)
+    for name, stops in (("exp_bar", [(0, "#fff3a0"), (0.5, "#f5c542"), (1, "#c98a12")]),
+                        ("exp_bar_next", [(0, "#e8f8ff"), (0.5, "#9fd8f5"), (1, "#4f9ccc")])):
+        pictures.add("data/hud/" + name, 120, 14, '<rect width="120" height="14" rx="7" fill="url(#%s)"/>' % name,
+                     linear(name, stops))
 
 
 def _with_hud(base):

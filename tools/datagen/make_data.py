@@ -31,6 +31,7 @@ import sounds  # noqa: E402
 import villages  # noqa: E402,F401  (the towns, map, dialog and comics pictures)
 import options_trophies  # noqa: E402,F401  (the options screen's sheet, toggles and sliders)
 import icon  # noqa: E402,F401  (the program's window and desktop icons)
+import icon_fonts  # noqa: E402  (the icon fonts: the quest button's scroll)
 from svg import ROOT  # noqa: E402
 import day_screens; pictures.all_pictures = day_screens.extend(pictures.all_pictures)  # noqa: E402,E702
 
@@ -100,6 +101,7 @@ def make(args):
                 except Exception as e:  # report every failure, keep the others' results
                     failed.append("%s: %s" % (j[0], e))
         music.write_play_lists(DATA)
+        icon_fonts.write_descriptors(DATA)
         manifest.write(os.path.join(DATA, "xml", "resource.xml"), pictures.all_pictures())
         with open(CACHE + ".part", "w") as f:
             json.dump(cache, f, sort_keys=True, indent=0)

@@ -274,11 +274,20 @@ def prizes_and_items():
     skin_image("root/bug/target", 25, 25, emoji("bullseye", 0.5, 0.5, 24, opacity=0.7))
 
 
+# The experience corner of the statistics panel: a medal for the level number (centred at
+# 548, 32, where the panel writes it) and the groove the experience bar fills (572, 26).
+EXP_BADGE = (radial("lvl_ring", [(0, "#fff1a8"), (0.7, "#f0c040"), (1, "#a8741a")], 0.35, 0.3, 0.8)
+             + radial("lvl_disc", [(0, "#8fd86a"), (0.7, "#3f9a2c"), (1, "#24641a")], 0.35, 0.3, 0.8))
+EXP_CORNER = ('<circle cx="548" cy="32" r="22" fill="url(#lvl_ring)"/><circle cx="548" cy="32" r="18" fill="url(#lvl_disc)"/>'
+              '<rect x="570" y="24" width="124" height="18" rx="9" fill="#3a220c" opacity="0.45"/>')
+
+
 def hud_and_screens():
     d, b = own.wood_bar("stat", 800, 64)
-    skin_image("root/stat_back", 800, 64, b, d)
+    skin_image("root/stat_back", 800, 64, b + EXP_CORNER, d + EXP_BADGE)
     d, b = own.wood_bar("stat5", 800, 64, own.CRYSTAL)
-    skin_image("root/stat_back_loc5", 800, 64, b + "".join(emoji("sparkles", 60 + 160 * i, 20, 22, opacity=0.6) for i in range(5)), d)
+    skin_image("root/stat_back_loc5", 800, 64, b + "".join(emoji("sparkles", 60 + 160 * i, 20, 22, opacity=0.6) for i in range(5))
+               + EXP_CORNER, d + EXP_BADGE)
     dial = radial("dial", [(0, "#fffbe8"), (0.7, "#f2e2b8"), (1, "#c8a870")], 0.35, 0.3, 0.7)
     skin_image("root/whether_time_ctrl/back", 90, 90, '<circle cx="45" cy="45" r="43" fill="url(#dial)"/>' + "".join(
         '<circle cx="%.1f" cy="%.1f" r="2.4" fill="#a8803e"/>' % (45 + 35 * math.sin(a * math.pi / 6), 45 - 35 * math.cos(a * math.pi / 6))
@@ -294,7 +303,12 @@ def hud_and_screens():
     for rid, cols, extra in (("root/bouquets_screen/background", own.WOOD, "cherry-blossom"),
                              ("root/bouquets_screen_loc5/background", own.CRYSTAL, "gem-stone")):
         d, wall = own.panel(rid.replace("/", "_"), 800, 600, ("#fff4dc", "#f6e2b8", "#e8c890"), 0)
-        d2, table = own.rounded(rid.replace("/", "_") + "t", "t", 40, 380, 720, 200, 30, cols)
+        # The table is where flowers can be put down: the screen's drop area (330, 290; 250 by
+        # 185) and the flowers' own size beyond it, with a shaded front edge.
+        d2, table = own.rounded(rid.replace("/", "_") + "t", "t", 318, 282, 300, 236, 24, cols)
+        table = ('<rect x="322" y="290" width="300" height="236" rx="24" fill="#000000" opacity="0.18" filter="url(#blur2)"/>'
+                 + table + '<rect x="318" y="500" width="300" height="18" rx="9" fill="#4a2c12" opacity="0.35"/>'
+                 + own.highlight(334, 290, 200, 10, 5))
         body = wall + table + "".join(emoji(extra, 60 + 140 * i, 40, 40, opacity=0.5) for i in range(5))
         body += emoji("bouquet", 650, 250, 110)
         skin_image(rid, 800, 600, body, d + d2)

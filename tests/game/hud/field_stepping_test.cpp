@@ -116,12 +116,13 @@ TEST_F(Amberhill, PowerUpsAnimateAndTakeClicksThroughTheDaysFrames) {
   EXPECT_GT(farm->dropped_items().size(), prizes);
 }
 
-// The owl, not bought, shows nothing and is never hit, though the field steps it each frame.
+// The owl, not bought, shows nothing and is never hit on its perch (640, 92; 55 by 70), though
+// the field steps it each frame.
 TEST_F(Amberhill, APowerUpNotBoughtStaysOutOfReach) {
   farm->update(0.5f);
   EXPECT_FALSE(farm->owl().animation());
-  EXPECT_FALSE(farm->owl().contains_point(Point2I(760, 110)));
-  hover(Point2I(760, 110));
+  EXPECT_FALSE(farm->owl().contains_point(Point2I(665, 125)));
+  hover(Point2I(665, 125));
   EXPECT_EQ(farm->field_control()->cursor_mode(), 1);
 }
 

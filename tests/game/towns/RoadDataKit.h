@@ -13,6 +13,8 @@
 #include "engine/res/ImageLib.h"
 #include "game/road/GlobalMapScreen.h"
 #include "game/hud/RoadKit.h"
+#include "game/hud/ItemStatControl.h"
+#include "game/road/TownScreen.h"
 
 namespace roadtest {
 
@@ -44,6 +46,10 @@ struct MadePicturesWorld : roadtest::RoadWorld {
     auto window = hudtest::solid(800, 600, 0xFFFFFFFF);
     Nimb::Graphics g(window.get());
     screen.control()->set_visible(true);  // a screen is hidden until its show effect first draws
+    // The test world's farms are stand-in tokens, not farms: the statistics panel, which draws
+    // the current farm's flying effects, stays out of these pictures.
+    if (auto* town = dynamic_cast<zorel::green_vale::TownScreen*>(&screen))
+      if (town->stat_panel()) town->stat_panel()->set_visible(false);
     screen.control()->draw_to(&g, 0, 0);
     if (const char* folder = std::getenv("GV_ROAD_SHOTS")) {
       fs::create_directories(folder);

@@ -124,6 +124,9 @@ struct RoadWorld : sessiontest::ProfilesTest {
     zorel::lumora::set_text_file(write_skin("en.xml", texts()));
     resources.add_font("fonts/ten");
     resources.add_font("root/tooltip/font");
+    // The statistics panel's two buttons, shown over every town.
+    resources.add_font("root/button_styles/menu_small/font");
+    resources.add_font("root/button_styles/quest_small/font");
     zorel::lumora::create_skin(&resources);
     hudtest::set_property(*lang, "root/button_styles/normal", "normal_font", "fonts/ten");
     questtest::write_quest_file("location_1", first_town_quests);

@@ -14,6 +14,7 @@
 #include "game/road/QuestDialogScreen.h"
 #include "game/road/QuestHolderControls.h"
 #include "game/hud/RoadKit.h"
+#include "game/hud/ItemStatControl.h"
 #include "core/lumora/screens/ScreenControl.h"
 #include "game/road/ShopScreenFarm.h"
 #include "game/road/TownScreen.h"

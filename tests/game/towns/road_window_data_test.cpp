@@ -8,7 +8,10 @@
 #include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/gui/gui_test_util.h"
 #include "core/lumora/gui/text/StringButton.h"
+#include "game/hud/ItemStatControl.h"
+#include "game/hud/QuestScreen.h"
 #include "game/hud/TutorialScreen.h"
+#include "game/session/User.h"
 #include "game/road/ShopScreenFarm.h"
 #include "game/road/TownScreen.h"
 
@@ -26,6 +29,17 @@ struct RoadWindowData : RoadLayoutData {
     system().process_message(platform::WM_LBUTTONUP, 0, gui_test::at(at.x(), at.y()));
     settle();
   }
+  // The map after its intro, then the first town.
+  TownScreen* open_first_town() {
+    game->set_intro_shown();
+    game->set_mark("location_1_comix");
+    map = std::make_unique<GlobalMapScreen>(session.get());
+    system().push_screen(map.get());
+    settle();
+    map->open_town("location_1");
+    settle();
+    return map->town_screen();
+  }
   static math::Point2I centre(zorel::lumora::Control& control) {
     const math::Point2I p = control.absolute_position();
     return math::Point2I(p.x() + control.dimensions().width() / 2, p.y() + control.dimensions().height() / 2);
@@ -38,16 +52,9 @@ struct RoadWindowData : RoadLayoutData {
 };
 
 TEST_F(RoadWindowData, ToTheFarmOpensTheShopWhoseStartButtonStartsTheDay) {
-  game->set_intro_shown();
-  game->set_mark("location_1_comix");
   game->enable_farm("location_1");
   game->set_mark("first_vegetation");  // the first seeds are bought
-  map = std::make_unique<GlobalMapScreen>(session.get());
-  system().push_screen(map.get());
-  settle();
-  map->open_town("location_1");
-  settle();
-  TownScreen* town = map->town_screen();
+  TownScreen* town = open_first_town();
   ASSERT_EQ(top(), town);
   ASSERT_TRUE(town->to_farm_button().is_enabled());
   EXPECT_TRUE(within(town->to_farm_button(), 0, 0, 800, 600));
@@ -71,15 +78,8 @@ TEST_F(RoadWindowData, ToTheFarmOpensTheShopWhoseStartButtonStartsTheDay) {
 }
 
 TEST_F(RoadWindowData, TheShopsToTownButtonLeadsBackToTheTownWithoutADay) {
-  game->set_intro_shown();
-  game->set_mark("location_1_comix");
   game->enable_farm("location_1");
-  map = std::make_unique<GlobalMapScreen>(session.get());
-  system().push_screen(map.get());
-  settle();
-  map->open_town("location_1");
-  settle();
-  TownScreen* town = map->town_screen();
+  TownScreen* town = open_first_town();
   click(centre(town->to_farm_button()));
   ASSERT_NE(town->farm_shop(), nullptr);
   click(centre(town->farm_shop()->to_town_button()));
@@ -112,6 +112,59 @@ TEST_F(RoadWindowData, TheTownsFirstHintStandsAtItsPointWithItsTextInsideThePape
   EXPECT_GE(inner.y(), 10);
   EXPECT_GE(size.width() - inner.x() - content->dimensions().width(), 10);
   EXPECT_GE(size.height() - inner.y() - content->dimensions().height(), 20);
+}
+
+// The town shows the farm's statistics panel over its picture and its givers, and lets it go
+// when the player leaves for the map.
+TEST_F(RoadWindowData, TheTownShowsTheStatisticsPanelUntilThePlayerLeaves) {
+  TownScreen* town = open_first_town();
+  ASSERT_EQ(top(), town);
+  ItemStatControl* panel = town->stat_panel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->parent(), town->control());
+  town->leave_town();
+  EXPECT_EQ(town->stat_panel(), nullptr);
+  settle();
+  EXPECT_EQ(top(), map.get());
+}
+
+// Once the player has met the large giver, the hint at the panel's quest button (the scroll
+// on the portrait, 48, 36; 28 by 28) hangs below and to the right of its point (62, 60), its
+// tail 20 pixels in; the panel opens the quest journal over the town, which ends the hint.
+TEST_F(RoadWindowData, TheQuestButtonsHintLastsUntilTheButtonOpensTheJournal) {
+  game->attach_session(session.get());  // as a started game is
+  game->get_tutorial_manager().set_enabled(true);
+  session->get_user()->set_flag("town_talker_large");
+  TownScreen* town = open_first_town();
+  ASSERT_EQ(top(), town);
+  zorel::lumora::Tooltip* hint = town->quest_balloon();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->position(), math::Point2I(42, 60));
+  EXPECT_TRUE(within(*hint, 0, 0, 800, 600));
+  town->stat_panel()->open_quests();  // what the scroll's click does
+  settle();
+  EXPECT_NE(dynamic_cast<QuestScreen*>(top()), nullptr);
+  EXPECT_EQ(town->stat_panel()->quest_screen(), top());
+  EXPECT_TRUE(session->get_user()->has_flag("quest_button_tt"));
+  close_top();
+  ASSERT_EQ(top(), town);
+  settle();
+  EXPECT_EQ(town->quest_balloon(), nullptr);
+}
+
+// No hint before the large giver was met, nor with the tutorials off.
+TEST_F(RoadWindowData, NoQuestButtonHintBeforeTheGiverWasMet) {
+  game->get_tutorial_manager().set_enabled(true);
+  TownScreen* town = open_first_town();
+  settle();
+  EXPECT_EQ(town->quest_balloon(), nullptr);
+}
+
+TEST_F(RoadWindowData, NoQuestButtonHintWithTheTutorialsOff) {
+  session->get_user()->set_flag("town_talker_large");
+  TownScreen* town = open_first_town();
+  settle();
+  EXPECT_EQ(town->quest_balloon(), nullptr);
 }
 
 }  // namespace

@@ -69,6 +69,23 @@ class PlayerEyes {
   // The field of the current farm: where the pests crawl, and the points over the plants at
   // which the pointer offers to gather or to water (found as the cursor shows them).
   FieldView field() const;
+  // On the map: the towns that take a click, in the map's order.
+  std::vector<SeenControl> map_towns() const;
+  // In a town: its quest givers (`has_new`: the mark over one offering a talk), and the large
+  // picture of the one chosen, which a click turns into the talk.
+  struct Holder {
+    SeenControl where;
+    bool has_new = false;
+  };
+  std::vector<Holder> town_holders() const;
+  bool large_holder(SeenControl& out) const;
+  // The beds of the current farm that hold a plant, and those that stand empty.
+  int planted_beds() const;
+  int empty_beds() const;
+  // In the farm shop's plant chooser: the plants within the money, a point on each picture.
+  std::vector<WindowPoint> affordable_seeds() const;
+  // In the farm shop: where the beds still for sale stand, faint on the field.
+  std::vector<WindowPoint> beds_for_sale() const;
   // The quests the towns of the game hold open.
   int open_quests() const;
   // Where a point of the game's picture lies in the window: the picture fills the window,

@@ -19,11 +19,12 @@ class FastForwardClock;
 class PlayerHand;
 
 struct PlayOptions {
-  std::string pace = "relaxed";  // the difficulty button to take: relaxed, casual, demanding...
+  std::string pace = "casual";  // the difficulty button to take: "casual" or "hardcore"
   std::string name = "Wren";     // the new gardener's name
   int last_day = 3;              // stop once this farm day has ended
   int stuck_seconds = 120;       // simulated seconds without any change that count as stuck
   std::ostream* log = nullptr;   // one line per farm day, and why it stopped
+  bool tips = false;             // keep the tutorial's tips on
   bool verbose = false;          // also each new screen and what it shows
 };
 
@@ -57,7 +58,9 @@ class ScriptedPlayer {
   bool act_(const std::string& screen);
   bool click_(const std::string& control);
   void click_at_(int x, int y);
-  void play_field_();
+  bool play_field_();
+  void note_day_end_();
+  void show_screen_(const std::string& screen);
   void note_progress_(const std::string& screen);
   void stop_(const std::string& why);
   void log_(const std::string& line);
@@ -70,11 +73,16 @@ class ScriptedPlayer {
   std::unique_ptr<FastForwardClock> clock_;
   bool stopping_ = false;
   long long next_action_ms_ = 0;
+  long long next_look_ms_ = 0;
   long long last_change_ms_ = 0;
+  long long screen_since_ms_ = 0;
   std::string last_signature_;
   std::string last_screen_;
   int last_day_logged_ = 0;
+  int day_running_ = 0;
   int field_turn_ = 0;
+  bool tips_box_clicked_ = false;
+  int acts_on_screen_ = 0;
   int quests_taken_ = 0;
   std::vector<std::string> screens_seen_;
 };

@@ -87,3 +87,28 @@ TEST(ScriptedPlayer, PlaysANewGardenerThroughTheFirstFarmDay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pace no button answers to: the player stands before the difficulty dialog, and gives up
+// there, naming the screen and the day (no game day has begun).
+TEST(ScriptedPlayer, GivesUpNamingTheDayAndTheScreenWhereNothingMoves) {
+  FreshHome home;
+  std::ostringstream out;
+  play::PlayOptions options;
+  options.pace = "no_such_pace";
+  options.stuck_seconds = 10;
+  options.log = &out;
+  play::ScriptedPlayer player(options);
+  zorel::green_vale::game_main("greenvale -changedir=" + std::string(GV_SOURCE_DIR) + "/data", player.hooks());
+  const play::PlayResult& result = player.result();
+  EXPECT_TRUE(result.stuck);
+  EXPECT_FALSE(result.finished);
+  EXPECT_EQ(result.stuck_day, 0);
+  EXPECT_EQ(result.stuck_screen, "root/screens/select_difficult_screen");
+  EXPECT_NE(out.str().find("stuck: day 0, screen \"root/screens/select_difficult_screen\""), std::string::npos)
+      << out.str();
+  EXPECT_TRUE(result.days.empty());
+}
+
+}  // namespace

@@ -85,6 +85,18 @@ void ScriptedPlayer::note_progress_(const std::string& screen) {
   signature << screen << ' ' << f.day << ' ' << f.money << ' ' << f.experience << ' ' << f.medals << ' '
             << field.seconds_left << ' ' << eyes_->controls().size();
   const long long now = eyes_->now_ms();
+  // Screens that change yet lead nowhere: no new day for five times the allowance.
+  if (f.day != round_day_) {
+    round_day_ = f.day;
+    round_since_ms_ = now;
+  } else if (now - round_since_ms_ > 5 * stuck_allowance_ms(screen, options_.stuck_seconds)) {
+    result_.stuck = true;
+    result_.stuck_day = f.day;
+    result_.stuck_screen = screen;
+    stop_("stuck: day " + std::to_string(f.day) + ", screen \"" + screen + "\", going round without a new day for " +
+          std::to_string(5 * options_.stuck_seconds) + " s");
+    return;
+  }
   if (signature.str() != last_signature_) {
     last_signature_ = signature.str();
     last_change_ms_ = now;

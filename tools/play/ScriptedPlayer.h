@@ -76,6 +76,8 @@ class ScriptedPlayer {
   long long next_look_ms_ = 0;
   long long last_change_ms_ = 0;
   long long screen_since_ms_ = 0;
+  int round_day_ = 0;
+  long long round_since_ms_ = 0;
   std::string last_signature_;
   std::string last_screen_;
   int last_day_logged_ = 0;

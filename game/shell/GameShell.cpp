@@ -156,6 +156,7 @@ class ApplicationShellSteps : public ShellSteps {
     difficulty_.reset();
   }
   void run_main_loop() override {
+    if (hooks_.before_loop) hooks_.before_loop(*session_, *app_);
     app_->Start();
     if (hooks_.before_end) hooks_.before_end(*session_, *app_);
   }

@@ -14,6 +14,8 @@ class GameSession;
 // its own first screen, and a look at the session and the window just before they go.
 struct ShellHooks {
   std::function<void(GameSession&)> first_screen;
+  // After the first screen, just before the main loop starts (a scripted player's clock).
+  std::function<void(GameSession&, App&)> before_loop;
   std::function<void(GameSession&, App&)> before_end;
 };
 

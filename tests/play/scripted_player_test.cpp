@@ -1,0 +1,114 @@
+// The scripted player plays the real game on the bundled data, headless, from a new gardener
+// through the front end, the map, the first town and its quest, the farm shop and the first
+// farm day to its end, through window messages alone.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "tools/play/ScriptedPlayer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh home for the profiles, the settings store and the logs.
+class FreshHome {
+ public:
+  FreshHome() {
+    char pattern[] = "/tmp/gv_play_XXXXXX";
+    root_ = mkdtemp(pattern);
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+      const char* value = std::getenv(name);
+      kept_.push_back({name, value ? value : "", value != nullptr});
+    }
+    setenv("HOME", root_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+    folder_ = fs::current_path();
+  }
+  ~FreshHome() {
+    fs::current_path(folder_);
+    for (const Kept& kept : kept_) {
+      if (kept.set)
+        setenv(kept.name.c_str(), kept.value.c_str(), 1);
+      else
+        unsetenv(kept.name.c_str());
+    }
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+ private:
+  struct Kept {
+    std::string name, value;
+    bool set;
+  };
+  std::string root_;
+  fs::path folder_;
+  std::vector<Kept> kept_;
+};
+
+play::PlayResult play_to_day(int last_day, std::string& log) {
+  FreshHome home;
+  std::ostringstream out;
+  play::PlayOptions options;
+  options.last_day = last_day;
+  options.stuck_seconds = 60;
+  options.log = &out;
+  play::ScriptedPlayer player(options);
+  const int status =
+      zorel::green_vale::game_main("greenvale -changedir=" + std::string(GV_SOURCE_DIR) + "/data", player.hooks());
+  EXPECT_EQ(status, 0);
+  log = out.str();
+  return player.result();
+}
+
+TEST(ScriptedPlayer, PlaysANewGardenerThroughTheFirstFarmDay) {
+  std::string log;
+  const play::PlayResult result = play_to_day(1, log);
+  EXPECT_FALSE(result.stuck) << log;
+  ASSERT_TRUE(result.finished) << log;
+  ASSERT_EQ(result.days.size(), 1u) << log;
+  const play::SeenFigures& day = result.days.front().figures;
+  EXPECT_EQ(day.day, 1);
+  // The shop showed the new game's gold before any bed or seed was bought.
+  EXPECT_EQ(result.starting_money, 60);
+  // Flowers were gathered: experience and the level past the first.
+  EXPECT_GT(day.experience, 0);
+  EXPECT_GE(day.level, 1);
+  // The quest taken in the first town is open.
+  EXPECT_GE(result.days.front().quests, 1);
+  // One line for the day, naming it.
+  EXPECT_NE(log.find("day 1: money "), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// A pace no button answers to: the player stands before the difficulty dialog, and gives up
+// there, naming the screen and the day (no game day has begun).
+TEST(ScriptedPlayer, GivesUpNamingTheDayAndTheScreenWhereNothingMoves) {
+  FreshHome home;
+  std::ostringstream out;
+  play::PlayOptions options;
+  options.pace = "no_such_pace";
+  options.stuck_seconds = 10;
+  options.log = &out;
+  play::ScriptedPlayer player(options);
+  zorel::green_vale::game_main("greenvale -changedir=" + std::string(GV_SOURCE_DIR) + "/data", player.hooks());
+  const play::PlayResult& result = player.result();
+  EXPECT_TRUE(result.stuck);
+  EXPECT_FALSE(result.finished);
+  EXPECT_EQ(result.stuck_day, 0);
+  EXPECT_EQ(result.stuck_screen, "root/screens/select_difficult_screen");
+  EXPECT_NE(out.str().find("stuck: day 0, screen \"root/screens/select_difficult_screen\""), std::string::npos)
+      << out.str();
+  EXPECT_TRUE(result.days.empty());
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// The game played by the scripted player, headless and fast:
+//
+//   greenplay -changedir=<data folder> [-pace=relaxed|casual|demanding] [-days=N] [-stuck=S] [-verbose]
+//
+// One line per farm day (day, money, experience, level, medals, quests); the exit status is
+// not zero when the player got stuck (the line names the day and the screen) or the game
+// failed.
+#include <clocale>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "tools/play/ScriptedPlayer.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_NUMERIC, "C");
+  play::PlayOptions options;
+  options.log = &std::cout;
+  std::string command_line;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&arg](const char* key) { return arg.substr(std::string(key).size()); };
+    if (arg.rfind("-pace=", 0) == 0) {
+      options.pace = value("-pace=");
+    } else if (arg.rfind("-days=", 0) == 0) {
+      options.last_day = std::stoi(value("-days="));
+    } else if (arg.rfind("-stuck=", 0) == 0) {
+      options.stuck_seconds = std::stoi(value("-stuck="));
+    } else if (arg == "-verbose") {
+      options.verbose = true;
+    } else {
+      command_line += (i ? " " : "") + arg;
+    }
+  }
+  play::ScriptedPlayer player(options);
+  const int status = zorel::green_vale::game_main(command_line, player.hooks());
+  const play::PlayResult& result = player.result();
+  if (status != 0) return status;
+  if (result.stuck) return 2;
+  return result.finished ? 0 : 3;
+}

@@ -20,10 +20,10 @@
 #include "game/items/DroppedItem.h"
 #include "game/pests/Bug.h"
 #include "core/lumora/gui/ImagePushButton.h"
-#include "game/towns/GlobalMapScreen.h"
-#include "game/towns/QuestHolderControls.h"
+#include "game/road/GlobalMapScreen.h"
+#include "game/road/QuestHolderControls.h"
 #include "game/towns/Town.h"
-#include "game/towns/TownScreen.h"
+#include "game/road/TownScreen.h"
 
 namespace play {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/GameShell.h"
+#include "game/shell/GameShell.h"
 #include "tools/play/PlayerEyes.h"
 
 namespace play {

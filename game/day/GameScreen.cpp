@@ -435,6 +435,9 @@ void GameScreen::end_day_() {
   skill_up_queue_.clear();
   game_->get_event_listeners().fire_day_end();
   game_->purge_inventories();
+  // The farm closes the day that ended: the next day's time, no pests left, plants renewed,
+  // the coming weather. Without it the next day would start with no time left and end at once.
+  farm_->end_day();
   day_ended_ = true;
   farm_->start_day();
   continue_day_screen_ = std::make_unique<ContinueDayScreen>(game_session_);

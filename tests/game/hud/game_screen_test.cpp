@@ -202,7 +202,7 @@ TEST_F(GameScreenTest, TheDayEndsOnceAndItsPromptLeavesTheFarm) {
   EXPECT_EQ(farm->days_on_farm(), days_before + 1);
   frame();
   frame();
-  EXPECT_EQ(counter.day_ends, 1);  // the farm's day is still over: handled once
+  EXPECT_EQ(counter.day_ends, 1);  // handled once
   EXPECT_EQ(farm->days_on_farm(), days_before + 1);
   EXPECT_EQ(top(), screen->continue_day_screen());
   EXPECT_TRUE(game->get_current_location().on_farm);
@@ -213,6 +213,19 @@ TEST_F(GameScreenTest, TheDayEndsOnceAndItsPromptLeavesTheFarm) {
   EXPECT_FALSE(game->get_current_location().on_farm);
   EXPECT_FALSE(system().contains_screen(screen.get()));
   EXPECT_EQ(counter.day_ends, 1);
+}
+
+// The day that ended is closed on the farm: the next day gets the length of the day that just
+// ended, and no pest waits for it.
+TEST_F(GameScreenTest, TheNextDayStartsWithTheWholeLengthOfTheDayThatEnded) {
+  const float length = farm->day_length();
+  ASSERT_GT(length, 0.0f);
+  farm->end_day_now();
+  frame();
+  ASSERT_TRUE(screen->is_day_ended());
+  EXPECT_FALSE(farm->is_day_over());
+  EXPECT_FLOAT_EQ(farm->day_time_left(), length);
+  EXPECT_FALSE(farm->has_bugs());
 }
 
 TEST_F(GameScreenTest, TheExitRequestPopsTheFarmScreenWhenItIsEnabledAgain) {

@@ -167,6 +167,77 @@ void RotatedRow(uint32_t* row, int first, int last, int f, int e, int C, int S, 
   }
 }
 
+// Upright samples on whole source pixels (angle 0, fractions F & 0xFFFE and E & 0xFFFE both 0):
+// fx = fy = 1, so w00 = (A x 65534) >> 16 (A - 1, or 0 for A = 0) and the other three weights are
+// 0. Each sample is then its one source pixel, and the sums are that pixel's channels times w00.
+// The additive rows need no test for T = 0: nothing is added then and the pixel keeps its word.
+GV_ROW_INLINE uint32_t UprightWeight(uint32_t p) { return ((p >> 24) * 65534) >> 16; }
+
+GV_ROW_INLINE uint32_t AddChannels(uint32_t d, uint32_t ar, uint32_t ag, uint32_t ab) {
+  auto sat = [](uint32_t v) { return v > 255 ? 255u : v; };
+  return (d & 0xFF000000) | (sat(((d >> 16) & 0xFF) + ar) << 16) | (sat(((d >> 8) & 0xFF) + ag) << 8) |
+         sat((d & 0xFF) + ab);
+}
+
+GV_VECTOR_CLONES void UprightAddTinted(uint32_t* __restrict row, const uint32_t* __restrict src, int n, uint32_t kr,
+                                       uint32_t kg, uint32_t kb) {
+  for (int k = 0; k < n; ++k) {
+    const uint32_t p = src[k], w = UprightWeight(p);
+    const uint32_t ar = ((((p >> 16) & 0xFF) * w >> 8) * kr) >> 8;
+    const uint32_t ag = (((p >> 8) & 0xFF) * w * kg) >> 16;
+    const uint32_t ab = ((p & 0xFF) * w * kb) >> 16;
+    row[k] = AddChannels(row[k], ar, ag, ab);
+  }
+}
+
+GV_VECTOR_CLONES void UprightAdd(uint32_t* __restrict row, const uint32_t* __restrict src, int n) {
+  for (int k = 0; k < n; ++k) {
+    const uint32_t p = src[k], w = UprightWeight(p);
+    row[k] = AddChannels(row[k], (((p >> 16) & 0xFF) * w) >> 8, (((p >> 8) & 0xFF) * w) >> 8, ((p & 0xFF) * w) >> 8);
+  }
+}
+
+// The normal mode on the same samples; its division keeps it one pixel at a time.
+template <bool Tinted>
+void UprightCompose(uint32_t* row, const uint32_t* src, int n, const RotTint& t) {
+  for (int k = 0; k < n; ++k) {
+    const uint32_t p = src[k];
+    const uint32_t w = Tinted ? (UprightWeight(p) * t.a) >> 8 : UprightWeight(p);
+    if (w == 0) continue;
+    const uint32_t sumR = ((p >> 16) & 0xFF) * w, sumG = ((p >> 8) & 0xFF) * w, sumB = (p & 0xFF) * w;
+    if (Tinted)
+      row[k] = Compose(row[k], w, (sumR * (t.r + 1)) >> 16, ((sumG >> 8) * (t.g + 1)) >> 8, ((sumB >> 8) * (t.b + 1)) >> 8);
+    else
+      row[k] = Compose(row[k], w, sumR >> 8, sumG >> 8, sumB >> 8);
+  }
+}
+
+void UprightRow(uint32_t* row, const uint32_t* src, int n, const RotTint& t) {
+  if (t.additive) {
+    if (t.tinted) UprightAddTinted(row, src, n, t.kr, t.kg, t.kb);
+    else UprightAdd(row, src, n);
+  } else {
+    if (t.tinted) UprightCompose<true>(row, src, n, t);
+    else UprightCompose<false>(row, src, n, t);
+  }
+}
+
+// Narrows [first, last] to the pixels whose column sample F + k C keeps its 2 x 2 neighbourhood
+// inside a source rectangle sw wide (sw16 = sw << 16); an empty span when the row has none.
+void ColumnSpan(int f, int C, int64_t sw16, int sw, int& first, int& last) {
+  if (C < 0) {
+    if (f < 0) last = -1;
+    first = std::max<int>(first, ClampToInt((sw16 - 0x27FFF - f) / C));
+    last = std::min<int>(last, ClampToInt((0x7FFF - int64_t(f)) / C));
+  } else if (C == 0) {
+    if (f < 0 || f >= (int64_t(sw - 1) << 16)) last = -1, first = 0;
+  } else {
+    if ((f >> 16) >= sw - 1) last = -1, first = 0;
+    first = std::max<int>(first, ClampToInt((0x10000 - int64_t(f)) / C));
+    last = std::min<int>(last, ClampToInt((sw16 - 0x17FFF - f) / C));
+  }
+}
+
 // Narrows k in [first, last] so that the 2 x 2 neighbourhood of position p + k step stays within
 // [lo, hi] (whole source pixels, the neighbour included). The row limits already do this for
 // positions inside the source rectangle; this only guards the picture's own edges.
@@ -240,26 +311,27 @@ void MemoryImage::BltRotated(Image* src, float x, float y, const Rect& srcRect, 
   const int bx = int(box.x), by = int(box.y);
   const int64_t sw16 = int64_t(sw) << 16, sh16 = int64_t(sh) << 16;
 
+  // The column limits depend on F alone, which stays the same from row to row when the picture
+  // is upright: they are worked out again only when F changes.
+  int lastF = 0, colFirst = 0, colLast = -1;
+  bool haveColumns = false;
   for (int i = 0; i < box.height; ++i) {
     const float x0 = float(float(bx) - centerX - x);
     const float y0 = float(float(by + i) - centerY - y);
     int f = ToFixed((x0 * c - y0 * s + centerX) * 65536);
     int e = ToFixed((y0 * c + x0 * s + centerY) * 65536);
-    int first = 0, last = int(box.width - 1);
+    if (!haveColumns || f != lastF) {
+      lastF = f;
+      haveColumns = true;
+      colFirst = 0, colLast = int(box.width - 1);
+      ColumnSpan(f, C, sw16, sw, colFirst, colLast);
+      KeepInside(colFirst, colLast, f, C, -int64_t(sr.x), int64_t(source->mWidth) - sr.x - 1);
+    }
+    int first = colFirst, last = colLast;
+    if (first > last) continue;
 
     // The span of the row whose samples keep their 2 x 2 neighbourhood inside the source
     // rectangle, worked out once so that the loop below needs no tests.
-    if (C < 0) {
-      if (f < 0) continue;
-      first = std::max<int>(first, ClampToInt((sw16 - 0x27FFF - f) / C));
-      last = std::min<int>(last, ClampToInt((0x7FFF - int64_t(f)) / C));
-    } else if (C == 0) {
-      if (f < 0 || f >= (int64_t(sw - 1) << 16)) continue;
-    } else {
-      if ((f >> 16) >= sw - 1) continue;
-      first = std::max<int>(first, ClampToInt((0x10000 - int64_t(f)) / C));
-      last = std::min<int>(last, ClampToInt((sw16 - 0x17FFF - f) / C));
-    }
     if (S < 0) {
       if (e < 0) continue;
       first = std::max<int>(first, ClampToInt((sh16 - 0x27FFF - e) / S));
@@ -271,7 +343,6 @@ void MemoryImage::BltRotated(Image* src, float x, float y, const Rect& srcRect, 
       first = std::max<int>(first, ClampToInt((0x10000 - int64_t(e)) / S));
       last = std::min<int>(last, ClampToInt((sh16 - 0x17FFF - e) / S));
     }
-    KeepInside(first, last, f, C, -int64_t(sr.x), int64_t(source->mWidth) - sr.x - 1);
     KeepInside(first, last, e, S, -int64_t(sr.y), int64_t(source->mHeight) - sr.y - 1);
     if (first > last) continue;
 
@@ -281,6 +352,9 @@ void MemoryImage::BltRotated(Image* src, float x, float y, const Rect& srcRect, 
     if (view.IsPalette()) {
       RotatedRow(row, first, last, f, e, C, S, [&view](int64_t at) { return view.At(at); }, base, stride,
                  tint);
+    } else if (C == 0x10000 && S == 0 && ((f | e) & 0xFFFE) == 0 && !(tint.tinted && tint.a > 255)) {
+      const uint32_t* pixels = source->mBits.get() + base + int64_t(e >> 16) * stride + (f >> 16);
+      UprightRow(row + first, pixels, last - first + 1, tint);
     } else {
       const uint32_t* pixels = source->mBits.get();
       RotatedRow(row, first, last, f, e, C, S, [pixels](int64_t at) { return pixels[at]; }, base, stride,

@@ -95,6 +95,43 @@ bool IsOrdered32(const SurfaceView& view, const NativeDisplay& display) {
          display.mRedMask == 0xFF0000 && display.mGreenMask == 0xFF00 && display.mBlueMask == 0xFF;
 }
 
+// Native pixels onto a 32-bit surface of the same layout in the normal mode, untinted, as the
+// nearest walk draws each: a transparent one leaves the surface, the others blend. The row's
+// samples are read at the given columns of one source row.
+GV_VECTOR_CLONES
+void BlendNearestRow32(uint32_t* __restrict d, const uint32_t* __restrict source, const int32_t* __restrict columns,
+                       int n) {
+  for (int k = 0; k < n; ++k) {
+    const uint32_t p = source[columns[k]];
+    d[k] = p >> 24 == 0 ? d[k] : sw::BlendNative32(d[k], p);
+  }
+}
+
+// The nearest walk of that case: the source column of each destination pixel is the same on
+// every row, so it is worked out once (right to left when mirrored); each row then reads its
+// source row through it. A palette source has its row made native first.
+void NearestOrdered32(const SurfaceView& view, const Rect& visible, const FRect& part, const uint32_t* native,
+                      const uint8_t* indices, int stride, bool mirror) {
+  const int w = visible.width;
+  std::vector<int32_t> columns(static_cast<size_t>(w));
+  const int32_t stepX = int32_t(part.width * 65536.0 / visible.width);
+  const int32_t stepY = int32_t(part.height * 65536.0 / visible.height);
+  int32_t sx = int32_t(part.x * 65536.0);
+  for (int col = 0; col < w; ++col, sx += stepX) columns[size_t(mirror ? w - 1 - col : col)] = sx >> 16;
+  std::vector<uint32_t> expanded(indices ? size_t(stride) : 0);
+  int32_t sy = int32_t(part.y * 65536.0);
+  for (int row = 0; row < visible.height; ++row, sy += stepY) {
+    const size_t base = size_t(sy >> 16) * size_t(stride);
+    const uint32_t* source = native + base;
+    if (indices) {
+      for (int x = 0; x < stride; ++x) expanded[size_t(x)] = native[indices[base + size_t(x)]];
+      source = expanded.data();
+    }
+    BlendNearestRow32(reinterpret_cast<uint32_t*>(view.Row(visible.y + row) + int64_t(visible.x) * 4), source,
+                      columns.data(), w);
+  }
+}
+
 }  // namespace
 
 void DDImage::StretchNearest(MemoryImage* source, const Rect& visible, const FRect& srcPart, const Color& theColor,
@@ -107,7 +144,9 @@ void DDImage::StretchNearest(MemoryImage* source, const Rect& visible, const FRe
   if ((view.bitCount == 16 || view.bitCount == 32) && view.pixels && view.ch[0].table) {
     const Color color = sw::Clamped(theColor);
     const sw::Tint t(color);
-    if (view.bitCount == 16) {
+    if (drawMode == 0 && sw::IsWhite(color) && IsOrdered32(view, mDisplayInterface->GetDisplayFormat())) {
+      NearestOrdered32(view, visible, srcPart, native, indices, source->mWidth, mirror);
+    } else if (view.bitCount == 16) {
       const StretchPixel<2> px{&view, drawMode, sw::IsWhite(color), uint32_t(color.alpha), {t.k[0], t.k[1], t.k[2]}};
       NearestWalk<2>(view, visible, srcPart, native, indices, source->mWidth, px, mirror);
     } else {

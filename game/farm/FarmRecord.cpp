@@ -11,7 +11,7 @@
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/farm/WaterStorage.h"
-#include "game/hud/WellControl.h"
+#include "game/farm/FarmWell.h"
 #include "game/items/DroppedItem.h"
 #include "game/items/PowerUps.h"
 #include "game/items/QuestItem.h"
@@ -80,8 +80,8 @@ io::OStream& Farm::save(io::OStream& out, const Farm& farm) {
   farm.auto_bouquet_level_.write(out);
   farm.marks_obstacle_.write(out);
   io::write_string_set(out, farm.known_products_);
-  io::write_bool(out, farm.well_control_ != nullptr);
-  if (farm.well_control_) farm.well_control_->save(out);
+  io::write_bool(out, farm.well_ != nullptr);
+  if (farm.well_) farm.well_->save(out);
   io::write_int32(out, farm.well_level_);
   write_bugs(out, farm.bugs_);
   write_list(out, farm.obstacles_);
@@ -145,10 +145,9 @@ io::IStream& Farm::load(io::IStream& in, Farm& farm) {
   bool has_well_control = false;
   io::read_bool(in, has_well_control);
   if (has_well_control) {
-    auto well = std::make_unique<WellControl>(&farm);
+    auto well = std::make_unique<FarmWell>(&farm);
     well->load(in);
-    delete farm.well_control_;
-    farm.well_control_ = well.release();
+    farm.replace_well_(std::move(well));
   }
   farm.well_level_ = 0;
   io::read_int32(in, farm.well_level_);

@@ -31,9 +31,9 @@ constexpr int kW = 800, kH = 600;
 struct BusyFarm {
   hudfarm::FarmDay day;
   BusyFarm() { hudscene::busy_day(day, 1000, 20, 20, true); }
-  int objects() { return static_cast<int>(gv::FarmDayControls::of(*day.farm)->field().collect_objects().size()); }
+  int objects() { return static_cast<int>(zorel::green_vale::FarmDayControls::of(*day.farm)->field().collect_objects().size()); }
   int feedback() {
-    auto& layer = gv::FarmDayControls::of(*day.farm)->field().hint_layer().impl();
+    auto& layer = zorel::green_vale::FarmDayControls::of(*day.farm)->field().hint_layer().impl();
     return static_cast<int>(layer.texts().size() + layer.bug_hits().size() + layer.plant_hungers().size());
   }
 };

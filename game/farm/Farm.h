@@ -46,6 +46,7 @@ class Game;
 class Obstacle;
 class ProductStorage;
 class QuestItem;
+class TargetClicksMedalManager;
 class Ridge;
 class Vegetation;
 class WaterStorage;
@@ -300,6 +301,15 @@ class Farm {
   void construct_members_();
   // Puts another well (or none) in place of the standing one and tells the view.
   void replace_well_(std::unique_ptr<FarmWell> well);
+  // The steps of reading the farm's record (FarmRecord.cpp).
+  static void read_record_(io::IStream& in, Farm& farm, int32_t version);
+  static void settle_loaded_(Farm& farm);
+  // The steps of a left click (FarmInteraction.cpp).
+  void click_plants_and_products_(const math::Point2I& p, TargetClicksMedalManager& medal);
+  void gather_quest_items_(const math::Point2I& p, TargetClicksMedalManager& medal);
+  void gather_prizes_(const math::Point2I& p, TargetClicksMedalManager& medal);
+  bool hit_bugs_(const math::Point2I& p, TargetClicksMedalManager& medal);
+  void click_helper_(const math::Point2I& p, TargetClicksMedalManager& medal);
   void apply_day_length_(const lumora::xml::Node& farm_element);
   void update_objects_(float dt);
   void tutorial_step_(float& delay, const std::string& id, float dt, bool prize);

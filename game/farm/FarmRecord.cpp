@@ -103,6 +103,13 @@ io::IStream& Farm::load(io::IStream& in, Farm& farm) {
     in.fail_damaged_("Negative farm record version.");
     return in;
   }
+  read_record_(in, farm, version);
+  if (in.good()) settle_loaded_(farm);
+  return in;
+}
+
+// The record's fields in their order; what later versions added is read only from them.
+void Farm::read_record_(io::IStream& in, Farm& farm, int32_t version) {
   std::string location;
   in.read_string(location);
   farm.set_location(location);
@@ -162,8 +169,11 @@ io::IStream& Farm::load(io::IStream& in, Farm& farm) {
     io::read_int32(in, farm.combo_time_);
     io::read_int32(in, farm.combo_count_);
   }
-  if (!in.good()) return in;
+}
 
+// A read farm is tied together again: beds and plants find their farm, orders their sets, and
+// the location's document gives the day length and the obstacles.
+void Farm::settle_loaded_(Farm& farm) {
   for (const std::shared_ptr<Ridge>& ridge : farm.installed_ridges_) {
     ridge->load(&farm);
     if (ridge->vegetation()) ridge->vegetation()->set_ridge(ridge.get());
@@ -178,7 +188,6 @@ io::IStream& Farm::load(io::IStream& in, Farm& farm) {
   }
   if (farm.day_length_ < farm.day_time_left_) farm.day_length_ = farm.day_time_left_;
   farm.reapply_config();
-  return in;
 }
 
 }  // namespace green_vale

@@ -18,6 +18,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
+#include "game/day/FarmDayControls.h"
 #include "game/hud/FieldControl.h"
 #include "game/hud/HintLayer.h"
 #include "tests/game/hud/FarmHudKit.h"
@@ -30,9 +31,9 @@ constexpr int kW = 800, kH = 600;
 struct BusyFarm {
   hudfarm::FarmDay day;
   BusyFarm() { hudscene::busy_day(day, 1000, 20, 20, true); }
-  int objects() { return static_cast<int>(day.farm->field_control()->collect_objects().size()); }
+  int objects() { return static_cast<int>(zorel::green_vale::FarmDayControls::of(*day.farm)->field().collect_objects().size()); }
   int feedback() {
-    auto& layer = day.farm->field_control()->hint_layer().impl();
+    auto& layer = zorel::green_vale::FarmDayControls::of(*day.farm)->field().hint_layer().impl();
     return static_cast<int>(layer.texts().size() + layer.bug_hits().size() + layer.plant_hungers().size());
   }
 };

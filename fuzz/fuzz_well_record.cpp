@@ -10,7 +10,7 @@
 #include "core/io/OStream.h"
 #include "fuzz/FuzzRecordInput.h"
 #include "fuzz/FuzzQuiet.h"
-#include "game/hud/WellControl.h"
+#include "game/farm/FarmWell.h"
 
 using namespace zorel;
 using namespace zorel::green_vale;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t mode = data[0];
   std::stringbuf buffer(fuzzing::RecordBytes(data, size));
-  WellControl well(nullptr);
+  FarmWell well(nullptr);
   try {
     io::IStream in(&buffer);
     fuzzing::KeepFaultsInState(in, mode & 1);
@@ -32,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   well.update(0.032f);
   well.update(static_cast<float>(mode) * 0.5f);
   well.available_water();
-  well.draw_order();
   well.fill_up();
   well.available_water();
   std::stringbuf out_buffer;

@@ -17,6 +17,7 @@
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
 #include "game/farm/Farm.h"
+#include "game/farm/FarmWell.h"
 #include "game/farm/GameEvents.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
@@ -24,12 +25,14 @@
 #include "game/hud/ContinueDayScreen.h"
 #include "game/hud/GainMedalScreen.h"
 #include "game/hud/HudText.h"
+#include "game/day/FarmDayControls.h"
 #include "game/day/GameMenuScreen.h"
 #include "game/hud/LevelUpScreen.h"
 #include "game/hud/PauseScreen.h"
 #include "game/hud/ProgressAnimSpot.h"
 #include "game/hud/BalloonPlacement.h"
 #include "game/hud/StorageFullSignControl.h"
+#include "game/hud/FieldControl.h"
 #include "game/hud/WellControl.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/Product.h"
@@ -234,14 +237,14 @@ GameScreen::GameScreen(GameSession* session)
   input_handler_ = std::make_shared<InputHandler>(app_);
   control()->add_child(input_handler_.get());
   app_->set_pause_requested(false);
-  if (farm_ != nullptr) farm_->attach_controls(control());
+  if (farm_ != nullptr) FarmDayControls::attach(*farm_, control());
 }
 
 GameScreen::~GameScreen() {
   destroy_well_hint_();
   destroy_flower_hint_();
   remove_signs_();
-  if (farm_ != nullptr) farm_->detach_controls();
+  if (farm_ != nullptr) farm_->detach_view();
   skill_up_queue_.clear();
   game_menu_screen_.reset();
   input_handler_.reset();
@@ -340,12 +343,13 @@ void GameScreen::destroy_flower_hint_() {
 // The well balloon shows once the well has stood full, with room in the water storage for
 // all of its water, for the whole wait; losing either starts the wait again.
 void GameScreen::update_well_hint_() {
-  WellControl* well = farm_->well_control();
+  FarmDayControls* controls = FarmDayControls::of(*farm_);
+  WellControl* well = controls ? controls->field().well_control() : nullptr;
   if (well == nullptr) return;
-  const int ready = well->available_water();
+  const int ready = well->well().available_water();
   Water water;
   const int room = farm_->water_storage_capacity() - game_->get_inventory_for(water).count(water);
-  if (ready != well->capacity() || room < ready) {
+  if (ready != well->well().capacity() || room < ready) {
     destroy_well_hint_();
     return;
   }

@@ -42,17 +42,16 @@ namespace green_vale {
 class BouqetMedalManager;
 class DroppedItem;
 class EffectsObject;
-class FieldControl;
 class Game;
-class ItemStatControl;
 class Obstacle;
 class ProductStorage;
 class QuestItem;
+class TargetClicksMedalManager;
 class Ridge;
 class Vegetation;
 class WaterStorage;
-class WellControl;
-class WhetherTimeControl;
+class FarmViewHost;
+class FarmWell;
 
 using RidgeList = std::list<std::shared_ptr<Ridge>>;
 using ObstacleList = std::list<std::shared_ptr<Obstacle>>;
@@ -133,8 +132,8 @@ class Farm {
   std::vector<FarmBouquets>& bouquets() { return bouquets_; }
   const std::string& well_name() const { return well_name_; }
   const std::string& pail_name() const { return pail_name_; }
-  WellControl* well_control() const { return well_control_; }
-  bool has_well() const { return well_control_ != nullptr; }
+  FarmWell* well() const { return well_.get(); }
+  bool has_well() const { return well_ != nullptr; }
 
   // ---- values and switches
   float day_length() const { return day_length_; }
@@ -189,15 +188,13 @@ class Farm {
   void start_day();
   void end_day();
 
-  // ---- game screen controls (FarmControls.cpp)
-  void attach_controls(lumora::Control* root);
-  void detach_controls();
-  FieldControl* field_control() const { return field_control_; }
-  ItemStatControl* item_stat_control() const { return item_stat_control_; }
-  WhetherTimeControl* weather_time_control() const { return weather_time_control_; }
-  // One frame of the heads-up controls: the well fills, the dial follows the day.
+  // ---- what shows the day (FarmControls.cpp): the day screen's controls, while it is up
+  void attach_view(std::unique_ptr<FarmViewHost> view);
+  void detach_view();
+  FarmViewHost* view() const { return view_.get(); }
+  // One frame of the well and of what shows the day.
   void update_controls(float dt);
-  // A new day: the well is full and the dial shows the day's weather.
+  // A new day: the well is full and the view shows the day's weather.
   void start_day_controls();
 
   // ---- the farm's record in the game save (FarmRecord.cpp)
@@ -302,6 +299,17 @@ class Farm {
 
  private:
   void construct_members_();
+  // Puts another well (or none) in place of the standing one and tells the view.
+  void replace_well_(std::unique_ptr<FarmWell> well);
+  // The steps of reading the farm's record (FarmRecord.cpp).
+  static void read_record_(io::IStream& in, Farm& farm, int32_t version);
+  static void settle_loaded_(Farm& farm);
+  // The steps of a left click (FarmInteraction.cpp).
+  void click_plants_and_products_(const math::Point2I& p, TargetClicksMedalManager& medal);
+  void gather_quest_items_(const math::Point2I& p, TargetClicksMedalManager& medal);
+  void gather_prizes_(const math::Point2I& p, TargetClicksMedalManager& medal);
+  bool hit_bugs_(const math::Point2I& p, TargetClicksMedalManager& medal);
+  void click_helper_(const math::Point2I& p, TargetClicksMedalManager& medal);
   void apply_day_length_(const lumora::xml::Node& farm_element);
   void update_objects_(float dt);
   void tutorial_step_(float& delay, const std::string& id, float dt, bool prize);
@@ -349,10 +357,9 @@ class Farm {
   bool day_start_sound_pending_ = false;
   FlyingProductList flying_products_;
   AutoBouquetLevel auto_bouquet_level_;
-  FieldControl* field_control_ = nullptr;
-  ItemStatControl* item_stat_control_ = nullptr;
-  WhetherTimeControl* weather_time_control_ = nullptr;
-  WellControl* well_control_ = nullptr;
+  std::unique_ptr<FarmWell> well_;
+  // Declared after the well, so that it goes first: its controls show the well.
+  std::unique_ptr<FarmViewHost> view_;
   int32_t well_level_ = 0;
   std::string well_name_;
   std::string pail_name_;

@@ -6,9 +6,9 @@
 #include "engine/app/NimbAppBase.h"
 #include "game/farm/EffectsObject.h"
 #include "game/farm/Farm.h"
+#include "game/farm/FarmViewHost.h"
 #include "game/farm/ProductStorage.h"
 #include "game/farm/WaterStorage.h"
-#include "game/hud/ItemStatControl.h"
 #include "game/items/InventoryManager.h"
 
 namespace zorel {
@@ -66,10 +66,10 @@ void Farm::add_well_water_effect(const math::Point2I& from) {
 }
 
 void Farm::add_prize_effect(const math::Point2I& from, const std::string& item) {
-  if (!effects_shown() || !item_stat_control_) return;
+  if (!effects_shown() || !view_) return;
   auto effect = std::make_shared<EffectsObject>("prizes");
   effect->set_picture(item);
-  effect->set_path(as_vector(from), as_vector(item_stat_control_->absolute_position()));
+  effect->set_path(as_vector(from), as_vector(view_->stat_panel_position()));
   effects().push_back(effect);
 }
 

@@ -63,35 +63,52 @@ float Farm::attack_damage(Bug& bug) {
          (weapon ? weapon->damage() : 0.0f);
 }
 
+// A left click is offered to everything under it in turn; each thing it reaches counts as a
+// hit for the target-clicks medal.
 void Farm::on_select_press(const math::Point2I& p) {
-  Game& g = *game();
-  TargetClicksMedalManager& medal = g.get_target_clicks_manager();
+  TargetClicksMedalManager& medal = game()->get_target_clicks_manager();
   medal.begin_click();
+  if (manual_work_enabled()) click_plants_and_products_(p, medal);
+  gather_quest_items_(p, medal);
+  gather_prizes_(p, medal);
+  const bool bug_hit = manual_work_enabled() && hit_bugs_(p, medal);
+  if (!bug_hit && game()->get_helper()) click_helper_(p, medal);
+  // Every power-up is offered the click: overlapping ones may all act.
+  if (owl().level() > 0 && owl().contains_point(p) && owl().try_action(p)) medal.set_target_hit();
+  for (PowerUpObject* power_up : power_ups_in_order_())
+    if (power_up->level() > 0 && power_up->contains_point(p) && power_up->try_action(p)) medal.set_target_hit();
+  medal.end_click();
+}
 
-  if (manual_work_enabled()) {
-    for (const std::shared_ptr<Ridge>& ridge : installed_ridges()) {
-      std::shared_ptr<Vegetation> plant = ridge->vegetation();
-      if (plant && plant->on_click(p, ridge.get(), &g)) medal.set_target_hit();
-    }
-    for (auto it = flying_products().begin(); it != flying_products().end();) {
-      FlyingProduct& flying = **it;
-      const std::shared_ptr<Product> product = flying.product();
-      if (!within_reach(p, flying.x(), flying.y(), Product::info(product->name())) || product_storage().is_full()) {
-        ++it;
-        continue;
-      }
-      product->set_targeted(true);
-      g.add_experience(product->exp());
-      g.get_event_listeners().fire_product_harvest(flying.vegetation().get(), product.get());
-      g.add_item(product);
-      apply_product_bonuses(g, product->bonuses());
-      way_map().remove_obstacle(flying.obstacle_id());
-      if (flying.controller()) flying.controller()->finish();
-      it = flying_products().erase(it);
-      medal.set_target_hit();
-    }
+// The plants take the click first, then the products flying within reach are harvested while
+// the storage has room.
+void Farm::click_plants_and_products_(const math::Point2I& p, TargetClicksMedalManager& medal) {
+  Game& g = *game();
+  for (const std::shared_ptr<Ridge>& ridge : installed_ridges()) {
+    std::shared_ptr<Vegetation> plant = ridge->vegetation();
+    if (plant && plant->on_click(p, ridge.get(), &g)) medal.set_target_hit();
   }
+  for (auto it = flying_products().begin(); it != flying_products().end();) {
+    FlyingProduct& flying = **it;
+    const std::shared_ptr<Product> product = flying.product();
+    if (!within_reach(p, flying.x(), flying.y(), Product::info(product->name())) || product_storage().is_full()) {
+      ++it;
+      continue;
+    }
+    product->set_targeted(true);
+    g.add_experience(product->exp());
+    g.get_event_listeners().fire_product_harvest(flying.vegetation().get(), product.get());
+    g.add_item(product);
+    apply_product_bonuses(g, product->bonuses());
+    way_map().remove_obstacle(flying.obstacle_id());
+    if (flying.controller()) flying.controller()->finish();
+    it = flying_products().erase(it);
+    medal.set_target_hit();
+  }
+}
 
+void Farm::gather_quest_items_(const math::Point2I& p, TargetClicksMedalManager& medal) {
+  Game& g = *game();
   for (auto it = quest_items().begin(); it != quest_items().end();) {
     if (!within_reach(p, it->second->drop_data(), 20)) {
       ++it;
@@ -103,7 +120,11 @@ void Farm::on_select_press(const math::Point2I& p) {
     it = quest_items().erase(it);
     medal.set_target_hit();
   }
+}
 
+// Prizes are picked up only once the prize tutorial has been seen.
+void Farm::gather_prizes_(const math::Point2I& p, TargetClicksMedalManager& medal) {
+  Game& g = *game();
   const bool prize_tutorial_seen = GameServices::get().user_has_flag(g.get_session(), "prize_tutorial");
   for (auto it = dropped_items().begin(); it != dropped_items().end();) {
     DroppedItem& prize = *it->second;
@@ -117,65 +138,64 @@ void Farm::on_select_press(const math::Point2I& p) {
     it = dropped_items().erase(it);
     medal.set_target_hit();
   }
+}
 
+// Every pest under the click is struck; a strike on its weak spot (when shown) adds to the
+// combo, a strike elsewhere ends it. True when a pest was struck.
+bool Farm::hit_bugs_(const math::Point2I& p, TargetClicksMedalManager& medal) {
+  Game& g = *game();
   bool bug_hit = false;
-  if (manual_work_enabled()) {
-    for (const std::shared_ptr<Bug>& bug : bugs()) {
-      if (!bug_under(*bug, p)) continue;
-      bool spot_hit = true;
-      if (bug->shows_weak_spot()) {
-        const int r = bug->click_radius();
-        const math::Point2I b = bug->rounded_position();
-        const int left = b.x() - r + bug->weak_spot_offset().x(), top = b.y() - r + bug->weak_spot_offset().y();
-        spot_hit = left <= p.x() && p.x() < left + 25 && top <= p.y() && p.y() < top + 25;
-      }
-      float factor = 1.0f;
-      if (spot_hit) {
-        bug->on_weak_spot_hit();
-        combo_timer_ = combo_time_;
-        ++combo_count_;
-        factor = combo_factor(g.get_combo_steps(), combo_count_);
-        g.get_event_listeners().fire_combo_hits(bug.get(), combo_count_, factor);
-      } else {
-        bug->hide_weak_spot();
-        combo_count_ = 0;
-        combo_timer_ = combo_time_;
-      }
-      bug->hit(attack_damage(*bug), factor);
-      if (bug->is_dead()) {
-        g.get_event_listeners().fire_bug_die(bug.get());
-        g.add_experience(bug->exp());
-      }
-      medal.set_target_hit();
-      bug_hit = true;
+  for (const std::shared_ptr<Bug>& bug : bugs()) {
+    if (!bug_under(*bug, p)) continue;
+    bool spot_hit = true;
+    if (bug->shows_weak_spot()) {
+      const int r = bug->click_radius();
+      const math::Point2I b = bug->rounded_position();
+      const int left = b.x() - r + bug->weak_spot_offset().x(), top = b.y() - r + bug->weak_spot_offset().y();
+      spot_hit = left <= p.x() && p.x() < left + 25 && top <= p.y() && p.y() < top + 25;
     }
+    float factor = 1.0f;
+    if (spot_hit) {
+      bug->on_weak_spot_hit();
+      combo_timer_ = combo_time_;
+      ++combo_count_;
+      factor = combo_factor(g.get_combo_steps(), combo_count_);
+      g.get_event_listeners().fire_combo_hits(bug.get(), combo_count_, factor);
+    } else {
+      bug->hide_weak_spot();
+      combo_count_ = 0;
+      combo_timer_ = combo_time_;
+    }
+    bug->hit(attack_damage(*bug), factor);
+    if (bug->is_dead()) {
+      g.get_event_listeners().fire_bug_die(bug.get());
+      g.add_experience(bug->exp());
+    }
+    medal.set_target_hit();
+    bug_hit = true;
   }
+  return bug_hit;
+}
 
-  if (!bug_hit && g.get_helper()) {
-    Helper& helper = *g.get_helper();
-    if (helper.can_boost() && helper_under(helper, p)) {
-      helper.boost();
-      medal.set_target_hit();
-    }
-    if (helper.is_hungry() && helper_under(helper, p)) {
-      if (std::shared_ptr<InventoryItem> water = find_water_item(inventory())) {
-        water->mark_removed();
-        g.purge_inventories();
-        helper.feed();
-        water_storage().refresh();
-      } else {
-        g.get_event_listeners().fire_helper_no_water(&helper);
-      }
-      medal.set_target_hit();
-    }
+// The helper under the click is boosted when it can be, and fed from the barrels when hungry.
+void Farm::click_helper_(const math::Point2I& p, TargetClicksMedalManager& medal) {
+  Game& g = *game();
+  Helper& helper = *g.get_helper();
+  if (helper.can_boost() && helper_under(helper, p)) {
+    helper.boost();
+    medal.set_target_hit();
   }
-
-  // Every power-up is offered the click: overlapping ones may all act.
-  if (owl().level() > 0 && owl().contains_point(p) && owl().try_action(p)) medal.set_target_hit();
-  for (PowerUpObject* power_up : power_ups_in_order_())
-    if (power_up->level() > 0 && power_up->contains_point(p) && power_up->try_action(p)) medal.set_target_hit();
-
-  medal.end_click();
+  if (helper.is_hungry() && helper_under(helper, p)) {
+    if (std::shared_ptr<InventoryItem> water = find_water_item(inventory())) {
+      water->mark_removed();
+      g.purge_inventories();
+      helper.feed();
+      water_storage().refresh();
+    } else {
+      g.get_event_listeners().fire_helper_no_water(&helper);
+    }
+    medal.set_target_hit();
+  }
 }
 
 void Farm::on_context_press(const math::Point2I&) {

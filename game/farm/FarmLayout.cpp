@@ -11,16 +11,14 @@
 #include "game/app/TextLists.h"
 #include "game/farm/EffectsObject.h"
 #include "game/farm/Farm.h"
+#include "game/farm/FarmViewHost.h"
+#include "game/farm/FarmWell.h"
 #include "game/farm/FlyingProduct.h"
 #include "game/farm/Obstacle.h"
 #include "game/farm/ProductStorage.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/farm/WaterStorage.h"
-#include "game/hud/FieldControl.h"
-#include "game/hud/ItemStatControl.h"
-#include "game/hud/WellControl.h"
-#include "game/hud/WhetherTimeControl.h"
 #include "game/items/Items.h"
 #include "game/progress/MedalManagers.h"
 #include "game/session/Game.h"
@@ -90,12 +88,7 @@ Farm::Farm(Game* game)
   construct_members_();
 }
 
-Farm::~Farm() {
-  delete well_control_;
-  delete weather_time_control_;
-  delete item_stat_control_;
-  delete field_control_;
-}
+Farm::~Farm() = default;
 
 void Farm::construct_members_() {
   owl_ = std::make_shared<Owl>(this);

@@ -11,7 +11,7 @@
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/farm/WaterStorage.h"
-#include "game/hud/WellControl.h"
+#include "game/farm/FarmWell.h"
 #include "game/items/DroppedItem.h"
 #include "game/items/PowerUps.h"
 #include "game/items/QuestItem.h"
@@ -80,8 +80,8 @@ io::OStream& Farm::save(io::OStream& out, const Farm& farm) {
   farm.auto_bouquet_level_.write(out);
   farm.marks_obstacle_.write(out);
   io::write_string_set(out, farm.known_products_);
-  io::write_bool(out, farm.well_control_ != nullptr);
-  if (farm.well_control_) farm.well_control_->save(out);
+  io::write_bool(out, farm.well_ != nullptr);
+  if (farm.well_) farm.well_->save(out);
   io::write_int32(out, farm.well_level_);
   write_bugs(out, farm.bugs_);
   write_list(out, farm.obstacles_);
@@ -103,6 +103,13 @@ io::IStream& Farm::load(io::IStream& in, Farm& farm) {
     in.fail_damaged_("Negative farm record version.");
     return in;
   }
+  read_record_(in, farm, version);
+  if (in.good()) settle_loaded_(farm);
+  return in;
+}
+
+// The record's fields in their order; what later versions added is read only from them.
+void Farm::read_record_(io::IStream& in, Farm& farm, int32_t version) {
   std::string location;
   in.read_string(location);
   farm.set_location(location);
@@ -145,10 +152,9 @@ io::IStream& Farm::load(io::IStream& in, Farm& farm) {
   bool has_well_control = false;
   io::read_bool(in, has_well_control);
   if (has_well_control) {
-    auto well = std::make_unique<WellControl>(&farm);
+    auto well = std::make_unique<FarmWell>(&farm);
     well->load(in);
-    delete farm.well_control_;
-    farm.well_control_ = well.release();
+    farm.replace_well_(std::move(well));
   }
   farm.well_level_ = 0;
   io::read_int32(in, farm.well_level_);
@@ -163,8 +169,11 @@ io::IStream& Farm::load(io::IStream& in, Farm& farm) {
     io::read_int32(in, farm.combo_time_);
     io::read_int32(in, farm.combo_count_);
   }
-  if (!in.good()) return in;
+}
 
+// A read farm is tied together again: beds and plants find their farm, orders their sets, and
+// the location's document gives the day length and the obstacles.
+void Farm::settle_loaded_(Farm& farm) {
   for (const std::shared_ptr<Ridge>& ridge : farm.installed_ridges_) {
     ridge->load(&farm);
     if (ridge->vegetation()) ridge->vegetation()->set_ridge(ridge.get());
@@ -179,7 +188,6 @@ io::IStream& Farm::load(io::IStream& in, Farm& farm) {
   }
   if (farm.day_length_ < farm.day_time_left_) farm.day_length_ = farm.day_time_left_;
   farm.reapply_config();
-  return in;
 }
 
 }  // namespace green_vale

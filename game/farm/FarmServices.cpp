@@ -11,7 +11,7 @@
 #include "game/farm/Obstacle.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
-#include "game/hud/WellControl.h"
+#include "game/farm/FarmWell.h"
 #include "game/items/Items.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
@@ -187,16 +187,15 @@ void Farm::show_obstacle(const std::string& name) {
 }
 
 void Farm::add_well() {
-  if (well_control_ || well_name_.empty()) return;
+  if (well_ || well_name_.empty()) return;
   if (std::shared_ptr<InventoryItem> item = GameServices::get().create_item(*game_, well_name_)) game_->add_item(item);
 }
 
 void Farm::remove_well() {
-  if (well_name_.empty() || pail_name_.empty() || !well_control_) return;
+  if (well_name_.empty() || pail_name_.empty() || !well_) return;
   std::shared_ptr<InventoryItem> item = GameServices::get().create_item(*game_, well_name_);
   if (!item) return;
-  delete well_control_;
-  well_control_ = nullptr;
+  replace_well_(nullptr);
   game_->remove_item(*item, 1);
   hide_obstacle(well_name_);
   hide_obstacle(pail_name_);

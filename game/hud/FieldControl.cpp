@@ -7,8 +7,11 @@
 #include "game/app/App.h"
 #include "engine/app/NimbAppBase.h"
 #include "game/app/GameResourceManager.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "game/farm/EffectsObject.h"
 #include "game/farm/Farm.h"
+#include "game/farm/FarmWell.h"
 #include "game/farm/Obstacle.h"
 #include "game/farm/ProductStorage.h"
 #include "game/farm/Ridge.h"
@@ -72,6 +75,7 @@ FieldControl::FieldControl(lumora::Control* parent, Farm* farm)
   if (farm_->weather() == 2) weather_overlay_ = images.get_image("common", "data/game/farms/" + location + "_rain");
   hint_layer_ = std::make_unique<HintLayer>(this, farm_);
   farm_->game()->get_event_listeners().add_listener(hint_layer_->listener());
+  show_well(farm_->well());
 }
 
 FieldControl::~FieldControl() {
@@ -79,12 +83,29 @@ FieldControl::~FieldControl() {
   hint_layer_.reset();
 }
 
+void FieldControl::show_well(FarmWell* well) {
+  well_.reset();
+  if (well == nullptr) return;
+  well_ = std::make_unique<WellControl>(*well);
+  if (lumora::Skin* main = lumora::skin(); main && !well->pail_name().empty()) {
+    const std::string path = "root/game_screen/well_ctrl/" + well->pail_name();
+    well_->set_position(main->position(path));
+    well_->set_dimensions(main->dimensions(path));
+  }
+  add_child(well_.get());
+  well_->update();
+}
+
+void FieldControl::update_well() {
+  if (well_) well_->update();
+}
+
 void FieldControl::show_vegetation_hunger(Vegetation* vegetation) { hint_layer_->show_vegetation_hunger(vegetation); }
 
 std::vector<VisualObject*> FieldControl::collect_objects() const {
   std::vector<VisualObject*> objects;
   Farm& farm = *farm_;
-  if (WellControl* well = farm.well_control()) objects.push_back(well);
+  if (well_) objects.push_back(well_.get());
   for (const std::shared_ptr<Obstacle>& obstacle : farm.obstacles()) objects.push_back(obstacle.get());
   for (const std::shared_ptr<Ridge>& ridge : farm.installed_ridges()) {
     if (ridge->obstacle()) objects.push_back(ridge->obstacle().get());

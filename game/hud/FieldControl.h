@@ -15,9 +15,11 @@ namespace zorel {
 namespace green_vale {
 
 class Farm;
+class FarmWell;
 class HintLayer;
 class Vegetation;
 class VisualObject;
+class WellControl;
 
 class FieldControl : public lumora::Control {
  public:
@@ -27,6 +29,11 @@ class FieldControl : public lumora::Control {
 
   Farm* farm() const { return farm_; }
   HintLayer& hint_layer() { return *hint_layer_; }
+  // Shows the farm's well where the skin places its pail, or no well.
+  void show_well(FarmWell* well);
+  WellControl* well_control() const { return well_.get(); }
+  // The well's picture follows the well; the farm calls it each frame after the well's step.
+  void update_well();
   // Shows the thirst hearts of a plant.
   void show_vegetation_hunger(Vegetation* vegetation);
   // Advances what every field object shows, in collection order; the farm calls it each frame.
@@ -55,6 +62,7 @@ class FieldControl : public lumora::Control {
   Nimb::Image* weather_overlay_ = nullptr;
   int cursor_mode_ = 0;
   std::unique_ptr<HintLayer> hint_layer_;
+  std::unique_ptr<WellControl> well_;
   bool show_obstacles_ = false;
   bool show_way_map_ = false;
   bool show_paths_ = false;

@@ -1,6 +1,7 @@
 // The game's quest actions: the fixed table of names by which the quest data changes the
 // game. A missing required parameter makes an action a no-op; an unknown name is reported
 // in a box and the quest goes on.
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -112,104 +113,198 @@ bool QuestManager::do_journal_action_(const QuestCall& call) {
   return true;
 }
 
-bool QuestManager::do_farm_action_(const QuestCall& call) {
-  const std::string& name = call.name();
-  static const char* const farm_actions[] = {
-      "set_pests_key", "set_waves_name_key", "clear_bouquets", "remove_all_vegetations", "remove_vegetation",
-      "add_vegetation", "enable_buy_vegetation", "disable_buy_vegetation", "remove_well", "add_well", "add_owl",
-      "add_neptun", "add_altar", "add_horn", "add_clock", "enable_buy_well", "enable_buy_water",
-      "enable_manual_work", "set_max_barrels", "set_barrels", "set_max_boxes", "set_boxes", "set_ridges"};
-  bool known = false;
-  for (const char* action : farm_actions) known = known || name == action;
-  if (!known) return false;
+namespace {
 
-  Game& game = game_();
-  std::shared_ptr<Farm> farm = game.get_current_farm();
-  if (!farm) return true;
-  std::string text;
-  int count = 0, other = 0;
-  bool on = false, present = false;
+using lumora::quests::QuestCall;
+// A farm action runs on the current farm; a missing parameter makes it do nothing.
+using FarmAction = void (*)(Game& game, Farm& farm, const QuestCall& call);
 
-  if (name == "set_pests_key") {
-    if (call.get("key", text)) farm->bug_arriver().set_key(text);
-  } else if (name == "set_waves_name_key") {
-    if (call.get("key", text)) farm->bug_arriver().set_variant(text);
-  } else if (name == "clear_bouquets") {
-    for (FarmBouquets& order : farm->bouquets()) {
-      for (int slot = 0; slot < order.item_count(); ++slot) order.clear_item(slot);
-    }
-    farm->reset_bouquets();
-  } else if (name == "remove_all_vegetations") {
-    const RidgeList ridges = farm->installed_ridges();
-    for (const auto& ridge : ridges) {
-      if (ridge->vegetation()) ridge->remove_vegetation();
-    }
-  } else if (name == "remove_vegetation") {
-    for (const std::string& plant : list_param(call, "name", present)) {
-      for (const auto& ridge : farm->installed_ridges()) {
-        if (ridge->vegetation() && plant == ridge->vegetation()->name()) {
-          ridge->remove_vegetation();
-          break;
-        }
+void remove_all_vegetations(Game&, Farm& farm, const QuestCall&) {
+  const RidgeList ridges = farm.installed_ridges();
+  for (const auto& ridge : ridges) {
+    if (ridge->vegetation()) ridge->remove_vegetation();
+  }
+}
+
+// The first bed holding each named plant is cleared.
+void remove_vegetation(Game&, Farm& farm, const QuestCall& call) {
+  bool present = false;
+  for (const std::string& plant : list_param(call, "name", present)) {
+    for (const auto& ridge : farm.installed_ridges()) {
+      if (ridge->vegetation() && plant == ridge->vegetation()->name()) {
+        ridge->remove_vegetation();
+        break;
       }
-    }
-  } else if (name == "add_vegetation") {
-    for (const std::string& plant : list_param(call, "name", present)) {
-      if (!GameServices::get().has_item(game, plant)) continue;
-      std::shared_ptr<InventoryItem> item = GameServices::get().create_item(game, plant);
-      if (!item) continue;
-      game.add_item(item);
-      auto vegetation = std::dynamic_pointer_cast<Vegetation>(item);
-      if (!vegetation || !farm->add_vegetation(vegetation)) game.remove_item(*item, 1);
-    }
-  } else if (name == "enable_buy_vegetation") {
-    for (const std::string& plant : list_param(call, "name", present)) farm->enable_buy_vegetation(plant);
-  } else if (name == "disable_buy_vegetation") {
-    for (const std::string& plant : list_param(call, "name", present)) farm->disable_buy_vegetation(plant);
-  } else if (name == "remove_well") {
-    farm->remove_well();
-  } else if (name == "add_well") {
-    farm->add_well();
-  } else if (name == "add_owl") {
-    farm->add_owl();
-  } else if (name == "add_neptun") {
-    farm->add_neptun();
-  } else if (name == "add_altar") {
-    farm->add_altar();
-  } else if (name == "add_horn") {
-    farm->add_horn();
-  } else if (name == "add_clock") {
-    farm->add_clock();
-  } else if (name == "enable_buy_well") {
-    if (call.get_bool("enable", on)) farm->set_can_buy_well(on);
-  } else if (name == "enable_buy_water") {
-    if (call.get_bool("enable", on)) farm->set_can_buy_water(on);
-  } else if (name == "enable_manual_work") {
-    if (call.get_bool("enable", on)) farm->set_manual_work_enabled(on);
-  } else if (name == "set_max_barrels") {
-    if (call.get_int("count", count)) farm->water_storage().set_max_level(count);
-  } else if (name == "set_barrels") {
-    if (call.get_int("count", count)) {
-      farm->water_storage().set_level(count);
-      // Filled one water at a time; bounded so that a storage that never reports full
-      // cannot hold the game.
-      const std::string water = GameServices::get().water_item_name();
-      for (int guard = 0; guard < 10000; ++guard) {
-        std::shared_ptr<InventoryItem> item = GameServices::get().create_item(game, water);
-        if (!item) break;
-        game.add_item(item);
-        if (item->is_storage_full(game)) break;
-      }
-    }
-  } else if (name == "set_max_boxes") {
-    if (call.get_int("count", count)) farm->product_storage().set_max_level(count);
-  } else if (name == "set_boxes") {
-    if (call.get_int("count", count)) farm->product_storage().set_level(count);
-  } else if (name == "set_ridges") {
-    if (call.get_int("installed", count) && call.get_int("not_installed", other)) {
-      if (farm->ridges_count() >= count + other) farm->arrange_ridges(count, other);
     }
   }
+}
+
+// Each named plant goes into the inventory and onto a free bed, or out again with no bed free.
+void add_vegetation(Game& game, Farm& farm, const QuestCall& call) {
+  bool present = false;
+  for (const std::string& plant : list_param(call, "name", present)) {
+    if (!GameServices::get().has_item(game, plant)) continue;
+    std::shared_ptr<InventoryItem> item = GameServices::get().create_item(game, plant);
+    if (!item) continue;
+    game.add_item(item);
+    auto vegetation = std::dynamic_pointer_cast<Vegetation>(item);
+    if (!vegetation || !farm.add_vegetation(vegetation)) game.remove_item(*item, 1);
+  }
+}
+
+void set_barrels(Game& game, Farm& farm, const QuestCall& call) {
+  int count = 0;
+  if (!call.get_int("count", count)) return;
+  farm.water_storage().set_level(count);
+  // Filled one water at a time; bounded so that a storage that never reports full cannot
+  // hold the game.
+  const std::string water = GameServices::get().water_item_name();
+  for (int guard = 0; guard < 10000; ++guard) {
+    std::shared_ptr<InventoryItem> item = GameServices::get().create_item(game, water);
+    if (!item) break;
+    game.add_item(item);
+    if (item->is_storage_full(game)) break;
+  }
+}
+
+void set_ridges(Game&, Farm& farm, const QuestCall& call) {
+  int installed = 0, not_installed = 0;
+  if (call.get_int("installed", installed) && call.get_int("not_installed", not_installed)) {
+    if (farm.ridges_count() >= installed + not_installed) farm.arrange_ridges(installed, not_installed);
+  }
+}
+
+const std::map<std::string, FarmAction>& farm_actions() {
+  static const std::map<std::string, FarmAction> actions = {
+      {"set_pests_key",
+       [](Game&, Farm& farm, const QuestCall& call) {
+         std::string key;
+         if (call.get("key", key)) farm.bug_arriver().set_key(key);
+       }},
+      {"set_waves_name_key",
+       [](Game&, Farm& farm, const QuestCall& call) {
+         std::string key;
+         if (call.get("key", key)) farm.bug_arriver().set_variant(key);
+       }},
+      {"clear_bouquets",
+       [](Game&, Farm& farm, const QuestCall&) {
+         for (FarmBouquets& order : farm.bouquets()) {
+           for (int slot = 0; slot < order.item_count(); ++slot) order.clear_item(slot);
+         }
+         farm.reset_bouquets();
+       }},
+      {"remove_all_vegetations", remove_all_vegetations},
+      {"remove_vegetation", remove_vegetation},
+      {"add_vegetation", add_vegetation},
+      {"enable_buy_vegetation",
+       [](Game&, Farm& farm, const QuestCall& call) {
+         bool present = false;
+         for (const std::string& plant : list_param(call, "name", present)) farm.enable_buy_vegetation(plant);
+       }},
+      {"disable_buy_vegetation",
+       [](Game&, Farm& farm, const QuestCall& call) {
+         bool present = false;
+         for (const std::string& plant : list_param(call, "name", present)) farm.disable_buy_vegetation(plant);
+       }},
+      {"remove_well", [](Game&, Farm& farm, const QuestCall&) { farm.remove_well(); }},
+      {"add_well", [](Game&, Farm& farm, const QuestCall&) { farm.add_well(); }},
+      {"add_owl", [](Game&, Farm& farm, const QuestCall&) { farm.add_owl(); }},
+      {"add_neptun", [](Game&, Farm& farm, const QuestCall&) { farm.add_neptun(); }},
+      {"add_altar", [](Game&, Farm& farm, const QuestCall&) { farm.add_altar(); }},
+      {"add_horn", [](Game&, Farm& farm, const QuestCall&) { farm.add_horn(); }},
+      {"add_clock", [](Game&, Farm& farm, const QuestCall&) { farm.add_clock(); }},
+      {"enable_buy_well",
+       [](Game&, Farm& farm, const QuestCall& call) {
+         bool on = false;
+         if (call.get_bool("enable", on)) farm.set_can_buy_well(on);
+       }},
+      {"enable_buy_water",
+       [](Game&, Farm& farm, const QuestCall& call) {
+         bool on = false;
+         if (call.get_bool("enable", on)) farm.set_can_buy_water(on);
+       }},
+      {"enable_manual_work",
+       [](Game&, Farm& farm, const QuestCall& call) {
+         bool on = false;
+         if (call.get_bool("enable", on)) farm.set_manual_work_enabled(on);
+       }},
+      {"set_max_barrels",
+       [](Game&, Farm& farm, const QuestCall& call) {
+         int count = 0;
+         if (call.get_int("count", count)) farm.water_storage().set_max_level(count);
+       }},
+      {"set_barrels", set_barrels},
+      {"set_max_boxes",
+       [](Game&, Farm& farm, const QuestCall& call) {
+         int count = 0;
+         if (call.get_int("count", count)) farm.product_storage().set_max_level(count);
+       }},
+      {"set_boxes",
+       [](Game&, Farm& farm, const QuestCall& call) {
+         int count = 0;
+         if (call.get_int("count", count)) farm.product_storage().set_level(count);
+       }},
+      {"set_ridges", set_ridges},
+  };
+  return actions;
+}
+
+// "money" or an item by name, "count" times (1 when not given).
+void add_items(Game& game, const QuestCall& call) {
+  std::string text;
+  if (!call.get("name", text)) return;
+  int count = 1;
+  call.get_int("count", count);
+  if (text == "money") {
+    game.add_money(count);
+    return;
+  }
+  if (!GameServices::get().has_item(game, text)) return;
+  for (int i = 0; i < count; ++i) {
+    if (std::shared_ptr<InventoryItem> item = GameServices::get().create_item(game, text)) game.add_item(item);
+  }
+}
+
+// Each named item (or "money") loses "count" (1 when not given).
+void remove_items(Game& game, const QuestCall& call) {
+  bool present = false;
+  const std::vector<std::string> names = list_param(call, "name", present);
+  if (!present) return;
+  int count = 1;
+  call.get_int("count", count);
+  for (const std::string& item_name : names) {
+    if (item_name == "money") {
+      game.add_money(-count);
+      continue;
+    }
+    if (GameServices::get().has_item(game, item_name)) {
+      if (std::shared_ptr<InventoryItem> item = GameServices::get().create_item(game, item_name)) {
+        game.remove_item(*item, count);
+      }
+    }
+    game.purge_inventories();
+  }
+}
+
+// "enable_farm", "enable_town", "disable_farm" or "disable_town" for each named location.
+void switch_locations(Game& game, const std::string& name, const QuestCall& call) {
+  bool present = false;
+  for (const std::string& location : list_param(call, "name", present)) {
+    if (name == "enable_farm") game.enable_farm(location);
+    if (name == "enable_town") game.enable_town(location);
+    if (name == "disable_farm") game.disable_farm(location);
+    if (name == "disable_town") game.disable_town(location);
+  }
+}
+
+}  // namespace
+
+// A farm action is taken (true) even with no current farm, where it does nothing.
+bool QuestManager::do_farm_action_(const QuestCall& call) {
+  const auto action = farm_actions().find(call.name());
+  if (action == farm_actions().end()) return false;
+  Game& game = game_();
+  if (std::shared_ptr<Farm> farm = game.get_current_farm()) action->second(game, *farm, call);
   return true;
 }
 
@@ -235,41 +330,15 @@ void QuestManager::do_action(const QuestCall& call) {
   const std::string& name = call.name();
   std::string text, other;
   int count = 0;
-  bool present = false;
 
   if (name == "enable_bug_item") {
     if (call.get("item", text) && call.get_int("count", count)) game.add_task_items(text, count);
   } else if (name == "reset_bug_item") {
     if (call.get("item", text)) game.clear_task_items(text);
   } else if (name == "add_items") {
-    if (!call.get("name", text)) return;
-    count = 1;
-    call.get_int("count", count);
-    if (text == "money") {
-      game.add_money(count);
-      return;
-    }
-    if (!GameServices::get().has_item(game, text)) return;
-    for (int i = 0; i < count; ++i) {
-      if (std::shared_ptr<InventoryItem> item = GameServices::get().create_item(game, text)) game.add_item(item);
-    }
+    add_items(game, call);
   } else if (name == "remove_items") {
-    const std::vector<std::string> names = list_param(call, "name", present);
-    if (!present) return;
-    count = 1;
-    call.get_int("count", count);
-    for (const std::string& item_name : names) {
-      if (item_name == "money") {
-        game.add_money(-count);
-        continue;
-      }
-      if (GameServices::get().has_item(game, item_name)) {
-        if (std::shared_ptr<InventoryItem> item = GameServices::get().create_item(game, item_name)) {
-          game.remove_item(*item, count);
-        }
-      }
-      game.purge_inventories();
-    }
+    remove_items(game, call);
   } else if (name == "set_money") {
     count = game.get_money();
     call.get_int("count", count);
@@ -279,12 +348,7 @@ void QuestManager::do_action(const QuestCall& call) {
   } else if (name == "set_quest_group_id") {
     set_quest_group_id_(call);
   } else if (name == "enable_farm" || name == "enable_town" || name == "disable_farm" || name == "disable_town") {
-    for (const std::string& location : list_param(call, "name", present)) {
-      if (name == "enable_farm") game.enable_farm(location);
-      if (name == "enable_town") game.enable_town(location);
-      if (name == "disable_farm") game.disable_farm(location);
-      if (name == "disable_town") game.disable_town(location);
-    }
+    switch_locations(game, name, call);
   } else if (name == "store_state") {
     store_state();
   } else if (name == "restore_state") {

@@ -95,43 +95,44 @@ void QuestManager::store_state() {
   state.water_count = water_count(game);
 }
 
-void QuestManager::restore_state() {
-  Game& game = game_();
-  std::shared_ptr<Farm> farm = game.get_current_farm();
-  StoredState& state = stored_state_;
-  if (!state.has_state) {
-    // The open set-up: every farm and town open, the helper and a well to buy.
-    if (farm) {
-      farm->product_storage().set_max_level(3);
-      farm->water_storage().set_max_level(3);
-    }
-    for (int i = 0; i < StoredState::kLocations; ++i) game.enable_farm(location_name(i));
-    for (int i = 0; i < StoredState::kLocations; ++i) game.enable_town(location_name(i));
-    game.set_helper(std::make_shared<Helper>());
-    if (farm) {
-      farm->set_can_buy_well(true);
-      farm->bug_arriver().set_key(std::string());
-    }
-    return;
+namespace {
+
+// With nothing stored: every farm and town open, the helper and a well to buy.
+void apply_open_setup(Game& game, Farm* farm) {
+  if (farm) {
+    farm->product_storage().set_max_level(3);
+    farm->water_storage().set_max_level(3);
   }
-  if (!farm) return;
-  state.has_state = false;
-  farm->water_storage().set_level(state.barrels);
-  farm->water_storage().set_max_level(state.max_barrels);
-  farm->product_storage().set_level(state.boxes);
-  farm->product_storage().set_max_level(state.max_boxes);
+  for (int i = 0; i < StoredState::kLocations; ++i) game.enable_farm(location_name(i));
+  for (int i = 0; i < StoredState::kLocations; ++i) game.enable_town(location_name(i));
+  game.set_helper(std::make_shared<Helper>());
+  if (farm) {
+    farm->set_can_buy_well(true);
+    farm->bug_arriver().set_key(std::string());
+  }
+}
+
+// The storages, the well, the shop's switches, the money, the beds, the pests and the helper.
+void restore_farm(Game& game, Farm& farm, const StoredState& state) {
+  farm.water_storage().set_level(state.barrels);
+  farm.water_storage().set_max_level(state.max_barrels);
+  farm.product_storage().set_level(state.boxes);
+  farm.product_storage().set_max_level(state.max_boxes);
   if (state.well) {
-    farm->add_well();
+    farm.add_well();
   } else {
-    farm->remove_well();
+    farm.remove_well();
   }
-  farm->set_can_buy_well(state.can_buy_well);
-  farm->set_can_buy_water(state.can_buy_water);
-  farm->set_manual_work_enabled(state.manual_work);
+  farm.set_can_buy_well(state.can_buy_well);
+  farm.set_can_buy_water(state.can_buy_water);
+  farm.set_manual_work_enabled(state.manual_work);
   game.set_money(state.money);
-  farm->arrange_ridges(state.installed_ridges, state.all_ridges - state.installed_ridges);
-  farm->bug_arriver().set_key(state.pests_key);
+  farm.arrange_ridges(state.installed_ridges, state.all_ridges - state.installed_ridges);
+  farm.bug_arriver().set_key(state.pests_key);
   game.set_helper(state.helper ? std::make_shared<Helper>() : nullptr);
+}
+
+void restore_locations(Game& game, const StoredState& state) {
   for (int i = 0; i < StoredState::kLocations; ++i) {
     if (state.farms[i]) {
       game.enable_farm(location_name(i));
@@ -146,55 +147,79 @@ void QuestManager::restore_state() {
       game.disable_town(location_name(i));
     }
   }
-  farm->reset_altar();
-  farm->reset_horn();
-  farm->reset_neptun();
-  farm->reset_owl();
-  farm->reset_clock();
+}
+
+// Every power-up back to nothing, then raised step by step to its recorded level.
+void restore_power_ups(Farm& farm, const StoredState& state) {
+  farm.reset_altar();
+  farm.reset_horn();
+  farm.reset_neptun();
+  farm.reset_owl();
+  farm.reset_clock();
   for (int i = 0; i < StoredState::kPowerUps; ++i) {
     if (!state.power_up_recorded[i]) continue;
-    for (int step = 0; step < state.power_up_levels[i]; ++step) raise_power_up(*farm, i);
+    for (int step = 0; step < state.power_up_levels[i]; ++step) raise_power_up(farm, i);
   }
+}
+
+// Each installed bed in order gets its recorded plant again, or none.
+void restore_plants(Game& game, Farm& farm, const std::vector<std::string>& plants) {
+  size_t index = 0;
+  for (const auto& ridge : farm.installed_ridges()) {
+    if (index >= plants.size()) break;
+    const std::string& plant = plants[index++];
+    if (ridge->vegetation()) ridge->remove_vegetation();
+    if (plant.empty()) continue;
+    std::shared_ptr<InventoryItem> item = GameServices::get().create_item(game, plant);
+    auto vegetation = std::dynamic_pointer_cast<Vegetation>(item);
+    if (!vegetation) continue;
+    game.add_item(item);
+    ridge->set_vegetation(vegetation);
+    vegetation->set_ridge(ridge.get());
+  }
+}
+
+// The recorded products, and the recorded water as far as the barrels now hold it.
+void restore_products(Game& game, Farm& farm, const StoredState& state) {
+  farm.inventory().set_group("product", state.products);
+  std::shared_ptr<InventoryItem> water = GameServices::get().create_item(game, GameServices::get().water_item_name());
+  if (!water) return;
+  InventoryManager& holder = game.get_inventory_for(*water);
+  while (holder.count(*water) > 0) {
+    if (game.remove_item(*water, holder.count(*water)) <= 0) break;
+    game.purge_inventories();
+  }
+  const int room = farm.water_storage_capacity() - holder.count(*water);
+  const int give = std::min(state.water_count, std::max(room, 0));
+  for (int i = 0; i < give; ++i) {
+    if (std::shared_ptr<InventoryItem> item =
+            GameServices::get().create_item(game, GameServices::get().water_item_name())) {
+      game.add_item(item);
+    }
+  }
+}
+
+}  // namespace
+
+void QuestManager::restore_state() {
+  Game& game = game_();
+  std::shared_ptr<Farm> farm = game.get_current_farm();
+  StoredState& state = stored_state_;
+  if (!state.has_state) {
+    apply_open_setup(game, farm.get());
+    return;
+  }
+  if (!farm) return;
+  state.has_state = false;
+  restore_farm(game, *farm, state);
+  restore_locations(game, state);
+  restore_power_ups(*farm, state);
   farm->set_well_level(state.well_level);
   auto weapon = std::make_shared<Weapon>();
   weapon->load(state.weapon);
   game.set_weapon(weapon);
-
-  if (!state.plants.empty()) {
-    size_t index = 0;
-    for (const auto& ridge : farm->installed_ridges()) {
-      if (index >= state.plants.size()) break;
-      const std::string& plant = state.plants[index++];
-      if (ridge->vegetation()) ridge->remove_vegetation();
-      if (plant.empty()) continue;
-      std::shared_ptr<InventoryItem> item = GameServices::get().create_item(game, plant);
-      auto vegetation = std::dynamic_pointer_cast<Vegetation>(item);
-      if (!vegetation) continue;
-      game.add_item(item);
-      ridge->set_vegetation(vegetation);
-      vegetation->set_ridge(ridge.get());
-    }
-  }
-  if (state.has_products) {
-    farm->inventory().set_group("product", state.products);
-    std::shared_ptr<InventoryItem> water =
-        GameServices::get().create_item(game, GameServices::get().water_item_name());
-    if (water) {
-      InventoryManager& holder = game.get_inventory_for(*water);
-      while (holder.count(*water) > 0) {
-        if (game.remove_item(*water, holder.count(*water)) <= 0) break;
-        game.purge_inventories();
-      }
-      const int room = farm->water_storage_capacity() - holder.count(*water);
-      const int give = std::min(state.water_count, std::max(room, 0));
-      for (int i = 0; i < give; ++i) {
-        if (std::shared_ptr<InventoryItem> item =
-                GameServices::get().create_item(game, GameServices::get().water_item_name())) {
-          game.add_item(item);
-        }
-      }
-    }
-  }
+  if (!state.plants.empty()) restore_plants(game, *farm, state.plants);
+  if (state.has_products) restore_products(game, *farm, state);
 }
 
 }  // namespace green_vale

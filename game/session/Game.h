@@ -184,6 +184,8 @@ class Game {
  private:
   void build_members_();
   void complete_load_();
+  // A step of load(): the farms and the towns.
+  static void read_places_(io::IStream& in, Game& game);
   void update_cursor_();
 
   GameServices& services_;

@@ -92,21 +92,7 @@ io::IStream& Game::load(io::IStream& in, Game& game) {
   }
   in.read_string(game.mode_);
   if (version > 4) read_location(in, game.location_);
-
-  game.farms_.clear();
-  int32_t count = io::read_container_count(in, min_record_bytes);
-  for (int32_t i = 0; i < count; ++i) {
-    std::string location;
-    std::shared_ptr<Farm> farm = services.read_farm(in, game, location);
-    game.farms_[location] = farm;
-  }
-  game.towns_.clear();
-  count = io::read_container_count(in, min_record_bytes);
-  for (int32_t i = 0; i < count; ++i) {
-    std::string name;
-    std::shared_ptr<SimpleTown> town = services.read_town(in, game, name);
-    game.towns_[name] = town;
-  }
+  read_places_(in, game);
   if (version < 5) {
     CurrentLocation dropped;
     read_location(in, dropped);
@@ -160,6 +146,25 @@ io::IStream& Game::load(io::IStream& in, Game& game) {
   }
   game.bind_combo_set();
   return in;
+}
+
+// The farms, then the towns, each under its location's name.
+void Game::read_places_(io::IStream& in, Game& game) {
+  GameServices& services = game.services_;
+  game.farms_.clear();
+  int32_t count = io::read_container_count(in, min_record_bytes);
+  for (int32_t i = 0; i < count; ++i) {
+    std::string location;
+    std::shared_ptr<Farm> farm = services.read_farm(in, game, location);
+    game.farms_[location] = farm;
+  }
+  game.towns_.clear();
+  count = io::read_container_count(in, min_record_bytes);
+  for (int32_t i = 0; i < count; ++i) {
+    std::string name;
+    std::shared_ptr<SimpleTown> town = services.read_town(in, game, name);
+    game.towns_[name] = town;
+  }
 }
 
 void Game::complete_load_() {

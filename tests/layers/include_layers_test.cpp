@@ -39,9 +39,8 @@ std::string TopFolder(const std::string& path) { return path.substr(0, path.find
 
 // The rank of each source folder inside engine/, core/ and game/, lowest first, counted inside
 // its layer; a file includes only its own folder and folders of a lower rank. Folders that
-// still include each other share a rank until they are parted: in the game, the models with
-// the heads-up controls (the farm still makes and holds its day's controls). No other two
-// folders share one.
+// still include each other share a rank until they are parted: in the game, the models (they
+// still reach each other directly). No other two folders share one.
 const std::map<std::string, int>& FolderRanks() {
   static const std::map<std::string, int> ranks = {
       {"engine/base", 0},
@@ -68,10 +67,10 @@ const std::map<std::string, int>& FolderRanks() {
       {"core/lumora/gui/layout", 14},
       {"core/lumora/app", 15},
       {"core/lumora/quests", 16},
-      // The game: the application object and the data it reads; the models, with the
-      // heads-up controls still tied to them; the farm shop; the front end; the farm-day
-      // screen and its menu; the road's screens (map, towns, dialogs, bouquets, trade); the
-      // makers of screens and services; the entry.
+      // The game: the application object and the data it reads; the models; the heads-up
+      // controls and pop-ups over them; the farm shop; the front end; the farm-day screen and
+      // its menu; the road's screens (map, towns, dialogs, bouquets, trade); the makers of
+      // screens and services; the entry.
       {"game/app", 0},
       {"game/session", 1},
       {"game/progress", 1},
@@ -80,13 +79,13 @@ const std::map<std::string, int>& FolderRanks() {
       {"game/farm", 1},
       {"game/quests", 1},
       {"game/towns", 1},
-      {"game/hud", 1},
-      {"game/shop", 2},
-      {"game/frontend", 3},
-      {"game/day", 4},
-      {"game/road", 5},
-      {"game/shell", 6},
-      {"game", 7},
+      {"game/hud", 2},
+      {"game/shop", 3},
+      {"game/frontend", 4},
+      {"game/day", 5},
+      {"game/road", 6},
+      {"game/shell", 7},
+      {"game", 8},
   };
   return ranks;
 }
@@ -165,22 +164,19 @@ std::vector<std::string> IncludesUpTheFolderRanks(const std::vector<Include>& in
   return offending;
 }
 
-// Includes from the game's model folders of its screens and controls: the front end, the farm
-// shop, the road's screens and the makers are never included; of the heads-up folder only the
-// farm-day controls the farm still makes and holds itself, until it reaches them through a
-// host interface.
+// Includes from the game's model folders of its screens and controls: the heads-up controls,
+// the front end, the farm shop, the road's screens and the makers are never included (the farm
+// drives its day's controls through its host interface, FarmViewHost).
 std::vector<std::string> ModelIncludesOfScreens(const std::vector<Include>& includes) {
   static const std::set<std::string> models = {"game/session", "game/progress", "game/items", "game/pests",
                                                "game/farm",    "game/quests",   "game/towns"};
-  static const std::set<std::string> screens = {"game/frontend", "game/shop", "game/day", "game/road", "game/shell", "game"};
-  static const std::set<std::string> farmDayControls = {"game/hud/FieldControl.h", "game/hud/ItemStatControl.h",
-                                                        "game/hud/WellControl.h", "game/hud/WhetherTimeControl.h"};
+  static const std::set<std::string> screens = {"game/hud", "game/frontend", "game/shop", "game/day",
+                                                "game/road", "game/shell", "game"};
   std::vector<std::string> offending;
   for (const Include& inc : includes) {
     if (inc.angled || models.count(FolderOf(inc.file)) == 0) continue;
     const std::string to = FolderOf(inc.target);
-    const bool farmControl = FolderOf(inc.file) == "game/farm" && farmDayControls.count(inc.target) != 0;
-    if (screens.count(to) != 0 || (to == "game/hud" && !farmControl))
+    if (screens.count(to) != 0)
       offending.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target);
   }
   return offending;
@@ -300,14 +296,18 @@ TEST(IncludeLayers, TheScanCatchesAnUpwardAndASystemInclude) {
   // Only the include of a higher-ranked folder is caught; a lower folder and its own are fine.
   ASSERT_EQ(upward.size(), 1u);
   EXPECT_EQ(upward[0], "engine/res/Loop.cpp:1 includes engine/widget/Widget.h");
-  // The farm may still include its day's controls, no other model may, and no model the screens.
-  EXPECT_EQ(modelToScreens, (std::vector<std::string>{"game/farm/Day.cpp:2 includes game/hud/PauseScreen.h",
+  // No model includes a control or a screen.
+  EXPECT_EQ(modelToScreens, (std::vector<std::string>{"game/farm/Day.cpp:1 includes game/hud/WellControl.h",
+                                                      "game/farm/Day.cpp:2 includes game/hud/PauseScreen.h",
                                                       "game/farm/Day.cpp:3 includes game/road/TownScreen.h",
                                                       "game/items/Can.cpp:1 includes game/hud/WellControl.h",
                                                       "game/items/Can.cpp:2 includes game/shop/ShopItem.h"}))
       << ::testing::PrintToString(modelToScreens);
   // Inside the game a model's include of a higher folder is caught; the application below is fine.
-  EXPECT_EQ(gameUpward, (std::vector<std::string>{"game/farm/Day.cpp:3 includes game/road/TownScreen.h",
+  EXPECT_EQ(gameUpward, (std::vector<std::string>{"game/farm/Day.cpp:1 includes game/hud/WellControl.h",
+                                                  "game/farm/Day.cpp:2 includes game/hud/PauseScreen.h",
+                                                  "game/farm/Day.cpp:3 includes game/road/TownScreen.h",
+                                                  "game/items/Can.cpp:1 includes game/hud/WellControl.h",
                                                   "game/items/Can.cpp:2 includes game/shop/ShopItem.h"}))
       << ::testing::PrintToString(gameUpward);
 }

@@ -15,6 +15,7 @@
 #include "game/farm/FlyingProduct.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
+#include "game/day/FarmDayControls.h"
 #include "game/hud/FieldControl.h"
 #include "game/shop/BuyVegetationControl.h"
 #include "game/items/DroppedItem.h"
@@ -145,7 +146,8 @@ FieldView PlayerEyes::field() const {
   gv::Game* game = session_.get_game();
   if (game == nullptr || !game->get_current_location().on_farm) return view;
   std::shared_ptr<gv::Farm> farm = game->get_current_farm();
-  if (!farm || farm->field_control() == nullptr || !farm->field_control()->is_visible()) return view;
+  const gv::FarmDayControls* controls = farm ? gv::FarmDayControls::of(*farm) : nullptr;
+  if (controls == nullptr || !controls->field().is_visible()) return view;
   view.on_field = true;
   view.seconds_left = static_cast<int>(farm->day_time_left());
   for (const auto& bug : farm->bugs()) {

@@ -113,7 +113,7 @@ struct DayWorld : sessiontest::ProfilesTest {
     app.farm_screen_system().pop_all_screens();
     app.farm_screen_system().calculate();
     if (game != nullptr) game->get_event_listeners().remove_listener(&counter);
-    if (farm != nullptr) farm->detach_controls();
+    if (farm != nullptr) farm->detach_view();
     session.reset();
     skin.reset();
     zorel::lumora::set_property_managers(nullptr);

@@ -113,7 +113,7 @@ struct FarmDay {
     root.set_dimensions(zorel::math::Dimensions2I(800, 600));
   }
   ~FarmDay() {
-    farm->detach_controls();
+    farm->detach_view();
     for (const auto& ridge : farm->installed_ridges())
       if (ridge->vegetation()) ridge->vegetation()->set_ridge(nullptr);
     farm.reset();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "game/day/FarmDayControls.h"
 #include "game/farm/Farm.h"
 #include "game/farm/Vegetation.h"
 #include "game/farm/WaterStorage.h"
@@ -43,7 +44,7 @@ inline void busy_day(hudfarm::FarmDay& day, int plants, int pests, int hints, bo
   farm.install_well("pail_wood", 3, 20, 4, 30);
   for (int i = 0; i < 7; ++i) day.game->add_item(std::make_shared<gv::Water>());
   day.game->set_money(1250);
-  farm.attach_controls(&day.root);
+  gv::FarmDayControls::attach(farm, &day.root);
   farm.start_day();
   for (int i = 0; i < pests; ++i) farm.add_bug(i % 2 ? "ant" : "snail", Point2I(700 - 25 * (i % 10), 220 + 14 * i));
   for (int frame = 0; frame < 30 * 1000 / 32; ++frame) {
@@ -58,7 +59,7 @@ inline void busy_day(hudfarm::FarmDay& day, int plants, int pests, int hints, bo
   int thirsty = 0;
   for (const auto& ridge : farm.installed_ridges())
     if (ridge->vegetation() && thirsty++ < std::max(1, hints / 2)) events.fire_vegetation_hunger(ridge->vegetation().get());
-  const Point2I pail = farm.well_control()->absolute_position();
+  const Point2I pail = gv::FarmDayControls::of(farm)->field().well_control()->absolute_position();
   events.fire_well_used(4, &pail);
   farm.update(0.2f);
 }

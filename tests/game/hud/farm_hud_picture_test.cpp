@@ -12,6 +12,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
+#include "game/day/FarmDayControls.h"
 #include "game/farm/WaterStorage.h"
 #include "game/hud/FieldControl.h"
 #include "game/hud/HintLayer.h"
@@ -41,17 +42,15 @@ TEST(FarmHudPicture, DayInProgressOnLocation1) {
   day.root.draw_to(&g, 0, 0);
 
   gv::Farm& farm = *day.farm;
-  ASSERT_NE(farm.field_control(), nullptr);
-  ASSERT_NE(farm.item_stat_control(), nullptr);
-  ASSERT_NE(farm.weather_time_control(), nullptr);
-  EXPECT_EQ(farm.item_stat_control()->money_text(), L"1,250");
-  EXPECT_EQ(farm.item_stat_control()->water_text(), L"7/15");
-  EXPECT_EQ(farm.item_stat_control()->day_text(), std::wstring(L"1"));
+  ASSERT_NE(gv::FarmDayControls::of(farm), nullptr);
+  EXPECT_EQ(gv::FarmDayControls::of(farm)->stat_panel().money_text(), L"1,250");
+  EXPECT_EQ(gv::FarmDayControls::of(farm)->stat_panel().water_text(), L"7/15");
+  EXPECT_EQ(gv::FarmDayControls::of(farm)->stat_panel().day_text(), std::wstring(L"1"));
   // The dial's pointer has swept the 30.2 s gone of the day's 75, clockwise.
   EXPECT_FLOAT_EQ(farm.day_length(), 75.0f);
   EXPECT_NEAR(farm.day_time_left(), 75.0f - 30.18f, 1e-2);
-  EXPECT_NEAR(farm.weather_time_control()->pointer_angle(), -(75.0f - farm.day_time_left()) / 75.0f * 6.2831855f, 1e-4);
-  EXPECT_FALSE(farm.field_control()->hint_layer().impl().texts().empty());
+  EXPECT_NEAR(gv::FarmDayControls::of(farm)->dial().pointer_angle(), -(75.0f - farm.day_time_left()) / 75.0f * 6.2831855f, 1e-4);
+  EXPECT_FALSE(gv::FarmDayControls::of(farm)->field().hint_layer().impl().texts().empty());
   // The panel covers the top strip: its wood, not the meadow, at the left end and under the
   // numbers; the dial stands over the field at the right.
   std::unique_ptr<Nimb::ImageLib::Image> meadow(Nimb::ImageLib::GetImage("data/game/farms/location_1", true));

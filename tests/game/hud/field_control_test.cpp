@@ -63,7 +63,8 @@ TEST_F(Field, GathersObjectsInFieldOrder) {
   auto f = field();
   const std::vector<gv::VisualObject*> objects = f->collect_objects();
   ASSERT_GE(objects.size(), 10u);
-  EXPECT_EQ(objects.front(), day.farm->well_control());
+  ASSERT_NE(f->well_control(), nullptr);
+  EXPECT_EQ(objects.front(), f->well_control());
   const auto& bed = *std::next(day.farm->installed_ridges().begin());
   const int bed_at = index_of(objects, bed->obstacle().get());
   ASSERT_GE(bed_at, 0);

@@ -10,6 +10,7 @@
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/Input.h"
+#include "game/day/FarmDayControls.h"
 #include "game/farm/MarksObstacleObject.h"
 #include "game/hud/FieldControl.h"
 #include "tests/game/hud/FarmHudKit.h"
@@ -29,7 +30,7 @@ struct Marks : ::testing::Test {
   ~Marks() override { set_cheats(false); }
   void press_t() {
     zorel::lumora::KeyPressEvent t(input, 84, false);
-    day.farm->field_control()->process_event(t);
+    gv::FarmDayControls::of(*day.farm)->field().process_event(t);
   }
 };
 
@@ -45,7 +46,7 @@ TEST_F(Marks, GrandmasTreeFollowsTheTreeMarks) {
   EXPECT_EQ(entries[6].mark, "treemark_6");
   EXPECT_EQ(entries[2].image, "data/game/marks/apple_tree_2");
   day.game->set_mark("treemark_1");
-  day.farm->attach_controls(&day.root);
+  gv::FarmDayControls::attach(*day.farm, &day.root);
   day.farm->update(0.032f);
   EXPECT_EQ(day.farm->marks_obstacle().current(), 1);
   set_cheats(true);

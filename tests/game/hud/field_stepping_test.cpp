@@ -13,6 +13,7 @@
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/Input.h"
 #include "engine/res/ImageLib.h"
+#include "game/day/FarmDayControls.h"
 #include "game/farm/ProductStorage.h"
 #include "game/farm/WaterStorage.h"
 #include "game/hud/FieldControl.h"
@@ -35,19 +36,19 @@ struct Amberhill : ::testing::Test {
   Amberhill() {
     day.game->set_location("location_3");
     farm = day.game->get_current_farm();
-    farm->attach_controls(&day.root);
+    gv::FarmDayControls::attach(*farm, &day.root);
   }
-  ~Amberhill() override { farm->detach_controls(); }
+  ~Amberhill() override { farm->detach_view(); }
 
   void click(const Point2I& at) {
     input.set_cursor_position(at);
     zorel::lumora::SelectPressEvent press(input);
-    farm->field_control()->process_event(press);
+    gv::FarmDayControls::of(*farm)->field().process_event(press);
   }
   void hover(const Point2I& at) {
     input.set_cursor_position(at);
     zorel::lumora::PositionEvent move(input, Point2I(1, 0));
-    farm->field_control()->process_event(move);
+    gv::FarmDayControls::of(*farm)->field().process_event(move);
   }
 };
 
@@ -107,7 +108,7 @@ TEST_F(Amberhill, PowerUpsAnimateAndTakeClicksThroughTheDaysFrames) {
   ASSERT_TRUE(altar.contains_point(on_picture));
 
   hover(on_picture);
-  EXPECT_EQ(farm->field_control()->cursor_mode(), 2);
+  EXPECT_EQ(gv::FarmDayControls::of(*farm)->field().cursor_mode(), 2);
   const size_t prizes = farm->dropped_items().size();
   click(beside);
   EXPECT_EQ(altar.state(), "active");
@@ -123,17 +124,17 @@ TEST_F(Amberhill, APowerUpNotBoughtStaysOutOfReach) {
   EXPECT_FALSE(farm->owl().animation());
   EXPECT_FALSE(farm->owl().contains_point(Point2I(665, 125)));
   hover(Point2I(665, 125));
-  EXPECT_EQ(farm->field_control()->cursor_mode(), 1);
+  EXPECT_EQ(gv::FarmDayControls::of(*farm)->field().cursor_mode(), 1);
 }
 
 // The hired helper is drawn with the field, after the effects and before the storages.
 TEST_F(Amberhill, TheHelperIsAmongTheDrawnObjects) {
-  std::vector<gv::VisualObject*> objects = farm->field_control()->collect_objects();
+  std::vector<gv::VisualObject*> objects = gv::FarmDayControls::of(*farm)->field().collect_objects();
   EXPECT_EQ(std::count(objects.begin(), objects.end(), nullptr), 0);
   const size_t without = objects.size();
   auto helper = std::make_shared<gv::Helper>();
   day.game->set_helper(helper);
-  objects = farm->field_control()->collect_objects();
+  objects = gv::FarmDayControls::of(*farm)->field().collect_objects();
   ASSERT_EQ(objects.size(), without + 1);
   const size_t n = objects.size();
   EXPECT_EQ(objects[n - 9], helper.get());
@@ -151,7 +152,7 @@ struct OneFrame {
 
 OneFrame one_second(bool with_field) {
   hudfarm::FarmDay day;
-  if (with_field) day.farm->attach_controls(&day.root);
+  if (with_field) gv::FarmDayControls::attach(*day.farm, &day.root);
   auto plant = day.plant("romashka", 0);
   auto bug = day.farm->add_bug("snail", Point2I(600, 300));
   day.farm->update(0.0f);

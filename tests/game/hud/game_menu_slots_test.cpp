@@ -134,7 +134,7 @@ TEST_F(MenuSlots, AGameSavedFromTheMenuLoadsBack) {
 
   // What the main menu then does with the pending slot.
   game->get_event_listeners().remove_listener(&counter);
-  farm->detach_controls();
+  farm->detach_view();
   game = nullptr;
   farm = nullptr;
   session->load_slot(session->get_pending_slot());

@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "core/lumora/gui/Tooltip.h"
+#include "game/day/FarmDayControls.h"
+#include "game/farm/FarmWell.h"
+#include "game/hud/FieldControl.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/day/GameScreen.h"
@@ -92,8 +95,8 @@ TEST_F(Balloons, NoFlowerBalloonAfterTheFirstDayOrWithoutTutorials) {
 TEST_F(Balloons, AFullWellWithRoomForItsWaterShowsItsBalloonAfterFiveSeconds) {
   farm->install_well("pail_wood", 3, 20, 4, 30);
   open();
-  farm->well_control()->fill_up();
-  ASSERT_EQ(farm->well_control()->available_water(), 4);
+  farm->well()->fill_up();
+  ASSERT_EQ(farm->well()->available_water(), 4);
   gv::Water water;
   gv::InventoryManager& barrels = game->get_inventory_for(water);
   while (farm->water_storage_capacity() - barrels.count(water) < 4) ASSERT_EQ(barrels.remove(&water, 1), 1);
@@ -109,7 +112,7 @@ TEST_F(Balloons, AFullWellWithRoomForItsWaterShowsItsBalloonAfterFiveSeconds) {
   EXPECT_GE(frames, wait_frames);
   EXPECT_LE(frames, wait_frames + 2);
   // Its water taken, the well is no longer full: the balloon goes and the wait starts again.
-  ASSERT_TRUE(farm->well_control()->use());
+  ASSERT_TRUE(gv::FarmDayControls::of(*farm)->field().well_control()->use());
   frame();
   EXPECT_EQ(screen->well_hint(), nullptr);
   EXPECT_FLOAT_EQ(screen->well_hint_delay(), gv::GameScreen::well_hint_wait);
@@ -118,7 +121,7 @@ TEST_F(Balloons, AFullWellWithRoomForItsWaterShowsItsBalloonAfterFiveSeconds) {
 TEST_F(Balloons, NoWellBalloonWhileTheBarrelsCannotTakeItsWater) {
   farm->install_well("pail_wood", 3, 20, 4, 30);
   open();
-  farm->well_control()->fill_up();
+  farm->well()->fill_up();
   gv::Water water;
   gv::InventoryManager& barrels = game->get_inventory_for(water);
   // Three places left for four ready: one short of the room the balloon needs.

@@ -12,7 +12,9 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
+#include "game/day/FarmDayControls.h"
 #include "game/farm/ChangeCapacityObject.h"
+#include "game/farm/FarmWell.h"
 #include "game/farm/WaterStorage.h"
 #include "game/hud/FieldControl.h"
 #include "game/hud/WellControl.h"
@@ -47,6 +49,14 @@ struct WellUses : gv::GameEventsListener {
   }
 };
 
+// A well and its pail on the field, as the day screen shows it.
+struct Pail {
+  gv::FarmWell well;
+  gv::WellControl control;
+  Pail(gv::Farm* farm, const std::string& pail, int delay, int fill_time, int capacity, int pail_height)
+      : well(farm, pail, delay, fill_time, capacity, pail_height), control(well) {}
+};
+
 struct Well : ::testing::Test {
   hudfarm::FarmDay day;
   WellUses uses;
@@ -68,7 +78,7 @@ TEST_F(Well, ReadyWaterRoundsHalfUp) {
   const Case cases[] = {{10.0f, 5}, {9.4f, 5}, {8.9f, 4}, {0.0f, 0}, {0.9f, 0}, {1.0f, 1},
                         {19.9f, 10}, {20.0f, 10}, {25.0f, 10}};
   for (const Case& c : cases) {
-    gv::WellControl well(day.farm.get(), "pail_wood", 5, 20, 10, 30);
+    gv::FarmWell well(day.farm.get(), "pail_wood", 5, 20, 10, 30);
     well.update(c.seconds);
     EXPECT_EQ(well.available_water(), c.water) << c.seconds << " s";
     EXPECT_LE(well.fill(), 20.0f);
@@ -77,20 +87,22 @@ TEST_F(Well, ReadyWaterRoundsHalfUp) {
 
 // A well that takes no time to fill never divides by zero and gives nothing.
 TEST_F(Well, NoFillTimeGivesNothing) {
-  gv::WellControl well(day.farm.get(), "pail_wood", 0, 0, 10, 30);
+  Pail pail(day.farm.get(), "pail_wood", 0, 0, 10, 30);
+  gv::FarmWell& well = pail.well;
   well.update(3.0f);
   well.fill_up();
   EXPECT_TRUE(std::isfinite(well.fraction()));
   EXPECT_EQ(well.available_water(), 0);
-  EXPECT_FALSE(well.use());
+  EXPECT_FALSE(pail.control.use());
 }
 
 // After a use the delay runs out first: the fraction stays 0 for 5 s, then grows.
 TEST_F(Well, DelayBeforeRefilling) {
-  gv::WellControl well(day.farm.get(), "pail_wood", 5, 20, 10, 30);
+  Pail pail(day.farm.get(), "pail_wood", 5, 20, 10, 30);
+  gv::FarmWell& well = pail.well;
   well.fill_up();
   EXPECT_FLOAT_EQ(well.fraction(), 1.0f);
-  ASSERT_TRUE(well.use());
+  ASSERT_TRUE(pail.control.use());
   EXPECT_FLOAT_EQ(well.fraction(), 0.0f);
   EXPECT_FLOAT_EQ(well.cooldown(), 5.0f);
   well.update(4.0f);
@@ -111,11 +123,13 @@ TEST_F(Well, PaysOnlyWhatTheBarrelsHold) {
   ASSERT_EQ(day.farm->water_storage_capacity(), 15);
   give_water(12);
   ASSERT_EQ(day.water_held(), 12);
-  gv::WellControl well(day.farm.get(), "pail_wood", 5, 10, 10, 30);
-  well.set_position(Point2I(100, 200));
+  Pail pail(day.farm.get(), "pail_wood", 5, 10, 10, 30);
+  gv::FarmWell& well = pail.well;
+  pail.control.set_position(Point2I(100, 200));
   well.update(7.0f);
+  pail.control.update();
   ASSERT_EQ(well.available_water(), 7);
-  EXPECT_TRUE(well.use());
+  EXPECT_TRUE(pail.control.use());
   EXPECT_EQ(day.water_held(), 15);
   EXPECT_EQ(well.available_water(), 0);
   EXPECT_FLOAT_EQ(well.fill(), 0.0f);
@@ -132,10 +146,10 @@ TEST(WellRoom, AtTheLimit) {
   for (const Case& c : {Case{11, 4}, Case{10, 4}, Case{12, 3}, Case{14, 1}}) {
     hudfarm::FarmDay fresh;
     for (int i = 0; i < c.held; ++i) fresh.game->add_item(std::make_shared<gv::Water>());
-    gv::WellControl well(fresh.farm.get(), "pail_wood", 3, 20, 4, 30);
-    well.fill_up();
-    ASSERT_EQ(well.available_water(), 4);
-    EXPECT_TRUE(well.use());
+    Pail pail(fresh.farm.get(), "pail_wood", 3, 20, 4, 30);
+    pail.well.fill_up();
+    ASSERT_EQ(pail.well.available_water(), 4);
+    EXPECT_TRUE(pail.control.use());
     EXPECT_EQ(fresh.water_held(), c.held + c.paid) << c.held;
   }
 }
@@ -143,9 +157,10 @@ TEST(WellRoom, AtTheLimit) {
 // Full barrels: nothing moves, no event, the well keeps its water.
 TEST_F(Well, FullBarrelsTakeNothing) {
   give_water(15);
-  gv::WellControl well(day.farm.get(), "pail_wood", 5, 10, 10, 30);
+  Pail pail(day.farm.get(), "pail_wood", 5, 10, 10, 30);
+  gv::FarmWell& well = pail.well;
   well.fill_up();
-  EXPECT_FALSE(well.use());
+  EXPECT_FALSE(pail.control.use());
   EXPECT_EQ(day.water_held(), 15);
   EXPECT_EQ(well.available_water(), 10);
   EXPECT_TRUE(uses.amounts.empty());
@@ -153,9 +168,10 @@ TEST_F(Well, FullBarrelsTakeNothing) {
 
 // The record, byte for byte, and a reloaded well that fills on exactly where it stood.
 TEST_F(Well, SaveAndLoad) {
-  gv::WellControl well(day.farm.get(), "pail_wood", 3, 20, 4, 30);
+  Pail pail(day.farm.get(), "pail_wood", 3, 20, 4, 30);
+  gv::FarmWell& well = pail.well;
   well.fill_up();
-  ASSERT_TRUE(well.use());
+  ASSERT_TRUE(pail.control.use());
   well.update(1.25f);
   std::stringbuf buffer;
   {
@@ -167,12 +183,12 @@ TEST_F(Well, SaveAndLoad) {
   EXPECT_EQ(buffer.str(), expected);
   std::stringbuf in_buffer(expected);
   zorel::io::IStream in(&in_buffer);
-  gv::WellControl loaded(day.farm.get());
+  gv::FarmWell loaded(day.farm.get());
   loaded.load(in);
   EXPECT_TRUE(in.good());
   EXPECT_EQ(loaded.pail_name(), "pail_wood");
   EXPECT_FLOAT_EQ(loaded.cooldown(), 1.75f);
-  ASSERT_NE(loaded.picture(), nullptr);
+  EXPECT_NE(gv::WellControl(loaded).picture(), nullptr);
   loaded.update(1.75f);
   loaded.update(10.0f);
   EXPECT_EQ(loaded.available_water(), 2);
@@ -182,12 +198,14 @@ TEST_F(Well, SaveAndLoad) {
 // where the skin places its pail, a new day fills it and a click on the pail pays.
 TEST_F(Well, AttachedWellFillsAndPays) {
   day.farm->install_well("pail_wood", 3, 20, 4, 30);
-  ASSERT_NE(day.farm->well_control(), nullptr);
-  day.farm->attach_controls(&day.root);
-  gv::WellControl& well = *day.farm->well_control();
-  EXPECT_EQ(well.parent(), day.farm->field_control());
+  ASSERT_NE(day.farm->well(), nullptr);
+  gv::FieldControl& field = gv::FarmDayControls::attach(*day.farm, &day.root).field();
+  ASSERT_NE(field.well_control(), nullptr);
+  gv::WellControl& well = *field.well_control();
+  EXPECT_EQ(well.parent(), &field);
+  EXPECT_EQ(&well.well(), day.farm->well());
   day.farm->start_day();
-  EXPECT_EQ(well.available_water(), 4);
+  EXPECT_EQ(day.farm->well()->available_water(), 4);
   day.farm->update(0.032f);
   const Point2I pail = well.absolute_position();
   EXPECT_EQ(well.picture()->get_position(), well.position());
@@ -197,8 +215,10 @@ TEST_F(Well, AttachedWellFillsAndPays) {
   EXPECT_EQ(uses.points[0], pail);
   // Another well replaces it.
   day.farm->install_well("pail_copper", 2, 15, 6, 34);
-  EXPECT_EQ(day.farm->well_control()->pail_name(), "pail_copper");
-  EXPECT_EQ(day.farm->well_control()->parent(), day.farm->field_control());
+  EXPECT_EQ(day.farm->well()->pail_name(), "pail_copper");
+  ASSERT_NE(field.well_control(), nullptr);
+  EXPECT_EQ(&field.well_control()->well(), day.farm->well());
+  EXPECT_EQ(field.well_control()->parent(), &field);
 }
 
 // The farm's save carries its well; a farm without one reads back without one.
@@ -212,16 +232,16 @@ TEST_F(Well, TravelsWithTheFarmSave) {
   {
     gv::Farm loaded(day.game.get());
     ASSERT_TRUE(round_trip(loaded));
-    EXPECT_EQ(loaded.well_control(), nullptr);
+    EXPECT_EQ(loaded.well(), nullptr);
   }
   day.farm->install_well("pail_wood", 3, 20, 4, 30);
-  day.farm->well_control()->update(5.0f);
+  day.farm->well()->update(5.0f);
   gv::Farm loaded(day.game.get());
   ASSERT_TRUE(round_trip(loaded));
-  ASSERT_NE(loaded.well_control(), nullptr);
-  EXPECT_EQ(loaded.well_control()->pail_name(), "pail_wood");
-  EXPECT_FLOAT_EQ(loaded.well_control()->fill(), 5.0f);
-  EXPECT_EQ(loaded.well_control()->available_water(), 1);  // 5 / 20 x 4
+  ASSERT_NE(loaded.well(), nullptr);
+  EXPECT_EQ(loaded.well()->pail_name(), "pail_wood");
+  EXPECT_FLOAT_EQ(loaded.well()->fill(), 5.0f);
+  EXPECT_EQ(loaded.well()->available_water(), 1);  // 5 / 20 x 4
   EXPECT_EQ(loaded.well_level(), day.farm->well_level());
 }
 
@@ -237,7 +257,7 @@ TEST_F(Well, DamagedFillReadsAsEmptyOrFull) {
                                le_float(0.0f) + le_float(c.fill);
     std::stringbuf buffer(record);
     zorel::io::IStream in(&buffer);
-    gv::WellControl well(day.farm.get());
+    gv::FarmWell well(day.farm.get());
     well.load(in);
     EXPECT_EQ(well.available_water(), c.water) << c.fill;
     EXPECT_GE(well.fraction(), 0.0f);
@@ -247,10 +267,10 @@ TEST_F(Well, DamagedFillReadsAsEmptyOrFull) {
 
 // A pail the skin has no pictures for still fills and pays; it only shows nothing.
 TEST_F(Well, PailWithoutPicturesStillWorks) {
-  gv::WellControl well(day.farm.get(), "pail_unknown", 3, 20, 4, 30);
-  EXPECT_EQ(well.picture(), nullptr);
-  well.update(10.0f);
-  EXPECT_EQ(well.available_water(), 2);
-  EXPECT_TRUE(well.use());
+  Pail pail(day.farm.get(), "pail_unknown", 3, 20, 4, 30);
+  EXPECT_EQ(pail.control.picture(), nullptr);
+  pail.well.update(10.0f);
+  EXPECT_EQ(pail.well.available_water(), 2);
+  EXPECT_TRUE(pail.control.use());
   EXPECT_EQ(day.water_held(), 2);
 }

@@ -20,6 +20,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
+#include "game/day/FarmDayControls.h"
 #include "game/hud/ControlsHolder.h"
 #include "game/items/Altar.h"
 #include "game/items/Clock.h"
@@ -49,7 +50,7 @@ struct Gullhaven : shoptest::FramedFarmDay {
   }
   ~Gullhaven() override {
     day.game->set_helper(nullptr);
-    farm->detach_controls();
+    farm->detach_view();
   }
   void draw() {
     frame.Clear();
@@ -133,7 +134,7 @@ TEST_F(Gullhaven, TheFieldShowsThePowerUpsStandingAndTheHelper) {
   day.game->set_helper(helper);
   helper->enter_farm(farm.get());
   helper->set_position(560, 420);
-  farm->attach_controls(&day.root);
+  gv::FarmDayControls::attach(*farm, &day.root);
   farm->update(0.032f);
   draw();
   std::unique_ptr<Nimb::ImageLib::Image> field(Nimb::ImageLib::GetImage("data/game/farms/location_4", true));

@@ -1,0 +1,56 @@
+#include "game/day/FarmDayControls.h"
+
+#include "game/farm/Farm.h"
+#include "game/hud/FieldControl.h"
+#include "game/hud/ItemStatControl.h"
+#include "game/hud/WhetherTimeControl.h"
+
+namespace zorel {
+namespace green_vale {
+
+FarmDayControls::FarmDayControls(lumora::Control* root, Farm& farm)
+    : farm_(farm),
+      field_(std::make_unique<FieldControl>(root, &farm)),
+      dial_(std::make_unique<WhetherTimeControl>(root, "root/game_screen/whether_time_ctrl")),
+      stat_panel_(std::make_unique<ItemStatControl>(root, farm.game())) {
+  start_day();
+}
+
+FarmDayControls::~FarmDayControls() = default;
+
+FarmDayControls& FarmDayControls::attach(Farm& farm, lumora::Control* root) {
+  auto controls = std::make_unique<FarmDayControls>(root, farm);
+  FarmDayControls& attached = *controls;
+  farm.attach_view(std::move(controls));
+  return attached;
+}
+
+FarmDayControls* FarmDayControls::of(const Farm& farm) { return dynamic_cast<FarmDayControls*>(farm.view()); }
+
+void FarmDayControls::well_changed() { field_->show_well(farm_.well()); }
+
+void FarmDayControls::show_vegetation_hunger(Vegetation* plant) { field_->show_vegetation_hunger(plant); }
+
+void FarmDayControls::start_day() {
+  dial_->set_day_length(farm_.day_length());
+  dial_->set_time(farm_.day_time_left());
+  dial_->set_weather(farm_.weather());
+}
+
+void FarmDayControls::update(float dt) {
+  stat_panel_->update(dt);
+  dial_->set_time(farm_.day_time_left());
+  dial_->mark_dirty();
+  field_->update_objects(dt);
+  field_->mark_dirty();
+  field_->update_well();
+}
+
+math::Point2I FarmDayControls::stat_panel_position() const { return stat_panel_->absolute_position(); }
+
+bool FarmDayControls::menu_pressed() const { return stat_panel_->menu_pressed(); }
+
+void FarmDayControls::clear_menu_pressed() { stat_panel_->clear_menu_pressed(); }
+
+}  // namespace green_vale
+}  // namespace zorel

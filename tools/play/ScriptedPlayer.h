@@ -30,7 +30,10 @@ struct PlayOptions {
 
 struct DayLine {
   SeenFigures figures;  // as the day's end left them
-  int quests = 0;       // quests taken so far
+  int quests = 0;       // quests open in the towns
+  std::string location;  // the farm the day was played on
+  unsigned long long resident_bytes = 0;  // the process's memory at the day's end
+  unsigned long long heap_bytes = 0;      // the allocator's live bytes then (0: not told)
 };
 
 struct PlayResult {
@@ -42,6 +45,11 @@ struct PlayResult {
   std::vector<DayLine> days;
   SeenFigures last;
   int starting_money = -1;  // as the first farm shop showed it
+  int products_sold = 0;    // units sold one by one on the bouquets screen
+  int bouquets_made = 0;    // orders filled on the bouquets screen
+  int deliveries = 0;       // quest deliveries handed over
+  int beds_bought = 0;
+  bool won = false;         // the game's win was reached
 };
 
 class ScriptedPlayer {
@@ -59,6 +67,11 @@ class ScriptedPlayer {
   bool click_(const std::string& control);
   void click_at_(int x, int y);
   bool play_field_();
+  bool act_in_shop_();
+  bool act_on_bouquets_();
+  bool act_in_town_();
+  bool act_in_dialog_();
+  bool act_on_water_(const SeenFigures& figures);
   void note_day_end_();
   void show_screen_(const std::string& screen);
   void note_progress_(const std::string& screen);
@@ -87,6 +100,14 @@ class ScriptedPlayer {
   int acts_on_screen_ = 0;
   int quests_taken_ = 0;
   std::vector<std::string> screens_seen_;
+  int bouquets_day_ = -1;     // the day whose products were taken to the bouquets screen
+  int bed_tries_day_ = -1;
+  int town_trip_day_ = -1;
+  int water_day_ = -1;           // the day water was bought (or found not for sale)
+  int barrel_hovered_day_ = -1;    // the day the player last went from the shop to the town    // the day a bed was last tried for
+  bool crate_hovered_ = false;
+  int last_money_seen_ = 0;
+  int last_products_seen_ = 0;
 };
 
 }  // namespace play

@@ -235,8 +235,10 @@ bool ScriptedPlayer::act_in_dialog_() {
   // A question: the top answer, which is the "yes" when it may be taken.
   const std::vector<SeenControl> answers = eyes_->dialog_answers();
   if (!answers.empty()) {
-    // Two answers: the "yes" of a delivery stands above its "not yet".
+    // Two answers: the "yes" of a delivery stands above its "not yet". One alone: the giver
+    // does not take what the player thought was enough, so no more calls on givers today.
     if (answers.size() > 1 && acts_on_screen_++ == 0) ++result_.deliveries;
+    if (answers.size() == 1) refused_day_ = eyes_->figures().day;
     click_at_(answers.front().centre_x(), answers.front().centre_y());
     return true;
   }
@@ -251,7 +253,7 @@ bool ScriptedPlayer::act_in_town_() {
   }
   const std::vector<PlayerEyes::Holder> holders = eyes_->town_holders();
   for (const PlayerEyes::Holder& holder : holders)
-    if (holder.has_new || holder.can_deliver) {
+    if (holder.has_new || (holder.can_deliver && refused_day_ != eyes_->figures().day)) {
       click_at_(holder.where.centre_x(), holder.where.centre_y());
       return true;
     }
@@ -284,7 +286,7 @@ bool ScriptedPlayer::act_in_shop_() {
     return true;
   }
   // A delivery the crates now hold: to the town with it, once a day.
-  if (town_trip_day_ != f.day && eyes_->delivery_ready() && click_("/to_town")) {
+  if (town_trip_day_ != f.day && refused_day_ != f.day && eyes_->delivery_ready() && click_("/to_town")) {
     town_trip_day_ = f.day;
     return true;
   }
@@ -345,6 +347,7 @@ bool ScriptedPlayer::act_on_water_(const SeenFigures& f) {
 }
 
 bool ScriptedPlayer::act_on_bouquets_() {
+  if (result_.money_before_sale < 0) result_.money_before_sale = eyes_->figures().money;
   const std::map<std::string, int> keep = eyes_->wanted_items();
   WindowPoint from, to;
   bool completes = false;
@@ -370,6 +373,15 @@ bool ScriptedPlayer::act_on_bouquets_() {
   }
   SeenControl back;
   if (eyes_->bouquets_back(back)) {
+    if (result_.money_after_sale < 0) result_.money_after_sale = eyes_->figures().money;
+    if (options_.stop_after_first_sale) {
+      result_.finished = true;
+      log_("left the bouquets screen: money " + std::to_string(result_.money_before_sale) + " -> " +
+           std::to_string(result_.money_after_sale) + ", bouquets " + std::to_string(result_.bouquets_made) +
+           ", products sold " + std::to_string(result_.products_sold));
+      stop_("");
+      return true;
+    }
     click_at_(back.centre_x(), back.centre_y());
     return true;
   }

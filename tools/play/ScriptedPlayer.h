@@ -25,6 +25,7 @@ struct PlayOptions {
   int stuck_seconds = 120;       // simulated seconds without any change that count as stuck
   std::ostream* log = nullptr;   // one line per farm day, and why it stopped
   bool tips = false;             // keep the tutorial's tips on
+  bool stop_after_first_sale = false;  // stop once the bouquets screen was left after a sale
   bool verbose = false;          // also each new screen and what it shows
 };
 
@@ -49,7 +50,8 @@ struct PlayResult {
   int bouquets_made = 0;    // orders filled on the bouquets screen
   int deliveries = 0;       // quest deliveries handed over
   int beds_bought = 0;
-  bool won = false;         // the game's win was reached
+  int money_before_sale = -1;  // on the first bouquets screen, as it opened
+  int money_after_sale = -1;   // as the player left it
 };
 
 class ScriptedPlayer {
@@ -103,6 +105,7 @@ class ScriptedPlayer {
   int bouquets_day_ = -1;     // the day whose products were taken to the bouquets screen
   int bed_tries_day_ = -1;
   int town_trip_day_ = -1;
+  int refused_day_ = -1;      // the day a giver showed no "yes" to a delivery thought ready
   int water_day_ = -1;           // the day water was bought (or found not for sale)
   int barrel_hovered_day_ = -1;    // the day the player last went from the shop to the town    // the day a bed was last tried for
   bool crate_hovered_ = false;

@@ -207,8 +207,14 @@ bool ScriptedPlayer::act_(const std::string& screen) {
     click_at_(towns.back().centre_x(), towns.back().centre_y());
     return true;
   }
-  if (screen.find("LevelUpScreen") != std::string::npos)
-    return (acts_on_screen_++ == 0 && click_("/progresses/gardening")) || click_("/level_up_button");
+  if (screen.find("LevelUpScreen") != std::string::npos) {
+    // A skill, then the button that takes it; a skill at its top takes no point, so the next
+    // one in turn is tried.
+    static const char* const skills[] = {"gardening", "watering", "trading", "vitality", "fighting"};
+    const int turn = acts_on_screen_++;
+    if (turn % 2 == 0) return click_(std::string("/progresses/") + skills[(turn / 2) % 5]) || click_("/level_up_button");
+    return click_("/level_up_button");
+  }
   if (screen == "root/game_screen") return play_field_();
   if (screen.find("TutorialScreen") != std::string::npos) return click_("/close_button") || play_field_();
   if (screen == "root/shop_screen_farm") return act_in_shop_();

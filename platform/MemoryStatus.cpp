@@ -1,7 +1,20 @@
 #include "platform/MemoryStatus.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GV_ASAN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GV_ASAN_ALLOCATOR 1
+#endif
+#endif
+#ifdef GV_ASAN_ALLOCATOR
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace platform {
 
@@ -30,6 +43,15 @@ uint64_t ReadKilobytes(const char* path, const char* key) {
 uint64_t ProcessMemoryBytes() { return ReadKilobytes("/proc/self/status", "VmRSS"); }
 
 uint64_t ProcessPeakMemoryBytes() { return ReadKilobytes("/proc/self/status", "VmHWM"); }
+
+uint64_t HeapBytesInUse() {
+#ifdef GV_ASAN_ALLOCATOR
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
 
 uint64_t AvailablePhysicalMemoryBytes() { return ReadKilobytes("/proc/meminfo", "MemAvailable"); }
 

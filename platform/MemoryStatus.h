@@ -7,5 +7,9 @@ namespace platform {
 uint64_t ProcessMemoryBytes();      // resident now
 uint64_t ProcessPeakMemoryBytes();  // resident at most so far
 uint64_t AvailablePhysicalMemoryBytes();
+// Bytes the allocator holds for live blocks now (the address sanitizer's count when it
+// replaces the allocator): unlike resident memory, freed blocks kept for reuse or in a
+// quarantine do not count.
+uint64_t HeapBytesInUse();
 
 }  // namespace platform

@@ -161,6 +161,8 @@ void ProductOnVegetation::add_product(const std::string& forced_name) {
   auto product = std::make_shared<Product>();
   product->set_name(name);
   Game* game = owner_->game();
+  // The first product of a name becomes its prototype: "have_items" and saves know it then.
+  if (game && !GameServices::get().has_item(*game, name)) GameServices::get().register_prototype(*game, *product);
   const math::Point2I picture = shifted(owner_->base_point() + Product::placement_offset(name), node.offset);
   if (product->is_shooting()) {
     auto fallen = std::static_pointer_cast<Product>(product->clone());

@@ -64,6 +64,9 @@ class GameServices {
   // while the game has none.
   virtual const ItemCreator* item_creator(Game&) { return nullptr; }
   virtual void register_quest_item(Game& game, const std::string& name) = 0;
+  // Keeps a copy of an item as the prototype of its name (a product first grown), so that
+  // conditions and saves can make that item by name.
+  virtual void register_prototype(Game&, const InventoryItem&) {}
   virtual std::string water_item_name() = 0;
   // A product that carries bonuses is applied, never stored.
   virtual bool is_bonus_product(const InventoryItem& item) = 0;

@@ -83,6 +83,12 @@ std::shared_ptr<InventoryItem> AppGameServices::create_item(Game& game, const st
   return creator ? creator->create_item(name) : nullptr;
 }
 
+void AppGameServices::register_prototype(Game& game, const InventoryItem& item) {
+  std::unique_ptr<ItemCreator>& creator = items_[&game];
+  if (!creator) creator = std::make_unique<ItemCreator>();
+  creator->register_prototype(item);
+}
+
 void AppGameServices::register_quest_item(Game& game, const std::string& name) {
   std::unique_ptr<ItemCreator>& creator = items_[&game];
   if (!creator) creator = std::make_unique<ItemCreator>();

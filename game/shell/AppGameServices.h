@@ -39,6 +39,7 @@ class AppGameServices : public GameServices {
   std::shared_ptr<InventoryItem> create_item(Game& game, const std::string& name) override;
   const ItemCreator* item_creator(Game& game) override { return items_of_(game); }
   void register_quest_item(Game& game, const std::string& name) override;
+  void register_prototype(Game& game, const InventoryItem& item) override;
   std::string water_item_name() override;
   bool is_bonus_product(const InventoryItem& item) override;
   std::shared_ptr<InventoryItem> make_weapon_item(const std::string& name) override;

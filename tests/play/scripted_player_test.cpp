@@ -9,51 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/play/FreshHome.h"
 #include "tools/play/ScriptedPlayer.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh home for the profiles, the settings store and the logs.
-class FreshHome {
- public:
-  FreshHome() {
-    char pattern[] = "/tmp/gv_play_XXXXXX";
-    root_ = mkdtemp(pattern);
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-      const char* value = std::getenv(name);
-      kept_.push_back({name, value ? value : "", value != nullptr});
-    }
-    setenv("HOME", root_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
-    folder_ = fs::current_path();
-  }
-  ~FreshHome() {
-    fs::current_path(folder_);
-    for (const Kept& kept : kept_) {
-      if (kept.set)
-        setenv(kept.name.c_str(), kept.value.c_str(), 1);
-      else
-        unsetenv(kept.name.c_str());
-    }
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
- private:
-  struct Kept {
-    std::string name, value;
-    bool set;
-  };
-  std::string root_;
-  fs::path folder_;
-  std::vector<Kept> kept_;
-};
-
 play::PlayResult play_to_day(int last_day, std::string& log) {
-  FreshHome home;
+  playtest::FreshHome home;
   std::ostringstream out;
   play::PlayOptions options;
   options.last_day = last_day;
@@ -93,7 +55,7 @@ namespace {
 // A pace no button answers to: the player stands before the difficulty dialog, and gives up
 // there, naming the screen and the day (no game day has begun).
 TEST(ScriptedPlayer, GivesUpNamingTheDayAndTheScreenWhereNothingMoves) {
-  FreshHome home;
+  playtest::FreshHome home;
   std::ostringstream out;
   play::PlayOptions options;
   options.pace = "no_such_pace";

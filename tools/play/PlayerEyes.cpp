@@ -1,5 +1,7 @@
 #include "tools/play/PlayerEyes.h"
 
+#include <algorithm>
+#include <sstream>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -17,6 +19,7 @@
 #include "game/farm/Vegetation.h"
 #include "game/day/FarmDayControls.h"
 #include "game/hud/FieldControl.h"
+#include "game/shop/BuyShopItemControl.h"
 #include "game/shop/BuyVegetationControl.h"
 #include "game/items/DroppedItem.h"
 #include "game/pests/Bug.h"
@@ -25,6 +28,25 @@
 #include "game/road/QuestHolderControls.h"
 #include "game/towns/Town.h"
 #include "game/road/TownScreen.h"
+#include "core/lumora/gui/text/StringButton.h"
+#include "core/lumora/quests/Quest.h"
+#include "core/lumora/quests/QuestDialog.h"
+#include "game/farm/WaterStorage.h"
+#include "game/farm/ProductStorage.h"
+#include "game/items/Product.h"
+#include "game/items/InventoryManager.h"
+#include "game/items/ItemPrices.h"
+#include "game/road/BouquetsScreen.h"
+#include "game/road/BouquetsScreenInput.h"
+#include "game/road/QuestDialogScreen.h"
+#include "game/road/ShopScreenFarm.h"
+#include "game/shop/RidgesShopItem.h"
+#include "game/shop/ShopControl.h"
+#include "game/shop/SellProductsControl.h"
+#include "game/towns/BouquetItem.h"
+#include "game/towns/BouquetItems.h"
+#include "game/towns/FarmBouquets.h"
+#include "platform/MemoryStatus.h"
 
 namespace play {
 
@@ -58,7 +80,44 @@ void gather(Nimb::Widget* widget, std::vector<SeenControl>& out) {
   for (Nimb::Widget* child : widget->widgets) gather(child, out);
 }
 
+void gather_wanted(const zorel::lumora::quests::QuestDialog& dialog, std::map<std::string, int>& wanted);
+
 }  // namespace
+
+int PlayerEyes::held(const std::string& name) const {
+  gv::Game* game = session_.get_game();
+  if (game == nullptr) return 0;
+  int count = 0;
+  auto count_in = [&count, &name](const gv::InventoryManager& inventory) {
+    for (const auto& group : inventory.groups()) {
+      const auto list = group.second.items().find(name);
+      if (list != group.second.items().end()) count += static_cast<int>(list->second.size());
+    }
+  };
+  count_in(game->get_inventory());
+  if (std::shared_ptr<gv::Farm> farm = game->get_current_farm()) count_in(farm->inventory());
+  return count;
+}
+
+bool PlayerEyes::holds_all_of(const gv::QuestManager::SubQuest& sub) const {
+  if (!sub.dialog()) return false;
+  std::map<std::string, int> wanted;
+  gather_wanted(*sub.dialog(), wanted);
+  bool all = !wanted.empty();
+  for (const auto& item : wanted) all = all && held(item.first) >= item.second;
+  return all;
+}
+
+bool PlayerEyes::delivery_ready() const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::SimpleTown> town = game ? game->get_current_town() : nullptr;
+  if (!town) return false;
+  // As a player reads the journal against the crates: every item of one delivery is held.
+  for (const auto& entry : town->quest_manager().holder_sub_quests())
+    for (gv::QuestManager::SubQuest* sub : entry.second)
+      if (sub && holds_all_of(*sub)) return true;
+  return false;
+}
 
 std::vector<SeenControl> PlayerEyes::map_towns() const {
   std::vector<SeenControl> towns;
@@ -85,7 +144,11 @@ std::vector<PlayerEyes::Holder> PlayerEyes::town_holders() const {
     Holder seen;
     seen.where = seen_control(*holder);
     if (!seen.where.enabled || holder->alpha() <= 0.0f) continue;
-    seen.has_new = town->town().quest_manager().holder_has_new(holder->name());
+    gv::QuestManager& quests = town->town().quest_manager();
+    seen.has_new = quests.holder_has_new(holder->name());
+    gv::QuestManager::SubQuestSet offered;
+    if (quests.sub_quests_of(holder->name(), offered))
+      for (gv::QuestManager::SubQuest* sub : offered) seen.can_deliver = seen.can_deliver || holds_all_of(*sub);
     holders.push_back(seen);
   }
   return holders;
@@ -210,6 +273,30 @@ gv::BuyVegetationControl* find_chooser(Nimb::Widget* widget) {
 
 }  // namespace
 
+namespace {
+
+gv::BuyShopItemControl* find_buy_panel(Nimb::Widget* widget) {
+  if (widget == nullptr || !widget->visible) return nullptr;
+  if (auto* panel = dynamic_cast<gv::BuyShopItemControl*>(zorel::lumora::Control::from_widget(widget))) return panel;
+  for (Nimb::Widget* child : widget->widgets)
+    if (gv::BuyShopItemControl* panel = find_buy_panel(child)) return panel;
+  return nullptr;
+}
+
+}  // namespace
+
+bool PlayerEyes::purchase_panel(SeenControl& buy, SeenControl& cancel) const {
+  gv::BuyShopItemControl* panel = find_buy_panel(app_.mWidgetManager->popupCommandWidget);
+  auto* basic = dynamic_cast<zorel::lumora::BasicScreen*>(app_.farm_screen_system().top_screen());
+  if (panel == nullptr && basic != nullptr && basic->control() != nullptr)
+    panel = find_buy_panel(basic->control()->widget());
+  if (panel == nullptr) return false;
+  buy = seen_control(panel->buy_button());
+  buy.enabled = buy.enabled && !panel->buy_button().widget()->disabled;
+  cancel = seen_control(panel->cancel_button());
+  return true;
+}
+
 std::vector<WindowPoint> PlayerEyes::affordable_seeds() const {
   std::vector<WindowPoint> seeds;
   gv::BuyVegetationControl* chooser = find_chooser(app_.mWidgetManager->popupCommandWidget);
@@ -258,5 +345,216 @@ WindowPoint PlayerEyes::window_point(int x, int y) const {
 }
 
 long long PlayerEyes::now_ms() const { return static_cast<long long>(app_.mUpdateCount) * app_.mFrameTime; }
+
+namespace {
+
+// The counts a dialog's conditional answers ask for ("have_items" with a name list and a count).
+void gather_wanted(const zorel::lumora::quests::QuestDialog& dialog, std::map<std::string, int>& wanted) {
+  for (const auto& item : dialog.items()) {
+    if (!item.question) continue;
+    for (int i = 0; i < item.question->answer_count(); ++i) {
+      const auto answer = item.question->answer(i);
+      if (!answer) continue;
+      for (const auto& condition : answer->conditions()) {
+        std::string names;
+        int count = 0;
+        if (condition.name() != "have_items" || !condition.get("name", names) || !condition.get_int("count", count))
+          continue;
+        std::istringstream list(names);
+        for (std::string name; std::getline(list, name, ';');)
+          if (!name.empty()) wanted[name] = std::max(wanted[name], count);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::map<std::string, int> PlayerEyes::wanted_items() const {
+  std::map<std::string, int> wanted;
+  gv::Game* game = session_.get_game();
+  if (game == nullptr) return wanted;
+  for (const std::string& name : game->enabled_towns()) {
+    auto town = game->get_town(name);
+    if (!town) continue;
+    for (const auto& entry : town->quest_manager().holder_sub_quests())
+      for (gv::QuestManager::SubQuest* sub : entry.second)
+        if (sub && sub->dialog()) gather_wanted(*sub->dialog(), wanted);
+  }
+  return wanted;
+}
+
+std::vector<SeenControl> PlayerEyes::dialog_answers() const {
+  std::vector<SeenControl> answers;
+  auto* dialog = dynamic_cast<gv::QuestDialogScreen*>(app_.farm_screen_system().top_screen());
+  if (dialog == nullptr) return answers;
+  for (const auto& button : dialog->front_page().buttons()) {
+    SeenControl seen = seen_control(*button);
+    if (seen.enabled && seen.width > 0 && seen.path.empty()) answers.push_back(seen);
+  }
+  std::sort(answers.begin(), answers.end(), [](const SeenControl& a, const SeenControl& b) { return a.y < b.y; });
+  return answers;
+}
+
+namespace {
+
+gv::BouquetsScreen* bouquets_screen(gv::App& app) {
+  return dynamic_cast<gv::BouquetsScreen*>(app.farm_screen_system().top_screen());
+}
+
+std::string flower_product(const gv::BouquetItem& flower) {
+  auto* product_flower = dynamic_cast<const gv::ProductBouquetItem*>(&flower);
+  return product_flower && product_flower->product() ? product_flower->product()->name() : "";
+}
+
+}  // namespace
+
+std::vector<ProductOffer> PlayerEyes::products_for_sale() const {
+  std::vector<ProductOffer> offers;
+  gv::BouquetsScreen* screen = bouquets_screen(app_);
+  if (screen == nullptr) return offers;
+  for (const auto& slot : screen->product_list().slots()) {
+    if (!slot || slot->items().empty() || !slot->is_visible()) continue;
+    ProductOffer offer;
+    offer.product = slot->items().front()->name();
+    offer.held = static_cast<int>(slot->items().size());
+    if (slot->sell_button().is_visible()) offer.sell = seen_control(slot->sell_button());
+    if (slot->sell_all_button().is_visible()) offer.sell_all = seen_control(slot->sell_all_button());
+    offers.push_back(offer);
+  }
+  return offers;
+}
+
+std::vector<std::string> PlayerEyes::open_towns() const {
+  gv::Game* game = session_.get_game();
+  if (game == nullptr) return {};
+  return std::vector<std::string>(game->enabled_towns().begin(), game->enabled_towns().end());
+}
+
+bool PlayerEyes::next_bouquet_move(const std::map<std::string, int>& keep, WindowPoint& from, WindowPoint& to,
+                                   bool& completes) const {
+  gv::BouquetsScreen* screen = bouquets_screen(app_);
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  if (screen == nullptr || !farm || screen->area().dragged() || !screen->input().flights().empty()) return false;
+  // The loose flowers a player may spend: all of a kind but those held back for deliveries.
+  std::map<std::string, int> spare;
+  for (const auto& flower : screen->area().flowers()) ++spare[flower_product(*flower)];
+  for (auto& entry : spare) {
+    const auto kept = keep.find(entry.first);
+    if (kept != keep.end()) entry.second = std::max(0, entry.second - kept->second);
+  }
+  const zorel::math::Point2I origin = screen->input().absolute_position();
+  for (int o = 0; o < farm->bouquets_count(); ++o) {
+    gv::FarmBouquets& order = farm->bouquet(o);
+    std::map<std::string, int> needed;
+    int first_empty = -1;
+    int empty = 0;
+    for (int j = 0; j < order.item_count(); ++j)
+      if (!order.placed(j) && order.item(j)) {
+        ++needed[flower_product(*order.item(j))];
+        ++empty;
+        if (first_empty < 0) first_empty = j;
+      }
+    completes = empty == 1;
+    if (first_empty < 0) continue;
+    bool enough = true;
+    for (const auto& entry : needed) enough = enough && spare[entry.first] >= entry.second;
+    if (!enough) continue;
+    const std::string want = flower_product(*order.item(first_empty));
+    for (const auto& flower : screen->area().flowers())
+      if (flower_product(*flower) == want) {
+        from = window_point(origin.x() + flower->position().x(), origin.y() + flower->position().y());
+        const zorel::math::Point2I slot = order.slot_position(first_empty);
+        to = window_point(origin.x() + slot.x(), origin.y() + slot.y());
+        return true;
+      }
+  }
+  return false;
+}
+
+bool PlayerEyes::on_bouquets() const { return bouquets_screen(app_) != nullptr; }
+
+bool PlayerEyes::bouquets_back(SeenControl& out) const {
+  gv::BouquetsScreen* screen = bouquets_screen(app_);
+  if (screen == nullptr || !screen->back_button().is_visible()) return false;
+  out = seen_control(screen->back_button());
+  return out.enabled;
+}
+
+namespace {
+
+WindowPoint storage_centre(const PlayerEyes& eyes, const gv::LevelStorage* storage, int width, int height) {
+  if (storage == nullptr || storage->level_count() == 0) return {0, 0};
+  const zorel::math::Point2I at = storage->level_position(0);
+  return eyes.window_point(at.x() + width / 2, at.y() + height / 2);
+}
+
+}  // namespace
+
+WindowPoint PlayerEyes::crate_point() const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  // The field plan's crate and barrel sizes.
+  return storage_centre(*this, farm ? &farm->product_storage() : nullptr, 85, 80);
+}
+
+WindowPoint PlayerEyes::barrel_point() const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  return storage_centre(*this, farm ? &farm->water_storage() : nullptr, 50, 65);
+}
+
+int PlayerEyes::products() const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  gv::InventoryGroup* group = farm ? farm->inventory().find_group("product") : nullptr;
+  return group ? group->total_count() : 0;
+}
+
+int PlayerEyes::cheapest_seed_price() const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  if (!farm) return 0;
+  int cheapest = 0;
+  for (const std::string& name : farm->buy_vegetation_set()) {
+    gv::Vegetation plant;
+    plant.set_kind(name);
+    const int price = gv::get_buy_price(plant, game->get_skills());
+    if (price > 0 && (cheapest == 0 || price < cheapest)) cheapest = price;
+  }
+  return cheapest;
+}
+
+int PlayerEyes::next_bed_price() const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  auto* shop = dynamic_cast<gv::ShopScreenFarm*>(app_.farm_screen_system().top_screen());
+  if (!farm || !shop || farm->not_installed_ridges().empty() || !game->has_mark("shop_ridges")) return 0;
+  // The price the shop's panel shows for a bed.
+  auto* panel = dynamic_cast<gv::ShopControl*>(shop->shop().control.get());
+  return panel && panel->ridges_item() ? panel->ridges_item()->price() : 0;
+}
+
+int PlayerEyes::water() const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  gv::InventoryGroup* group = farm ? farm->inventory().find_group("water") : nullptr;
+  return group ? group->total_count() : 0;
+}
+
+int PlayerEyes::water_room() const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  return farm ? std::max(0, farm->water_storage().capacity() - water()) : 0;
+}
+
+std::string PlayerEyes::location() const {
+  gv::Game* game = session_.get_game();
+  return game ? game->get_current_location().name : "";
+}
+
+unsigned long long PlayerEyes::resident_bytes() const { return platform::ProcessMemoryBytes(); }
+unsigned long long PlayerEyes::live_heap_bytes() const { return platform::HeapBytesInUse(); }
 
 }  // namespace play

@@ -2,10 +2,12 @@
 // What the scripted player sees, and nothing more: the screen on top of the stack, the
 // controls it shows (where they stand, whether they take a click), and the figures the HUD
 // shows. It only reads; the player acts through window messages alone.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/math/Point2.h"
+#include "game/quests/QuestManager.h"
 
 namespace zorel {
 namespace screens {
@@ -55,6 +57,13 @@ struct WindowPoint {
   int x = 0, y = 0;
 };
 
+// One kind of product in the bouquets screen's list: how many are held, and its buttons.
+struct ProductOffer {
+  std::string product;
+  int held = 0;
+  SeenControl sell, sell_all;  // zero-sized when not shown
+};
+
 class PlayerEyes {
  public:
   PlayerEyes(gv::GameSession& session, gv::App& app) : session_(session), app_(app) {}
@@ -76,18 +85,62 @@ class PlayerEyes {
   struct Holder {
     SeenControl where;
     bool has_new = false;
+    bool can_deliver = false;  // the items of one of its deliveries are held
   };
   std::vector<Holder> town_holders() const;
   bool large_holder(SeenControl& out) const;
+  // The town of the current farm has a delivery the player holds the items for.
+  bool delivery_ready() const;
+  // Units of an item held on the current farm and in the game's own inventory.
+  int held(const std::string& name) const;
+  // Every item a delivery's "yes" answer asks for is held.
+  bool holds_all_of(const gv::QuestManager::SubQuest& sub) const;
   // The beds of the current farm that hold a plant, and those that stand empty.
   int planted_beds() const;
   int empty_beds() const;
   // In the farm shop's plant chooser: the plants within the money, a point on each picture.
   std::vector<WindowPoint> affordable_seeds() const;
+  // The purchase panel a click on a shop object opened (a bed): its buy button, enabled only
+  // when the money covers the price, and its cancel button.
+  bool purchase_panel(SeenControl& buy, SeenControl& cancel) const;
   // In the farm shop: where the beds still for sale stand, faint on the field.
   std::vector<WindowPoint> beds_for_sale() const;
   // The quests the towns of the game hold open.
   int open_quests() const;
+  // What the open deliveries of every open town ask for, as the journal lists it: item name
+  // and count, the largest ask per item.
+  std::map<std::string, int> wanted_items() const;
+  // The answer buttons of the talk's front page, top first (the dialog shows only the answers
+  // that may be taken).
+  std::vector<SeenControl> dialog_answers() const;
+  // On the bouquets screen: the product list, and a flower move that fills a slot of an order
+  // the loose flowers can complete without touching `keep` (flowers held for deliveries).
+  std::vector<ProductOffer> products_for_sale() const;
+  // `completes`: the move fills the order's last empty slot.
+  bool next_bouquet_move(const std::map<std::string, int>& keep, WindowPoint& from, WindowPoint& to,
+                         bool& completes) const;
+  // The towns open on the map, in the order they open ("location_1" ...).
+  std::vector<std::string> open_towns() const;
+  bool on_bouquets() const;
+  bool bouquets_back(SeenControl& out) const;
+  // Centres of the first crate and the first barrel of the current farm.
+  WindowPoint crate_point() const;
+  WindowPoint barrel_point() const;
+  // Products held in the farm's crates.
+  int products() const;
+  // The cheapest plant the farm shop offers for an empty bed; 0 when none.
+  int cheapest_seed_price() const;
+  // Gold (crystals) needed for the next bed of the farm; 0 when none is for sale.
+  int next_bed_price() const;
+  // Water held on the current farm and the room its barrels have.
+  int water() const;
+  int water_room() const;
+  // The farm shown now and the town the player stands in ("location_N"; empty when none).
+  std::string location() const;
+  // Memory of the process at this moment: resident bytes, and the allocator's live bytes
+  // where the allocator tells them (0 otherwise).
+  unsigned long long resident_bytes() const;
+  unsigned long long live_heap_bytes() const;
   // Where a point of the game's picture lies in the window: the picture fills the window,
   // which may be larger (full screen on a bigger desktop) than the picture.
   WindowPoint window_point(int x, int y) const;

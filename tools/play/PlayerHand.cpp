@@ -16,6 +16,16 @@ void PlayerHand::click(int x, int y) {
   post_(platform::WM_LBUTTONUP, 0, platform::MakeLParam(x, y));
 }
 
+void PlayerHand::drag(int from_x, int from_y, int to_x, int to_y) {
+  post_(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(from_x, from_y));
+  post_(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MakeLParam(from_x, from_y));
+  constexpr int kSteps = 4;
+  for (int i = 1; i <= kSteps; ++i)
+    post_(platform::WM_MOUSEMOVE, platform::MK_LBUTTON,
+          platform::MakeLParam(from_x + (to_x - from_x) * i / kSteps, from_y + (to_y - from_y) * i / kSteps));
+  post_(platform::WM_LBUTTONUP, 0, platform::MakeLParam(to_x, to_y));
+}
+
 void PlayerHand::key(int virtual_key, uint16_t character) {
   post_(platform::WM_KEYDOWN, static_cast<uintptr_t>(virtual_key), 1);
   if (character != 0) post_(platform::WM_CHAR, character, 1);

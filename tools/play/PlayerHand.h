@@ -15,6 +15,8 @@ class PlayerHand {
   void move(int x, int y);
   // A left press and release where the pointer stands (move there first).
   void click(int x, int y);
+  // A left press at one point, the pointer carried to another in a few steps, released there.
+  void drag(int from_x, int from_y, int to_x, int to_y);
   // A key pressed and let go: down, its character where it has one, up.
   void key(int virtual_key, uint16_t character = 0);
   void type(const std::string& text);

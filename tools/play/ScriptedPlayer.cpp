@@ -121,10 +121,16 @@ void ScriptedPlayer::note_day_end_() {
   DayLine line;
   line.figures = f;
   line.quests = eyes_->open_quests();
+  line.location = eyes_->location();
+  line.resident_bytes = eyes_->resident_bytes();
+  line.heap_bytes = eyes_->live_heap_bytes();
   result_.days.push_back(line);
   std::ostringstream text;
   text << "day " << f.day << ": money " << f.money << ", experience " << f.experience << ", level " << f.level
-       << ", medals " << f.medals << ", open quests " << line.quests;
+       << ", medals " << f.medals << ", open quests " << line.quests << ", at " << line.location << "; sold "
+       << result_.products_sold << ", bouquets " << result_.bouquets_made << ", deliveries " << result_.deliveries
+       << ", beds bought " << result_.beds_bought << "; resident " << line.resident_bytes / 1024 << " KiB, heap "
+       << line.heap_bytes / 1024 << " KiB";
   log_(text.str());
   if (f.day >= options_.last_day) {
     result_.finished = true;
@@ -138,6 +144,10 @@ void ScriptedPlayer::show_screen_(const std::string& screen) {
   for (const SeenControl& c : eyes_->controls())
     shown << "\n    " << c.path << " (" << c.x << "," << c.y << " " << c.width << "x" << c.height << ")"
           << (c.enabled ? "" : " off");
+  shown << "\n    wanted:";
+  for (const auto& wanted : eyes_->wanted_items()) shown << " " << wanted.first << " x" << wanted.second;
+  shown << (eyes_->delivery_ready() ? "; a delivery is ready" : "") << "; products " << eyes_->products()
+        << ", water " << eyes_->water();
   const FieldView field = eyes_->field();
   if (field.on_field) {
     shown << "\n    field: " << field.seconds_left << " s left, " << eyes_->planted_beds() << " planted;";
@@ -173,7 +183,6 @@ const std::map<std::string, std::vector<std::string>>& road_buttons() {
   static const std::map<std::string, std::vector<std::string>> buttons = {
       {"root/main_menu", {"/adventure"}},
       {"root/first_comics", {"/ok"}},
-      {"root/quest_dialog", {"/ok", "/next"}},
       {"root/continue_day_screen", {"/cancel"}},
       {"root/screens/gain_medal_screen", {"/back"}},
       {"root/message_screen", {"/yes", "/ok"}},
@@ -183,6 +192,8 @@ const std::map<std::string, std::vector<std::string>>& road_buttons() {
 }
 
 bool ScriptedPlayer::act_(const std::string& screen) {
+  if (screen == "root/quest_dialog") return act_in_dialog_();
+  if (eyes_->on_bouquets()) return act_on_bouquets_();
   const auto rule = road_buttons().find(screen);
   if (rule != road_buttons().end()) {
     for (const std::string& button : rule->second)
@@ -196,48 +207,18 @@ bool ScriptedPlayer::act_(const std::string& screen) {
     click_at_(towns.back().centre_x(), towns.back().centre_y());
     return true;
   }
-  if (screen.find("LevelUpScreen") != std::string::npos)
-    return (acts_on_screen_++ == 0 && click_("/progresses/gardening")) || click_("/level_up_button");
+  if (screen.find("LevelUpScreen") != std::string::npos) {
+    // A skill, then the button that takes it; a skill at its top takes no point, so the next
+    // one in turn is tried.
+    static const char* const skills[] = {"gardening", "watering", "trading", "vitality", "fighting"};
+    const int turn = acts_on_screen_++;
+    if (turn % 2 == 0) return click_(std::string("/progresses/") + skills[(turn / 2) % 5]) || click_("/level_up_button");
+    return click_("/level_up_button");
+  }
   if (screen == "root/game_screen") return play_field_();
   if (screen.find("TutorialScreen") != std::string::npos) return click_("/close_button") || play_field_();
-  if (screen == "root/shop_screen_farm") {
-    if (result_.starting_money < 0) result_.starting_money = eyes_->figures().money;
-    const std::vector<WindowPoint> seeds = eyes_->affordable_seeds();
-    if (!seeds.empty()) {
-      click_at_(seeds.front().x, seeds.front().y);
-      return true;
-    }
-    if (eyes_->planted_beds() == 0 && eyes_->empty_beds() == 0) {
-      const std::vector<WindowPoint> beds = eyes_->beds_for_sale();
-      if (!beds.empty()) {
-        click_at_(beds.front().x, beds.front().y);
-        return true;
-      }
-    }
-    if (eyes_->empty_beds() > 0 && click_("/buy_veg")) return true;
-    if (eyes_->planted_beds() > 0) return click_("/start_day");
-    return false;
-  }
-  if (screen == "root/town_screen") {
-    SeenControl large;
-    if (eyes_->large_holder(large)) {
-      click_at_(large.centre_x(), large.centre_y());
-      return true;
-    }
-    for (const PlayerEyes::Holder& holder : eyes_->town_holders())
-      if (holder.has_new) {
-        click_at_(holder.where.centre_x(), holder.where.centre_y());
-        return true;
-      }
-    if (click_("/shop_screen_farm")) return true;
-    const long long here = eyes_->now_ms() - screen_since_ms_;
-    const std::vector<PlayerEyes::Holder> holders = eyes_->town_holders();
-    if (!holders.empty() && here > 3000) {
-      click_at_(holders.front().where.centre_x(), holders.front().where.centre_y());
-      return true;
-    }
-    return here > 8000 && click_("/to_global_map");
-  }
+  if (screen == "root/shop_screen_farm") return act_in_shop_();
+  if (screen == "root/town_screen") return act_in_town_();
   if (screen == "root/screens/select_difficult_screen") {
     // The tips box comes ticked for a first game: a player who knows the game unticks it.
     if (!options_.tips && !tips_box_clicked_ && click_("root/checkbox")) {
@@ -250,6 +231,164 @@ bool ScriptedPlayer::act_(const std::string& screen) {
     SeenControl ok;
     if (eyes_->find("/ok", ok)) return click_("/ok");
     hand_->type(options_.name);
+    return true;
+  }
+  return false;
+}
+
+bool ScriptedPlayer::act_in_dialog_() {
+  if (click_("/next")) return true;
+  // A question: the top answer, which is the "yes" when it may be taken.
+  const std::vector<SeenControl> answers = eyes_->dialog_answers();
+  if (!answers.empty()) {
+    // Two answers: the "yes" of a delivery stands above its "not yet". One alone: the giver
+    // does not take what the player thought was enough, so no more calls on givers today.
+    if (answers.size() > 1 && acts_on_screen_++ == 0) ++result_.deliveries;
+    if (answers.size() == 1) refused_day_ = eyes_->figures().day;
+    click_at_(answers.front().centre_x(), answers.front().centre_y());
+    return true;
+  }
+  return click_("/ok");
+}
+
+bool ScriptedPlayer::act_in_town_() {
+  SeenControl large;
+  if (eyes_->large_holder(large)) {
+    click_at_(large.centre_x(), large.centre_y());
+    return true;
+  }
+  const std::vector<PlayerEyes::Holder> holders = eyes_->town_holders();
+  for (const PlayerEyes::Holder& holder : holders)
+    if (holder.has_new || (holder.can_deliver && refused_day_ != eyes_->figures().day)) {
+      click_at_(holder.where.centre_x(), holder.where.centre_y());
+      return true;
+    }
+  // A newer town open on the map: the road goes on there.
+  const std::vector<std::string> towns = eyes_->open_towns();
+  if (!towns.empty() && towns.back() != eyes_->location() && click_("/to_global_map")) return true;
+  if (click_("/shop_screen_farm")) return true;
+  const long long here = eyes_->now_ms() - screen_since_ms_;
+  if (!holders.empty() && here > 3000) {
+    click_at_(holders.front().where.centre_x(), holders.front().where.centre_y());
+    return true;
+  }
+  return here > 8000 && click_("/to_global_map");
+}
+
+bool ScriptedPlayer::act_in_shop_() {
+  const SeenFigures f = eyes_->figures();
+  if (result_.starting_money < 0) result_.starting_money = f.money;
+  // Products first: the crate opens the bouquets screen, where they are sold.
+  if (bouquets_day_ != f.day && eyes_->products() > 0) {
+    const WindowPoint crate = eyes_->crate_point();
+    if (!crate_hovered_) {
+      hand_->move(crate.x, crate.y);
+      crate_hovered_ = true;
+      return true;
+    }
+    crate_hovered_ = false;
+    bouquets_day_ = f.day;
+    hand_->click(crate.x, crate.y);
+    return true;
+  }
+  // A delivery the crates now hold: to the town with it, once a day.
+  if (town_trip_day_ != f.day && refused_day_ != f.day && eyes_->delivery_ready() && click_("/to_town")) {
+    town_trip_day_ = f.day;
+    return true;
+  }
+  // A bed in the popup of a faint one: bought when it leaves a seed's money.
+  SeenControl buy, cancel;
+  if (eyes_->purchase_panel(buy, cancel)) {
+    const SeenControl& take = buy.enabled ? buy : cancel;
+    if (buy.enabled) ++result_.beds_bought;
+    click_at_(take.centre_x(), take.centre_y());
+    return true;
+  }
+  const std::vector<WindowPoint> seeds = eyes_->affordable_seeds();
+  if (!seeds.empty()) {
+    click_at_(seeds.back().x, seeds.back().y);
+    return true;
+  }
+  const int bed = eyes_->next_bed_price();
+  if (bed > 0 && bed_tries_day_ != f.day && f.money >= bed + eyes_->cheapest_seed_price()) {
+    const std::vector<WindowPoint> beds = eyes_->beds_for_sale();
+    if (!beds.empty()) {
+      bed_tries_day_ = f.day;
+      const WindowPoint at = eyes_->window_point(beds.front().x, beds.front().y);
+      hand_->click(at.x, at.y);
+      return true;
+    }
+  }
+  if (eyes_->empty_beds() > 0 && f.money >= eyes_->cheapest_seed_price() && click_("/buy_veg")) return true;
+  if (act_on_water_(f)) return true;
+  if (eyes_->planted_beds() > 0) return click_("/start_day");
+  return false;
+}
+
+bool ScriptedPlayer::act_on_water_(const SeenFigures& f) {
+  SeenControl button;
+  // The barrels' panel: fill them once a day, then close it.
+  if (eyes_->find("/buy_water/buy_all", button) || eyes_->find("/buy_water/exit", button)) {
+    if (water_day_ != f.day && click_("/buy_water/buy_all")) {
+      water_day_ = f.day;
+      return true;
+    }
+    return click_("/buy_water/exit");
+  }
+  // Three waterings a plant in a day, and a few to spare.
+  const int wanted = 3 * eyes_->planted_beds() + 3;
+  if (water_day_ == f.day || eyes_->water() >= wanted || eyes_->water_room() == 0) return false;
+  if (eyes_->find("water_storage/buy_water/button", button) && button.x + button.y > 0) {
+    click_at_(button.centre_x(), button.centre_y());
+    return true;
+  }
+  if (barrel_hovered_day_ == f.day) {
+    water_day_ = f.day;  // the shop offers no water now
+    return false;
+  }
+  barrel_hovered_day_ = f.day;
+  const WindowPoint barrel = eyes_->barrel_point();
+  hand_->move(barrel.x, barrel.y);
+  return true;
+}
+
+bool ScriptedPlayer::act_on_bouquets_() {
+  if (result_.money_before_sale < 0) result_.money_before_sale = eyes_->figures().money;
+  const std::map<std::string, int> keep = eyes_->wanted_items();
+  WindowPoint from, to;
+  bool completes = false;
+  if (eyes_->next_bouquet_move(keep, from, to, completes)) {
+    hand_->drag(from.x, from.y, to.x, to.y);
+    if (completes) ++result_.bouquets_made;
+    return true;
+  }
+  for (const ProductOffer& offer : eyes_->products_for_sale()) {
+    const auto kept = keep.find(offer.product);
+    const int held_back = kept == keep.end() ? 0 : kept->second;
+    if (offer.held <= held_back) continue;
+    if (held_back == 0 && offer.sell_all.width > 0) {
+      result_.products_sold += offer.held;
+      click_at_(offer.sell_all.centre_x(), offer.sell_all.centre_y());
+      return true;
+    }
+    if (offer.sell.width > 0) {
+      ++result_.products_sold;
+      click_at_(offer.sell.centre_x(), offer.sell.centre_y());
+      return true;
+    }
+  }
+  SeenControl back;
+  if (eyes_->bouquets_back(back)) {
+    if (result_.money_after_sale < 0) result_.money_after_sale = eyes_->figures().money;
+    if (options_.stop_after_first_sale) {
+      result_.finished = true;
+      log_("left the bouquets screen: money " + std::to_string(result_.money_before_sale) + " -> " +
+           std::to_string(result_.money_after_sale) + ", bouquets " + std::to_string(result_.bouquets_made) +
+           ", products sold " + std::to_string(result_.products_sold));
+      stop_("");
+      return true;
+    }
+    click_at_(back.centre_x(), back.centre_y());
     return true;
   }
   return false;

@@ -25,12 +25,16 @@ struct PlayOptions {
   int stuck_seconds = 120;       // simulated seconds without any change that count as stuck
   std::ostream* log = nullptr;   // one line per farm day, and why it stopped
   bool tips = false;             // keep the tutorial's tips on
+  bool stop_after_first_sale = false;  // stop once the bouquets screen was left after a sale
   bool verbose = false;          // also each new screen and what it shows
 };
 
 struct DayLine {
   SeenFigures figures;  // as the day's end left them
-  int quests = 0;       // quests taken so far
+  int quests = 0;       // quests open in the towns
+  std::string location;  // the farm the day was played on
+  unsigned long long resident_bytes = 0;  // the process's memory at the day's end
+  unsigned long long heap_bytes = 0;      // the allocator's live bytes then (0: not told)
 };
 
 struct PlayResult {
@@ -42,6 +46,12 @@ struct PlayResult {
   std::vector<DayLine> days;
   SeenFigures last;
   int starting_money = -1;  // as the first farm shop showed it
+  int products_sold = 0;    // units sold one by one on the bouquets screen
+  int bouquets_made = 0;    // orders filled on the bouquets screen
+  int deliveries = 0;       // quest deliveries handed over
+  int beds_bought = 0;
+  int money_before_sale = -1;  // on the first bouquets screen, as it opened
+  int money_after_sale = -1;   // as the player left it
 };
 
 class ScriptedPlayer {
@@ -59,6 +69,11 @@ class ScriptedPlayer {
   bool click_(const std::string& control);
   void click_at_(int x, int y);
   bool play_field_();
+  bool act_in_shop_();
+  bool act_on_bouquets_();
+  bool act_in_town_();
+  bool act_in_dialog_();
+  bool act_on_water_(const SeenFigures& figures);
   void note_day_end_();
   void show_screen_(const std::string& screen);
   void note_progress_(const std::string& screen);
@@ -87,6 +102,15 @@ class ScriptedPlayer {
   int acts_on_screen_ = 0;
   int quests_taken_ = 0;
   std::vector<std::string> screens_seen_;
+  int bouquets_day_ = -1;     // the day whose products were taken to the bouquets screen
+  int bed_tries_day_ = -1;
+  int town_trip_day_ = -1;
+  int refused_day_ = -1;      // the day a giver showed no "yes" to a delivery thought ready
+  int water_day_ = -1;           // the day water was bought (or found not for sale)
+  int barrel_hovered_day_ = -1;    // the day the player last went from the shop to the town    // the day a bed was last tried for
+  bool crate_hovered_ = false;
+  int last_money_seen_ = 0;
+  int last_products_seen_ = 0;
 };
 
 }  // namespace play

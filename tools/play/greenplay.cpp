@@ -1,7 +1,8 @@
 // The game played by the scripted player, headless and fast:
 //
-//   greenplay -changedir=<data folder> [-pace=relaxed|casual|demanding] [-days=N] [-stuck=S] [-verbose]
+//   greenplay -changedir=<data folder> [-pace=relaxed|casual|demanding] [-days=N] [-stuck=S] [-tips] [-verbose]
 //
+// -tips keeps the tutorial's tips on (the player closes them as it meets them).
 // One line per farm day (day, money, experience, level, medals, quests); the exit status is
 // not zero when the player got stuck (the line names the day and the screen) or the game
 // failed.
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
       options.last_day = std::stoi(value("-days="));
     } else if (arg.rfind("-stuck=", 0) == 0) {
       options.stuck_seconds = std::stoi(value("-stuck="));
+    } else if (arg == "-tips") {
+      options.tips = true;
     } else if (arg == "-verbose") {
       options.verbose = true;
     } else {

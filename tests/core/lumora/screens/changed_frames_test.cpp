@@ -13,6 +13,7 @@
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/ControlEffect.h"
 #include "core/lumora/gui/StaticFillRect.h"
+#include "core/lumora/gui/StaticText.h"
 #include "core/lumora/gui/particles/StaticParticles.h"
 #include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
@@ -21,6 +22,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/widget/WidgetManager.h"
+#include "platform/WinMessages.h"
 
 namespace {
 
@@ -264,6 +266,38 @@ TEST_F(ChangedFramesTest, AShadeDrawnAgainDoesNotDarkenWhatLiesBehind) {
     ASSERT_TRUE(step());
   }
   EXPECT_EQ(pixel(100, 50), once);
+}
+
+// A text whose colour steps (a fade) is drawn on each change and not for the same colour again.
+TEST_F(ChangedFramesTest, AStaticTextIsDrawnWhenItsTextOrColourChangesOnly) {
+  PaintedScreen screen_(&system);
+  StaticText text(screen_.control());
+  text.set_dimensions(Dimensions2I(100, 20));
+  system.push_screen(&screen_);
+  ASSERT_EQ(drawn_steps(3), std::vector<int>{1});
+  text.set_color(Nimb::Color(10, 20, 30, 128));
+  EXPECT_EQ(drawn_steps(3), std::vector<int>{1});
+  text.set_color(Nimb::Color(10, 20, 30, 128));
+  EXPECT_EQ(drawn_steps(3), std::vector<int>{});
+  text.set_text(L"Next page");
+  EXPECT_EQ(drawn_steps(3), std::vector<int>{1});
+  text.remove_from_parent();
+}
+
+// A mouse or key message that reaches the top screen draws it again once; others do not.
+TEST_F(ChangedFramesTest, InputReachingTheTopScreenDrawsItOnce) {
+  PaintedScreen screen_(&system);
+  system.push_screen(&screen_);
+  ASSERT_EQ(drawn_steps(3), std::vector<int>{1});
+  const struct {
+    uint32_t message;
+    bool drawn;
+  } cases[] = {{platform::WM_MOUSEMOVE, true}, {platform::WM_LBUTTONDOWN, true}, {platform::WM_KEYDOWN, true},
+               {platform::WM_CHAR, true}, {platform::WM_ACTIVATEAPP, false}};
+  for (const auto& c : cases) {
+    system.process_message(c.message, 1, 0);
+    EXPECT_EQ(drawn_steps(3), c.drawn ? std::vector<int>{1} : std::vector<int>{}) << c.message;
+  }
 }
 
 }  // namespace

@@ -104,8 +104,11 @@ void GainMedalScreen::animate(float s) {
   const int pw = picture_ != nullptr ? picture_->GetWidth() : 0;
   const int ph = picture_ != nullptr ? picture_->GetHeight() : 0;
   picture_position_ = math::Point2I(w / 2 - pw / 2, rnd(h * 0.5f * drop_position_) - ph);
-  medal_text_.set_position(
-      math::Point2I(rnd(w * 0.5f * text_position_) - medal_text_.dimensions().width() / 2, h / 2 + rnd(h * 0.2f)));
+  const math::Point2I text_at(rnd(w * 0.5f * text_position_) - medal_text_.dimensions().width() / 2,
+                              h / 2 + rnd(h * 0.2f));
+  if (picture_position_ != dropped_at_ || text_at != medal_text_.position()) control()->mark_dirty();
+  dropped_at_ = picture_position_;
+  medal_text_.set_position(text_at);
 }
 
 void GainMedalScreen::draw(Nimb::Graphics* g) {

@@ -65,6 +65,7 @@ class GainMedalScreen : public lumora::BasicScreen {
   Nimb::Image* picture_ = nullptr;
   math::Point2I picture_position_{0, 0};
   lumora::TextSpot medal_text_;
+  math::Point2I dropped_at_{-1, -1};  // the picture's place when last drawn
   lumora::TextSpot header_text_;
   FaderPushScreenEffect show_effect_;
 };

@@ -48,7 +48,11 @@ void HolderPicture::set_picture_(Nimb::Image* image) {
 
 void HolderPicture::set_speed_sign_(bool positive) { speed_ = positive ? std::fabs(speed_) : -std::fabs(speed_); }
 
-void HolderPicture::set_alpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+void HolderPicture::set_alpha(float alpha) {
+  const float clamped = std::clamp(alpha, 0.0f, 1.0f);
+  if (clamped != alpha_) mark_dirty();  // a fading portrait
+  alpha_ = clamped;
+}
 
 void HolderPicture::update(float seconds) { set_alpha(alpha_ + speed_ * seconds); }
 

@@ -29,7 +29,11 @@ const char* const Control::common_manager_id = common_property_manager_id;
 
 Control_Impl_::Control_Impl_(Control* owner_control, const std::string& node_path, Control* parent_control,
                              const std::string& manager)
-    : owner(owner_control), path(node_path), parent(parent_control), manager_id(manager) {}
+    : owner(owner_control), path(node_path), parent(parent_control), manager_id(manager) {
+  // Skinned pictures have soft and see-through edges: a control drawn again over its old
+  // picture would add its translucent pixels twice, so what lies behind it is drawn again too.
+  hasAlpha = true;
+}
 
 Control_Impl_::~Control_Impl_() = default;
 
@@ -46,6 +50,8 @@ void Control_Impl_::Update() {
   const int step_ms = update_step_ms_(widgetManager);
   if (effect && effect->is_running()) {
     effect->update(static_cast<float>(step_ms) / 1000.0f);
+    // A running effect changes the picture every step, and its last step hands the drawing back.
+    MarkDirty();
     if (effect->is_finished()) {
       if (effect->is_hiding()) SetVisible(false);
       effect->reset();

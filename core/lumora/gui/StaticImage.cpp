@@ -33,17 +33,20 @@ void StaticImage::update_image() {
   }
   spot_.set_image(image);
   spot_.set_dimensions(dimensions());
+  mark_dirty();
 }
 
 void StaticImage::set_image(Nimb::Image* image) {
   spot_.set_image(image);
   if (image != nullptr) set_dimensions(math::Dimensions2I(image->GetWidth(), image->GetHeight()));
+  mark_dirty();
 }
 
 void StaticImage::set_image(std::shared_ptr<Nimb::Image> image) {
   Nimb::Image* raw = image.get();
   spot_.set_image(std::move(image));
   if (raw != nullptr) set_dimensions(math::Dimensions2I(raw->GetWidth(), raw->GetHeight()));
+  mark_dirty();
 }
 
 void StaticImage::on_draw(Nimb::Graphics* g) {

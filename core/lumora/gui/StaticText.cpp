@@ -50,6 +50,19 @@ void StaticText::load_from_skin_(const std::string& path) {
 void StaticText::set_text(const std::wstring& text) {
   spot_.set_text(text);
   restart_typing_();
+  mark_dirty();
+}
+
+void StaticText::set_font(Nimb::Font* font) {
+  spot_.set_font(font);
+  mark_dirty();
+}
+
+void StaticText::set_color(const Nimb::Color& color) {
+  const Nimb::Color& now = spot_.color();
+  if (now.red == color.red && now.green == color.green && now.blue == color.blue && now.alpha == color.alpha) return;
+  spot_.set_color(color);
+  mark_dirty();
 }
 
 void StaticText::fit_to_text() {
@@ -87,11 +100,13 @@ void StaticText::update_typing(float dt) {
   fade_factor_ = elapsed_ / period_;
   spot_.set_visible_chars(visible_chars_);
   spot_.set_fading_chars(fading_chars_, fade_factor_);
+  if (visible_chars_ < static_cast<int>(spot_.text().size()) + fading_chars_) mark_dirty();
 }
 
 void StaticText::show_all_chars() {
   visible_chars_ = static_cast<int>(spot_.text().size());
   spot_.set_visible_chars(visible_chars_);
+  mark_dirty();
 }
 
 }  // namespace lumora

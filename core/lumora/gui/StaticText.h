@@ -27,8 +27,9 @@ class StaticText : public BasicStatic {
 
   void set_text(const std::wstring& text);
   const std::wstring& text() const { return spot_.text(); }
-  void set_font(Nimb::Font* font) { spot_.set_font(font); }
-  void set_color(const Nimb::Color& color) { spot_.set_color(color); }
+  // Each change of what the text shows asks for a drawing.
+  void set_font(Nimb::Font* font);
+  void set_color(const Nimb::Color& color);
   TextSpot* text_spot() { return &spot_; }
   void fit_to_text();
 

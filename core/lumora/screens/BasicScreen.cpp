@@ -21,6 +21,10 @@ namespace {
 
 constexpr int kAllWidgetFlags = 63;
 constexpr int kAllowMouse = 16;
+// The active screen's tree is updated, drawn, clipped and takes the mouse and focus, but is
+// not marked dirty on every update pass: what changes its picture marks itself, so an
+// unchanged screen is neither drawn nor presented again.
+constexpr int kActiveWidgetFlags = kAllWidgetFlags & ~Nimb::WidgetFlags::MarkDirty;
 
 void set_flags_mod(Control* control, int add, int remove) {
   control->widget()->flagsMod.addFlags = add;
@@ -129,7 +133,8 @@ float BasicScreen::alpha() const { return impl_->alpha; }
 
 void BasicScreen::on_activate() {
   if (is_modal() && impl_->show_effect == nullptr) impl_->overlay->set_visible(true);
-  set_flags_mod(control(), kAllWidgetFlags, 0);
+  set_flags_mod(control(), kActiveWidgetFlags, 0);
+  control()->mark_dirty();
 }
 
 void BasicScreen::on_deactivate() {
@@ -139,6 +144,7 @@ void BasicScreen::on_deactivate() {
   }
   if (is_modal()) impl_->overlay->hide();
   set_flags_mod(control(), 0, kAllWidgetFlags);
+  control()->mark_dirty();
 }
 
 void BasicScreen::on_enable() {

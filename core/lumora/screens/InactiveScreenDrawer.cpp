@@ -38,9 +38,11 @@ bool is_covered_by_modal_screens(const BasicScreen* screen) {
 void InactiveScreenDrawer_BlackAndWhite::on_calculate(float dt) {
   Control::on_calculate(dt);
   if (!is_covered_by_modal_screens(screen())) {
+    if (picture_) mark_dirty();
     picture_.reset();
     return;
   }
+  if (alpha_ < 255.0f || !picture_) mark_dirty();  // the grey picture still fades in
   if (!picture_) {
     ProfileScope scope("m_screen_image_black_and_white creation");
     picture_.reset(create_screen_image(screen()));

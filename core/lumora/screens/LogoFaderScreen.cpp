@@ -140,6 +140,7 @@ void LogoFaderScreen::on_calculate() {
   }
   m.sequence.front()->update(m.time_step);
   m.timer -= m.time_step;
+  control()->mark_dirty();  // the logo's fade moves on only once this step has been drawn
 }
 
 void LogoFaderScreen::draw(Nimb::Graphics* g) {

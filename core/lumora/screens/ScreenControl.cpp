@@ -211,7 +211,13 @@ void ScreenControl::on_mouse_move(int x, int y) {
 
 void ScreenControl::on_calculate(float dt) {
   Control::on_calculate(dt);
-  if (impl_->render->has_animation()) impl_->render->update(dt);
+  a3d::AnimationRender& render = *impl_->render;
+  if (render.has_animation()) {
+    // A looping background moves for ever; another one until its last frame has been shown.
+    const bool moves = render.play_time() > 0 && (render.animation()->loops() || !render.is_finished());
+    render.update(dt);
+    if (moves) mark_dirty();
+  }
   if (!impl_->drawer && impl_->drawer_enabled) {
     if (BasicScreen* s = impl_->basic()) impl_->drawer = make_inactive_screen_drawer(s);
     if (!impl_->drawer) disable_inactive_drawer();

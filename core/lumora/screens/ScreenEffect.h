@@ -49,8 +49,11 @@ class ScreenEffectControl : public Control {
 
   EventAcceptResult accept_event(events::Event&) override { return true; }
   EventProcessResult process_event(events::Event&) override { return true; }
+  // A running effect draws a new picture every step.
   void on_calculate(float dt) override {
-    if (effect_ != nullptr) effect_->update(dt);
+    if (effect_ == nullptr) return;
+    effect_->update(dt);
+    mark_dirty();
   }
   void on_draw(Nimb::Graphics* g) override {
     if (effect_ != nullptr) effect_->draw(g);

@@ -46,7 +46,13 @@ void StaticParticles::on_draw(Nimb::Graphics* g) {
       stopwatch_.reset();
     }
   }
+  shown_ = manager_.has_systems();
   manager_.draw(g);
+}
+
+void StaticParticles::on_calculate(float dt) {
+  BasicStatic::on_calculate(dt);
+  if (self_timed_ && (shown_ || manager_.has_systems())) mark_dirty();
 }
 
 }  // namespace lumora

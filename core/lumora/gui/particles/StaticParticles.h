@@ -30,10 +30,14 @@ class StaticParticles : public BasicStatic {
   ParticleManager& manager() { return manager_; }
 
   void on_draw(Nimb::Graphics* g) override;
+  // Self-timed particles move as they are drawn: each step asks for the next drawing while
+  // any are shown.
+  void on_calculate(float dt) override;
 
  private:
   ParticleManager manager_{0.0f};
   bool self_timed_ = false;
+  bool shown_ = false;  // self-timed systems were alive at the last drawing
   Stopwatch stopwatch_;
 };
 

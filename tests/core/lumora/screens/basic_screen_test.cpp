@@ -216,7 +216,8 @@ TEST_F(BasicScreenTest, OnlyAModalScreenShowsItsShadeAndOnlyWhileActive) {
   system.calculate();
   EXPECT_FALSE(base->overlay()->is_visible());
   EXPECT_TRUE(dialog->overlay()->is_visible());
-  EXPECT_EQ(dialog->control()->widget()->flagsMod.addFlags, 63);
+  // Updated, drawn, clipped, mouse and focus; never marked dirty on every update.
+  EXPECT_EQ(dialog->control()->widget()->flagsMod.addFlags, 0x3D);
   // A plain push over the dialog deactivates it: shade hidden, nothing of it drawn or updated.
   system.push_screen(cover.get());
   system.calculate();

@@ -37,6 +37,7 @@ class GLDirect3D : public Direct3D {
     out->reset();
     std::string error;
     std::shared_ptr<GLContext> context;
+    WaitForGLDriverLoad();
     const bool windowPath = mPath == GLPath::SdlWindow ||
                             (mPath == GLPath::Auto && GLContext::WindowTakesContext(params.window));
     if (windowPath) context = GLContext::CreateForWindow(params.window, &error);

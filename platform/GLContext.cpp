@@ -4,6 +4,9 @@
 #include <EGL/eglext.h>
 #include <SDL.h>
 
+#include <mutex>
+#include <thread>
+
 #include "platform/Window.h"
 
 namespace platform {
@@ -46,7 +49,39 @@ SDL_Window* FindWindow(uint32_t windowId) {
   return SDL_GetWindowFromID(windowId);
 }
 
+// The driver's loading thread; joined before any context is made and at exit at the latest.
+struct DriverLoad {
+  std::mutex lock;
+  std::thread thread;
+  ~DriverLoad() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+DriverLoad& TheDriverLoad() {
+  static DriverLoad load;
+  return load;
+}
+
 }  // namespace
+
+void StartGLDriverLoad() {
+  DriverLoad& load = TheDriverLoad();
+  std::lock_guard<std::mutex> hold(load.lock);
+  if (load.thread.joinable()) return;
+  load.thread = std::thread([] {
+    // Made current on this thread only, and let go here: the surfaceless display stays open,
+    // and with it the driver.
+    std::string error;
+    GLContext::CreateSurfaceless(&error).reset();
+  });
+}
+
+void WaitForGLDriverLoad() {
+  DriverLoad& load = TheDriverLoad();
+  std::lock_guard<std::mutex> hold(load.lock);
+  if (load.thread.joinable()) load.thread.join();
+}
 
 bool GLContext::WindowTakesContext(uint32_t windowId) { return MakeOpenGLWindow(windowId); }
 

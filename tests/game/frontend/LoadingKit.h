@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <thread>
@@ -89,6 +90,18 @@ struct StartUpLoading : fronttest::FrontEnd {
     gv::front_end_screens().loading = std::move(screen);
     system().push_screen(shown);
     return shown;
+  }
+  // Each of the updates raises the worker's failure with its text, and the screen stays.
+  void expect_failure_raised(const gv::LoadingScreen& screen, int updates) {
+    for (int i = 0; i < updates; ++i) {
+      try {
+        system().calculate();
+        ADD_FAILURE() << "update " << i << " did not raise the failure";
+      } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find(screen.job().error_text()), std::string::npos) << e.what();
+      }
+    }
+    EXPECT_EQ(gv::front_end_screens().loading.get(), &screen);
   }
   void wait_for_worker(const gv::LoadingScreen& screen) {
     for (int i = 0; i < 5000 && !screen.job().has_ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -68,15 +68,7 @@ TEST_F(LoadingAhead, AFailureOfTheWorkDoneAheadIsRaisedOnceTheScreenShows) {
   // Nothing is raised while the screen waits for its turn.
   EXPECT_NO_THROW(system().calculate());
   gv::show_loading(session.get());
-  for (int i = 0; i < 3; ++i) {
-    try {
-      system().calculate();
-      ADD_FAILURE() << "update " << i << " did not raise the failure";
-    } catch (const std::exception& e) {
-      EXPECT_NE(std::string(e.what()).find(screen->job().error_text()), std::string::npos) << e.what();
-    }
-  }
-  EXPECT_EQ(gv::front_end_screens().loading.get(), screen);
+  expect_failure_raised(*screen, 3);
   EXPECT_EQ(gv::kept_main_menu(), nullptr);
 }
 

@@ -13,13 +13,12 @@ namespace {
 
 using namespace platform;
 
-struct TLVertex {
+// A screen-space corner with its colour only.
+struct Corner {
   float x, y, z, rhw;
-  uint32_t diffuse, specular;
-  float u1, v1, u2, v2;
+  uint32_t colour;
 };
-
-constexpr uint32_t kTL = kFvfXyzRhw | kFvfDiffuse | kFvfSpecular | 0x200;
+constexpr uint32_t kCorner = kFvfXyzRhw | kFvfDiffuse;
 constexpr uint32_t kWidth = 16, kHeight = 8;
 
 // A 16x8 frame: a blue clear, then a red rectangle over columns 4..11 and rows 2..5, drawn the
@@ -35,10 +34,11 @@ std::vector<uint32_t> DrawFrame() {
   device->SetRenderState(kRsLighting, 0);
   device->SetRenderState(kRsCullMode, kCullNone);
   device->Clear(kClearTarget, 0xFF0000FF, 1.0f, 0);
-  const auto v = [](float x, float y) { return TLVertex{x - 0.5f, y - 0.5f, 0, 1, 0xFFFF0000, 0, 0, 0, 0, 0}; };
-  TLVertex quad[4] = {v(4, 2), v(12, 2), v(4, 6), v(12, 6)};
-  device->SetFVF(kTL);
-  EXPECT_EQ(device->DrawPrimitiveUP(Primitive3D::TriangleStrip, 2, quad, sizeof(TLVertex)), kOk3D);
+  const auto v = [](float x, float y) { return Corner{x - 0.5f, y - 0.5f, 0, 1, 0xFFFF0000}; };
+  Corner quad[4] = {v(4, 2), v(12, 2), v(4, 6), v(12, 6)};
+  device->SetFVF(kCorner);
+  device->SetTexture(0, nullptr);
+  EXPECT_EQ(device->DrawPrimitiveUP(Primitive3D::TriangleStrip, 2, quad, sizeof(Corner)), kOk3D);
 
   std::shared_ptr<Surface3D> target;
   EXPECT_EQ(device->GetRenderTarget(0, &target), kOk3D);

@@ -307,6 +307,16 @@ enum class GLPath {
 // cannot have a context is refused with kErrNotAvailable3D.
 std::unique_ptr<Direct3D> CreateDirect3D(GLPath path = GLPath::Auto);
 
+// Loading the OpenGL driver (Mesa's is tens of megabytes of code with its compiler, a second
+// or more on a busy machine) is most of what the first context costs. StartGLDriverLoad does it
+// ahead, on a thread of its own, through a context with no window that is made and let go while
+// the program goes on starting; the driver stays loaded for the context on the window.
+// WaitForGLDriverLoad returns once that thread has ended (at once when none was started); a
+// device waits for it before it makes its context, so the driver is never set up on two
+// threads at a time.
+void StartGLDriverLoad();
+void WaitForGLDriverLoad();
+
 // The path the last successful CreateDevice took, and a description of the renderer
 // ("EGL surfaceless: llvmpipe ..."), for logs and test output.
 GLPath LastGLPath();

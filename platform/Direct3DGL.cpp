@@ -37,9 +37,11 @@ class GLDirect3D : public Direct3D {
     out->reset();
     std::string error;
     std::shared_ptr<GLContext> context;
+    WaitForGLDriverLoad();
     const bool windowPath = mPath == GLPath::SdlWindow ||
                             (mPath == GLPath::Auto && GLContext::WindowTakesContext(params.window));
     if (windowPath) context = GLContext::CreateForWindow(params.window, &error);
+    if (context) CloseDriverLoadDisplay();
     if (!context && mPath != GLPath::SdlWindow) {
       if (windowPath) std::fprintf(stderr, "[3d] no context on the window (%s); drawing without one\n", error.c_str());
       context = GLContext::CreateSurfaceless(&error);

@@ -4,6 +4,9 @@
 #include <EGL/eglext.h>
 #include <SDL.h>
 
+#include <mutex>
+#include <thread>
+
 #include "platform/Window.h"
 
 namespace platform {
@@ -11,10 +14,13 @@ namespace platform {
 namespace {
 
 // The surfaceless display is opened once for the process and kept: drivers do not take kindly
-// to a display torn down under contexts that other objects may still hold.
+// to a display torn down under contexts that other objects may still hold. The one exception is
+// a display opened only to load the driver ahead (CloseDriverLoadDisplay).
+EGLDisplay display = EGL_NO_DISPLAY;
+bool tried = false;
+int liveSurfacelessContexts = 0;
+
 EGLDisplay SurfacelessDisplay(std::string* error) {
-  static EGLDisplay display = EGL_NO_DISPLAY;
-  static bool tried = false;
   static std::string failure;
   if (!tried) {
     tried = true;
@@ -46,7 +52,56 @@ SDL_Window* FindWindow(uint32_t windowId) {
   return SDL_GetWindowFromID(windowId);
 }
 
+// The driver's loading thread; joined before any context is made and at exit at the latest.
+struct DriverLoad {
+  std::mutex lock;
+  std::thread thread;
+  bool displayOpened = false;  // by the loading thread, joined since
+  ~DriverLoad() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+DriverLoad& TheDriverLoad() {
+  static DriverLoad load;
+  return load;
+}
+
 }  // namespace
+
+void StartGLDriverLoad() {
+  DriverLoad& load = TheDriverLoad();
+  std::lock_guard<std::mutex> hold(load.lock);
+  if (load.thread.joinable()) return;
+  load.thread = std::thread([] {
+    // Made current on this thread only, and let go here: the surfaceless display stays open (until
+    // a context on the window holds the driver), and with it the driver.
+    std::string error;
+    GLContext::CreateSurfaceless(&error).reset();
+  });
+}
+
+void WaitForGLDriverLoad() {
+  DriverLoad& load = TheDriverLoad();
+  std::lock_guard<std::mutex> hold(load.lock);
+  if (load.thread.joinable()) {
+    load.thread.join();
+    load.displayOpened = true;
+  }
+}
+
+void CloseDriverLoadDisplay() {
+  DriverLoad& load = TheDriverLoad();
+  std::lock_guard<std::mutex> hold(load.lock);
+  if (!load.displayOpened || load.thread.joinable()) return;
+  load.displayOpened = false;
+  // A context without a window made since keeps the display; else its driver screen and
+  // rasteriser threads go, while the library stays loaded for the window's context.
+  if (liveSurfacelessContexts > 0 || display == EGL_NO_DISPLAY) return;
+  eglTerminate(display);
+  display = EGL_NO_DISPLAY;
+  tried = false;
+}
 
 bool GLContext::WindowTakesContext(uint32_t windowId) { return MakeOpenGLWindow(windowId); }
 
@@ -95,6 +150,7 @@ std::shared_ptr<GLContext> GLContext::CreateSurfaceless(std::string* error) {
   std::shared_ptr<GLContext> c(new GLContext);
   c->mPath = GLPath::EglSurfaceless;
   c->mEglContext = context;
+  ++liveSurfacelessContexts;
   if (!c->MakeCurrent()) {
     if (error) *error = "eglMakeCurrent failed";
     return nullptr;
@@ -125,6 +181,7 @@ GLContext::~GLContext() {
     EGLDisplay display = SurfacelessDisplay(nullptr);
     if (eglGetCurrentContext() == mEglContext) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, static_cast<EGLContext>(mEglContext));
+    --liveSurfacelessContexts;
   }
 }
 

@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// Once a context on the window holds the driver, the display the loading thread opened
+// (StartGLDriverLoad) is closed, unless a context without a window uses it meanwhile.
+void CloseDriverLoadDisplay();
+
 class GLContext {
  public:
   // A context on the window with the given id; null (and the reason in error) when the window

@@ -142,8 +142,10 @@ WindowHandle CreateAppWindow(const std::string& titleUtf8, int x, int y, int wid
   // A window for OpenGL is made plain: an OpenGL window loads the GL driver (tens of megabytes,
   // a context made at once) into a process that may draw in software all its life. It becomes
   // an OpenGL window when a context is first wanted (MakeOpenGLWindow).
+  const Uint32 glFlag = options.opengl && options.openglAtOnce ? SDL_WINDOW_OPENGL : 0;
   auto create = [&](int cx, int cy, int cw, int ch, Uint32 flags) {
-    return SDL_CreateWindow(titleUtf8.c_str(), cx, cy, cw, ch, flags);
+    SDL_Window* made = glFlag ? SDL_CreateWindow(titleUtf8.c_str(), cx, cy, cw, ch, flags | glFlag) : nullptr;
+    return made ? made : SDL_CreateWindow(titleUtf8.c_str(), cx, cy, cw, ch, flags);
   };
   SDL_Window* w = nullptr;
   if (options.fullscreen) {

@@ -40,6 +40,9 @@ struct WindowOptions {
   bool opengl = false;       // the window can take an OpenGL context (made plain, and made an
                              // OpenGL window by MakeOpenGLWindow when a context is wanted; stays
                              // plain when the video driver has no OpenGL)
+  bool openglAtOnce = false;  // with opengl: made an OpenGL window now, for a display that will
+                              // run in 3-D (turning a plain window into one later costs a
+                              // throw-away renderer with its shaders); plain when that fails
 };
 
 // Creates a window whose client area is width x height at (x, y) (SDL's "undefined" position

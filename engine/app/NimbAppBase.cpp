@@ -11,6 +11,7 @@
 #include "engine/widget/Dialog.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/Cursor.h"
+#include "platform/Device3D.h"
 #include "platform/Folders.h"
 #include "platform/MessagePump.h"
 #include "platform/RegistryStore.h"
@@ -129,6 +130,8 @@ NimbAppBase::~NimbAppBase() {
   SetAppDataApplicationPresent(false);
   WriteDemoBuffer();
   mMutex.reset();
+  // A driver still loading for a display that never ran in 3-D finishes before the video goes.
+  platform::WaitForGLDriverLoad();
   if (platform::VideoRunning()) platform::QuitVideo();
 }
 

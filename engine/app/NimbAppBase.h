@@ -298,6 +298,9 @@ class NimbAppBase : public ButtonListener,
   void ClearKeyState();
   void Set3DAcceleration(bool is3D, bool reinit = true);
   int InitDDInterface();
+  // Whether the display is expected to run in 3-D from the start: its OpenGL driver is loaded
+  // ahead and its window made for OpenGL at once.
+  bool LikelyStartsIn3D();
   void SyncRefreshRate();
   void SetCursor(int theCursorNum) override;
   int GetCursor() const { return mCursorNum; }

@@ -17,6 +17,7 @@
 #include "engine/swrender/DDInterface.h"
 #include "engine/res/PakInterface.h"
 #include "engine/widget/WidgetManager.h"
+#include "platform/Device3D.h"
 #include "platform/Folders.h"
 #include "platform/MessagePump.h"
 #include "platform/SingleInstance.h"
@@ -49,6 +50,8 @@ void NimbAppBase::Init() {
   // The original checked for its display and sound libraries here; ours are linked in.
   PreInitHook();
   ReadFromRegistry();
+  // A display that will run in 3-D has its driver loaded meanwhile; a software one never loads it.
+  if (LikelyStartsIn3D()) platform::StartGLDriverLoad();
 
   // The application-data folder of demos and screenshots: one per-user data folder.
   std::string base = platform::DataHome();
@@ -132,6 +135,13 @@ void NimbAppBase::Init() {
 
   InitHook();
   mInitialized = true;
+}
+
+bool NimbAppBase::LikelyStartsIn3D() {
+  // The registry keeps the last run's mode; a first run goes by the application's wish.
+  bool was3D = true;
+  RegistryReadBoolean("Is3D", &was3D);
+  return mIs3DPreferred && was3D;
 }
 
 MusicInterface* NimbAppBase::CreateMusicInterface(platform::WindowHandle theWindow) {

@@ -64,8 +64,10 @@ void NimbAppBase::MakeWindow() {
   std::string title = WideToUtf8(mTitle);
   WindowOptions options;
   options.maximizeBox = mEnableMaximizeButton;
-  // The display may run in 3-D on this window at any time.
+  // The display may run in 3-D on this window at any time; one that starts in 3-D (or whose
+  // driver is loading for it) takes OpenGL with the window.
   options.opengl = true;
+  options.openglAtOnce = mDDInterface ? mDDInterface->mIs3D : LikelyStartsIn3D();
   if (mPlayingDemoBuffer || (mIsWindowed && !mFullScreenWindow)) {
     ScreenRect work = WorkArea();
     int x = 64, y = 64;

@@ -66,10 +66,18 @@ void LoadingScreen::on_done_() {
   session_->get_app()->apply_custom_cursor();
 }
 
+void prepare_loading(GameSession* session, lumora::ResourceManager* resources) {
+  front_end_screens().loading = std::make_unique<LoadingScreen>(session, resources);
+}
+
 void show_loading(GameSession* session) {
-  auto screen = std::make_unique<LoadingScreen>(session);
-  LoadingScreen* shown = screen.get();
-  front_end_screens().loading = std::move(screen);
+  auto* shown = dynamic_cast<LoadingScreen*>(front_end_screens().loading.get());
+  if (!shown || shown->is_shown()) {
+    auto screen = std::make_unique<LoadingScreen>(session);
+    shown = screen.get();
+    front_end_screens().loading = std::move(screen);
+  }
+  shown->shown_ = true;
   session->get_app()->farm_screen_system().push_screen(shown);
 }
 

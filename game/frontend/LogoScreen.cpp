@@ -77,6 +77,9 @@ void show_logo(GameSession* session) {
   LogoScreen* shown = screen.get();
   session->get_app()->farm_screen_system().push_screen(shown);
   front_end_screens().logo = std::move(screen);
+  // The group "Common" loads while the logo shows; the loading screen's bar still runs its
+  // whole course after the logo, at most as fast as its fill time allows.
+  prepare_loading(session);
 }
 
 void delete_logo() { front_end_screens().logo.reset(); }

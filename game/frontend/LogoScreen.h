@@ -23,7 +23,8 @@ class LogoScreen : public lumora::LogoFaderScreen {
 
 // The finish of the logo sequence: queues the logo's pop and shows the loading screen.
 void on_logo_finished(GameSession* session);
-// Creates the logo screen, pushes it and keeps it (deleting an older one).
+// Creates the logo screen, pushes it and keeps it (deleting an older one); the start-up
+// loading screen is made at once behind it (prepare_loading), so its worker runs meanwhile.
 void show_logo(GameSession* session);
 // Deletes the kept logo screen, if any (shut-down).
 void delete_logo();

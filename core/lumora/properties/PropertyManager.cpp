@@ -70,7 +70,7 @@ void PropertyManager::remove_properties(const std::string& name) {
   auto it = records_.find(name);
   if (it == records_.end()) return;
   PropertiesPtr record = it->second;
-  for (PropertyHolder* holder : holders_) {
+  for (PropertyHolder* holder : holders()) {
     if (holder->properties() == record.get()) holder->detach_();
   }
   std::vector<Properties*> derived = record->derived_;
@@ -88,8 +88,9 @@ void PropertyManager::insert_loaded_(const PropertiesPtr& record) {
 }
 
 void PropertyManager::drop_records_() {
+  const std::set<PropertyHolder*> live = holders();
   for (auto& entry : records_) {
-    for (PropertyHolder* holder : holders_) {
+    for (PropertyHolder* holder : live) {
       if (holder->properties() == entry.second.get()) holder->detach_();
     }
     entry.second->manager_ = nullptr;
@@ -117,14 +118,25 @@ void PropertyManager::remove_listener(PropertyManagerEvents* listener) {
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
+std::set<PropertyHolder*> PropertyManager::holders() const {
+  std::lock_guard<std::mutex> hold(holders_lock_);
+  return holders_;
+}
+
 void PropertyManager::register_holder(PropertyHolder* holder) {
-  holders_.insert(holder);
+  {
+    std::lock_guard<std::mutex> hold(holders_lock_);
+    holders_.insert(holder);
+  }
   std::vector<PropertyManagerEvents*> listeners = listeners_;
   for (PropertyManagerEvents* l : listeners) l->on_holder_added(*holder);
 }
 
 void PropertyManager::unregister_holder(PropertyHolder* holder) {
-  holders_.erase(holder);
+  {
+    std::lock_guard<std::mutex> hold(holders_lock_);
+    holders_.erase(holder);
+  }
   std::vector<PropertyManagerEvents*> listeners = listeners_;
   for (PropertyManagerEvents* l : listeners) l->on_holder_removed(*holder);
 }

@@ -3,6 +3,7 @@
 // listeners that follow changes. The base manager keeps its file in the binary object
 // stream format; the game's managers replace load and save with XML.
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,9 +53,11 @@ class PropertyManager {
 
   void add_listener(PropertyManagerEvents* listener);
   void remove_listener(PropertyManagerEvents* listener);
+  // Holders come and go on the loading workers too (a bug's animations read their nodes), so
+  // the set is kept under a lock; holders() answers a copy taken under it.
   void register_holder(PropertyHolder* holder);
   void unregister_holder(PropertyHolder* holder);
-  const std::set<PropertyHolder*>& holders() const { return holders_; }
+  std::set<PropertyHolder*> holders() const;
 
   // Every listener's on_property_changed, then the modified flag.
   void property_changed(Property& property);
@@ -78,6 +81,7 @@ class PropertyManager {
   bool load_failed_ = false;
   std::string file_path_;
   std::vector<PropertyManagerEvents*> listeners_;  // in the order they were added
+  mutable std::mutex holders_lock_;
   std::set<PropertyHolder*> holders_;
 };
 

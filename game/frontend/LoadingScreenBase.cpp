@@ -88,6 +88,10 @@ bool LoadingScreenBase::choose_bug_(const PictureSource& picture_source) {
 }
 
 void LoadingScreenBase::on_calculate() {
+  // A demo cannot repeat the worker's pace: while one records or plays, the worker is waited
+  // for on the first update, so the bar fills at its own rate in the recording and the replay
+  // alike.
+  if (lumora::demo_running()) job_->wait_for_end();
   bar_.follow(job_->progress());
   if (drawn_) {
     fade_ += step_seconds_ * 5.0f;

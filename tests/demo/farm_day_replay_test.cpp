@@ -69,8 +69,7 @@ class FreshHome {
 
 demo::FarmDayEnd replay(const std::string& demo_file) {
   FreshHome home;
-  // Twice real time: the day's state follows the recorded updates, not the clock.
-  demo::FarmDayHost host(2.0);
+  demo::FarmDayHost host(demo::Pace::fast_forward);
   const int status = zorel::green_vale::game_main(
       "greenvale -changedir=" + std::string(GV_SOURCE_DIR) + "/data -play -demofile=" + demo_file, host.hooks());
   EXPECT_EQ(status, 0);

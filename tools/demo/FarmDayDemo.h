@@ -15,6 +15,8 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/widget/WidgetManager.h"
 #include "game/app/App.h"
+#include "game/app/AppOptionsTarget.h"
+#include "game/app/Options.h"
 #include "game/shell/GameShell.h"
 #include "game/farm/Farm.h"
 #include "game/day/GameScreen.h"
@@ -33,6 +35,7 @@ namespace gv = zorel::green_vale;
 
 struct FarmDayEnd {
   bool reached = false;  // the run got as far as its end
+  bool three_d = false;  // the window drew through the 3-D device
   int money = 0;
   int experience = 0;
   int level = 0;
@@ -47,6 +50,9 @@ struct FarmDayEnd {
 // How a run is paced: in real time (recording: a person plays) or fast-forwarded (a replay:
 // the engine's fixed steps back to back, time moving only where the main loop would wait).
 enum class Pace { real_time, fast_forward };
+
+// How the window draws: as the player's options say, in software, or through the 3-D device.
+enum class Drawing { as_options_say, software, three_d };
 
 // Where a session begins.
 struct DemoStart {
@@ -65,7 +71,9 @@ struct DemoStart {
 
 class FarmDayHost {
  public:
-  explicit FarmDayHost(Pace pace = Pace::real_time, DemoStart start = DemoStart()) : pace_(pace), start_at_(start) {}
+  explicit FarmDayHost(Pace pace = Pace::real_time, DemoStart start = DemoStart(),
+                       Drawing drawing = Drawing::as_options_say)
+      : pace_(pace), start_at_(start), drawing_(drawing) {}
 
   gv::ShellHooks hooks() {
     gv::ShellHooks hooks;
@@ -127,6 +135,10 @@ class FarmDayHost {
   // them as fast as they go: each wait moves the clock by a long stretch, and the loop runs up
   // to a hundred updates per drawn frame.
   void pace_loop_(gv::App& app) {
+    if (drawing_ != Drawing::as_options_say) {
+      gv::set_acceleration_option(drawing_ == Drawing::three_d);
+      gv::apply_options(app);
+    }
     if (pace_ != Pace::fast_forward) return;
     constexpr uint32_t kStretchMs = 200;
     clock_ = std::make_unique<play::FastForwardClock>(kStretchMs, nullptr);
@@ -151,6 +163,7 @@ class FarmDayHost {
       count_("player", game->get_inventory(), end_.inventory);
       if (auto farm = game->get_current_farm()) count_("farm", farm->inventory(), end_.inventory);
     }
+    end_.three_d = app.Is3DAccelerated();
     // The window as the last frame left it, drawn once more in software.
     Nimb::MemoryImage image(&app);
     image.Create(app.mWidth, app.mHeight);
@@ -176,6 +189,7 @@ class FarmDayHost {
 
   Pace pace_;
   DemoStart start_at_;
+  Drawing drawing_;
   std::unique_ptr<play::FastForwardClock> clock_;
   std::unique_ptr<gv::GameScreen> screen_;
   FarmDayEnd end_;

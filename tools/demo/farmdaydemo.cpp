@@ -5,7 +5,8 @@
 //   farmdaydemo -changedir=<data folder> -play -demofile=<file.dmo> [start options] [-shot=<file.png>]
 //
 // Start options (a replay needs the recording's): -start=front_end|map|farm_day,
-// -location=location_N, -late (a gardener far on), -daisies=N (flowers in the farm's crates).
+// -location=location_N, -late (a gardener far on), -daisies=N (flowers in the farm's crates);
+// -software or -3d draws so, whatever the options say.
 //
 // Recording writes every input of the day into the demo file when the window closes; playing
 // repeats the day from the file, fast-forwarded, and, with -shot, writes the window's last
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   std::string shot;
   demo::Pace pace = demo::Pace::real_time;
   demo::DemoStart start;
+  demo::Drawing drawing = demo::Drawing::as_options_say;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("-shot=", 0) == 0) {
@@ -42,6 +44,10 @@ int main(int argc, char** argv) {
       start.location = arg.substr(10);
       continue;
     }
+    if (arg == "-software" || arg == "-3d") {
+      drawing = arg == "-software" ? demo::Drawing::software : demo::Drawing::three_d;
+      continue;
+    }
     if (arg == "-late") {
       start.late_game = true;
       continue;
@@ -53,10 +59,11 @@ int main(int argc, char** argv) {
     if (arg == "-play") pace = demo::Pace::fast_forward;
     command_line += (i ? " " : "") + arg;
   }
-  demo::FarmDayHost host(pace, start);
+  demo::FarmDayHost host(pace, start, drawing);
   const int status = zorel::green_vale::game_main(command_line, host.hooks());
   const demo::FarmDayEnd& end = host.end();
-  std::printf("money %d experience %d level %d day %d\n", end.money, end.experience, end.level, end.day);
+  std::printf("money %d experience %d level %d day %d (%s)\n", end.money, end.experience, end.level, end.day,
+              end.three_d ? "3-D" : "software");
   for (const auto& line : end.inventory) std::printf("  %s %d\n", line.first.c_str(), line.second);
   if (!shot.empty() && !end.picture.empty()) {
     Nimb::ImageLib::Image out(end.width, end.height);

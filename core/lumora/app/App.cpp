@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "core/DemoRun.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Profiler.h"
@@ -101,6 +102,7 @@ App::~App() {
   if (demo_clock_app == this) {
     Stopwatch::set_tick_source(nullptr);
     demo_clock_app = nullptr;
+    set_demo_running(false);
   }
   impl_.reset();
 }
@@ -122,6 +124,7 @@ void App::Init() {
   if (demo) {
     demo_clock_app = this;
     Stopwatch::set_tick_source(&demo_ticks);
+    set_demo_running(true);
   }
 
   impl_->stepper.set_screen_system(get_screen_system());
@@ -176,8 +179,6 @@ std::string App::user_config_path() const { return config_file_paths(impl_->conf
 void App::set_update_clock(std::function<int64_t()> clock) { impl_->clock = std::move(clock); }
 
 void App::tick() { impl_->tick(); }
-
-bool demo_running() { return demo_clock_app != nullptr; }
 
 }  // namespace lumora
 }  // namespace zorel

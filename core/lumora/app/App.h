@@ -72,10 +72,5 @@ class App : public Nimb::NimbAppBase, public StepHost {
   std::unique_ptr<App_Impl_> impl_;
 };
 
-// True while the application records or plays a demo: whatever the game times must then follow
-// the engine's updates (the only clock a replay repeats), never the wall clock, a worker's pace
-// or when frames were drawn.
-bool demo_running();
-
 }  // namespace lumora
 }  // namespace zorel

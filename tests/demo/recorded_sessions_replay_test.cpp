@@ -7,6 +7,13 @@
 // that window before it was committed. The last picture is the window's widgets drawn once
 // more in software after the run, so both drawings must give it pixel for pixel.
 //
+// front_end_first_day: the program from its logo in a fresh home; the name "robin" typed;
+// Play; Relaxed; the four comics; Dewmoor on the map and its tip; Grandma Tilda's dialog to OK;
+// "To the farm"; a daisy planted in the empty bed (15 gold); Start day with its tip; tips on:
+// the first flower picked, a snail struck, its prize's tip, a thirsty daisy watered; the window
+// was closed mid-day. The window: Gold 45, Crates 1/24, Water 11/15, Day 1, a little
+// experience in the bar.
+//
 // town_visit: a new gardener with six daisies in the crates, on the map; Dewmoor; Grandma
 // Tilda's quest dialog read to its end and taken (OK); "To the farm"; the products sold at the
 // bouquet counter ("Sell products"), two daisies one by one; Back to the farm shop. The
@@ -48,7 +55,20 @@ demo::DemoStart on_map(const char* location, bool late, int daisies) {
   return start;
 }
 
+demo::DemoStart at_front_end() {
+  demo::DemoStart start;
+  start.at = demo::DemoStart::At::front_end;
+  return start;
+}
+
 const Session kSessions[] = {
+    {"front_end_first_day", at_front_end(), false, 45, 16, 0, 1,
+     // The flower picked; the daisy planted and the seedling the new farm starts with; the
+     // barrels after the waterings and the snail's prize of water, as the window showed.
+     {{"farm/product/p_romashka_1", 1},
+      {"farm/vegetation/romashka", 2},
+      {"farm/water/water", 11},
+      {"player/weapon/simple_sword", 1}}},
     {"town_visit", on_map("location_1", false, 6), false, 62, 0, 0, 0,
      // Two daisies of six sold at 1 each; the daisy seedling the new farm starts with.
      {{"farm/product/daisy", 4},
@@ -81,7 +101,7 @@ TEST_P(RecordedSession, ComesToTheRecordedEndAndPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordedSession,
-                         ::testing::Combine(::testing::Values(0, 1),
+                         ::testing::Combine(::testing::Values(0, 1, 2),
                                             ::testing::Values(demo::Drawing::software, demo::Drawing::three_d)),
                          [](const ::testing::TestParamInfo<RecordedSession::ParamType>& info) {
                            return std::string(kSessions[std::get<0>(info.param)].name) +

@@ -47,7 +47,7 @@ std::shared_ptr<lumora::LumoraPropertyHolder> holder_on(const std::string& path)
 
 }  // namespace
 
-ProductOnVegetation::ProductOnVegetation(Vegetation* owner) : owner_(owner), clock_(std::chrono::steady_clock::now()) {}
+ProductOnVegetation::ProductOnVegetation(Vegetation* owner) : owner_(owner) {}
 
 ProductOnVegetation::~ProductOnVegetation() = default;
 
@@ -218,8 +218,7 @@ math::Point2I ProductOnVegetation::node_point_(size_t i, const math::Point2I& ba
 }
 
 void ProductOnVegetation::draw(Nimb::Graphics* g, const math::Point2I& base) {
-  const long long ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clock_).count();
+  const long long ms = clock_.elapsed_ms();
   const float pulse = std::sin(static_cast<float>(ms % 10000) / 200.0f) * 0.025f;
   const bool transforms = Nimb::Check3D(g->mDestImage);
   for (size_t i = 0; i < slots_.size() && i < nodes_.size(); ++i) {

@@ -3,13 +3,13 @@
 // growing on each, the weighted choice of what grows, the short appear animation, the
 // drawing of the products on the plant and the player's gathering of them. Each plant owns
 // one, rebuilt on every kind change from "root/vegetations/<kind>/nodes" and ".../products".
-#include <chrono>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Stopwatch.h"
 #include "core/math/Point2.h"
 #include "core/math/Vector2.h"
 
@@ -115,7 +115,8 @@ class ProductOnVegetation {
   std::map<Product*, float> appearing_;
   std::shared_ptr<lumora::LumoraPropertyHolder> nodes_properties_;
   std::shared_ptr<lumora::LumoraPropertyHolder> products_properties_;
-  std::chrono::steady_clock::time_point clock_;
+  // The pulse's clock: a stopwatch, so that a replayed demo pulses as its recording did.
+  Stopwatch clock_;
 };
 
 }  // namespace green_vale

@@ -41,6 +41,10 @@ class LoadingJob {
 
   // Sets the stop flag and waits for the worker.
   void stop_and_wait();
+  // Waits for the worker to end by itself.
+  void wait_for_end() {
+    if (thread_.joinable()) thread_.join();
+  }
 
  private:
   void run_(const Work& work, const ErrorSource& error_source);

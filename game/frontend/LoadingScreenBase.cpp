@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/DemoRun.h"
 #include "core/Exception.h"
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
@@ -88,6 +89,10 @@ bool LoadingScreenBase::choose_bug_(const PictureSource& picture_source) {
 }
 
 void LoadingScreenBase::on_calculate() {
+  // A demo cannot repeat the worker's pace: while one records or plays, the worker is waited
+  // for on the first update, so the bar fills at its own rate in the recording and the replay
+  // alike.
+  if (demo_running()) job_->wait_for_end();
   bar_.follow(job_->progress());
   if (drawn_) {
     fade_ += step_seconds_ * 5.0f;

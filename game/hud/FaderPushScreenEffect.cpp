@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/DemoRun.h"
 #include "core/lumora/app/App.h"
 #include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/screens/ScreenCapture.h"
@@ -26,7 +27,9 @@ void FaderPushScreenEffect::start() {
 }
 
 void FaderPushScreenEffect::update(float) {
-  if (drawn_since_update_) {
+  // A demo does not hold when frames were drawn: while one records or plays, the fade steps
+  // with every update, as a replay repeats it.
+  if (drawn_since_update_ || demo_running()) {
     progress_ = std::min(1.0f, progress_ + rate_ * dt_);
     drawn_since_update_ = false;
   }

@@ -225,6 +225,7 @@ void ItemStatControl::refresh_day_() {
 }
 
 void ItemStatControl::update(float dt) {
+  const std::wstring quest_label_before = quest_label_;
   const bool news = game_->get_quest_info().changed();
   if (news) {
     blink_time_ -= dt;
@@ -239,7 +240,8 @@ void ItemStatControl::update(float dt) {
   } else if (quest_label_ == L"w") {
     quest_label_ = L"q";
   }
-  if (impl_->quest_button) impl_->quest_button->set_label(quest_label_);
+  // The label is drawn again only when it changes: every update would render its pictures anew.
+  if (impl_->quest_button && quest_label_ != quest_label_before) impl_->quest_button->set_label(quest_label_);
 }
 
 void ItemStatControl::open_quests() {

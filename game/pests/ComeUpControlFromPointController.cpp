@@ -1,5 +1,6 @@
 #include "game/pests/ComeUpControlFromPointController.h"
 
+#include "core/DemoRun.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 
@@ -26,7 +27,9 @@ ComeUpControlFromPointController::~ComeUpControlFromPointController() = default;
 
 void ComeUpControlFromPointController::update(float dt) {
   // Done is final: the callback runs once even when the owner updates a finished one.
-  if (!drawn_ || is_done()) return;
+  // It steps only after a drawn frame; a demo, which does not hold when frames were drawn,
+  // steps it with every update.
+  if ((!drawn_ && !demo_running()) || is_done()) return;
   drawn_ = false;
   elapsed_ += dt;
   if (duration_ <= elapsed_) {

@@ -1,8 +1,9 @@
 #pragma once
-// A farm day of the real program, begun straight on the farm of "location_1" by a new
-// gardener (tutorials off), for recording a day as a demo (-record) and replaying it (-play).
-// When the run ends it keeps what the day came to, money, experience, level, day and every
-// inventory line, and the window's last picture, before the screens go.
+// A session of the real program for recording as a demo (-record) and replaying it (-play):
+// from the program's own front end, or begun by a new gardener (tutorials off) on the map or
+// straight on a location's farm, as a beginner or far on in the game. When the run ends it
+// keeps what the session came to, money, experience, level, day and every inventory line, and
+// the window's last picture, before the screens go.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,14 +15,19 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/widget/WidgetManager.h"
 #include "game/app/App.h"
+#include "game/app/AppOptionsTarget.h"
+#include "game/app/Options.h"
 #include "game/shell/GameShell.h"
 #include "game/farm/Farm.h"
 #include "game/day/GameScreen.h"
 #include "game/items/InventoryItem.h"
+#include "game/items/Product.h"
+#include "game/session/SessionScreens.h"
 #include "game/session/Game.h"
 #include "game/session/GameSession.h"
 #include "game/session/SavedGames.h"
 #include "game/session/UserList.h"
+#include "tools/play/FastForwardClock.h"
 
 namespace demo {
 
@@ -29,6 +35,7 @@ namespace gv = zorel::green_vale;
 
 struct FarmDayEnd {
   bool reached = false;  // the run got as far as its end
+  bool three_d = false;  // the window drew through the 3-D device
   int money = 0;
   int experience = 0;
   int level = 0;
@@ -40,14 +47,39 @@ struct FarmDayEnd {
   std::vector<uint32_t> picture;  // ARGB, rows top down, alpha forced opaque
 };
 
+// How a run is paced: in real time (recording: a person plays) or fast-forwarded (a replay:
+// the engine's fixed steps back to back, time moving only where the main loop would wait).
+enum class Pace { real_time, fast_forward };
+
+// How the window draws: as the player's options say, in software, or through the 3-D device.
+enum class Drawing { as_options_say, software, three_d };
+
+// Where a session begins.
+struct DemoStart {
+  enum class At {
+    front_end,  // the program's logo, as a player starts it
+    map,        // the map, the first village's comics seen
+    farm_day,   // a day on the location's farm
+  };
+  At at = At::farm_day;
+  std::string location = "location_1";
+  // A gardener far on: every village open, gold, experience and products to sell.
+  bool late_game = false;
+  // Flowers in the farm's crates at the start (to sell in a village).
+  int daisies = 0;
+};
+
 class FarmDayHost {
  public:
-  // `update_multiplier` above 1 plays the engine's updates that much faster than real time.
-  explicit FarmDayHost(double update_multiplier = 1.0) : update_multiplier_(update_multiplier) {}
+  explicit FarmDayHost(Pace pace = Pace::real_time, DemoStart start = DemoStart(),
+                       Drawing drawing = Drawing::as_options_say)
+      : pace_(pace), start_at_(start), drawing_(drawing) {}
 
   gv::ShellHooks hooks() {
     gv::ShellHooks hooks;
-    hooks.first_screen = [this](gv::GameSession& session) { start_(session); };
+    if (start_at_.at != DemoStart::At::front_end)
+      hooks.first_screen = [this](gv::GameSession& session) { start_(session); };
+    hooks.before_loop = [this](gv::GameSession&, gv::App& app) { pace_loop_(app); };
     hooks.before_end = [this](gv::GameSession& session, gv::App& app) { finish_(session, app); };
     return hooks;
   }
@@ -56,7 +88,6 @@ class FarmDayHost {
  private:
   void start_(gv::GameSession& session) {
     gv::App* app = session.get_app();
-    app->mUpdateMultiplier = update_multiplier_;
     // What the loading screen loads on its worker, here at once, before the first update.
     zorel::lumora::ResourceManager* resources = app->resource_manager();
     resources->start_loading("Common");
@@ -67,13 +98,53 @@ class FarmDayHost {
     gv::Game* game = session.get_game();
     game->attach_session(&session);
     game->get_tutorial_manager().set_enabled(false);
+    game->set_location(start_at_.location);
+    if (start_at_.late_game) {
+      for (int i = 1; i <= 5; ++i) game->enable_town("location_" + std::to_string(i));
+      game->add_experience(kLateGameExperience);
+      game->set_money(kLateGameMoney);  // in the location's own money
+    }
+    if (start_at_.at == DemoStart::At::map) {
+      // The intro and the village's comics were seen on an earlier visit.
+      game->set_intro_shown();
+      game->set_mark("location_1_comix");
+      game->set_mark(start_at_.location + "_comix");
+      add_daisies_(*game);
+      session.get_screens().open_global_map(session);
+      return;
+    }
     // As the road enters a farm day: at the village, into its farm, the day moves on, then
     // the screen.
-    game->set_location("location_1");
     game->enter_farm();
+    add_daisies_(*game);
     game->next_day();
     screen_ = std::make_unique<gv::GameScreen>(&session);
     app->farm_screen_system().push_screen(screen_.get());
+  }
+
+  void add_daisies_(gv::Game& game) {
+    auto farm = game.get_farm(start_at_.location);
+    for (int i = 0; farm && i < start_at_.daisies; ++i) {
+      auto daisy = std::make_shared<gv::Product>();
+      daisy->set_name("daisy");
+      farm->inventory().add(daisy);
+    }
+  }
+
+  // A replay's state follows the recorded updates alone, never the clock, so the loop may run
+  // them as fast as they go: each wait moves the clock by a long stretch, and the loop runs up
+  // to a hundred updates per drawn frame.
+  void pace_loop_(gv::App& app) {
+    if (drawing_ != Drawing::as_options_say) {
+      gv::set_acceleration_option(drawing_ == Drawing::three_d);
+      gv::apply_options(app);
+    }
+    if (pace_ != Pace::fast_forward) return;
+    constexpr uint32_t kStretchMs = 200;
+    clock_ = std::make_unique<play::FastForwardClock>(kStretchMs, nullptr);
+    app.SetClock(clock_.get());
+    app.mAllowSleep = true;
+    app.mUpdateMultiplier = 10.0;
   }
 
   static void count_(const std::string& owner, gv::InventoryManager& inventory, std::map<std::string, int>& out) {
@@ -92,6 +163,7 @@ class FarmDayHost {
       count_("player", game->get_inventory(), end_.inventory);
       if (auto farm = game->get_current_farm()) count_("farm", farm->inventory(), end_.inventory);
     }
+    end_.three_d = app.Is3DAccelerated();
     // The window as the last frame left it, drawn once more in software.
     Nimb::MemoryImage image(&app);
     image.Create(app.mWidth, app.mHeight);
@@ -109,9 +181,16 @@ class FarmDayHost {
     app.farm_screen_system().pop_all_screens();
     app.farm_screen_system().calculate();
     screen_.reset();
+    app.SetClock(nullptr);
   }
 
-  double update_multiplier_;
+  static constexpr int kLateGameExperience = 6000;
+  static constexpr int kLateGameMoney = 2500;
+
+  Pace pace_;
+  DemoStart start_at_;
+  Drawing drawing_;
+  std::unique_ptr<play::FastForwardClock> clock_;
   std::unique_ptr<gv::GameScreen> screen_;
   FarmDayEnd end_;
 };

@@ -1,13 +1,20 @@
-// A farm day of the game, begun straight on the first farm, for recording and replaying:
+// A session of the game for recording and replaying, begun straight on a farm day (the first
+// farm's by default), on the map, or at the program's own front end:
 //
-//   farmdaydemo -changedir=<data folder> -record -demofile=<file.dmo>
-//   farmdaydemo -changedir=<data folder> -play -demofile=<file.dmo> [-shot=<file.png>]
+//   farmdaydemo -changedir=<data folder> -record -demofile=<file.dmo> [start options]
+//   farmdaydemo -changedir=<data folder> -play -demofile=<file.dmo> [start options] [-shot=<file.png>]
+//
+// Start options (a replay needs the recording's): -start=front_end|map|farm_day,
+// -location=location_N, -late (a gardener far on), -daisies=N (flowers in the farm's crates);
+// -software or -3d draws so, whatever the options say.
 //
 // Recording writes every input of the day into the demo file when the window closes; playing
-// repeats the day from the file and, with -shot, writes the window's last picture. The end
+// repeats the day from the file, fast-forwarded, and, with -shot, writes the window's last
+// picture. The end
 // of the day is printed: money, experience, level, day and the inventory lines.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/res/ImageLib.h"
@@ -17,18 +24,46 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   std::string command_line;
   std::string shot;
+  demo::Pace pace = demo::Pace::real_time;
+  demo::DemoStart start;
+  demo::Drawing drawing = demo::Drawing::as_options_say;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("-shot=", 0) == 0) {
       shot = arg.substr(6);
       continue;
     }
+    if (arg.rfind("-start=", 0) == 0) {
+      const std::string at = arg.substr(7);
+      start.at = at == "front_end" ? demo::DemoStart::At::front_end
+                 : at == "map"     ? demo::DemoStart::At::map
+                                   : demo::DemoStart::At::farm_day;
+      continue;
+    }
+    if (arg.rfind("-location=", 0) == 0) {
+      start.location = arg.substr(10);
+      continue;
+    }
+    if (arg == "-software" || arg == "-3d") {
+      drawing = arg == "-software" ? demo::Drawing::software : demo::Drawing::three_d;
+      continue;
+    }
+    if (arg == "-late") {
+      start.late_game = true;
+      continue;
+    }
+    if (arg.rfind("-daisies=", 0) == 0) {
+      start.daisies = std::atoi(arg.c_str() + 9);
+      continue;
+    }
+    if (arg == "-play") pace = demo::Pace::fast_forward;
     command_line += (i ? " " : "") + arg;
   }
-  demo::FarmDayHost host;
+  demo::FarmDayHost host(pace, start, drawing);
   const int status = zorel::green_vale::game_main(command_line, host.hooks());
   const demo::FarmDayEnd& end = host.end();
-  std::printf("money %d experience %d level %d day %d\n", end.money, end.experience, end.level, end.day);
+  std::printf("money %d experience %d level %d day %d (%s)\n", end.money, end.experience, end.level, end.day,
+              end.three_d ? "3-D" : "software");
   for (const auto& line : end.inventory) std::printf("  %s %d\n", line.first.c_str(), line.second);
   if (!shot.empty() && !end.picture.empty()) {
     Nimb::ImageLib::Image out(end.width, end.height);

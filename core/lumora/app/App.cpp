@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "core/DemoRun.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Profiler.h"
@@ -26,6 +27,14 @@ namespace {
 // the grace time, so that it does not keep a processor busy behind another program.
 constexpr int64_t background_grace_ms = 5000;
 constexpr uint32_t background_sleep_ms = 10;
+
+// The application whose updates the stopwatches count while a demo runs (one per process).
+App* demo_clock_app = nullptr;
+int64_t demo_ticks() {
+  const App* app = demo_clock_app;
+  if (app == nullptr) return 0;
+  return static_cast<int64_t>(app->mUpdateCount) * app->mFrameTime * (Stopwatch::frequency() / 1000);
+}
 }  // namespace
 
 App_Impl_::App_Impl_(App* owner) : app(owner) {
@@ -90,6 +99,11 @@ App::~App() {
   // A store that was never loaded holds nothing of the player's: writing it would wipe the
   // user's file.
   if (impl_->configuration_loaded) save_user_config(config_file_paths(impl_->config_name_or_default()));
+  if (demo_clock_app == this) {
+    Stopwatch::set_tick_source(nullptr);
+    demo_clock_app = nullptr;
+    set_demo_running(false);
+  }
   impl_.reset();
 }
 
@@ -102,8 +116,16 @@ void App::Init() {
   NimbAppBase::Init();
   // A demo repeats a run update for update: the steps follow the engine's updates, never the
   // wall clock, so that a replay makes the same steps at the same input as the recording.
-  if ((mRecordingDemoBuffer || mPlayingDemoBuffer) && !impl_->clock)
+  const bool demo = mRecordingDemoBuffer || mPlayingDemoBuffer;
+  if (demo && !impl_->clock)
     impl_->clock = [this] { return static_cast<int64_t>(mUpdateCount) * mFrameTime; };
+  // The game's stopwatches (tips after a wait, the helper's pauses, power-ups, pulses) count
+  // the same updates.
+  if (demo) {
+    demo_clock_app = this;
+    Stopwatch::set_tick_source(&demo_ticks);
+    set_demo_running(true);
+  }
 
   impl_->stepper.set_screen_system(get_screen_system());
   impl_->managers.add(common_property_manager_id, impl_->common_properties_path);

@@ -2,6 +2,7 @@
 
 #include <list>
 
+#include "core/DemoRun.h"
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/screens/LogoFaderObjects.h"
@@ -132,7 +133,8 @@ void LogoFaderScreen::on_calculate() {
     m.finish();
     return;
   }
-  if (!m.drawn) return;
+  // A demo, which does not hold when frames were drawn, steps the logo with every update.
+  if (!m.drawn && !demo_running()) return;
   m.drawn = false;
   if (m.state == 0) {
     m.state = 1;

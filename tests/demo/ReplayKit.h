@@ -1,0 +1,95 @@
+#pragma once
+// What every replay test does: a fresh home for the run, the recorded session replayed
+// fast-forwarded through the real program, and its last picture held against a reference.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/res/ImageLib.h"
+#include "tools/demo/FarmDayDemo.h"
+
+namespace replaykit {
+
+namespace fs = std::filesystem;
+
+// A fresh home for the profiles, the settings store and the logs; the working folder and the
+// environment come back afterwards.
+class FreshHome {
+ public:
+  FreshHome() {
+    char pattern[] = "/tmp/gv_demo_XXXXXX";
+    root_ = mkdtemp(pattern);
+    keep_("HOME");
+    keep_("XDG_CONFIG_HOME");
+    keep_("XDG_DATA_HOME");
+    setenv("HOME", root_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+    folder_ = fs::current_path();
+  }
+  ~FreshHome() {
+    fs::current_path(folder_);
+    for (const auto& kept : kept_) {
+      if (kept.second.first)
+        setenv(kept.first.c_str(), kept.second.second.c_str(), 1);
+      else
+        unsetenv(kept.first.c_str());
+    }
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+ private:
+  void keep_(const char* name) {
+    const char* value = std::getenv(name);
+    kept_[name] = {value != nullptr, value ? value : ""};
+  }
+  std::string root_;
+  fs::path folder_;
+  std::map<std::string, std::pair<bool, std::string>> kept_;
+};
+
+inline demo::FarmDayEnd replay(const std::string& demo_file, const demo::DemoStart& start, demo::Drawing drawing) {
+  FreshHome home;
+  demo::FarmDayHost host(demo::Pace::fast_forward, start, drawing);
+  const int status = zorel::green_vale::game_main(
+      "greenvale -changedir=" + std::string(GV_SOURCE_DIR) + "/data -play -demofile=" + demo_file, host.hooks());
+  EXPECT_EQ(status, 0);
+  return host.end();
+}
+
+// Pixels of the replay's last picture with a colour channel more than `tolerance` from the
+// reference; -1 when there is no reference of that size. A differing picture is written
+// beside the temporary files and named in the failure.
+inline int differing_pixels(const demo::FarmDayEnd& end, const std::string& reference_png, int tolerance) {
+  std::unique_ptr<Nimb::ImageLib::Image> reference(Nimb::ImageLib::GetImage(reference_png, false));
+  int differing = -1;
+  if (reference != nullptr && reference->mWidth == end.width && reference->mHeight == end.height) {
+    differing = 0;
+    auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFFu); };
+    for (size_t i = 0; i < end.picture.size(); ++i)
+      for (int shift : {0, 8, 16})
+        if (std::abs(channel(end.picture[i], shift) - channel(reference->mBits[i], shift)) > tolerance) {
+          ++differing;
+          break;
+        }
+  }
+  if (differing != 0) {
+    Nimb::ImageLib::Image got(end.width, end.height);
+    std::copy(end.picture.begin(), end.picture.end(), got.GetBits());
+    const std::string path = fs::temp_directory_path().string() + "/" + fs::path(reference_png).stem().string() + "_got.png";
+    Nimb::ImageLib::WritePNGImage(path, &got);
+    ADD_FAILURE() << "the last picture differs from " << reference_png << " (" << differing
+                  << " pixels; -1: no reference of that size); the replay's picture is " << path;
+  }
+  return differing;
+}
+
+}  // namespace replaykit

@@ -1,5 +1,6 @@
 #include "tools/play/ScriptedPlayer.h"
 
+#include <chrono>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -20,11 +21,20 @@ constexpr uint32_t kStretchMs = 100;
 constexpr long long kActGapMs = 300;
 constexpr long long kLookGapMs = 100;
 
-// A loading screen waits on the disk, which the fast clock outruns: it gets four times the
-// time of any other screen before it counts as stuck.
+// The logo and the loading screens wait on the loading worker, which reads the disk in real
+// time while the fast clock runs far ahead of it (seven real seconds on a busy machine are
+// minutes of game time): on them, only real time without a change counts, four times over.
+bool waits_on_worker(const std::string& screen) {
+  return screen.find("Loading") != std::string::npos || screen.find("Logo") != std::string::npos;
+}
+
 long long stuck_allowance_ms(const std::string& screen, int stuck_seconds) {
-  const bool loading = screen.find("Loading") != std::string::npos;
-  return stuck_seconds * 1000LL * (loading ? 4 : 1);
+  return stuck_seconds * 1000LL * (waits_on_worker(screen) ? 4 : 1);
+}
+
+long long real_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -86,7 +96,8 @@ void ScriptedPlayer::note_progress_(const std::string& screen) {
             << field.seconds_left << ' ' << eyes_->controls().size();
   const long long now = eyes_->now_ms();
   // Screens that change yet lead nowhere: no new day for five times the allowance.
-  if (f.day != round_day_) {
+  // Waiting on the worker is not going round: that time does not count.
+  if (f.day != round_day_ || waits_on_worker(screen)) {
     round_day_ = f.day;
     round_since_ms_ = now;
   } else if (now - round_since_ms_ > 5 * stuck_allowance_ms(screen, options_.stuck_seconds)) {
@@ -97,10 +108,12 @@ void ScriptedPlayer::note_progress_(const std::string& screen) {
           std::to_string(5 * options_.stuck_seconds) + " s");
     return;
   }
+  // The screen's name is part of the signature, so a change of clock always starts afresh.
+  const long long since = waits_on_worker(screen) ? real_ms() : now;
   if (signature.str() != last_signature_) {
     last_signature_ = signature.str();
-    last_change_ms_ = now;
-  } else if (now - last_change_ms_ > stuck_allowance_ms(screen, options_.stuck_seconds)) {
+    last_change_ms_ = since;
+  } else if (since - last_change_ms_ > stuck_allowance_ms(screen, options_.stuck_seconds)) {
     result_.stuck = true;
     result_.stuck_day = f.day;
     result_.stuck_screen = screen;

@@ -87,6 +87,15 @@ Dwarf_Addr ModuleAddress(Dwfl_Module* module, uint64_t offset) {
   return low + offset;
 }
 
+// The module's address of a stack line's "+0x" offset, which counts from the module's load
+// bias: the link-time address itself in a position-dependent program (whose bias is zero), an
+// offset from its start in a shared object or a position-independent one.
+Dwarf_Addr ModuleAddressOfLinkAddress(Dwfl_Module* module, uint64_t offset) {
+  Dwarf_Addr bias = 0;
+  if (!dwfl_module_getelf(module, &bias)) return ModuleAddress(module, offset);
+  return bias + offset;
+}
+
 SourcePlace PlaceAt(Dwfl_Module* module, Dwarf_Addr address) {
   SourcePlace place;
   if (const char* symbol = dwfl_module_addrname(module, address)) place.function = Demangled(symbol);
@@ -116,20 +125,39 @@ bool SymbolAddress(Dwfl_Module* module, const std::string& name, Dwarf_Addr& add
 }
 
 // "module(+0x1f)[0x...]" or "module(symbol+0x1f)[0x...]" -> the place; false for other lines.
+// A frame of a position-dependent program that no exported symbol covers comes as
+// "module[0x...]" (or "module() [0x...]"): the bracketed address is then its link-time address.
 bool PlaceOfStackLine(const std::string& line, SourcePlace& place) {
+  const size_t bracket = line.rfind("[0x");
+  if (bracket == std::string::npos || bracket == 0) return false;
   const size_t open = line.find('(');
-  const size_t close = line.find(")[", open == std::string::npos ? 0 : open);
-  if (open == std::string::npos || open == 0 || close == std::string::npos) return false;
-  const std::string inside = line.substr(open + 1, close - open - 1);
-  const size_t plus = inside.rfind("+0x");
-  if (plus == std::string::npos) return false;
-  const uint64_t offset = std::strtoull(inside.c_str() + plus + 3, nullptr, 16);
+  std::string modulePath;
+  std::string inside;
+  if (open != std::string::npos && open < bracket) {
+    const size_t close = line.rfind(')', bracket);
+    if (open == 0 || close == std::string::npos || close < open) return false;
+    modulePath = line.substr(0, open);
+    inside = line.substr(open + 1, close - open - 1);
+  } else {
+    modulePath = line.substr(0, bracket);
+    while (!modulePath.empty() && modulePath.back() == ' ') modulePath.pop_back();
+  }
+  if (modulePath.empty()) return false;
+  size_t plus = std::string::npos;
+  uint64_t offset = 0;
+  if (inside.empty()) {
+    offset = std::strtoull(line.c_str() + bracket + 3, nullptr, 16);
+  } else {
+    plus = inside.rfind("+0x");
+    if (plus == std::string::npos) return false;
+    offset = std::strtoull(inside.c_str() + plus + 3, nullptr, 16);
+  }
   std::lock_guard<std::mutex> hold(Modules().lock);
-  Dwfl_Module* module = FindModule(line.substr(0, open));
+  Dwfl_Module* module = FindModule(modulePath);
   if (!module) return false;
   Dwarf_Addr address = 0;
-  if (plus == 0) {
-    address = ModuleAddress(module, offset);
+  if (inside.empty() || plus == 0) {
+    address = ModuleAddressOfLinkAddress(module, offset);
   } else if (SymbolAddress(module, inside.substr(0, plus), address)) {
     address += offset;
   } else {

@@ -138,6 +138,9 @@ void NimbAppBase::Init() {
 }
 
 bool NimbAppBase::LikelyStartsIn3D() {
+  // Only a hint, so it reads no setting while a demo records or plays: a demo answers the
+  // reads the run itself makes, in their order (its window takes OpenGL when the device asks).
+  if (mRecordingDemoBuffer || mPlayingDemoBuffer) return false;
   // The registry keeps the last run's mode; a first run goes by the application's wish.
   bool was3D = true;
   RegistryReadBoolean("Is3D", &was3D);

@@ -2,7 +2,6 @@
 // What every replay test does: a fresh home for the run, the recorded session replayed
 // fast-forwarded through the real program, and its last picture held against a reference.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,48 +12,14 @@
 #include <utility>
 
 #include "engine/res/ImageLib.h"
+#include "tests/play/FreshHome.h"
 #include "tools/demo/FarmDayDemo.h"
 
 namespace replaykit {
 
 namespace fs = std::filesystem;
 
-// A fresh home for the profiles, the settings store and the logs; the working folder and the
-// environment come back afterwards.
-class FreshHome {
- public:
-  FreshHome() {
-    char pattern[] = "/tmp/gv_demo_XXXXXX";
-    root_ = mkdtemp(pattern);
-    keep_("HOME");
-    keep_("XDG_CONFIG_HOME");
-    keep_("XDG_DATA_HOME");
-    setenv("HOME", root_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
-    folder_ = fs::current_path();
-  }
-  ~FreshHome() {
-    fs::current_path(folder_);
-    for (const auto& kept : kept_) {
-      if (kept.second.first)
-        setenv(kept.first.c_str(), kept.second.second.c_str(), 1);
-      else
-        unsetenv(kept.first.c_str());
-    }
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
- private:
-  void keep_(const char* name) {
-    const char* value = std::getenv(name);
-    kept_[name] = {value != nullptr, value ? value : ""};
-  }
-  std::string root_;
-  fs::path folder_;
-  std::map<std::string, std::pair<bool, std::string>> kept_;
-};
+using FreshHome = playtest::FreshHome;
 
 inline demo::FarmDayEnd replay(const std::string& demo_file, const demo::DemoStart& start, demo::Drawing drawing) {
   FreshHome home;

@@ -11,6 +11,7 @@ class HostLink {
   bool Attach(const GvAudioHost* host, GvAudioMixFunction mix, void* user);
   // Removes the mix function; once it returns, the mix function is not running.
   void Detach();
+  bool Attached() const { return source_ > 0; }
 
  private:
   GvAudioHost host_{};

@@ -45,11 +45,20 @@ struct Library {
   gvaudio::HostLink link;
 };
 
-// Never destroyed: the sound device's thread may still mix while the program ends, and the
-// end must not free the channels under it.
+Library* gLibrary = nullptr;
+
+// Not destroyed while attached: the sound device's thread may still mix while the program
+// ends, and the end must not free the channels under it.
 Library& Lib() {
-  static Library* library = new Library();
+  static Library* library = gLibrary = new Library();
   return *library;
+}
+
+// Once the mixer is detached nothing mixes any more, so the state goes with the library when
+// it is unloaded: loading it again must not leave the last copy's samples behind.
+__attribute__((destructor)) void FreeDetachedLibrary() {
+  if (gLibrary && !gLibrary->link.Attached()) delete gLibrary;
+  gLibrary = nullptr;
 }
 
 thread_local uint32_t gError = GV_OK;

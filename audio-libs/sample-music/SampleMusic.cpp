@@ -56,11 +56,20 @@ struct Library {
   gvaudio::HostLink link;
 };
 
-// Never destroyed: the sound device's thread may still mix while the program ends, and the
-// end must not free the channels under it.
+Library* gLibrary = nullptr;
+
+// Not destroyed while attached: the sound device's thread may still mix while the program
+// ends, and the end must not free the channels under it.
 Library& Lib() {
-  static Library* library = new Library();
+  static Library* library = gLibrary = new Library();
   return *library;
+}
+
+// Once the mixer is detached nothing mixes any more, so the state goes with the library when
+// it is unloaded: loading it again must not leave the last copy's samples behind.
+__attribute__((destructor)) void FreeDetachedLibrary() {
+  if (gLibrary && !gLibrary->link.Attached()) delete gLibrary;
+  gLibrary = nullptr;
 }
 
 float Gain(int volume) { return std::clamp(volume, 0, 100) / 100.0f; }

@@ -155,6 +155,21 @@ TEST_F(MusicLibraryTest, ALibraryWithoutTheTablesFunctionsIsRefused) {
             std::string("\"FSOUND_SetBufferSize\" function not found in ") + Nimb::kSampleMusicLibraryFile);
 }
 
+// The library is unloaded when its last user goes and loaded afresh by the next: its state
+// goes with it each time (the leak check at the program's end finds a copy left behind).
+TEST_F(MusicLibraryTest, ALibraryLoadedAgainLeavesNoCopyOfItsStateBehind) {
+  ASSERT_TRUE(MakeOggTone(folder_ / "again.ogg", 22050, 0.2));
+  for (int round = 0; round < 2; ++round) {
+    std::unique_ptr<MusicInterface> modules = Nimb::CreateMusicInterface(kWindow, false, false, host_);
+    ASSERT_NE(dynamic_cast<Nimb::BassMusicInterface*>(modules.get()), nullptr) << round;
+    ASSERT_TRUE(modules->LoadMusic(1, "tune.mod")) << round;
+    modules->PlayMusic(1, 0, false);
+    Nimb::DSoundManager manager(kWindow, true, host_);
+    ASSERT_TRUE(manager.UsesFMod()) << round;
+    EXPECT_GE(manager.LoadSound("again"), 0) << round;
+  }
+}
+
 TEST_F(MusicLibraryTest, SampleLibraryDecodesForTheSoundManagerButNotMp3) {
   ASSERT_TRUE(MakeOggTone(folder_ / "sfxm.ogg", 22050, 0.2));
   WriteFile(folder_ / "sfxm.mp3", std::vector<uint8_t>(500, 0xFF));

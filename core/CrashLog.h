@@ -7,7 +7,10 @@ namespace zorel {
 
 // How long the copy may take: the walk's own limit and a margin to write it.
 constexpr int kCrashLogLimitMs = 6000;
+// The margin of that limit left for writing once the walk is done or has timed out.
+constexpr int kCrashLogWriteMarginMs = 1000;
 
-void install_crash_log();
+// The limit can be longer where the crash is a test's and the machine may be busy.
+void install_crash_log(int limitMs = kCrashLogLimitMs);
 
 }  // namespace zorel

@@ -7,9 +7,13 @@
 #include <sstream>
 
 // Exported, not inlined: the stack names them.
+// The names come from the program's debug information, read on first use: on a busy machine
+// that can take longer than the crash path's limit, which is not what this test is about.
+constexpr int kPatientLimitMs = 120000;
+
 __attribute__((noinline)) std::string CallStackProbeInner(int) {
   std::ostringstream out;
-  zorel::CallStack().write(out);
+  zorel::CallStack().write(out, kPatientLimitMs);
   return out.str();
 }
 __attribute__((noinline)) std::string CallStackProbeOuter() {

@@ -40,6 +40,10 @@ struct CrashDir {
   ~CrashDir() { std::system(("rm -rf '" + path + "'").c_str()); }
 };
 
+// The names come from the program's debug information, read on first use: on a busy machine
+// that can take longer than the crash path's own limit, which is not what these tests are about.
+constexpr int kPatientLimitMs = 120000;
+
 // Crashes a child with the log writer installed; its exit status.
 int CrashChild(const std::string& folder, int marker, void (*writer)(uintptr_t)) {
   const pid_t child = fork();
@@ -48,7 +52,7 @@ int CrashChild(const std::string& folder, int marker, void (*writer)(uintptr_t))
     settings.reportPath = folder + "/crash.txt";
     if (!platform::InstallCrashHandler(settings)) _exit(3);
     if (writer) platform::SetCrashLogWriter(writer, 300);
-    else zorel::install_crash_log();
+    else zorel::install_crash_log(kPatientLimitMs);
     CrashLogProbe(marker, "carrot");
     _exit(4);
   }

@@ -59,7 +59,7 @@ std::wstring number(int value) { return std::to_wstring(value); }
 std::wstring plus(int value) { return L"+" + number(value); }
 
 math::Point2I ridge_point(Vegetation* plant) {
-  return plant->ridge() ? plant->ridge()->position() : math::Point2I(0, 0);
+  return plant && plant->ridge() ? plant->ridge()->position() : math::Point2I(0, 0);
 }
 
 }  // namespace

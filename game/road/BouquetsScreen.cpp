@@ -28,7 +28,7 @@
 #include "game/shop/SellProductsControl.h"
 #include "game/towns/BouquetItems.h"
 #include "game/road/BouquetsScreenInput.h"
-#include "game/towns/FarmBouquets.h"
+#include "game/farm/FarmBouquets.h"
 #include "game/hud/RoadKit.h"
 #include "game/road/RoadScreens.h"
 #include "game/app/TextParameters.h"

@@ -12,7 +12,7 @@
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/TextSpot.h"
 #include "core/lumora/quests/QuestsEvents.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 
 namespace Nimb {
 class Image;

@@ -18,7 +18,7 @@
 #include "game/items/Weapon.h"
 #include "game/pests/Helper.h"
 #include "game/progress/Medal.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 #include "game/quests/QuestManager.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"

@@ -9,7 +9,7 @@
 #include "core/lumora/quests/Quest.h"
 #include "core/lumora/quests/QuestBook.h"
 #include "core/lumora/quests/QuestDialog.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 #include "game/session/Game.h"
 #include "game/towns/Town.h"
 #include "platform/MessageBox.h"

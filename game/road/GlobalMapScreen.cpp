@@ -14,7 +14,7 @@
 #include "game/app/App.h"
 #include "game/hud/BalloonPlacement.h"
 #include "game/progress/Medal.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 #include "game/quests/QuestManager.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"

@@ -62,12 +62,13 @@ const std::map<std::string, int>& FolderRanks() {
       {"core/lumora/skins", 8},
       {"core/lumora/gui", 9},
       {"core/lumora/gui/particles", 10},
-      {"core/lumora/gui/text", 11},
-      {"core/lumora/screens", 12},
-      {"core/lumora/paths", 13},
-      {"core/lumora/gui/layout", 14},
-      {"core/lumora/app", 15},
-      {"core/lumora/quests", 16},
+      {"core/lumora/gui/widgets", 11},
+      {"core/lumora/gui/text", 12},
+      {"core/lumora/screens", 13},
+      {"core/lumora/paths", 14},
+      {"core/lumora/gui/layout", 15},
+      {"core/lumora/app", 16},
+      {"core/lumora/quests", 17},
       // The game: the application object and the data it reads; the models below the quests;
       // the quests, which see their town only as a quest place; the towns, which hold their
       // quest managers; the heads-up controls and pop-ups over them; the farm shop; the front

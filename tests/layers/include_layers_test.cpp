@@ -64,11 +64,12 @@ const std::map<std::string, int>& FolderRanks() {
       {"core/lumora/gui/particles", 10},
       {"core/lumora/gui/widgets", 11},
       {"core/lumora/gui/text", 12},
-      {"core/lumora/screens", 13},
-      {"core/lumora/paths", 14},
-      {"core/lumora/gui/layout", 15},
-      {"core/lumora/app", 16},
-      {"core/lumora/quests", 17},
+      {"core/lumora/gui/buttons", 13},
+      {"core/lumora/screens", 14},
+      {"core/lumora/paths", 15},
+      {"core/lumora/gui/layout", 16},
+      {"core/lumora/app", 17},
+      {"core/lumora/quests", 18},
       // The game: the application object and the data it reads; the models below the quests;
       // the quests, which see their town only as a quest place; the towns, which hold their
       // quest managers; the heads-up controls and pop-ups over them; the farm shop; the front

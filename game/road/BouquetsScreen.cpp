@@ -30,7 +30,7 @@
 #include "game/road/BouquetsScreenInput.h"
 #include "game/farm/FarmBouquets.h"
 #include "game/hud/RoadKit.h"
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 #include "game/app/TextParameters.h"
 
 namespace zorel {

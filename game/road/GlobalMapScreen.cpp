@@ -23,7 +23,7 @@
 #include "game/session/User.h"
 #include "game/road/ComicsScreen.h"
 #include "game/hud/RoadKit.h"
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 #include "game/road/TownScreen.h"
 #include "game/towns/Town.h"
 

@@ -22,7 +22,7 @@
 #include "game/road/QuestDialogScreen.h"
 #include "game/road/QuestHolderControls.h"
 #include "game/hud/RoadKit.h"
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 #include "game/road/ShopScreenFarm.h"
 #include "game/towns/Town.h"
 

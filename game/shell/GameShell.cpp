@@ -21,7 +21,7 @@
 #include "game/shell/AppGameServices.h"
 #include "game/app/AppOptionsTarget.h"
 #include "game/shell/AppSessionScreens.h"
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 #include "game/app/DataPaths.h"
 #include "game/app/GameResourceManager.h"
 #include "game/app/Options.h"

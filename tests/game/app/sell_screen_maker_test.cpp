@@ -2,7 +2,7 @@
 // screens: an install that missed it would leave the shop's crates and "Sell products" dead.
 #include <gtest/gtest.h>
 
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 #include "game/shop/SellScreenMaker.h"
 
 namespace gv = zorel::green_vale;

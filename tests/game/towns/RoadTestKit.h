@@ -26,7 +26,7 @@
 #include "game/session/SessionScreens.h"
 #include "game/session/User.h"
 #include "game/session/UserList.h"
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 #include "tests/game/hud/HudTestKit.h"
 #include "tests/game/quests/QuestTestKit.h"
 #include "tests/game/session/GameFileKit.h"

@@ -8,7 +8,7 @@
 #include "game/session/HighScores.h"
 #include "game/shop/SellScreenMaker.h"
 #include "game/shop/ShopServices.h"
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 
 namespace zorel {
 namespace green_vale {

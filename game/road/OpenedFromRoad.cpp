@@ -1,4 +1,4 @@
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 
 namespace zorel {
 namespace green_vale {

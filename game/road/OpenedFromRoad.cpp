@@ -3,8 +3,8 @@
 namespace zorel {
 namespace green_vale {
 
-RoadScreens& road_screens() {
-  static RoadScreens screens;
+OpenedFromRoad& opened_from_road() {
+  static OpenedFromRoad screens;
   return screens;
 }
 

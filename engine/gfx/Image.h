@@ -1,8 +1,7 @@
 #pragma once
-// The engine's drawable surface (Nimb::Image; the decoded pixels of an image file are
-// Nimb::ImageLib::Image in res/ImageLib.h). It knows its size, name, cel grid and animation, and
-// whether it is only a window into a larger shared texture. The drawing operations are virtual with
-// empty defaults; the drawing context translates and clips and then calls exactly these.
+// The engine's drawable surface (Nimb::Image; a file's decoded pixels are ImageLib::Image): its
+// size, name, cel grid and animation, and whether it is a window into a larger shared texture. The
+// drawing operations are virtual with empty defaults; the drawing context translates and clips first.
 #include <cstdint>
 #include <memory>
 #include <string>

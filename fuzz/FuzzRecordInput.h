@@ -4,6 +4,7 @@
 // stream keep its faults in its state instead of throwing, as optional records are read.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -20,6 +21,21 @@ inline std::string RecordBytes(const uint8_t* data, size_t size) {
 
 inline void KeepFaultsInState(zorel::io::IStream& in, bool keep) {
   if (keep) in.set_state_and_mask(0, zorel::io::badbit | zorel::io::failbit | zorel::io::skippedbit);
+}
+
+// Reads the record after the mode with the target's reader: the stream keeps its faults in its
+// state when keep_faults is set and is opened first when open is set; a read that throws ends
+// there, as a failed load does, and the target goes on with what was read.
+inline void ReadRecord(const uint8_t* data, size_t size, bool keep_faults, bool open,
+                       const std::function<void(zorel::io::IStream&)>& read) {
+  std::stringbuf buffer(RecordBytes(data, size));
+  try {
+    zorel::io::IStream in(&buffer);
+    KeepFaultsInState(in, keep_faults);
+    if (open) in.open_stream();
+    read(in);
+  } catch (const std::exception&) {
+  }
 }
 
 // What was read, written again into a stream that is thrown away.

@@ -22,15 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::QuietMakerOnce();
   if (size < 1) return 0;
   const uint8_t mode = data[0];
-  std::stringbuf buffer(fuzzing::RecordBytes(data, size));
   Obstacle obstacle;
   Ridge ridge;
   MarksObstacleObject marks(nullptr, "marks_obstacle");
   AutoBouquetLevel level(nullptr, "");
-  try {
-    io::IStream in(&buffer);
-    fuzzing::KeepFaultsInState(in, mode & 1);
-    in.open_stream();
+  fuzzing::ReadRecord(data, size, mode & 1, true, [&](io::IStream& in) {
     switch ((mode >> 1) % 3) {
       case 0:
         Obstacle::read(in, obstacle);
@@ -46,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Ridge::read(in, ridge);
         break;
     }
-  } catch (const std::exception&) {
-  }
+  });
   obstacle.draw_order();
   obstacle.same_place(Obstacle());
   marks.show_entry(marks.current());
@@ -57,12 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   level.progress();
   level.points_to_next_level();
   ridge.top_left();
-  std::stringbuf out_buffer;
-  io::OStream out(&out_buffer);
-  out.open_stream();
-  Obstacle::write(out, obstacle);
-  Ridge::write(out, ridge);
-  marks.write(out);
-  level.write(out);
+  fuzzing::WriteAgain([&](io::OStream& out) {
+    Obstacle::write(out, obstacle);
+    Ridge::write(out, ridge);
+    marks.write(out);
+    level.write(out);
+  });
   return 0;
 }

@@ -90,15 +90,11 @@ void use_inventory(InventoryManager& inventory) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::QuietMakerOnce();
   if (size < 1) return 0;
-  uint8_t mode = data[0];
-  std::stringbuf buffer(fuzzing::RecordBytes(data, size));
+  const uint8_t mode = data[0];
   WayMap map;
   InventoryManager inventory(nullptr);
   ControllerList controllers;
-  try {
-    io::IStream in(&buffer);
-    fuzzing::KeepFaultsInState(in, mode & 1);
-    in.open_stream();
+  fuzzing::ReadRecord(data, size, mode & 1, true, [&](io::IStream& in) {
     // Each record may come first, so that each is reached with whatever bytes lead.
     switch ((mode >> 1) % 3) {
       case 0:
@@ -115,8 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         inventory.read(in);
         break;
     }
-  } catch (const std::exception&) {
-  }
+  });
   use_map(map);
   use_inventory(inventory);
   update_controllers(controllers, 0.032f);

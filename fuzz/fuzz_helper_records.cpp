@@ -53,18 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::EmptyConfigurationOnce();
   if (size < 1) return 0;
   const uint8_t mode = data[0];
-  std::stringbuf buffer(fuzzing::RecordBytes(data, size));
   Helper helper;
   Owl owl(nullptr);
   Neptun neptun(nullptr);
-  try {
-    io::IStream in(&buffer);
-    fuzzing::KeepFaultsInState(in, mode & 1);
+  fuzzing::ReadRecord(data, size, mode & 1, false, [&](io::IStream& in) {
     read_helper(in, helper);
     owl.read(in);
     neptun.read(in);
-  } catch (const std::exception&) {
-  }
+  });
   use(helper, owl, neptun);
   return 0;
 }

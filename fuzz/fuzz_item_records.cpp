@@ -61,11 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::QuietSavedGameOnce();
   if (size < 1) return 0;
   const uint8_t mode = data[0];
-  std::stringbuf buffer(fuzzing::RecordBytes(data, size));
-  io::IStream in(&buffer);
-  fuzzing::KeepFaultsInState(in, mode & 0x80);
-  try {
-    in.open_stream();
+  fuzzing::ReadRecord(data, size, mode & 0x80, true, [&](io::IStream& in) {
     if (mode & 0x40) {
       // References naming the classes, as the inventories hold them.
       // A later reference to an object of this pass gives the same object again: each is
@@ -84,7 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       item->read(in);
       use_item(*item);
     }
-  } catch (const std::exception&) {
-  }
+  });
   return 0;
 }

@@ -61,12 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::EmptyConfigurationOnce();
   if (size < 1) return 0;
   const uint8_t mode = data[0];
-  std::stringbuf buffer(fuzzing::RecordBytes(data, size));
   Bug bug(nullptr);
   BugArriver arriver;
-  try {
-    io::IStream in(&buffer);
-    fuzzing::KeepFaultsInState(in, mode & 1);
+  fuzzing::ReadRecord(data, size, mode & 1, false, [&](io::IStream& in) {
     if (mode & 2) {
       arriver.read(in);
       bug.read(in);
@@ -74,8 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bug.read(in);
       arriver.read(in);
     }
-  } catch (const std::exception&) {
-  }
+  });
   use_bug(bug);
   use_arriver(arriver);
   for (const std::string& entry : {std::string("snail@2*1.5$3!"), std::string("hardcore-ant#2")}) {

@@ -44,11 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::QuietSavedGameOnce();
   if (size < 1) return 0;
   const uint8_t mode = data[0];
-  std::stringbuf buffer(fuzzing::RecordBytes(data, size));
-  io::IStream in(&buffer);
-  fuzzing::KeepFaultsInState(in, mode & 0x80);
-  try {
-    in.open_stream();
+  fuzzing::ReadRecord(data, size, mode & 0x80, true, [&](io::IStream& in) {
     if (mode & 0x40) {
       FlyingProduct flying;
       flying.read(in);
@@ -64,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       plant->read(in);
       use_plant(*plant);
     }
-  } catch (const std::exception&) {
-  }
+  });
   return 0;
 }

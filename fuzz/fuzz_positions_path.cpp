@@ -5,7 +5,7 @@
 
 #include "core/io/FileStream.h"
 #include "core/lumora/paths/PositionsPath.h"
-#include "core/lumora/gui/layout/PositionsPathFollower.h"
+#include "core/lumora/paths/PositionsPathFollower.h"
 #include "fuzz/FuzzFile.h"
 #include "fuzz/FuzzQuiet.h"
 

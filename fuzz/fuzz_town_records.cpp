@@ -9,7 +9,7 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "fuzz/FuzzQuiet.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 #include "game/quests/StoredState.h"
 #include "game/towns/Town.h"
 #include "game/towns/Trader.h"

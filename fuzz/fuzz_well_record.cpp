@@ -19,15 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::QuietMakerOnce();
   if (size < 1) return 0;
   const uint8_t mode = data[0];
-  std::stringbuf buffer(fuzzing::RecordBytes(data, size));
   FarmWell well(nullptr);
-  try {
-    io::IStream in(&buffer);
-    fuzzing::KeepFaultsInState(in, mode & 1);
-    in.open_stream();
-    well.load(in);
-  } catch (const std::exception&) {
-  }
+  fuzzing::ReadRecord(data, size, mode & 1, true, [&](io::IStream& in) { well.load(in); });
   well.available_water();
   well.update(0.032f);
   well.update(static_cast<float>(mode) * 0.5f);

@@ -1,7 +1,7 @@
 #pragma once
-// The engine's drawable surface. It knows its size, name, cel grid and animation, and whether it
-// is only a window into a larger shared texture. The drawing operations are virtual with empty
-// defaults; the drawing context translates and clips and then calls exactly these.
+// The engine's drawable surface (Nimb::Image; a file's decoded pixels are ImageLib::Image): its
+// size, name, cel grid and animation, and whether it is a window into a larger shared texture. The
+// drawing operations are virtual with empty defaults; the drawing context translates and clips first.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Image files to plain 32-bit pixels and back (ImageLib::Image is these decoded pixels; the
-// engine's drawable surface is Nimb::Image in gfx/Image.h). Readers open their files through the file
-// layer, so images may live in archives; the writers write to the disk.
+// engine's drawable surface is Nimb::Image in gfx/Image.h). Readers open their files through the
+// file layer, so images may live in archives; the writers write to the disk.
 #include <cstdint>
 #include <string>
 

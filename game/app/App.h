@@ -1,8 +1,8 @@
 #pragma once
-// The game's application: the maker's application with the game's identity, the custom
-// cursor, the game's screen stack and the music player, the pause request raised when the
-// window loses focus, and the callbacks run when the program shuts down. The program ends
-// at the end of the tick in which the last screen went and nothing is queued.
+// The game's application (green_vale::App, over the maker's lumora::App): the game's identity, the
+// custom cursor, the game's screen stack and the music player, the pause request raised when the
+// window loses focus, and the callbacks run when the program shuts down. The program ends at the
+// end of the tick in which the last screen went and nothing is queued.
 #include <functional>
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
-// The game's own image cache: images by group (a screen, a kind of field object, the
-// cursor) and name, so everything of one kind shares one loaded image and a whole group
-// goes at once when its owner goes. Beside it, the configuration documents of the items,
-// skills and locations, loaded once.
+// The game's own image cache (green_vale::ResourceManager; not the manifest managers lumora:: and
+// Nimb::ResourceManager): images by group (a screen, a kind of field object, the cursor) and name,
+// so everything of one kind shares one loaded image and a whole group goes at once when its owner
+// goes. Beside it, the configuration documents of the items, skills and locations, loaded once.
 //
 // The bugs loading screen's worker thread loads through the cache while the main thread
 // reads it, so every operation takes the cache's lock.

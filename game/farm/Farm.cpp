@@ -20,7 +20,7 @@
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
 #include "game/session/SavedContainers.h"
-#include "game/towns/TownServices.h"
+#include "game/farm/FarmBouquets.h"
 
 namespace zorel {
 namespace green_vale {

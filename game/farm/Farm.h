@@ -22,7 +22,7 @@
 #include "game/pests/Controller.h"
 #include "game/pests/Pests.h"
 #include "game/pests/WayMap.h"
-#include "game/towns/TownServices.h"
+#include "game/farm/FarmBouquets.h"
 
 namespace zorel {
 namespace io {

@@ -13,7 +13,7 @@
 #include "game/items/Items.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
-#include "game/towns/TownServices.h"
+#include "game/farm/FarmBouquets.h"
 
 namespace zorel {
 namespace green_vale {

@@ -22,7 +22,7 @@
 #include "game/items/Items.h"
 #include "game/progress/MedalManagers.h"
 #include "game/session/Game.h"
-#include "game/towns/TownServices.h"
+#include "game/farm/FarmBouquets.h"
 
 namespace zorel {
 namespace green_vale {

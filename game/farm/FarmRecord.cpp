@@ -19,7 +19,7 @@
 #include "game/pests/Controller.h"
 #include "game/session/SaveFiles.h"
 #include "game/session/SavedContainers.h"
-#include "game/towns/TownServices.h"
+#include "game/farm/FarmBouquets.h"
 
 namespace zorel {
 namespace green_vale {

@@ -1,6 +1,8 @@
 #pragma once
 // A float value moved toward a target over a time (the sliding and fading values of the shop
 // items and power-ups).
+#include <cmath>
+
 namespace zorel {
 namespace green_vale {
 
@@ -33,6 +35,13 @@ class FloatTween {
       value_ = from_ + (elapsed_ / duration_) * (to_ - from_);
     }
     return true;
+  }
+  // Stops where the value stands and moves it to target, taking seconds_per_unit for each unit
+  // of the way (a hover's fade that turns back halfway takes half the time).
+  void retarget(float target, float seconds_per_unit) {
+    const float from = value_;
+    *this = FloatTween(from);
+    start(target, std::abs(target - from) * seconds_per_unit);
   }
   void set_value(float value) { value_ = value; }
   float get_value() const { return value_; }

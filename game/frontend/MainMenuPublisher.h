@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "core/lumora/gui/layout/Button.h"
-#include "core/lumora/gui/layout/PropertiesImagePushButton.h"
+#include "core/lumora/gui/buttons/Button.h"
+#include "core/lumora/gui/buttons/PropertiesImagePushButton.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/gui/text/TextSpotProp.h"
 

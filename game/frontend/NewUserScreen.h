@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "core/lumora/gui/text/EditBox.h"
+#include "core/lumora/gui/widgets/EditBox.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/gui/text/TextSpotProp.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/lumora/gui/ImageCheckButton.h"
-#include "core/lumora/gui/text/Slidebar.h"
+#include "core/lumora/gui/widgets/Slidebar.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/gui/text/TextSpotProp.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"

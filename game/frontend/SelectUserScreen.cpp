@@ -4,7 +4,7 @@
 
 #include "core/TextConvert.h"
 #include "core/lumora/gui/TextSpot.h"
-#include "core/lumora/gui/text/ScrollBar.h"
+#include "core/lumora/gui/widgets/ScrollBar.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"

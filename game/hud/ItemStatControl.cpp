@@ -31,7 +31,7 @@
 #include "game/hud/QuestScreen.h"
 #include "game/items/Product.h"
 #include "game/items/Water.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 #include "game/quests/QuestManager.h"
 #include "game/session/Game.h"
 #include "game/session/GameSession.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/lumora/gui/text/ListBox.h"
-#include "core/lumora/gui/text/ScrollBar.h"
+#include "core/lumora/gui/widgets/ListBox.h"
+#include "core/lumora/gui/widgets/ScrollBar.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 
 namespace zorel {

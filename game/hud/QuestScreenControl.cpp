@@ -55,6 +55,61 @@ bool held_amount(Game& game, const std::string& item, int& held) {
   return true;
 }
 
+// How the task rows are set: the count's font and colours, the gaps and the thousands mark.
+struct TaskStyle {
+  std::string count_font;
+  Nimb::Color count_color;
+  Nimb::Color complete_color;
+  int offset_per_x = 0;
+  int offset_task_x = 0;
+  int offset_text_x = 0;
+  std::wstring delimiter;
+  bool show_capacity = false;
+};
+
+TaskStyle read_task_style() {
+  TaskStyle style;
+  lumora::LumoraPropertyHolder count_node("root/quest_screen/count_text", kCommon);
+  style.count_font = count_node.get_value("font", "");
+  style.count_color = count_node.get_color("color", Nimb::Color(255, 255, 255, 255));
+  style.complete_color = count_node.get_color("complete_color", Nimb::Color(0, 255, 0, 255));
+  lumora::LumoraPropertyHolder offsets("root/quest_screen/quests_tasks", kCommon);
+  style.offset_per_x = offsets.get_int("offset_per_x", 0);
+  style.offset_task_x = offsets.get_int("offset_task_x", 0);
+  style.offset_text_x = offsets.get_int("offset_text_x", 0);
+  style.delimiter = hud_text("root/delimiter/@text");
+  style.show_capacity = lumora::config_keys::show_capacity.get() != 0;
+  return style;
+}
+
+// The count a task asks for, as tall as the giver's picture: green once the player holds it,
+// otherwise "held/asked" when the capacity setting is on.
+std::shared_ptr<lumora::TextSpot> make_count_text(Game* game, const QuestTask& task, const TaskStyle& style,
+                                                  int height) {
+  auto text = std::make_shared<lumora::TextSpot>();
+  std::wstring shown = format_thousands(task.count, style.delimiter);
+  Nimb::Color color = style.count_color;
+  int held = 0;
+  if (game != nullptr && held_amount(*game, task.item, held)) {
+    if (held < task.count) {
+      if (style.show_capacity) shown = format_thousands(held, style.delimiter) + L"/" + shown;
+    } else {
+      color = style.complete_color;
+    }
+  }
+  lumora::Skin* s = lumora::skin();
+  if (s != nullptr && !style.count_font.empty()) text->set_font(s->find_font(style.count_font));
+  text->set_color(color);
+  text->set_word_wrap(false);
+  text->set_align(0);
+  text->set_dimensions(math::Dimensions2I(200, height));
+  text->set_text(shown);
+  text->adjust_dimensions();
+  text->set_dimensions(math::Dimensions2I(text->dimensions().width(), height));
+  text->set_rect_alignment_ver(1);
+  return text;
+}
+
 }  // namespace
 
 bool ConditionToImage::check_condition(const lumora::quests::QuestCall& call) {
@@ -68,39 +123,15 @@ bool ConditionToImage::check_condition(const lumora::quests::QuestCall& call) {
 
 QuestsInfoControl::QuestsInfoControl(Game* game, const QuestInfo& entry, const std::string& title_path,
                                      const std::vector<QuestTask>& tasks) {
-  lumora::LumoraPropertyHolder header("root/quest_screen/header_quest_text", kLanguage);
-  lumora::Skin* s = lumora::skin();
-  const std::string header_font = header.get_value("font", "");
-  if (s != nullptr && !header_font.empty()) {
-    if (std::shared_ptr<Nimb::ImageFont> font = s->load_image_font(header_font)) {
-      header_font_ = font;
-      title_.set_font(font.get());
-    }
-  }
-  title_.set_color(header.get_color("color", Nimb::Color(255, 255, 255, 255)));
-  title_.set_align(0);
-  title_.set_dimensions(math::Dimensions2I(1024, 50));
-  title_.set_text(hud_text(title_path));
-  title_.adjust_dimensions();
-  const int title_height = title_.dimensions().height();
-
+  const int title_height = make_title_(title_path);
   person_ = journal_image("data\\game\\towns\\quests\\miniimages\\" + entry.person);
   person_position_ = math::Point2I(0, title_height);
   const int person_width = person_ != nullptr ? person_->GetWidth() : 0;
   const int person_height = person_ != nullptr ? person_->GetHeight() : 0;
 
-  lumora::LumoraPropertyHolder count_node("root/quest_screen/count_text", kCommon);
-  const std::string count_font = count_node.get_value("font", "");
-  const Nimb::Color count_color = count_node.get_color("color", Nimb::Color(255, 255, 255, 255));
-  const Nimb::Color complete_color = count_node.get_color("complete_color", Nimb::Color(0, 255, 0, 255));
-  lumora::LumoraPropertyHolder offsets("root/quest_screen/quests_tasks", kCommon);
-  const int offset_per_x = offsets.get_int("offset_per_x", 0);
-  const int offset_task_x = offsets.get_int("offset_task_x", 0);
-  const int offset_text_x = offsets.get_int("offset_text_x", 0);
-  const std::wstring delimiter = hud_text("root/delimiter/@text");
-  const bool show_capacity = lumora::config_keys::show_capacity.get() != 0;
-
-  const int row_start = person_position_.x() + person_width + offset_per_x;
+  // The tasks stand in a row right of the giver; from the sixth on, a second row 20 pixels lower.
+  const TaskStyle style = read_task_style();
+  const int row_start = person_position_.x() + person_width + style.offset_per_x;
   int x = row_start;
   int row_offset = 0;
   int first_row_extent = 0;
@@ -116,31 +147,11 @@ QuestsInfoControl::QuestsInfoControl(Game* game, const QuestInfo& entry, const s
     Row row;
     row.picture = journal_image("data\\game\\towns\\quests\\miniimages\\need\\" + task.item);
     row.position = math::Point2I(x, person_position_.y() + row_offset);
-    x += (row.picture != nullptr ? row.picture->GetWidth() : 0) + offset_task_x;
+    x += (row.picture != nullptr ? row.picture->GetWidth() : 0) + style.offset_task_x;
     if (task.counted) {
-      auto text = std::make_shared<lumora::TextSpot>();
-      std::wstring shown = format_thousands(task.count, delimiter);
-      Nimb::Color color = count_color;
-      int held = 0;
-      if (game != nullptr && held_amount(*game, task.item, held)) {
-        if (held < task.count) {
-          if (show_capacity) shown = format_thousands(held, delimiter) + L"/" + shown;
-        } else {
-          color = complete_color;
-        }
-      }
-      if (s != nullptr && !count_font.empty()) text->set_font(s->find_font(count_font));
-      text->set_color(color);
-      text->set_word_wrap(false);
-      text->set_align(0);
-      text->set_dimensions(math::Dimensions2I(200, person_height));
-      text->set_text(shown);
-      text->adjust_dimensions();
-      text->set_dimensions(math::Dimensions2I(text->dimensions().width(), person_height));
-      text->set_rect_alignment_ver(1);
-      text->set_position(math::Point2I(x, row.position.y()));
-      x += text->dimensions().width() + offset_text_x;
-      row.count = text;
+      row.count = make_count_text(game, task, style, person_height);
+      row.count->set_position(math::Point2I(x, row.position.y()));
+      x += row.count->dimensions().width() + style.offset_text_x;
     }
     rows_.push_back(row);
   }
@@ -149,6 +160,24 @@ QuestsInfoControl::QuestsInfoControl(Game* game, const QuestInfo& entry, const s
   const int extent = broke ? first_row_extent : x;
   const int width = extent > title_width ? extent + 10 : title_width + 10;
   set_dimensions(math::Dimensions2I(width, title_height + row_offset + person_height));
+}
+
+int QuestsInfoControl::make_title_(const std::string& title_path) {
+  lumora::LumoraPropertyHolder header("root/quest_screen/header_quest_text", kLanguage);
+  lumora::Skin* s = lumora::skin();
+  const std::string header_font = header.get_value("font", "");
+  if (s != nullptr && !header_font.empty()) {
+    if (std::shared_ptr<Nimb::ImageFont> font = s->load_image_font(header_font)) {
+      header_font_ = font;
+      title_.set_font(font.get());
+    }
+  }
+  title_.set_color(header.get_color("color", Nimb::Color(255, 255, 255, 255)));
+  title_.set_align(0);
+  title_.set_dimensions(math::Dimensions2I(1024, 50));
+  title_.set_text(hud_text(title_path));
+  title_.adjust_dimensions();
+  return title_.dimensions().height();
 }
 
 void QuestsInfoControl::on_draw(Nimb::Graphics* g) {

@@ -12,7 +12,7 @@
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/TextSpot.h"
 #include "core/lumora/quests/QuestsEvents.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 
 namespace Nimb {
 class Image;
@@ -48,6 +48,9 @@ class QuestsInfoControl : public lumora::Control {
   math::Point2I person_position() const { return person_position_; }
 
  private:
+  // The entry's title in the header font; returns its height.
+  int make_title_(const std::string& title_path);
+
   std::shared_ptr<Nimb::ImageFont> header_font_;
   Nimb::Image* person_ = nullptr;
   math::Point2I person_position_{0, 0};

@@ -4,7 +4,7 @@
 #include "core/io/RefsIo.h"
 #include "core/lumora/paths/GravityPath.h"
 #include "core/lumora/paths/PositionsPath.h"
-#include "core/lumora/gui/layout/PositionsPathFollower.h"
+#include "core/lumora/paths/PositionsPathFollower.h"
 #include "game/pests/DropBugItemController.h"
 #include "game/pests/DropBugPrizeController.h"
 #include "game/pests/DropProductController.h"

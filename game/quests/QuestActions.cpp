@@ -18,11 +18,11 @@
 #include "game/items/Weapon.h"
 #include "game/pests/Helper.h"
 #include "game/progress/Medal.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 #include "game/quests/QuestManager.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
-#include "game/towns/Town.h"
+#include "game/quests/QuestPlace.h"
 #include "platform/MessageBox.h"
 
 namespace zorel {
@@ -63,7 +63,7 @@ void QuestManager::add_quest_entry_(const std::string& quest_name, const std::st
   std::string group;
   if (group_id) {
     group = *group_id;
-  } else if (std::shared_ptr<SimpleTown> town = game_().get_town(location)) {
+  } else if (QuestPlace* town = place_of_(location)) {
     if (std::shared_ptr<lumora::quests::Quest> quest = town->quests().find_quest(quest_name)) {
       group = narrow(quest->group_id());
     }
@@ -314,7 +314,7 @@ void QuestManager::set_quest_group_id_(const QuestCall& call) {
   const std::vector<std::string> locations = list_param(call, "location", present);
   if (!call.get("id", id) || !present) return;
   for (const std::string& location : locations) {
-    std::shared_ptr<SimpleTown> town = game_().get_town(location);
+    QuestPlace* town = place_of_(location);
     if (!town) continue;
     QuestManager& manager = town->quest_manager();
     town->quests().set_current_group(id);

@@ -9,9 +9,10 @@
 #include "core/lumora/quests/Quest.h"
 #include "core/lumora/quests/QuestBook.h"
 #include "core/lumora/quests/QuestDialog.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 #include "game/session/Game.h"
-#include "game/towns/Town.h"
+#include "game/quests/QuestPlace.h"
+#include "game/session/GameServices.h"
 #include "platform/MessageBox.h"
 
 namespace zorel {
@@ -79,10 +80,15 @@ QuestManager::LocalDate QuestManager::local_date_() {
 }
 bool QuestManager::debug_key_held_() { return debug_key_source() && debug_key_source()(); }
 
-QuestManager::QuestManager(Town& town) : town_(town) {}
+QuestManager::QuestManager(QuestPlace& town) : town_(town) {}
 
 lumora::quests::QuestBook& QuestManager::book() const { return town_.quests(); }
 Game& QuestManager::game_() const { return *town_.game(); }
+
+QuestPlace* QuestManager::place_of_(const std::string& location) const {
+  std::shared_ptr<SimpleTown> town = game_().get_town(location);
+  return town ? &GameServices::get().quest_place(*town) : nullptr;
+}
 
 void QuestManager::on_quest_enabled(Quest& quest) {
   active_quests_.push_back(quest.name());

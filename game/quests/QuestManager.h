@@ -26,7 +26,7 @@ class QuestBook;
 namespace green_vale {
 
 class Game;
-class Town;
+class QuestPlace;
 
 class QuestManager : public lumora::quests::QuestsEvents {
  public:
@@ -50,7 +50,7 @@ class QuestManager : public lumora::quests::QuestsEvents {
   static void set_local_date_source(std::function<LocalDate()> source);
   static void set_debug_key_source(std::function<bool()> source);
 
-  explicit QuestManager(Town& town);
+  explicit QuestManager(QuestPlace& town);
 
   void on_quest_enabled(lumora::quests::Quest& quest) override;
   void on_quest_disabled(lumora::quests::Quest& quest) override;
@@ -74,7 +74,7 @@ class QuestManager : public lumora::quests::QuestsEvents {
   void restore_state();
 
   lumora::quests::QuestBook& book() const;
-  Town& town() const { return town_; }
+  QuestPlace& town() const { return town_; }
   const std::list<std::string>& active_quests() const { return active_quests_; }
   const std::set<std::string>& active_holders() const { return active_holders_; }
   const std::map<std::string, SubQuestSet>& holder_sub_quests() const { return holder_sub_quests_; }
@@ -87,6 +87,8 @@ class QuestManager : public lumora::quests::QuestsEvents {
 
  private:
   Game& game_() const;
+  // The quest place of a location of the game, made on first request; null where none.
+  QuestPlace* place_of_(const std::string& location) const;
   bool do_journal_action_(const QuestCall& call);
   bool do_farm_action_(const QuestCall& call);
   void set_quest_group_id_(const QuestCall& call);
@@ -96,7 +98,7 @@ class QuestManager : public lumora::quests::QuestsEvents {
   static bool debug_key_held_();
   bool check_item_count_(const std::string& name, int count, bool at_least);
 
-  Town& town_;
+  QuestPlace& town_;
   std::list<std::string> active_quests_;
   std::set<std::string> active_holders_;
   StoredState stored_state_;

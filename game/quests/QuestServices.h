@@ -2,7 +2,7 @@
 // What the game's state and its save file call of the quests: the marks scheduled by day, the
 // quest information's record and its reset at a new game. The game's services table calls
 // these.
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 #include "game/quests/QuestManager.h"
 #include "game/quests/SetMarkByDay.h"
 

@@ -15,7 +15,6 @@
 #include "game/quests/QuestManager.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
-#include "game/towns/Town.h"
 
 namespace zorel {
 namespace green_vale {

@@ -28,9 +28,9 @@
 #include "game/shop/SellProductsControl.h"
 #include "game/towns/BouquetItems.h"
 #include "game/road/BouquetsScreenInput.h"
-#include "game/towns/FarmBouquets.h"
+#include "game/farm/FarmBouquets.h"
 #include "game/hud/RoadKit.h"
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 #include "game/app/TextParameters.h"
 
 namespace zorel {
@@ -222,8 +222,8 @@ void BouquetsScreen::on_enable() {
 }
 
 void BouquetsScreen::open_game_menu() {
-  if (!road_screens().game_menu) return;
-  game_menu_ = road_screens().game_menu(session_);
+  if (!opened_from_road().game_menu) return;
+  game_menu_ = opened_from_road().game_menu(session_);
   lumora_screen_system()->push_modal_screen(game_menu_.get());
 }
 
@@ -232,8 +232,8 @@ void BouquetsScreen::on_calculate() {
   if (medal_screen_) return;
   if (!is_top_screen(*this)) return;
   if (std::shared_ptr<Medal> medal = take_gained_medal(session_, *game_)) {
-    if (road_screens().medal) {
-      medal_screen_ = road_screens().medal(session_, medal);
+    if (opened_from_road().medal) {
+      medal_screen_ = opened_from_road().medal(session_, medal);
       lumora_screen_system()->push_modal_screen(medal_screen_.get());
       return;
     }

@@ -11,7 +11,7 @@
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
 #include "game/towns/BouquetItems.h"
-#include "game/towns/FarmBouquets.h"
+#include "game/farm/FarmBouquets.h"
 
 namespace zorel {
 namespace green_vale {

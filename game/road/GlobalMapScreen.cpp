@@ -14,7 +14,7 @@
 #include "game/app/App.h"
 #include "game/hud/BalloonPlacement.h"
 #include "game/progress/Medal.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 #include "game/quests/QuestManager.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
@@ -23,7 +23,7 @@
 #include "game/session/User.h"
 #include "game/road/ComicsScreen.h"
 #include "game/hud/RoadKit.h"
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 #include "game/road/TownScreen.h"
 #include "game/towns/Town.h"
 
@@ -154,8 +154,8 @@ void GlobalMapScreen::start_farm_day_() {
   // screen shows this day's weather and the farm starts its day once.
   game_->next_day();
   game_screen_.reset();
-  if (road_screens().farm_day) {
-    game_screen_ = road_screens().farm_day(session_);
+  if (opened_from_road().farm_day) {
+    game_screen_ = opened_from_road().farm_day(session_);
     lumora_screen_system()->push_screen(game_screen_.get());
   }
 }
@@ -163,8 +163,8 @@ void GlobalMapScreen::start_farm_day_() {
 void GlobalMapScreen::close_game_screen_() { game_screen_.reset(); }
 
 void GlobalMapScreen::on_escape() {
-  if (!road_screens().game_menu) return;
-  game_menu_screen_ = road_screens().game_menu(session_);
+  if (!opened_from_road().game_menu) return;
+  game_menu_screen_ = opened_from_road().game_menu(session_);
   lumora_screen_system()->push_modal_screen(game_menu_screen_.get());
 }
 
@@ -180,8 +180,8 @@ void GlobalMapScreen::on_calculate() {
   BasicScreen::on_calculate();
   if (is_top_screen(*this) && !comics_screen_ && !medal_screen_) {
     if (std::shared_ptr<Medal> medal = take_gained_medal(session_, *game_)) {
-      if (road_screens().medal) {
-        medal_screen_ = road_screens().medal(session_, medal);
+      if (opened_from_road().medal) {
+        medal_screen_ = opened_from_road().medal(session_, medal);
         lumora_screen_system()->push_modal_screen(medal_screen_.get());
         return;
       }
@@ -257,8 +257,8 @@ bool GlobalMapScreen::end_game_() {
   entry.days = game_->get_day();
   entry.money = game_->get_earned_money();
   const int row = HighScores::get_table(game_->score_table_key()).insert(entry);
-  if (road_screens().high_scores) {
-    high_scores_screen_ = road_screens().high_scores(app_, game_->get_mode(), row, entry);
+  if (opened_from_road().high_scores) {
+    high_scores_screen_ = opened_from_road().high_scores(app_, game_->get_mode(), row, entry);
     lumora_screen_system()->push_modal_screen(high_scores_screen_.get());
   }
   raise_game_end_medals_(row);
@@ -272,8 +272,8 @@ void GlobalMapScreen::on_enable() {
     if (end_game_()) return;
     if (high_scores_screen_) {
       high_scores_screen_.reset();
-      if (road_screens().message) {
-        message_screen_ = road_screens().message(app_, 0, "root/tutorial/@game_fin", nullptr);
+      if (opened_from_road().message) {
+        message_screen_ = opened_from_road().message(app_, 0, "root/tutorial/@game_fin", nullptr);
         lumora_screen_system()->push_modal_screen(message_screen_.get());
       }
       return;
@@ -307,8 +307,8 @@ void GlobalMapScreen::on_enable() {
       town_screen_->skip_next_enable();
       town_screen_->open_farm_shop();
     }
-    if (road_screens().farm_day) {
-      game_screen_ = road_screens().farm_day(session_);
+    if (opened_from_road().farm_day) {
+      game_screen_ = opened_from_road().farm_day(session_);
       lumora_screen_system()->push_screen(game_screen_.get());
     }
   }

@@ -63,7 +63,7 @@ class ShopScreenFarm::InputHandler : public lumora::Control {
 ShopScreenFarm::ShopScreenFarm(GameSession* session, std::function<void()> start_day)
     : BasicScreen(&road_app(session)->farm_screen_system(), "root/shop_screen_farm"), session_(session),
       game_(session->get_game()), app_(road_app(session)), dt_(road_dt(app_)), start_day_(std::move(start_day)) {
-  if (road_screens().farm_shop) shop_ = road_screens().farm_shop(control(), game_->get_current_farm().get());
+  if (opened_from_road().farm_shop) shop_ = opened_from_road().farm_shop(control(), game_->get_current_farm().get());
   to_town_ = std::make_unique<lumora::StringButton>(control(), skin_path() + "/to_town", "root/button_styles/normal");
   start_day_button_ =
       std::make_unique<lumora::StringButton>(control(), skin_path() + "/start_day", "root/button_styles/normal");
@@ -107,9 +107,9 @@ void ShopScreenFarm::on_start_day() {
   }
   if (std::shared_ptr<SimpleTown> town = game_->get_current_town())
     town->quest_manager().check_quest_items("befor_start_day");
-  if (!warning.empty() && road_screens().message) {
+  if (!warning.empty() && opened_from_road().message) {
     warning_accepted_ = false;
-    warning_ = road_screens().message(app_, 1, warning, [this](int result) { warning_accepted_ = result == 1; });
+    warning_ = opened_from_road().message(app_, 1, warning, [this](int result) { warning_accepted_ = result == 1; });
     lumora_screen_system()->push_modal_screen(warning_.get());
     return;
   }
@@ -146,16 +146,16 @@ void ShopScreenFarm::on_calculate() {
   if (shop_.update) shop_.update(dt_);
   if (medal_screen_ || !is_top_screen(*this)) return;
   if (std::shared_ptr<Medal> medal = take_gained_medal(session_, *game_)) {
-    if (road_screens().medal) {
-      medal_screen_ = road_screens().medal(session_, medal);
+    if (opened_from_road().medal) {
+      medal_screen_ = opened_from_road().medal(session_, medal);
       lumora_screen_system()->push_modal_screen(medal_screen_.get());
       return;
     }
   }
   if (shop_.menu_requested && shop_.menu_requested()) {
     shop_.clear_menu_request();
-    if (road_screens().game_menu) {
-      game_menu_ = road_screens().game_menu(session_);
+    if (opened_from_road().game_menu) {
+      game_menu_ = opened_from_road().game_menu(session_);
       lumora_screen_system()->push_modal_screen(game_menu_.get());
       return;
     }

@@ -9,7 +9,7 @@
 
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/screens/BasicScreen.h"
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 
 namespace zorel {
 namespace lumora {

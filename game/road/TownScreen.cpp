@@ -22,7 +22,7 @@
 #include "game/road/QuestDialogScreen.h"
 #include "game/road/QuestHolderControls.h"
 #include "game/hud/RoadKit.h"
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 #include "game/road/ShopScreenFarm.h"
 #include "game/towns/Town.h"
 
@@ -106,8 +106,8 @@ void TownScreen::on_enable() {
   }
   if (game_->are_all_towns_done()) {
     if (!game_->has_mark("all_quests_done")) {
-      if (road_screens().message) {
-        message_ = road_screens().message(app_, 0, "root/tutorial/@game_quests_done", nullptr);
+      if (opened_from_road().message) {
+        message_ = opened_from_road().message(app_, 0, "root/tutorial/@game_quests_done", nullptr);
         lumora_screen_system()->push_modal_screen(message_.get());
       }
       game_->set_mark("all_quests_done");
@@ -182,8 +182,8 @@ void TownScreen::on_calculate() {
   if (medal_screen_) return;
   if (is_top_screen(*this)) {
     if (std::shared_ptr<Medal> medal = take_gained_medal(session_, *game_)) {
-      if (road_screens().medal) {
-        medal_screen_ = road_screens().medal(session_, medal);
+      if (opened_from_road().medal) {
+        medal_screen_ = opened_from_road().medal(session_, medal);
         lumora_screen_system()->push_modal_screen(medal_screen_.get());
         return;
       }
@@ -193,8 +193,8 @@ void TownScreen::on_calculate() {
   if (town_->game_menu_requested()) {
     town_->clear_game_menu_request();
     if (stat_panel_) stat_panel_->clear_menu_pressed();
-    if (road_screens().game_menu) {
-      game_menu_ = road_screens().game_menu(session_);
+    if (opened_from_road().game_menu) {
+      game_menu_ = opened_from_road().game_menu(session_);
       lumora_screen_system()->push_modal_screen(game_menu_.get());
       return;
     }

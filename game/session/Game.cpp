@@ -7,7 +7,7 @@
 #include "core/lumora/properties/PaddedString.h"
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "game/farm/CommonParam.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 #include "game/session/GameHolder.h"
 #include "game/session/GameServices.h"
 

@@ -34,6 +34,8 @@ std::shared_ptr<Farm> GameServices::read_farm(io::IStream& in, Game& game, std::
   location = farm->location();
   return farm;
 }
+QuestPlace& GameServices::quest_place(SimpleTown&) { missing("the towns' quests"); }
+
 void GameServices::write_town(io::OStream&, SimpleTown&) { missing("towns"); }
 std::shared_ptr<SimpleTown> GameServices::read_town(io::IStream&, Game&, std::string&) { missing("towns"); }
 

@@ -31,6 +31,7 @@ class Helper;
 class InventoryItem;
 class InventoryManager;
 class ItemCreator;
+class QuestPlace;
 class SimpleTown;
 class Vegetation;
 class Weapon;
@@ -55,6 +56,9 @@ class GameServices {
   // Towns: made on first request; done when the town's quest "open_all_locations" is.
   virtual std::shared_ptr<SimpleTown> make_town(Game& game, const std::string& name) = 0;
   virtual bool is_town_done(SimpleTown& town) = 0;
+  // The town as the place of its quests (the quests stand below the towns); until the towns
+  // offer it, asking fails (a logic error).
+  virtual QuestPlace& quest_place(SimpleTown& town);
 
   // Item prototypes of a game, loaded with its holder.
   virtual void load_items(Game& game, const std::shared_ptr<GameHolder>& holder) = 0;

@@ -62,6 +62,8 @@ std::shared_ptr<SimpleTown> AppGameServices::make_town(Game& game, const std::st
 
 bool AppGameServices::is_town_done(SimpleTown& town) { return green_vale::is_town_done(town); }
 
+QuestPlace& AppGameServices::quest_place(SimpleTown& town) { return town; }
+
 void AppGameServices::load_items(Game& game, const std::shared_ptr<GameHolder>& holder) {
   auto creator = std::make_unique<ItemCreator>();
   creator->load(holder);

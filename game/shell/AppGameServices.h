@@ -33,6 +33,7 @@ class AppGameServices : public GameServices {
 
   std::shared_ptr<SimpleTown> make_town(Game& game, const std::string& name) override;
   bool is_town_done(SimpleTown& town) override;
+  QuestPlace& quest_place(SimpleTown& town) override;
 
   void load_items(Game& game, const std::shared_ptr<GameHolder>& holder) override;
   bool has_item(Game& game, const std::string& name) override;

@@ -21,7 +21,7 @@
 #include "game/shell/AppGameServices.h"
 #include "game/app/AppOptionsTarget.h"
 #include "game/shell/AppSessionScreens.h"
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 #include "game/app/DataPaths.h"
 #include "game/app/GameResourceManager.h"
 #include "game/app/Options.h"
@@ -132,7 +132,7 @@ class ApplicationShellSteps : public ShellSteps {
     session_ = std::make_unique<GameSession>(app_.get(), session_screens_);
     game_services_.set_session(session_.get());
     GameServices::install(&game_services_);
-    install_game_road_screens();
+    install_opened_from_road();
   }
 
   void push_first_screen(bool logo) override {

@@ -174,21 +174,14 @@ bool PowerUpShopItem::hit_test(const math::Point2I& p) {
   return x_ <= p.x() && p.x() < x_ + width_ && y_ <= p.y() && p.y() < y_ + height_;
 }
 
-void PowerUpShopItem::fade_toward_(float target, float seconds_per_unit) {
-  const float v = fade_.get_value();
-  fade_.finish();
-  fade_.set_value(v);
-  fade_.start(target, std::abs(target - v) * seconds_per_unit);
-}
-
 void PowerUpShopItem::on_activate() {
   if (bought_ || !can_buy_next()) return;
-  fade_toward_(1.0f, 0.2f);
+  fade_.retarget(1.0f, 0.2f);
 }
 
 void PowerUpShopItem::on_deactivate() {
   if (bought_ || !can_buy_next()) return;
-  fade_toward_(0.5f, 1.0f);
+  fade_.retarget(0.5f, 1.0f);
 }
 
 std::unique_ptr<PowerUpOffer> AltarShopItem::offer() const { return offer_on<Altar>(game(), &Farm::altar); }

@@ -79,8 +79,6 @@ class PowerUpShopItem : public PriceShopItem {
   void render_icon_();
 
  private:
-  void fade_toward_(float target, float seconds_per_unit);
-
   std::wstring title_;
   std::wstring description_text_;
   std::unique_ptr<Nimb::MemoryImage> picture_;

@@ -1,7 +1,7 @@
 #pragma once
 // The screen where the farm shop's products are sold: the bouquets screen, which stands above
 // the shop with the road's screens. The program installs its maker with the road's
-// (install_game_road_screens); with none installed, a crate or "Sell products" opens nothing.
+// (install_opened_from_road); with none installed, a crate or "Sell products" opens nothing.
 #include <functional>
 #include <memory>
 

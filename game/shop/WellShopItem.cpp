@@ -1,7 +1,6 @@
 #include "game/shop/WellShopItem.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
@@ -54,13 +53,6 @@ std::string level_name(const std::string& location, int level, bool next,
 std::wstring skin_text(const std::string& path) {
   lumora::Skin* skin = lumora::skin();
   return skin ? skin->text(path) : std::wstring();
-}
-
-// Stops the tween where it stands and moves it to target at seconds_per_unit per unit of way.
-void tween_toward(FloatTween& tween, float target, float seconds_per_unit) {
-  const float v = tween.get_value();
-  tween = FloatTween(v);
-  tween.start(target, std::abs(target - v) * seconds_per_unit);
 }
 
 }  // namespace
@@ -224,13 +216,13 @@ bool WellShopItem::hit_test(const math::Point2I& point) {
 }
 
 void WellShopItem::on_activate() {
-  if (!owned_) tween_toward(fade_, 1.0f, 0.2f);
-  tween_toward(pail_fill_, 1.0f, 0.1f);
+  if (!owned_) fade_.retarget(1.0f, 0.2f);
+  pail_fill_.retarget(1.0f, 0.1f);
 }
 
 void WellShopItem::on_deactivate() {
-  if (!owned_) tween_toward(fade_, 0.5f, 1.0f);
-  tween_toward(pail_fill_, 0.0f, 0.5f);
+  if (!owned_) fade_.retarget(0.5f, 1.0f);
+  pail_fill_.retarget(0.0f, 0.5f);
 }
 
 void WellShopItem::buy() {

@@ -10,7 +10,7 @@
 #include "engine/gfx/Image.h"
 #include "game/farm/Farm.h"
 #include "game/session/Game.h"
-#include "game/towns/FarmBouquets.h"
+#include "game/farm/FarmBouquets.h"
 
 namespace zorel {
 namespace green_vale {

@@ -4,7 +4,7 @@
 #include "core/io/OStream.h"
 #include "core/lumora/quests/QuestTexts.h"
 #include "game/app/DataPaths.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 #include "game/session/Game.h"
 
 namespace zorel {

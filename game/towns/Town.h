@@ -6,6 +6,7 @@
 
 #include "core/lumora/quests/QuestBook.h"
 #include "game/quests/QuestManager.h"
+#include "game/quests/QuestPlace.h"
 #include "game/towns/Trader.h"
 
 namespace zorel {
@@ -18,7 +19,7 @@ namespace green_vale {
 
 class Game;
 
-class Town {
+class Town : public QuestPlace {
  public:
   explicit Town(Game* game);  // for loading: Town::load fills it
   Town(Game* game, const std::string& location_name);
@@ -37,11 +38,11 @@ class Town {
   void step(float seconds);
   Trader& get_trader(const std::string& name);
 
-  Game* game() const { return game_; }
-  lumora::quests::QuestBook& quests() { return quests_; }
+  Game* game() const override { return game_; }
+  lumora::quests::QuestBook& quests() override { return quests_; }
   const lumora::quests::QuestBook& quests() const { return quests_; }
-  const std::string& location_name() const { return location_name_; }
-  QuestManager& quest_manager() { return quest_manager_; }
+  const std::string& location_name() const override { return location_name_; }
+  QuestManager& quest_manager() override { return quest_manager_; }
   const QuestManager& quest_manager() const { return quest_manager_; }
   const std::map<std::string, Trader>& traders() const { return traders_; }
 

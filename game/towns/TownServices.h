@@ -7,7 +7,7 @@
 
 #include "core/lumora/screens/BasicScreen.h"
 #include "game/app/TextParameters.h"
-#include "game/towns/FarmBouquets.h"
+#include "game/farm/FarmBouquets.h"
 #include "game/towns/Town.h"
 #include "core/math/Point2.h"
 

@@ -39,8 +39,9 @@ std::string TopFolder(const std::string& path) { return path.substr(0, path.find
 
 // The rank of each source folder inside engine/, core/ and game/, lowest first, counted inside
 // its layer; a file includes only its own folder and folders of a lower rank. Folders that
-// still include each other share a rank until they are parted: in the game, the models (they
-// still reach each other directly). No other two folders share one.
+// still include each other share a rank until they are parted: in the game, the session, the
+// progress, the items, the pests and the farm (they still reach each other directly). No
+// other two folders share one.
 const std::map<std::string, int>& FolderRanks() {
   static const std::map<std::string, int> ranks = {
       {"engine/base", 0},
@@ -61,31 +62,34 @@ const std::map<std::string, int>& FolderRanks() {
       {"core/lumora/skins", 8},
       {"core/lumora/gui", 9},
       {"core/lumora/gui/particles", 10},
-      {"core/lumora/gui/text", 11},
-      {"core/lumora/screens", 12},
-      {"core/lumora/paths", 13},
-      {"core/lumora/gui/layout", 14},
-      {"core/lumora/app", 15},
-      {"core/lumora/quests", 16},
-      // The game: the application object and the data it reads; the models; the heads-up
-      // controls and pop-ups over them; the farm shop; the front end; the farm-day screen and
-      // its menu; the road's screens (map, towns, dialogs, bouquets, trade); the makers of
-      // screens and services; the entry.
+      {"core/lumora/gui/widgets", 11},
+      {"core/lumora/gui/text", 12},
+      {"core/lumora/gui/buttons", 13},
+      {"core/lumora/screens", 14},
+      {"core/lumora/paths", 15},
+      {"core/lumora/gui/layout", 16},
+      {"core/lumora/app", 17},
+      {"core/lumora/quests", 18},
+      // The game: the application object and the data it reads; the models below the quests;
+      // the quests, which see their town only as a quest place; the towns, which hold their
+      // quest managers; the heads-up controls and pop-ups over them; the farm shop; the front
+      // end; the farm-day screen and its menu; the road's screens (map, towns, dialogs,
+      // bouquets, trade); the makers of screens and services; the entry.
       {"game/app", 0},
       {"game/session", 1},
       {"game/progress", 1},
       {"game/items", 1},
       {"game/pests", 1},
       {"game/farm", 1},
-      {"game/quests", 1},
-      {"game/towns", 1},
-      {"game/hud", 2},
-      {"game/shop", 3},
-      {"game/frontend", 4},
-      {"game/day", 5},
-      {"game/road", 6},
-      {"game/shell", 7},
-      {"game", 8},
+      {"game/quests", 2},
+      {"game/towns", 3},
+      {"game/hud", 4},
+      {"game/shop", 5},
+      {"game/frontend", 6},
+      {"game/day", 7},
+      {"game/road", 8},
+      {"game/shell", 9},
+      {"game", 10},
   };
   return ranks;
 }
@@ -278,6 +282,18 @@ TEST(IncludeLayers, TheScanCatchesAnUpwardAndASystemInclude) {
     std::ofstream out(root / "game" / "items" / "Can.cpp");
     out << "#include \"game/hud/WellControl.h\"\n#include \"game/shop/ShopItem.h\"\n#include \"game/farm/Farm.h\"\n";
   }
+  // The quests stand below the towns that hold them: a town may include a quest header, not
+  // the other way round.
+  fs::create_directories(root / "game" / "quests");
+  {
+    std::ofstream out(root / "game" / "quests" / "Call.cpp");
+    out << "#include \"game/towns/Town.h\"\n#include \"game/farm/Farm.h\"\n#include \"game/session/Game.h\"\n";
+  }
+  fs::create_directories(root / "game" / "towns");
+  {
+    std::ofstream out(root / "game" / "towns" / "Inn.cpp");
+    out << "#include \"game/quests/QuestManager.h\"\n#include \"game/farm/Farm.h\"\n";
+  }
   const std::vector<std::string> upward = IncludesUpTheFolderRanks(ReadIncludes(root, {"engine/res"}));
   const std::vector<Include> gameIncludes = ReadIncludes(root, {"game"});
   std::vector<std::string> gameUpward = IncludesUpTheFolderRanks(gameIncludes);
@@ -308,6 +324,7 @@ TEST(IncludeLayers, TheScanCatchesAnUpwardAndASystemInclude) {
                                                   "game/farm/Day.cpp:2 includes game/hud/PauseScreen.h",
                                                   "game/farm/Day.cpp:3 includes game/road/TownScreen.h",
                                                   "game/items/Can.cpp:1 includes game/hud/WellControl.h",
-                                                  "game/items/Can.cpp:2 includes game/shop/ShopItem.h"}))
+                                                  "game/items/Can.cpp:2 includes game/shop/ShopItem.h",
+                                                  "game/quests/Call.cpp:1 includes game/towns/Town.h"}))
       << ::testing::PrintToString(gameUpward);
 }

@@ -15,7 +15,7 @@
 
 #include "core/io/FileStream.h"
 #include "core/lumora/paths/PositionsPath.h"
-#include "core/lumora/gui/layout/PositionsPathFollower.h"
+#include "core/lumora/paths/PositionsPathFollower.h"
 #include "core/lumora/gui/particles/StaticParticles.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/PropertyManagers.h"

@@ -43,9 +43,9 @@
 #include "game/shop/RidgesShopItem.h"
 #include "game/shop/ShopControl.h"
 #include "game/shop/SellProductsControl.h"
-#include "game/towns/BouquetItem.h"
+#include "game/farm/BouquetItem.h"
 #include "game/towns/BouquetItems.h"
-#include "game/towns/FarmBouquets.h"
+#include "game/farm/FarmBouquets.h"
 #include "platform/MemoryStatus.h"
 
 namespace play {

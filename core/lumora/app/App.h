@@ -1,10 +1,10 @@
 #pragma once
 // The maker's application (lumora::App) over the engine's application base; the game's
-// green_vale::App derives from it. On top of the engine it
-// loads the two configuration files, keeps its own fixed update step (see UpdateClock) that
-// feeds the screen system, queues the window's input messages for that step, tracks the
-// mouse for hover, refuses a close when the application says so, places the window in the
-// desktop's work area and replaces the engine's resource manager by its own.
+// green_vale::App derives from it. On top of the engine it loads the two configuration files, keeps
+// its own fixed update step (see UpdateClock) that feeds the screen system, queues the window's
+// input messages for that step, tracks the mouse for hover, refuses a close when the application
+// says so, places the window in the desktop's work area and replaces the engine's resource manager
+// by its own.
 //
 // The game's application derives from it and supplies the screen system and the answer to
 // whether anything is left to run.

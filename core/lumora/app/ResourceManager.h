@@ -1,9 +1,9 @@
 #pragma once
-// The application's resource manager (lumora::ResourceManager, over the engine's
-// Nimb::ResourceManager; not the game's image cache green_vale::ResourceManager): the engine's manifest manager, loading a group one
-// resource per call with counts for a loading screen's progress, and taking each image,
-// font and sound from its localised data path (see make_data_path) when a file is there, so
-// that files in the language's data folder replace the ones the manifest names.
+// The application's manifest manager (lumora::ResourceManager, over the engine's
+// Nimb::ResourceManager; not the game's image cache green_vale::ResourceManager): loads a group one
+// resource per call with counts for a loading screen's progress, and takes each image, font and
+// sound from its localised data path (see make_data_path) when a file is there, so that files in
+// the language's data folder replace the ones the manifest names.
 //
 // load_next runs on a loading thread while the main thread reads the counts, so the counts
 // are atomic.

@@ -1,11 +1,11 @@
 #pragma once
 // The screen stack bound to the engine's widgets and to the window's input (lumora::ScreenSystem,
-// over the bare stack screens::ScreenSystem): every window
-// message updates the shared Input and becomes one input event, which is dispatched to the
-// controls of the screens in two phases (collect who accepts, then let each process). The
-// hover message shows and hides tooltips. Each pushed basic screen's control tree goes into
-// the engine's widget manager and comes out again on pop; the modal screens on the stack are
-// counted; the application's screen mode and cursor are offered to the game.
+// over the bare stack screens::ScreenSystem): every window message updates the shared Input and
+// becomes one input event, which is dispatched to the controls of the screens in two phases
+// (collect who accepts, then let each process). The hover message shows and hides tooltips. Each
+// pushed basic screen's control tree goes into the engine's widget manager and comes out again on
+// pop; the modal screens on the stack are counted; the application's screen mode and cursor are
+// offered to the game.
 #include <cstdint>
 #include <memory>
 

@@ -1,10 +1,10 @@
 #pragma once
 // The stack of screens (screens::ScreenSystem: the stack alone; lumora::ScreenSystem in
-// LumoraScreenSystem.h derives from it and binds it to the widgets and the input). Changes of the stack are queued as commands and executed in order
-// at the start of the next calculate step; the stack decides which screens are active
-// (shown and calculated) and enabled (given input) and tells them through their hooks. A
-// derived system attaches the drawing side through the hooks of this class. The stack
-// never creates or deletes a screen.
+// LumoraScreenSystem.h derives from it and binds it to the widgets and the input). Changes of the
+// stack are queued as commands and executed in order at the start of the next calculate step; the
+// stack decides which screens are active (shown and calculated) and enabled (given input) and tells
+// them through their hooks. A derived system attaches the drawing side through the hooks of this
+// class. The stack never creates or deletes a screen.
 #include <memory>
 #include <vector>
 

@@ -2,7 +2,7 @@
 // screens: an install that missed it would leave the shop's crates and "Sell products" dead.
 #include <gtest/gtest.h>
 
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 #include "game/shop/SellScreenMaker.h"
 
 namespace gv = zorel::green_vale;
@@ -10,9 +10,9 @@ namespace gv = zorel::green_vale;
 TEST(SellScreenMaker, NoneUntilTheProgramInstallsTheGamesScreens) {
   gv::sell_screen_maker() = nullptr;
   EXPECT_FALSE(gv::sell_screen_maker());
-  gv::install_game_road_screens();
+  gv::install_opened_from_road();
   EXPECT_TRUE(gv::sell_screen_maker());
-  EXPECT_TRUE(gv::road_screens().farm_shop);
+  EXPECT_TRUE(gv::opened_from_road().farm_shop);
   gv::sell_screen_maker() = nullptr;
-  gv::road_screens() = gv::RoadScreens();
+  gv::opened_from_road() = gv::OpenedFromRoad();
 }

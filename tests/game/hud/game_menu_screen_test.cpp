@@ -8,7 +8,7 @@
 #include "core/lumora/gui/text/StringButton.h"
 #include "game/day/GameMenuScreen.h"
 #include "game/hud/QuestScreen.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 #include "tests/game/hud/DayScreenKit.h"
 
 using zorel::green_vale::GameMenuScreen;

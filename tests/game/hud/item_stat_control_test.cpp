@@ -14,7 +14,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "game/hud/ItemStatControl.h"
 #include "game/items/Water.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 #include "tests/game/hud/FarmHudKit.h"
 
 namespace {

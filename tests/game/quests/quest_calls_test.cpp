@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 
 using namespace zorel::green_vale;
 using questtest::GameKit;

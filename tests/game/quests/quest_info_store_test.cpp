@@ -8,7 +8,7 @@
 #include "core/io/OStream.h"
 #include "core/lumora/quests/Quest.h"
 #include "core/lumora/quests/QuestBook.h"
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 
 using namespace zorel::green_vale;
 using zorel::io::IStream;

@@ -14,6 +14,7 @@
 #include "game/items/InventoryManager.h"
 #include "game/session/Game.h"
 #include "game/session/GameServices.h"
+#include "game/towns/Town.h"
 
 namespace gametest {
 
@@ -112,6 +113,8 @@ class RecordingServices : public gv::GameServices {
     log.push_back("town_done? " + reinterpret_cast<TownRecord*>(&town)->name);
     return reinterpret_cast<TownRecord*>(&town)->done;
   }
+  // Only the kits that make real towns run quests, so only a real town is asked for.
+  gv::QuestPlace& quest_place(gv::SimpleTown& town) override { return town; }
 
   void load_items(gv::Game&, const std::shared_ptr<gv::GameHolder>& holder) override {
     log.push_back(holder ? "load_items" : "load_items without holder");

@@ -26,7 +26,7 @@
 #include "game/session/SessionScreens.h"
 #include "game/session/User.h"
 #include "game/session/UserList.h"
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 #include "tests/game/hud/HudTestKit.h"
 #include "tests/game/quests/QuestTestKit.h"
 #include "tests/game/session/GameFileKit.h"
@@ -143,7 +143,7 @@ struct RoadWorld : sessiontest::ProfilesTest {
   }
   void TearDown() override {
     session.reset();
-    gv::road_screens() = gv::RoadScreens();
+    gv::opened_from_road() = gv::OpenedFromRoad();
     zorel::lumora::release_skin();
     zorel::lumora::reset_skin_setup();
     gv::HighScores::reset();
@@ -180,7 +180,7 @@ struct RoadWorld : sessiontest::ProfilesTest {
   }
 
   void install_other_screens() {
-    gv::RoadScreens& screens = gv::road_screens();
+    gv::OpenedFromRoad& screens = gv::opened_from_road();
     screens.farm_day = [this](gv::GameSession* s) -> gv::ScreenPtr {
       farm_day_seen_day = s->get_game()->get_day();
       return std::make_unique<OtherScreen>(&system(), "farm_day", opened);

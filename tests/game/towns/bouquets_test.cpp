@@ -19,7 +19,7 @@
 #include "game/towns/BouquetItems.h"
 #include "game/road/BouquetsScreen.h"
 #include "game/road/BouquetsScreenInput.h"
-#include "game/towns/FarmBouquets.h"
+#include "game/farm/FarmBouquets.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"

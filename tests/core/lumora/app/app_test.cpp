@@ -8,7 +8,7 @@
 
 #include "core/lumora/app/App.h"
 #include "core/lumora/gui/StringPushButton.h"
-#include "core/lumora/gui/text/EditBox.h"
+#include "core/lumora/gui/widgets/EditBox.h"
 #include "core/lumora/app/PathManager.h"
 #include "core/lumora/config/Config.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"

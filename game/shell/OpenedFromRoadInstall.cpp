@@ -8,13 +8,13 @@
 #include "game/session/HighScores.h"
 #include "game/shop/SellScreenMaker.h"
 #include "game/shop/ShopServices.h"
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 
 namespace zorel {
 namespace green_vale {
 
-void install_game_road_screens() {
-  RoadScreens& screens = road_screens();
+void install_opened_from_road() {
+  OpenedFromRoad& screens = opened_from_road();
   screens.farm_day = [](GameSession* session) -> ScreenPtr { return std::make_unique<GameScreen>(session); };
   screens.game_menu = [](GameSession* session) -> ScreenPtr { return std::make_unique<GameMenuScreen>(session); };
   screens.medal = [](GameSession* session, std::shared_ptr<Medal> medal) -> ScreenPtr {

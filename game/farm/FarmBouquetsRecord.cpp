@@ -2,7 +2,7 @@
 #include "core/io/RefsIo.h"
 #include "game/items/Product.h"
 #include "game/session/SavedContainers.h"
-#include "game/towns/FarmBouquets.h"
+#include "game/farm/FarmBouquets.h"
 
 namespace zorel {
 namespace green_vale {

@@ -1,8 +1,9 @@
 #pragma once
-// The screens of the rest of the game that the map, the towns and the farm shop open: the
-// farm day, the in-game menu, the medal pop-up, messages, the high-score entry and the farm
-// shop control. The program installs the game's own (install_game_road_screens); a maker
-// left empty opens nothing, which is what tests of the road itself rely on.
+// The makers of the screens the road opens from the rest of the game (not the road's own
+// screens): the map, the towns and the farm shop open through them the farm day, the in-game
+// menu, the medal pop-up, messages, the high-score entry and the farm shop control. The
+// program installs the game's own (install_opened_from_road); a maker left empty opens
+// nothing, which is what tests of the road itself rely on.
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,7 +35,7 @@ struct FarmShopPanel {
 
 using ScreenPtr = std::unique_ptr<lumora::BasicScreen>;
 
-struct RoadScreens {
+struct OpenedFromRoad {
   std::function<ScreenPtr(GameSession*)> farm_day;
   std::function<ScreenPtr(GameSession*)> game_menu;
   std::function<ScreenPtr(GameSession*, std::shared_ptr<Medal>)> medal;
@@ -45,10 +46,10 @@ struct RoadScreens {
 };
 
 // The installed makers (all empty at first).
-RoadScreens& road_screens();
+OpenedFromRoad& opened_from_road();
 // Installs the game's own screens: the farm day, menu, medal, message and high-score screens
 // and the farm shop control.
-void install_game_road_screens();
+void install_opened_from_road();
 
 }  // namespace green_vale
 }  // namespace zorel

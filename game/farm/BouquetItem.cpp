@@ -1,4 +1,4 @@
-#include "game/towns/BouquetItem.h"
+#include "game/farm/BouquetItem.h"
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"

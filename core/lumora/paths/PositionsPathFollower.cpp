@@ -1,4 +1,4 @@
-#include "core/lumora/gui/layout/PositionsPathFollower.h"
+#include "core/lumora/paths/PositionsPathFollower.h"
 
 #include "core/lumora/paths/PositionsPath.h"
 

@@ -1,10 +1,10 @@
-#include "core/lumora/gui/text/ListBox.h"
+#include "core/lumora/gui/widgets/ListBox.h"
 
 #include <vector>
 
 #include "core/Exception.h"
-#include "core/lumora/gui/text/ScrollBar.h"
-#include "core/lumora/gui/text/WidgetRegistry.h"
+#include "core/lumora/gui/widgets/ScrollBar.h"
+#include "core/lumora/gui/widgets/WidgetRegistry.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Font.h"

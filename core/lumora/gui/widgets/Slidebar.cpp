@@ -1,7 +1,7 @@
-#include "core/lumora/gui/text/Slidebar.h"
+#include "core/lumora/gui/widgets/Slidebar.h"
 
 #include "core/Exception.h"
-#include "core/lumora/gui/text/WidgetRegistry.h"
+#include "core/lumora/gui/widgets/WidgetRegistry.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/widget/SliderListener.h"

@@ -1,6 +1,6 @@
-#include "core/lumora/gui/text/EditBox.h"
+#include "core/lumora/gui/widgets/EditBox.h"
 
-#include "core/lumora/gui/text/WidgetRegistry.h"
+#include "core/lumora/gui/widgets/WidgetRegistry.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Graphics.h"

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "core/lumora/gui/text/EditBox.h"
-#include "core/lumora/gui/text/ListBox.h"
-#include "core/lumora/gui/text/Slidebar.h"
+#include "core/lumora/gui/widgets/EditBox.h"
+#include "core/lumora/gui/widgets/ListBox.h"
+#include "core/lumora/gui/widgets/Slidebar.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/widget/EditListener.h"
 #include "engine/widget/SliderListener.h"
-#include "text_test_kit.h"
+#include "tests/core/lumora/gui/text/text_test_kit.h"
 
 namespace lumora = zorel::lumora;
 using texttest::World;

@@ -1,4 +1,4 @@
-#include "game/quests/QuestInfoStore.h"
+#include "game/session/QuestInfoStore.h"
 
 #include "core/TextConvert.h"
 #include "core/io/IStream.h"

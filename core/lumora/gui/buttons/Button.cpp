@@ -1,4 +1,4 @@
-#include "core/lumora/gui/layout/Button.h"
+#include "core/lumora/gui/buttons/Button.h"
 
 #include <exception>
 

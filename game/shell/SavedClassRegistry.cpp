@@ -15,7 +15,7 @@
 #include "game/pests/DropProductController.h"
 #include "game/session/GameHolder.h"
 #include "game/session/SavedClasses.h"
-#include "game/towns/BouquetItem.h"
+#include "game/farm/BouquetItem.h"
 
 namespace zorel {
 namespace green_vale {

@@ -1,4 +1,4 @@
-#include "core/lumora/gui/text/ScrollBar.h"
+#include "core/lumora/gui/widgets/ScrollBar.h"
 
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"

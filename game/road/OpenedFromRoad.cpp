@@ -1,10 +1,10 @@
-#include "game/road/RoadScreens.h"
+#include "game/road/OpenedFromRoad.h"
 
 namespace zorel {
 namespace green_vale {
 
-RoadScreens& road_screens() {
-  static RoadScreens screens;
+OpenedFromRoad& opened_from_road() {
+  static OpenedFromRoad screens;
   return screens;
 }
 

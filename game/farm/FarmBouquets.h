@@ -8,7 +8,7 @@
 
 #include "core/lumora/skins/Skin.h"
 #include "core/math/Point2.h"
-#include "game/towns/BouquetItem.h"
+#include "game/farm/BouquetItem.h"
 
 namespace Nimb {
 class Graphics;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/lumora/gui/text/ListBox.h"
-#include "core/lumora/gui/text/ScrollBar.h"
+#include "core/lumora/gui/widgets/ListBox.h"
+#include "core/lumora/gui/widgets/ScrollBar.h"
 #include "engine/widget/ListListener.h"
-#include "text_test_kit.h"
+#include "tests/core/lumora/gui/text/text_test_kit.h"
 
 namespace lumora = zorel::lumora;
 using texttest::World;

@@ -1,4 +1,4 @@
-#include "core/lumora/gui/layout/PropertiesImagePushButton.h"
+#include "core/lumora/gui/buttons/PropertiesImagePushButton.h"
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/ValueUpdaters.h"

@@ -1,6 +1,6 @@
 // A farm's bouquet order: its slots, its layout on the points of its size, its price and its
 // drawing.
-#include "game/towns/FarmBouquets.h"
+#include "game/farm/FarmBouquets.h"
 
 #include <algorithm>
 #include <map>

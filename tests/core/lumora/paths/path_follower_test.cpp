@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/lumora/paths/PositionsPath.h"
-#include "core/lumora/gui/layout/PositionsPathFollower.h"
+#include "core/lumora/paths/PositionsPathFollower.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/lumora/gui/layout/Button.h"
-#include "core/lumora/gui/layout/PropertiesImagePushButton.h"
+#include "core/lumora/gui/buttons/Button.h"
+#include "core/lumora/gui/buttons/PropertiesImagePushButton.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/Property.h"

@@ -3,7 +3,8 @@
 // into an 800 x 600 target. The yardstick in the same run draws the same 150 textured quads and
 // the same number of glyph quads with plain OpenGL calls on a context of the platform layer: one
 // small shader, one draw per sprite and one for all the glyphs. Both end with the frame finished
-// by the driver. The ratio (engine / yardstick) is printed at the end.
+// by the driver. The ratio (engine / yardstick) is printed at the end; a second yardstick draws
+// its glyph quads as large as the engine's (whole glyph cells), so that both fill the same pixels.
 // Run with no display: build/rel/bench/bench_frame3d (EGL surfaceless, Mesa)
 #include <benchmark/benchmark.h>
 
@@ -72,8 +73,16 @@ void Frame3D_Engine(benchmark::State& state) {
 
 // ---- The yardstick: plain OpenGL on a context of the platform layer. ----
 
+// The glyph quads of the yardstick: 7 x 14 pixels, or, for the second yardstick, as large as the
+// engine's glyphs (the system font's whole cells: twice the width of 'W' by twice the height),
+// so that both fill the same pixels.
+struct GlyphQuad {
+  float width = 7, height = 14;
+};
+
 struct PlainGL {
   bench::PlainGLQuads quads;
+  GlyphQuad glyph;
   std::vector<uint32_t> textures;
   uint32_t atlas = 0;
 
@@ -95,8 +104,8 @@ struct PlainGL {
     for (int l = 0; l < kLines; ++l)
       for (size_t c = 0; c < kLine.size(); ++c) {
         const float u = float(kLine[c] % 16) / 16.0f, t = float(kLine[c] / 16 % 16) / 16.0f;
-        bench::PlainGLQuads::Quad(&v, 10.0f + float(c) * 7.0f, 8.0f + float(l) * 18.0f, 7, 14, u, t,
-                                  u + 7.0f / 256, t + 14.0f / 256);
+        bench::PlainGLQuads::Quad(&v, 10.0f + float(c) * 7.0f, 8.0f + float(l) * 18.0f, glyph.width, glyph.height, u,
+                                  t, u + glyph.width / 256, t + glyph.height / 256);
       }
     quads.Upload(v);
     quads.SetColor(1, 1, 1, 1);
@@ -111,8 +120,9 @@ struct PlainGL {
   }
 };
 
-void Yardstick_PlainGL(benchmark::State& state) {
+void RunPlainGL(benchmark::State& state, GlyphQuad glyph) {
   PlainGL plain;
+  plain.glyph = glyph;
   if (!plain.Make()) {
     state.SkipWithError("no OpenGL context can be made here");
     return;
@@ -121,8 +131,16 @@ void Yardstick_PlainGL(benchmark::State& state) {
   for (auto _ : state) plain.Frame();
 }
 
+void Yardstick_PlainGL(benchmark::State& state) { RunPlainGL(state, GlyphQuad()); }
+
+void Yardstick_PlainGL_CellGlyphs(benchmark::State& state) {
+  Nimb::SysFont font("DejaVu Sans", 12);
+  RunPlainGL(state, GlyphQuad{float(2 * font.CharWidth(L'W')), float(2 * font.GetHeight())});
+}
+
 BENCHMARK(Frame3D_Engine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Yardstick_PlainGL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Yardstick_PlainGL_CellGlyphs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -131,7 +149,11 @@ int main(int argc, char** argv) {
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double engine = reporter.seconds["Frame3D_Engine"], yard = reporter.seconds["Yardstick_PlainGL"];
+  const double cells = reporter.seconds["Yardstick_PlainGL_CellGlyphs"];
   if (engine > 0 && yard > 0) std::printf("frame of 150 sprites and 10 lines: engine / plain OpenGL = %.2f\n", engine / yard);
+  if (engine > 0 && cells > 0)
+    std::printf("the same with plain OpenGL's glyph quads as large as the engine's: engine / plain OpenGL = %.2f\n",
+                engine / cells);
   benchmark::Shutdown();
   return 0;
 }

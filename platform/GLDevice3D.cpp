@@ -484,22 +484,58 @@ GLShaderKey3D GLDevice3D::ShaderKey(bool pretransformed) const {
   return key;
 }
 
-const GLProgram3D* GLDevice3D::ProgramFor(const GLShaderKey3D& key) {
+GLProgram3D* GLDevice3D::ProgramFor(const GLShaderKey3D& key) {
   auto found = mPrograms.find(key);
   if (found != mPrograms.end()) return found->second.program ? &found->second : nullptr;
   GLProgram3D variant;
   std::string error;
   if (!variant.Build(gl, key, &error)) std::fprintf(stderr, "[3d] a shader cannot be built: %s\n", error.c_str());
+  mAppliedProgram = 0;  // building put the new program in use
   // A program that failed is remembered too, so that it is not compiled again on every draw.
-  const GLProgram3D& kept = mPrograms.emplace(key, variant).first->second;
+  GLProgram3D& kept = mPrograms.emplace(key, variant).first->second;
   return kept.program ? &kept : nullptr;
 }
+
+namespace {
+
+// The render states that blending and face culling are set from.
+constexpr uint32_t kBlendAndFaceStates[] = {kRsAlphaBlendEnable, kRsSrcBlend,        kRsDestBlend,
+                                            kRsSeparateAlphaBlendEnable, kRsSrcBlendAlpha, kRsDestBlendAlpha,
+                                            kRsBlendOp,          kRsBlendOpAlpha,    kRsCullMode,
+                                            kRsFillMode};
+
+template <typename T>
+bool Differs(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) != 0;
+}
+
+}  // namespace
 
 bool GLDevice3D::ApplyState(bool pretransformed) {
   // OpenGL holds these states already (the last draw had them): nothing is sent again.
   if (mStateApplied && mAppliedPretransformed == pretransformed && mState == mAppliedState) return true;
+  // After anything else touched OpenGL's bindings, every state is sent; otherwise only what
+  // changed since the last draw (most often only the texture).
+  const bool all = !mStateApplied;
   mStateApplied = false;
-  const auto& rs = mState.renderStates;
+  GLProgram3D* program = ProgramFor(ShaderKey(pretransformed));
+  if (!program) return false;
+  ApplyTarget(pretransformed, all);
+  ApplyBlendAndFaces(all);
+  if (mAppliedProgram != program->program) {
+    gl.UseProgram(program->program);
+    mAppliedProgram = program->program;
+  }
+  ApplyUniforms(*program, pretransformed);
+  ApplyStages(all);
+  mStateApplied = true;
+  mAppliedPretransformed = pretransformed;
+  mAppliedState = mState;
+  return true;
+}
+
+void GLDevice3D::ApplyTarget(bool pretransformed, bool all) {
+  if (!all && mAppliedPretransformed == pretransformed && !Differs(mState.viewport, mAppliedState.viewport)) return;
   gl.BindVertexArray(mVertexArray);
   BindTarget();
   const GLsizei tw = GLsizei(mTargetTexture->GetWidth()), th = GLsizei(mTargetTexture->GetHeight());
@@ -511,7 +547,13 @@ bool GLDevice3D::ApplyState(bool pretransformed) {
   else gl.Disable(GL_DEPTH_CLAMP);
   gl.Disable(GL_DEPTH_TEST);
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
 
+void GLDevice3D::ApplyBlendAndFaces(bool all) {
+  const auto& rs = mState.renderStates;
+  if (!all && std::none_of(std::begin(kBlendAndFaceStates), std::end(kBlendAndFaceStates),
+                           [&](uint32_t s) { return rs[s] != mAppliedState.renderStates[s]; }))
+    return;
   if (rs[kRsAlphaBlendEnable]) {
     gl.Enable(GL_BLEND);
     const GLenum src = BlendFactor(rs[kRsSrcBlend]), dst = BlendFactor(rs[kRsDestBlend]);
@@ -537,54 +579,78 @@ bool GLDevice3D::ApplyState(bool pretransformed) {
   }
   const uint32_t fill = rs[kRsFillMode];
   gl.PolygonMode(GL_FRONT_AND_BACK, fill == kFillWireframe ? GL_LINE : (fill == kFillPoint ? GL_POINT : GL_FILL));
+}
 
-  const GLProgram3D* variant = ProgramFor(ShaderKey(pretransformed));
-  if (!variant) return false;
-  const GLProgram3D& p = *variant;
-  gl.UseProgram(p.program);
-  gl.Uniform1i(p.pretransformed, pretransformed ? 1 : 0);
-  gl.Uniform2f(p.target, float(tw), float(th));
-  gl.Uniform4f(p.viewport, float(mState.viewport.x), float(mState.viewport.y), float(std::max<uint32_t>(mState.viewport.width, 1)),
-               float(std::max<uint32_t>(mState.viewport.height, 1)));
-  const Matrix3D worldView = Multiply(mState.world, mState.view);
-  const Matrix3D worldViewProj = Multiply(worldView, mState.projection);
+void GLDevice3D::ApplyUniforms(GLProgram3D& p, bool pretransformed) {
+  const auto& rs = mState.renderStates;
+  GLUniformValues3D u;
+  u.pretransformed = pretransformed ? 1 : 0;
+  u.target[0] = float(mTargetTexture->GetWidth()), u.target[1] = float(mTargetTexture->GetHeight());
+  u.viewport[0] = float(mState.viewport.x), u.viewport[1] = float(mState.viewport.y);
+  u.viewport[2] = float(std::max<uint32_t>(mState.viewport.width, 1));
+  u.viewport[3] = float(std::max<uint32_t>(mState.viewport.height, 1));
+  u.worldView = Multiply(mState.world, mState.view);
+  u.worldViewProj = Multiply(u.worldView, mState.projection);
+  u.texMatrix0 = mState.texture0, u.texMatrix1 = mState.texture1;
+  u.texTransform[0] = GLint(mState.stageStates[0][kTssTextureTransformFlags] & 0xFF);
+  u.texTransform[1] = GLint(mState.stageStates[1][kTssTextureTransformFlags] & 0xFF);
+  u.texCoordIndex[0] = GLint(mState.stageStates[0][kTssTexCoordIndex] & 0xFFFF);
+  u.texCoordIndex[1] = GLint(mState.stageStates[1][kTssTexCoordIndex] & 0xFFFF);
+  u.alphaRef = GLint(rs[kRsAlphaRef] & 0xFF);
+  const bool fog = rs[kRsFogEnable] != 0 && !pretransformed;
+  u.fogMode[0] = fog ? GLint(rs[kRsFogTableMode]) : 0, u.fogMode[1] = fog ? GLint(rs[kRsFogVertexMode]) : 0;
+  const uint32_t fc = rs[kRsFogColor];
+  u.fogColor[0] = float((fc >> 16) & 0xFF) / 255.0f, u.fogColor[1] = float((fc >> 8) & 0xFF) / 255.0f;
+  u.fogColor[2] = float(fc & 0xFF) / 255.0f, u.fogColor[3] = float(fc >> 24) / 255.0f;
+  u.fogDensity = FloatOf(rs[kRsFogDensity]);
+  u.rangeFog = rs[kRsRangeFogEnable] ? 1 : 0;
+
+  const bool all = !p.sentValid;
+  const GLUniformValues3D& was = p.sent;
+  auto changed = [&](const auto& now, const auto& before) { return all || Differs(now, before); };
+  if (changed(u.pretransformed, was.pretransformed)) gl.Uniform1i(p.pretransformed, u.pretransformed);
+  if (changed(u.target, was.target)) gl.Uniform2f(p.target, u.target[0], u.target[1]);
+  if (changed(u.viewport, was.viewport)) gl.Uniform4f(p.viewport, u.viewport[0], u.viewport[1], u.viewport[2], u.viewport[3]);
   // Our rows handed over as OpenGL's columns: the shader's matrix times a column vector is then
   // the row vector times our matrix.
-  gl.UniformMatrix4fv(p.worldViewProj, 1, GL_FALSE, &worldViewProj.m[0][0]);
-  gl.UniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
-  gl.UniformMatrix4fv(p.texMatrix0, 1, GL_FALSE, &mState.texture0.m[0][0]);
-  gl.UniformMatrix4fv(p.texMatrix1, 1, GL_FALSE, &mState.texture1.m[0][0]);
-  gl.Uniform2i(p.texTransform, GLint(mState.stageStates[0][kTssTextureTransformFlags] & 0xFF),
-               GLint(mState.stageStates[1][kTssTextureTransformFlags] & 0xFF));
-  gl.Uniform2i(p.texCoordIndex, GLint(mState.stageStates[0][kTssTexCoordIndex] & 0xFFFF),
-               GLint(mState.stageStates[1][kTssTexCoordIndex] & 0xFFFF));
+  if (changed(u.worldViewProj, was.worldViewProj)) gl.UniformMatrix4fv(p.worldViewProj, 1, GL_FALSE, &u.worldViewProj.m[0][0]);
+  if (changed(u.worldView, was.worldView)) gl.UniformMatrix4fv(p.worldView, 1, GL_FALSE, &u.worldView.m[0][0]);
+  if (changed(u.texMatrix0, was.texMatrix0)) gl.UniformMatrix4fv(p.texMatrix0, 1, GL_FALSE, &u.texMatrix0.m[0][0]);
+  if (changed(u.texMatrix1, was.texMatrix1)) gl.UniformMatrix4fv(p.texMatrix1, 1, GL_FALSE, &u.texMatrix1.m[0][0]);
+  if (changed(u.texTransform, was.texTransform)) gl.Uniform2i(p.texTransform, u.texTransform[0], u.texTransform[1]);
+  if (changed(u.texCoordIndex, was.texCoordIndex)) gl.Uniform2i(p.texCoordIndex, u.texCoordIndex[0], u.texCoordIndex[1]);
+  if (changed(u.alphaRef, was.alphaRef)) gl.Uniform1i(p.alphaRef, u.alphaRef);
+  if (changed(u.fogMode, was.fogMode)) gl.Uniform2i(p.fogMode, u.fogMode[0], u.fogMode[1]);
+  if (changed(u.fogColor, was.fogColor)) gl.Uniform4f(p.fogColor, u.fogColor[0], u.fogColor[1], u.fogColor[2], u.fogColor[3]);
+  if (changed(u.fogDensity, was.fogDensity)) gl.Uniform1f(p.fogDensity, u.fogDensity);
+  if (changed(u.rangeFog, was.rangeFog)) gl.Uniform1i(p.rangeFog, u.rangeFog);
+  p.sent = u;
+  p.sentValid = true;
+}
+
+void GLDevice3D::ApplyStages(bool all) {
+  constexpr uint32_t kSamplerStates[] = {kSampAddressU, kSampAddressV, kSampMagFilter, kSampMinFilter};
   for (uint32_t s = 0; s < kStages3D; ++s) {
-    gl.ActiveTexture(GL_TEXTURE0 + s);
-    gl.BindTexture(GL_TEXTURE_2D, mState.textures[s] ? mState.textures[s]->TextureName() : 0);
+    if (all || mState.textures[s] != mAppliedState.textures[s]) {
+      gl.ActiveTexture(GL_TEXTURE0 + s);
+      gl.BindTexture(GL_TEXTURE_2D, mState.textures[s] ? mState.textures[s]->TextureName() : 0);
+    }
     const auto& sm = mState.samplerStates[s];
+    if (!all && std::none_of(std::begin(kSamplerStates), std::end(kSamplerStates),
+                             [&](uint32_t t) { return sm[t] != mAppliedState.samplerStates[s][t]; }))
+      continue;
     gl.BindSampler(s, mSamplers[s]);
     gl.SamplerParameteri(mSamplers[s], GL_TEXTURE_WRAP_S, AddressMode(sm[kSampAddressU]));
     gl.SamplerParameteri(mSamplers[s], GL_TEXTURE_WRAP_T, AddressMode(sm[kSampAddressV]));
     gl.SamplerParameteri(mSamplers[s], GL_TEXTURE_MAG_FILTER, sm[kSampMagFilter] == kFilterLinear ? GL_LINEAR : GL_NEAREST);
     gl.SamplerParameteri(mSamplers[s], GL_TEXTURE_MIN_FILTER, sm[kSampMinFilter] == kFilterLinear ? GL_LINEAR : GL_NEAREST);
   }
-  gl.Uniform1i(p.alphaRef, GLint(rs[kRsAlphaRef] & 0xFF));
-  const bool fog = rs[kRsFogEnable] != 0 && !pretransformed;
-  gl.Uniform2i(p.fogMode, fog ? GLint(rs[kRsFogTableMode]) : 0, fog ? GLint(rs[kRsFogVertexMode]) : 0);
-  const uint32_t fc = rs[kRsFogColor];
-  gl.Uniform4f(p.fogColor, float((fc >> 16) & 0xFF) / 255.0f, float((fc >> 8) & 0xFF) / 255.0f, float(fc & 0xFF) / 255.0f,
-               float(fc >> 24) / 255.0f);
-  gl.Uniform1f(p.fogDensity, FloatOf(rs[kRsFogDensity]));
-  gl.Uniform1i(p.rangeFog, rs[kRsRangeFogEnable] ? 1 : 0);
-  mStateApplied = true;
-  mAppliedPretransformed = pretransformed;
-  mAppliedState = mState;
-  return true;
 }
 
 void GLDevice3D::ChangingState() {
   DrawHeldTriangles();
   mStateApplied = false;
+  mAppliedProgram = 0;
 }
 
 void GLDevice3D::DrawHeldTriangles() {

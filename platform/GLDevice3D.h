@@ -108,6 +108,18 @@ struct GLShaderKey3D {
   std::string Defines() const;
 };
 
+// The values a program's uniforms were last given, so that a draw sends only those that
+// changed. Each program keeps its own: uniforms belong to the program object.
+struct GLUniformValues3D {
+  int pretransformed = 0;
+  float target[2] = {}, viewport[4] = {};
+  Matrix3D worldViewProj, worldView, texMatrix0, texMatrix1;
+  int texTransform[2] = {}, texCoordIndex[2] = {};
+  int alphaRef = 0, fogMode[2] = {};
+  float fogColor[4] = {}, fogDensity = 0;
+  int rangeFog = 0;
+};
+
 // A shader program and where its inputs are.
 struct GLProgram3D {
   uint32_t program = 0;
@@ -115,6 +127,8 @@ struct GLProgram3D {
   int texMatrix0 = -1, texMatrix1 = -1, texTransform = -1, texCoordIndex = -1;
   int alphaRef = -1, fogMode = -1, fogColor = -1, fogDensity = -1, rangeFog = -1;
   int sampler0 = -1, sampler1 = -1;
+  GLUniformValues3D sent;  // what the uniforms hold, when sentValid
+  bool sentValid = false;
   // Compiles and links the program for the given states; false with the compiler's words in error.
   bool Build(const GLFunctions& gl, const GLShaderKey3D& key, std::string* error);
 };
@@ -178,13 +192,20 @@ class GLDevice3D : public Device3D {
   void SetDefaults();
   bool MakeBackBuffer();
   void BindTarget();
-  // Sets every OpenGL state a draw depends on from the recorded states; false when the
-  // program for them cannot be built.
+  // Sets the OpenGL states a draw depends on from the recorded states, sending only what
+  // differs from what the last draw sent; false when the program for them cannot be built.
   bool ApplyState(bool pretransformed);
+  // The parts of it: the target and its viewport, blending and faces, the uniforms of the
+  // program in use, the textures and samplers of the stages. `all` sends them whatever the
+  // last draw sent.
+  void ApplyTarget(bool pretransformed, bool all);
+  void ApplyBlendAndFaces(bool all);
+  void ApplyUniforms(GLProgram3D& program, bool pretransformed);
+  void ApplyStages(bool all);
   // The states the pixel shader depends on, as the current ones stand.
   GLShaderKey3D ShaderKey(bool pretransformed) const;
   // The program built for those states, built on first use; null when it cannot be built.
-  const GLProgram3D* ProgramFor(const GLShaderKey3D& key);
+  GLProgram3D* ProgramFor(const GLShaderKey3D& key);
   // Points the vertex inputs at the bound array buffer; false for a layout it cannot draw.
   bool BindVertexLayout(uint32_t baseOffset, uint32_t stride);
   Result3D Draw(Primitive3D type, uint32_t firstVertex, uint32_t primitiveCount);
@@ -222,6 +243,7 @@ class GLDevice3D : public Device3D {
   GLRecordedStates3D mAppliedState;  // what OpenGL holds, when mStateApplied
   bool mStateApplied = false;
   bool mAppliedPretransformed = false;
+  uint32_t mAppliedProgram = 0;  // the program in use, 0 when not known
   std::vector<uint32_t> mFrame;  // a frame read back for a window without a context
 };
 

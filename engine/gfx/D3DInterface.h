@@ -78,6 +78,10 @@ class D3DInterface {
   void EndScene();
   // Ends the frame's scene and presents; false while the device is lost or its reset failed.
   bool Flush();
+  // The picture drawn into the current target (the back buffer between frames) so far, read
+  // back from the device into the image at the target's size, top row first; false when the
+  // device cannot read it. Held-back draws go out first.
+  bool ReadBackFrame(MemoryImage* image);
   // A pooled buffer of at least max(count, 10000) vertices that nobody holds locked.
   VertexBuffer* GetVertexBuffer(uint32_t fvf, uint32_t vertexSize, uint32_t count, uint32_t usage);
   void SetStreamSource(uint32_t stream, platform::VertexBuffer3D* buffer, uint32_t stride, uint32_t offset);

@@ -1,9 +1,12 @@
 // Untextured drawing (rectangles, lines, polygons), the scene bracket, the end of a frame and
 // the pool of dynamic vertex buffers.
+#include <cstring>
+
 #include "engine/base/ProfileScope.h"
 #include "engine/gfx/ClipPolygon.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/VertexBuffer.h"
 
 namespace Nimb {
@@ -101,6 +104,31 @@ bool D3DInterface::Flush() {
     --mClearFrames;
   }
   return true;
+}
+
+bool D3DInterface::ReadBackFrame(MemoryImage* image) {
+  if (!image || !mD3DDevice) return false;
+  platform::Device3D* d = mD3DDevice.get();
+  std::shared_ptr<platform::Surface3D> target;
+  if (platform::Failed3D(d->GetRenderTarget(0, &target)) || !target) return false;
+  const uint32_t w = target->GetWidth(), h = target->GetHeight();
+  std::shared_ptr<platform::Texture3D> copy;
+  std::shared_ptr<platform::Surface3D> copySurface;
+  if (platform::Failed3D(d->CreateTexture(w, h, 1, 0, platform::Format3D::A8R8G8B8, platform::Pool3D::SystemMem, &copy)) ||
+      platform::Failed3D(copy->GetSurfaceLevel(0, &copySurface)) ||
+      platform::Failed3D(d->GetRenderTargetData(target.get(), copySurface.get())))
+    return false;
+  platform::LockedRect3D locked;
+  if (platform::Failed3D(copySurface->LockRect(&locked, nullptr, platform::kLockReadOnly))) return false;
+  // The device keeps the picture's top row first, as the image does: the rows copy in order.
+  image->Create(int(w), int(h));
+  uint32_t* bits = image->GetBits();
+  for (uint32_t y = 0; bits && y < h; ++y)
+    std::memcpy(bits + size_t(y) * w, static_cast<const uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch),
+                size_t(w) * 4);
+  copySurface->UnlockRect();
+  image->BitsChanged();
+  return bits != nullptr;
 }
 
 VertexBuffer* D3DInterface::GetVertexBuffer(uint32_t fvf, uint32_t vertexSize, uint32_t count, uint32_t usage) {

@@ -6,6 +6,7 @@
 #include "engine/gfx/FontData.h"
 #include "engine/gfx/ImageFont.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/TextureSizes.h"
 #include "platform/FontFace.h"
 
 namespace Nimb {
@@ -14,6 +15,9 @@ namespace {
 
 constexpr int kDotsPerInch = 96;
 constexpr int kSheetCells = 514;
+// The widest texture any 3-D device is given: a sheet no wider fits one texture, so that the
+// glyphs of a line share it and go out in one draw.
+constexpr int kSheetWidthLimit = 2048;
 
 // Pixels per em for a point size, rounded to the nearest as the system's MulDiv does.
 int EmPixels(int pointSize) {
@@ -68,17 +72,23 @@ SysFont::GlyphSheet SysFont::RenderGlyphSheet() {
   GlyphSheet sheet;
   const int w = CharWidth(L'W');
   sheet.cell = 2 * w;
+  sheet.cellHeight = 2 * mHeight;
   sheet.x0 = sheet.cell / 4;
   sheet.y0 = mHeight / 2;
-  sheet.width = sheet.cell * kSheetCells;
-  sheet.height = 2 * mHeight;
+  sheet.columns = sheet.cell > 0 ? std::clamp(kSheetWidthLimit / sheet.cell, 1, kSheetCells) : kSheetCells;
+  const int rows = (kSheetCells + sheet.columns - 1) / sheet.columns;
+  sheet.width = sheet.cell * sheet.columns;
+  // A power of two tall, so that the rows take one texture rather than a second for the last.
+  sheet.height = sheet.cellHeight > 0 ? RoundUpToPowerOfTwo(sheet.cellHeight * rows) : 0;
   sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, 0xFF000000u);
   for (wchar_t c = 31; c <= 255; ++c) sheet.codes.push_back(c);
   for (wchar_t c = 0x400; c <= 0x4FF; ++c) sheet.codes.push_back(c);
   if (mFace->IsOpen() && sheet.width > 0 && sheet.height > 0) {
-    for (size_t k = 0; k < sheet.codes.size(); ++k)
-      mFace->DrawText(sheet.pixels.data(), sheet.width, sheet.height, sheet.x0 + static_cast<int>(k) * sheet.cell,
-                      sheet.y0, std::u32string(1, static_cast<char32_t>(sheet.codes[k])), mUnderline);
+    for (size_t k = 0; k < sheet.codes.size(); ++k) {
+      const Point cell = sheet.CellOrigin(static_cast<int>(k));
+      mFace->DrawText(sheet.pixels.data(), sheet.width, sheet.height, cell.x + sheet.x0, cell.y + sheet.y0,
+                      std::u32string(1, static_cast<char32_t>(sheet.codes[k])), mUnderline);
+    }
   }
   // White everywhere; the coverage (drawn white on black) becomes the alpha.
   for (uint32_t& p : sheet.pixels) p = ((p & 0xFF) << 24) | 0x00FFFFFFu;
@@ -99,7 +109,8 @@ void SysFont::BuildImageFont() {
   layer->mHeight = mHeight;
   for (size_t k = 0; k < sheet.codes.size(); ++k) {
     CharData* data = layer->GetCharData(sheet.codes[k]);
-    data->mImageRect = Rect(static_cast<int>(k) * sheet.cell, 0, sheet.cell, sheet.height);
+    const Point cell = sheet.CellOrigin(static_cast<int>(k));
+    data->mImageRect = Rect(cell.x, cell.y, sheet.cell, sheet.cellHeight);
     data->mWidth = CharWidth(sheet.codes[k]);
     data->mOffset = Point(-sheet.x0, -sheet.y0);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/gfx/Font.h"
+#include "engine/gfx/Rect.h"
 
 namespace platform {
 class FontFace;
@@ -40,15 +41,20 @@ class SysFont : public Font {
                   const Rect& clip) override;
   Font* Duplicate() override;
 
-  // The glyph image the drawing font is made of: cells of twice the width of 'W', the
-  // characters 31 to 255 in cells 0 to 224 and U+0400 to U+04FF in cells 225 to 480, each
-  // drawn with its line top at (cell / 4, height / 2) of its cell; white, with the glyph
-  // coverage as alpha. 514 cells wide, twice the font height tall.
+  // The glyph image the drawing font is made of: cells of twice the width of 'W' and twice
+  // the font height, the characters 31 to 255 in cells 0 to 224 and U+0400 to U+04FF in cells
+  // 225 to 480, each drawn with its line top at (cell / 4, height / 2) of its cell; white,
+  // with the glyph coverage as alpha. The 514 cells run in rows as wide as fit in 2048 pixels
+  // (the widest texture a device gets), the rows padded to a power of two, so that the whole
+  // sheet is one texture in 3-D rather than a strip cut into several.
   struct GlyphSheet {
-    int cell = 0, x0 = 0, y0 = 0;
+    int cell = 0, cellHeight = 0, x0 = 0, y0 = 0;
+    int columns = 0;  // cells in a row
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;  // 0xAARRGGBB
     std::vector<wchar_t> codes;    // the character of each drawn cell, in cell order
+    // The top left of cell k.
+    Point CellOrigin(int k) const { return Point(k % columns * cell, k / columns * cellHeight); }
   };
   GlyphSheet RenderGlyphSheet();
 

@@ -57,4 +57,19 @@ inline int differing_pixels(const demo::FarmDayEnd& end, const std::string& refe
   return differing;
 }
 
+// The replay's last picture against the session's reference: in software the widgets drawn
+// once more, against "<stem>_end.png", exactly; through the 3-D device the frame read back from
+// it, against "<stem>_end_3d.png" (made through the same read-back), within 2 levels a channel
+// for another driver's rounding. The two paths differ by more than that: blending rounds by
+// one or two levels over the whole picture, rotated images (the day clock's hand) are filtered
+// otherwise, and the 3-D frame holds the mouse cursor.
+inline void expect_the_last_picture(const demo::FarmDayEnd& end, const std::string& stem) {
+  if (end.three_d) {
+    EXPECT_TRUE(end.read_back) << "the 3-D device's frame could not be read back";
+    EXPECT_EQ(differing_pixels(end, stem + "_end_3d.png", 2), 0);
+  } else {
+    EXPECT_EQ(differing_pixels(end, stem + "_end.png", 0), 0);
+  }
+}
+
 }  // namespace replaykit

@@ -36,7 +36,7 @@ void expect_the_recorded_end(demo::Drawing drawing) {
   // holds, and the sword every game begins with.
   const std::map<std::string, int> inventory = {{"farm/water/water", 12}, {"player/weapon/simple_sword", 1}};
   EXPECT_EQ(end.inventory, inventory);
-  EXPECT_EQ(replaykit::differing_pixels(end, kFolder + "/farm_day_1_end.png", 0), 0);
+  replaykit::expect_the_last_picture(end, kFolder + "/farm_day_1");
 }
 
 TEST(FarmDayReplay, TheRecordedDayComesToTheSameEndAndPicture) { expect_the_recorded_end(demo::Drawing::software); }

@@ -97,7 +97,7 @@ TEST_P(RecordedSession, ComesToTheRecordedEndAndPicture) {
   EXPECT_EQ(end.level, session.level);
   EXPECT_EQ(end.day, session.day);
   EXPECT_EQ(end.inventory, session.inventory);
-  EXPECT_EQ(replaykit::differing_pixels(end, kFolder + "/" + session.name + "_end.png", 0), 0);
+  replaykit::expect_the_last_picture(end, kFolder + "/" + session.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordedSession,

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "core/lumora/app/ResourceManager.h"
+#include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/widget/WidgetManager.h"
 #include "game/app/App.h"
 #include "game/app/AppOptionsTarget.h"
@@ -36,6 +38,7 @@ namespace gv = zorel::green_vale;
 struct FarmDayEnd {
   bool reached = false;  // the run got as far as its end
   bool three_d = false;  // the window drew through the 3-D device
+  bool read_back = false;  // the picture is the 3-D device's last frame read back
   int money = 0;
   int experience = 0;
   int level = 0;
@@ -164,11 +167,14 @@ class FarmDayHost {
       if (auto farm = game->get_current_farm()) count_("farm", farm->inventory(), end_.inventory);
     }
     end_.three_d = app.Is3DAccelerated();
-    // The window as the last frame left it, drawn once more in software.
+    // The window as the last frame left it: read back from the 3-D device, or drawn once more
+    // in software.
     Nimb::MemoryImage image(&app);
-    image.Create(app.mWidth, app.mHeight);
-    image.Clear();
-    {
+    Nimb::D3DInterface* d3d = end_.three_d ? app.mDDInterface->GetD3DInterface() : nullptr;
+    end_.read_back = d3d && d3d->ReadBackFrame(&image) && image.mWidth == app.mWidth && image.mHeight == app.mHeight;
+    if (!end_.read_back) {
+      image.Create(app.mWidth, app.mHeight);
+      image.Clear();
       Nimb::Graphics g(&image);
       app.mWidgetManager->DrawWidgetsTo(&g);
     }

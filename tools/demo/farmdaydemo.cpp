@@ -10,8 +10,9 @@
 //
 // Recording writes every input of the day into the demo file when the window closes; playing
 // repeats the day from the file, fast-forwarded, and, with -shot, writes the window's last
-// picture. The end
-// of the day is printed: money, experience, level, day and the inventory lines.
+// picture: in 3-D the device's frame read back (the replay tests' "<session>_end_3d.png"), in
+// software the widgets drawn once more ("<session>_end.png"). The end of the day is printed:
+// money, experience, level, day and the inventory lines.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>

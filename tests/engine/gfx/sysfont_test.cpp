@@ -45,33 +45,53 @@ TEST(SysFont, GlyphSheetLayout) {
   SysFont::GlyphSheet sheet = font.RenderGlyphSheet();
   const int cell = 2 * font.CharWidth(L'W');
   EXPECT_EQ(sheet.cell, cell);
+  EXPECT_EQ(sheet.cellHeight, 38);
   EXPECT_EQ(sheet.x0, cell / 4);
   EXPECT_EQ(sheet.y0, 19 / 2);
-  EXPECT_EQ(sheet.width, cell * 514);
-  EXPECT_EQ(sheet.height, 38);
+  // As many cells in a row as fit in 2048 pixels; the 514 cells' rows padded to a power of two.
+  const int columns = 2048 / cell, rows = (514 + columns - 1) / columns;
+  EXPECT_EQ(sheet.columns, columns);
+  EXPECT_EQ(sheet.width, cell * columns);
+  EXPECT_LE(sheet.width, 2048);
+  int tall = 1;
+  while (tall < 38 * rows) tall *= 2;
+  EXPECT_EQ(sheet.height, tall);
   ASSERT_EQ(sheet.codes.size(), 481u);
   EXPECT_EQ(sheet.codes[0], L'\x1F');
   EXPECT_EQ(sheet.codes[224], L'\xFF');
   EXPECT_EQ(sheet.codes[225], L'\x400');
   EXPECT_EQ(sheet.codes[480], L'\x4FF');
+  // Cell k starts at column k mod columns of row k / columns: the last of a row, the first of
+  // the next.
+  EXPECT_EQ(sheet.CellOrigin(0).x, 0);
+  EXPECT_EQ(sheet.CellOrigin(columns - 1).x, (columns - 1) * cell);
+  EXPECT_EQ(sheet.CellOrigin(columns - 1).y, 0);
+  EXPECT_EQ(sheet.CellOrigin(columns).x, 0);
+  EXPECT_EQ(sheet.CellOrigin(columns).y, 38);
   auto coverageIn = [&](int k) {
+    const int left = k % columns * cell, top = k / columns * 38;
     int sum = 0;
-    for (int y = 0; y < sheet.height; ++y)
-      for (int x = k * cell; x < (k + 1) * cell; ++x) sum += sheet.pixels[y * sheet.width + x] >> 24;
+    for (int y = top; y < top + 38; ++y)
+      for (int x = left; x < left + cell; ++x) sum += sheet.pixels[y * sheet.width + x] >> 24;
     return sum;
   };
   EXPECT_EQ(coverageIn(32 - 31), 0);      // the space
   EXPECT_GT(coverageIn('H' - 31), 1000);  // a letter
+  EXPECT_GT(coverageIn(columns), 0);      // the first cell of the second row ('_' or later)
   EXPECT_GT(coverageIn(225 + 0x16), 1000);  // U+0416
   EXPECT_EQ(coverageIn(500), 0);          // past the last drawn cell
   for (uint32_t p : sheet.pixels) ASSERT_EQ(p & 0xFFFFFF, 0xFFFFFFu);
+  // Nothing lit below the last row of cells (the padding).
+  for (int y = 38 * rows; y < sheet.height; ++y)
+    for (int x = 0; x < sheet.width; ++x) ASSERT_EQ(sheet.pixels[y * sheet.width + x] >> 24, 0u);
   // The letter's top stands at the baseline minus the cap height: its cell's first lit row
   // lies below y0 (the line top) and above y0 + ascent (the baseline).
+  const int hLeft = ('H' - 31) % columns * cell, hTop = ('H' - 31) / columns * 38;
   int firstRow = -1;
-  for (int y = 0; y < sheet.height && firstRow < 0; ++y)
-    for (int x = ('H' - 31) * cell; x < ('H' - 30) * cell; ++x)
+  for (int y = hTop; y < hTop + 38 && firstRow < 0; ++y)
+    for (int x = hLeft; x < hLeft + cell; ++x)
       if (sheet.pixels[y * sheet.width + x] >> 24) {
-        firstRow = y;
+        firstRow = y - hTop;
         break;
       }
   EXPECT_GT(firstRow, sheet.y0);

@@ -7,7 +7,7 @@ import own
 import pictures
 from svg import emoji
 
-WIDE_W, WIDE_H = 160, 36
+WIDE_W, WIDE_H = 160, 32
 JOURNAL = "root/quest_screen/background"
 JOURNAL_W, JOURNAL_H = 520, 440
 DARK_WOOD = ("#9a6a3c", "#7a4e2a", "#5e3a1e")
@@ -19,9 +19,9 @@ def wide_buttons():
     disabled = ("#d5d5cf", "#aeb0a8", "#7a7a74")  # the buttons' disabled state
     for name, cols, icon in (("btn_buy_wide", own.LEAF, "coin"), ("btn_cant_buy_wide", disabled, "coin"),
                              ("btn_sell_wide", ("#ffe08a", "#e0a83a", "#a8701e"), "money-bag")):
-        d, b = own.rounded("shop" + name, "b", 1, 1, WIDE_W - 2, WIDE_H - 2, 15, cols)
+        d, b = own.rounded("shop" + name, "b", 1, 1, WIDE_W - 2, WIDE_H - 2, 14, cols)
         pictures.add("data/shop/" + name, WIDE_W, WIDE_H,
-                     b + emoji(icon, WIDE_W - 32, 4, 28) + own.highlight(8, 4, WIDE_W - 50, 8, 4, 0.3), d, group="shop")
+                     b + emoji(icon, WIDE_W - 32, 2, 28) + own.highlight(8, 4, WIDE_W - 50, 8, 4, 0.3), d, group="shop")
 
 
 def journal():

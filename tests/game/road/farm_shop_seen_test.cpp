@@ -11,6 +11,7 @@
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
+#include "core/lumora/gui/AnimationSpot.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "game/hud/ControlsHolder.h"
 #include "game/items/Product.h"
@@ -153,4 +154,31 @@ TEST_F(FarmShopSeen, TheJournalHasItsBoard) {
   // Outside the pane, the lighter wood of the board's face.
   const uint32_t wood = shoptest::frame_pixel(frame, 260, 40);
   EXPECT_GT(red(wood), red(pane) + 30);
+}
+
+// A product's shop picture as a trade row shows it: played, then stepped as the row steps it
+// each update. The picture is one still frame, so its run ends at the first step; the spot
+// must still draw the picture where it stands (its opaque centre).
+TEST_F(FarmShopSeen, AnItemsIconStaysAfterItsFirstStep) {
+  gv::Product carrot;
+  carrot.set_name("p_carrot_1");
+  std::shared_ptr<zorel::lumora::AnimationSpot> icon = carrot.create_icon();
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(icon->animation(), nullptr);
+  icon->play();
+  icon->calculate(0.032f);
+  icon->set_position(Point2I(100, 100));
+  Nimb::Graphics g(&frame);
+  g.SetColor(Nimb::Color(0, 0, 0, 255));
+  g.FillRect(0, 0, 800, 600);
+  icon->draw(&g);
+  Nimb::MemoryImage* picture = dynamic_cast<Nimb::MemoryImage*>(icon->animation());
+  ASSERT_NE(picture, nullptr);
+  const uint32_t centre = picture->GetBits()[24 * picture->mWidth + 24];
+  ASSERT_EQ(centre >> 24, 0xFFu) << "the carrot's centre is opaque";
+  // The software blend of an opaque pixel may round a channel down by one.
+  const uint32_t drawn = shoptest::frame_pixel(frame, 124, 124);
+  EXPECT_NEAR(red(drawn), red(centre), 1);
+  EXPECT_NEAR(green(drawn), green(centre), 1);
+  EXPECT_NEAR(blue(drawn), blue(centre), 1);
 }

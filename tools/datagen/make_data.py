@@ -27,6 +27,7 @@ import frontend  # noqa: E402,F401  (adds the front-end dialogs' pictures)
 import hud  # noqa: E402,F401  (the HUD's pictures)
 import shop  # noqa: E402,F401  (the farm shop's pop-up frames)
 import trade  # noqa: E402,F401  (the town trader's board)
+import road_screens  # noqa: E402,F401  (the shop's wide storage buttons, the journal's board)
 import sounds  # noqa: E402
 import villages  # noqa: E402,F401  (the towns, map, dialog and comics pictures)
 import options_trophies  # noqa: E402,F401  (the options screen's sheet, toggles and sliders)

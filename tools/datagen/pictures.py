@@ -289,14 +289,18 @@ def hud_and_screens():
     skin_image("root/stat_back_loc5", 800, 64, b + "".join(emoji("sparkles", 60 + 160 * i, 20, 22, opacity=0.6) for i in range(5))
                + EXP_CORNER, d + EXP_BADGE)
     dial = radial("dial", [(0, "#fffbe8"), (0.7, "#f2e2b8"), (1, "#c8a870")], 0.35, 0.3, 0.7)
-    skin_image("root/whether_time_ctrl/back", 90, 90, '<circle cx="45" cy="45" r="43" fill="url(#dial)"/>' + "".join(
-        '<circle cx="%.1f" cy="%.1f" r="2.4" fill="#a8803e"/>' % (45 + 35 * math.sin(a * math.pi / 6), 45 - 35 * math.cos(a * math.pi / 6))
-        for a in range(12)), dial)
+
+    def hours(radius, dot):
+        return "".join('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#a8803e"/>' % (
+            45 + radius * math.sin(a * math.pi / 6), 45 - radius * math.cos(a * math.pi / 6), dot) for a in range(12))
+    skin_image("root/whether_time_ctrl/back", 90, 90, '<circle cx="45" cy="45" r="43" fill="url(#dial)"/>' + hours(35, 2.4), dial)
     fore = radial("fore", [(0, "#ffffff", 0.0), (0.8, "#ffffff", 0.15), (1, "#ffffff", 0.5)], 0.3, 0.25, 0.8)
     skin_image("root/whether_time_ctrl/fore", 90, 90, '<circle cx="45" cy="45" r="43" fill="url(#fore)"/>', fore)
     skin_image("root/whether_time_ctrl/pointer", 90, 90,
                '<rect x="43" y="10" width="4" height="38" rx="2" fill="#6e4520"/><circle cx="45" cy="45" r="5" fill="#8a5a2e"/>')
-    skin_image("root/whether_time_ctrl/small_back", 90, 90, '<circle cx="45" cy="45" r="30" fill="url(#dial)"/>', dial)
+    # The shop's small face keeps the day's hours.
+    skin_image("root/whether_time_ctrl/small_back", 90, 90, '<circle cx="45" cy="45" r="30" fill="url(#dial)"/>' + hours(24, 2.0),
+               dial)
     skin_image("root/whether_time_ctrl/small_fore", 90, 90, '<circle cx="45" cy="45" r="30" fill="url(#fore)"/>', fore)
     for name, source in (("normal", "sun-behind-cloud"), ("sun", "sun"), ("rain", "cloud-with-rain")):
         skin_image("root/whether_time_ctrl/" + name, 40, 40, emoji(source, 2, 2, 36))

@@ -60,8 +60,9 @@ TEST_F(LevelUp, AMaxedSkillIsDisabledInBothModesAndNeverPreselected) {
       EXPECT_FALSE(panel.selecter("watering")->is_enabled());
       ASSERT_NE(panel.selected(), nullptr);
       EXPECT_NE(panel.selected()->skill(), "watering");
-      if (mode == LevelUpControl::level_up_mode)
+      if (mode == LevelUpControl::level_up_mode) {
         EXPECT_EQ(std::string(panel.selected()->skill()).find("helper"), std::string::npos);
+      }
     }
   }
 }

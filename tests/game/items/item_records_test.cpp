@@ -115,7 +115,9 @@ TEST_F(ItemRecords, EveryClassIsSavedUnderItsNameAndReadsBackEqual) {
     EXPECT_STREQ(read->kind(), item->kind());
     EXPECT_EQ(read->is_removed(), item->is_removed());
     EXPECT_EQ(read->buy_price(), item->buy_price());
-    if (!dynamic_cast<StorageItem*>(item.get())) EXPECT_EQ(body_of(*read), body_of(*item));
+    if (!dynamic_cast<StorageItem*>(item.get())) {
+      EXPECT_EQ(body_of(*read), body_of(*item));
+    }
   }
 }
 

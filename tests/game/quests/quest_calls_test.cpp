@@ -135,7 +135,9 @@ TEST(QuestActions, TableOfCases) {
     kit.info().set_changed(false);
     kit.manager().do_action(c.call);
     c.check(kit);
-    if (c.call.name() != "Add_items") EXPECT_TRUE(kit.boxes.boxes.empty());
+    if (c.call.name() != "Add_items") {
+      EXPECT_TRUE(kit.boxes.boxes.empty());
+    }
   }
 }
 

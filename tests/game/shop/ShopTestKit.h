@@ -170,6 +170,8 @@ struct ShopWorld {
   }
   ~ShopWorld() {
     while (!manager.widgets.empty()) manager.RemoveWidget(manager.widgets.front());
+    // The items file was this world's: the next test in the process reads its own.
+    gv::items_config().roots.clear();
     for (auto& ridge : ridges)
       if (ridge->vegetation()) ridge->vegetation()->set_ridge(nullptr);
   }

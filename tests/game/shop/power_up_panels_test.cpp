@@ -32,6 +32,7 @@
 #include "game/shop/ShopControl.h"
 #include "tests/game/hud/FarmHudKit.h"
 #include "tests/game/shop/ShopFramesKit.h"
+#include "tests/game/items/ItemDataKit.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ uint32_t at(Nimb::MemoryImage& image, const Point2I& p) { return shoptest::frame
 using shoptest::write_png;
 
 struct Gullhaven : shoptest::FramedFarmDay {
+  // The game's items file, this test's own (another test of the process may have read another).
+  itemdata::ItemsDocument items{itemdata::ItemsDocument::Bundled{}};
   std::shared_ptr<gv::Farm> farm;
 
   Gullhaven() {

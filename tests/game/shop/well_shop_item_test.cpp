@@ -16,6 +16,7 @@
 #include "engine/res/ImageLib.h"
 #include "game/hud/ControlsHolder.h"
 #include "game/items/WellItem.h"
+#include "tests/game/items/ItemDataKit.h"
 #include "game/shop/ShopControl.h"
 #include "game/shop/ShopItemRegistry.h"
 #include "game/shop/WellShopItem.h"
@@ -28,6 +29,8 @@ namespace gv = zorel::green_vale;
 using zorel::math::Point2I;
 
 struct WellShop : ::testing::Test {
+  // The game's items file, this test's own (another test of the process may have read another).
+  itemdata::ItemsDocument items{itemdata::ItemsDocument::Bundled{}};
   gui_test::QuietApp app;
   Nimb::WidgetManager manager{&app};
   zorel::lumora::ScreenSystem system{&manager};

@@ -1,0 +1,45 @@
+"""Pictures of the farm shop screen's storage buttons and of the quest journal: the wide
+buy, can't-buy and sell button backs under the "Buy water" and "Sell products" labels (a
+price button is too narrow for them), and the journal's board, dark wood under the light
+title and the white counts, a recessed pane behind the list. Adds itself to the picture
+list when imported."""
+import own
+import pictures
+from svg import emoji
+
+WIDE_W, WIDE_H = 160, 32
+JOURNAL = "root/quest_screen/background"
+JOURNAL_W, JOURNAL_H = 520, 440
+DARK_WOOD = ("#9a6a3c", "#7a4e2a", "#5e3a1e")
+PANE = ("#5a3a20", "#4c301a", "#3e2614")
+
+
+def wide_buttons():
+    """As the price buttons: a rounded body, its icon at the right end, the top-left sheen."""
+    disabled = ("#d5d5cf", "#aeb0a8", "#7a7a74")  # the buttons' disabled state
+    for name, cols, icon in (("btn_buy_wide", own.LEAF, "coin"), ("btn_cant_buy_wide", disabled, "coin"),
+                             ("btn_sell_wide", ("#ffe08a", "#e0a83a", "#a8701e"), "money-bag")):
+        d, b = own.rounded("shop" + name, "b", 1, 1, WIDE_W - 2, WIDE_H - 2, 14, cols)
+        pictures.add("data/shop/" + name, WIDE_W, WIDE_H,
+                     b + emoji(icon, WIDE_W - 32, 2, 28) + own.highlight(8, 4, WIDE_W - 50, 8, 4, 0.3), d, group="shop")
+
+
+def journal():
+    defs, body = own.panel("journal", JOURNAL_W, JOURNAL_H, DARK_WOOD, 22, border=own.SOIL)
+    d, pane = own.rounded("journal", "pane", 22, 64, JOURNAL_W - 44, 312, 12, PANE)
+    defs += d
+    body += pane + emoji("scroll", 24, 14, 36) + emoji("scroll", JOURNAL_W - 60, 14, 36)
+    pictures.skin_image(JOURNAL, JOURNAL_W, JOURNAL_H, body, defs)
+
+
+def _with_road_screens(base):
+    def all_pictures():
+        pics = base()
+        if not any(p.path == "data/shop/btn_buy_wide" for p in pics):
+            wide_buttons()
+            journal()
+        return pics
+    return all_pictures
+
+
+pictures.all_pictures = _with_road_screens(pictures.all_pictures)

@@ -15,6 +15,7 @@
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/PropertyValueSelecters.h"
+#include "core/lumora/sound/SoundCache.h"
 #include "engine/swrender/DDInterface.h"
 #include "engine/audio/DSoundManager.h"
 #include "engine/widget/WidgetManager.h"
@@ -105,6 +106,10 @@ App::~App() {
     set_demo_running(false);
   }
   impl_.reset();
+  // The engine deletes the sound manager, and the instances the cache keeps with it, after this
+  // destructor: the cache lets them go now, while they stand, so that a later application in
+  // this process neither touches them nor counts the old ids.
+  reset_sound_cache();
 }
 
 void App::Init() {

@@ -86,6 +86,7 @@ ResourceManager::~ResourceManager() {
 }
 
 bool ResourceManager::Fail(const std::string& message) {
+  std::lock_guard<std::mutex> lock(mLoadLock);
   if (mHasFailed) return false;
   mHasFailed = true;
   mError = message;
@@ -132,7 +133,10 @@ bool ResourceManager::ParseResourcesFile(const std::string& fileName) {
         Fail("No id specified.");
         break;
       }
-      mCurResGroupList = &mResGroupMap[mCurResGroup];
+      {
+        std::lock_guard<std::mutex> lock(mLoadLock);
+        mCurResGroupList = &mResGroupMap[mCurResGroup];
+      }
       if (!ParseResources()) break;
     } else if (e.type == XMLElement::Text) {
       Fail("Element Not Expected '" + WStringToString(e.value) + "'");
@@ -141,7 +145,7 @@ bool ResourceManager::ParseResourcesFile(const std::string& fileName) {
   }
   if (mXMLParser->HasFailed()) Fail(WStringToString(mXMLParser->GetErrorText()));
   mXMLParser.reset();
-  return !mHasFailed;
+  return !HadError();
 }
 
 bool ResourceManager::ParseResources() {
@@ -291,43 +295,118 @@ int ResourceManager::Count(const ResMap& map, const std::string& group) {
 }
 
 int ResourceManager::GetGroupLoadCount(const std::string& group) const {
+  std::lock_guard<std::mutex> lock(mLoadLock);
   auto it = mResGroupLoadCount.find(group);
   return it == mResGroupLoadCount.end() ? 0 : it->second;
 }
 
-bool ResourceManager::LoadResources(const std::string& group) {
+ResourceManager::LoadCursor* ResourceManager::FindCursor() {
+  auto it = mLoadCursors.find(std::this_thread::get_id());
+  return it == mLoadCursors.end() ? nullptr : &it->second;
+}
+
+const ResourceManager::LoadCursor* ResourceManager::FindCursor() const {
+  auto it = mLoadCursors.find(std::this_thread::get_id());
+  return it == mLoadCursors.end() ? nullptr : &it->second;
+}
+
+bool ResourceManager::HadError() const {
+  std::lock_guard<std::mutex> lock(mLoadLock);
+  return mHasFailed;
+}
+
+std::string ResourceManager::GetErrorText() const {
+  std::lock_guard<std::mutex> lock(mLoadLock);
+  return mError;
+}
+
+void ResourceManager::ClearError() {
+  std::lock_guard<std::mutex> lock(mLoadLock);
   mError.clear();
   mHasFailed = false;
-  StartLoadResources(group);
-  if (HasLoadedGroup(group)) return true;
-  while (LoadNextResource()) {
+}
+
+bool ResourceManager::LoadResources(const std::string& group) {
+  ClearError();
+  std::unique_ptr<LoadCursor> underWay;
+  {
+    std::lock_guard<std::mutex> lock(mLoadLock);
+    if (const LoadCursor* cursor = FindCursor()) underWay = std::make_unique<LoadCursor>(*cursor);
   }
-  if (mHasFailed) return false;
-  MarkGroupLoaded(group);
-  return true;
+  StartLoadResources(group);
+  bool loaded = HasLoadedGroup(group);
+  if (!loaded) {
+    while (LoadNextResource()) {
+    }
+    loaded = GetLoadingError().empty();
+    if (loaded) MarkGroupLoaded(group);
+  }
+  std::lock_guard<std::mutex> lock(mLoadLock);
+  if (underWay)
+    mLoadCursors[std::this_thread::get_id()] = *underWay;
+  else
+    mLoadCursors.erase(std::this_thread::get_id());
+  return loaded;
 }
 
 void ResourceManager::StartLoadResources(const std::string& group) {
-  mError.clear();
-  mHasFailed = false;
-  mCurResGroup = group;
-  mCurResGroupList = &mResGroupMap[group];
-  mCurResGroupListItr = mCurResGroupList->begin();
+  ClearError();
+  std::lock_guard<std::mutex> lock(mLoadLock);
+  LoadCursor& cursor = mLoadCursors[std::this_thread::get_id()];
+  cursor.group = group;
+  cursor.list = &mResGroupMap[group];
+  cursor.next = cursor.list->begin();
+  cursor.error.clear();
   ++mResGroupLoadCount[group];
 }
 
 bool ResourceManager::LoadNextResource() {
-  if (mHasFailed || !mCurResGroupList) return false;
-  while (mCurResGroupListItr != mCurResGroupList->end()) {
-    BaseRes* res = *mCurResGroupListItr++;
+  LoadCursor* cursor = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mLoadLock);
+    cursor = FindCursor();
+  }
+  // Only this thread moves its own cursor; the map's nodes stay where they are. A failure
+  // stops this load only: one of another thread's load does not end it short.
+  if (!cursor || !cursor->list || !cursor->error.empty()) return false;
+  while (cursor->next != cursor->list->end()) {
+    BaseRes* res = *cursor->next++;
     if (res->mFromProgram || IsLoaded(res)) continue;
+    bool loaded = false;
     switch (res->mType) {
-      case ResType_Image: return DoLoadImage(static_cast<ImageRes*>(res));
-      case ResType_Sound: return DoLoadSound(static_cast<SoundRes*>(res));
-      case ResType_Font: return DoLoadFont(static_cast<FontRes*>(res));
+      case ResType_Image: loaded = DoLoadImage(static_cast<ImageRes*>(res)); break;
+      case ResType_Sound: loaded = DoLoadSound(static_cast<SoundRes*>(res)); break;
+      case ResType_Font: loaded = DoLoadFont(static_cast<FontRes*>(res)); break;
     }
+    if (!loaded) {
+      std::lock_guard<std::mutex> lock(mLoadLock);
+      cursor->error = mError.empty() ? "Failed to load: " + res->mPath : mError;
+    }
+    return loaded;
   }
   return false;
+}
+
+void ResourceManager::MarkGroupLoaded(const std::string& group) {
+  std::lock_guard<std::mutex> lock(mLoadLock);
+  mLoadedGroups.insert(group);
+}
+
+bool ResourceManager::HasLoadedGroup(const std::string& group) const {
+  std::lock_guard<std::mutex> lock(mLoadLock);
+  return mLoadedGroups.count(group) != 0;
+}
+
+std::string ResourceManager::GetLoadingGroup() const {
+  std::lock_guard<std::mutex> lock(mLoadLock);
+  const LoadCursor* cursor = FindCursor();
+  return cursor ? cursor->group : std::string();
+}
+
+std::string ResourceManager::GetLoadingError() const {
+  std::lock_guard<std::mutex> lock(mLoadLock);
+  const LoadCursor* cursor = FindCursor();
+  return cursor ? cursor->error : std::string();
 }
 
 void ResourceManager::DeleteResources(ResMap& map, const std::string& group) {
@@ -336,15 +415,19 @@ void ResourceManager::DeleteResources(ResMap& map, const std::string& group) {
 }
 
 void ResourceManager::DeleteResources(const std::string& group) {
-  auto it = mResGroupLoadCount.find(group);
-  if (it != mResGroupLoadCount.end())
-    --it->second;
-  else
-    it = mResGroupLoadCount.emplace(group, 0).first;
-  if (it->second != 0) return;
+  {
+    std::lock_guard<std::mutex> lock(mLoadLock);
+    auto it = mResGroupLoadCount.find(group);
+    if (it != mResGroupLoadCount.end())
+      --it->second;
+    else
+      it = mResGroupLoadCount.emplace(group, 0).first;
+    if (it->second != 0) return;
+  }
   DeleteResources(mImageMap, group);
   DeleteResources(mSoundMap, group);
   DeleteResources(mFontMap, group);
+  std::lock_guard<std::mutex> lock(mLoadLock);
   mLoadedGroups.erase(group);
 }
 
@@ -484,21 +567,21 @@ SharedImageRef ResourceManager::GetImageThrow(const std::string& id) {
   auto it = mImageMap.find(id);
   if (it != mImageMap.end() && IsLoaded(it->second)) return static_cast<ImageRes*>(it->second)->mImage;
   Fail("Image resource not found: " + id);
-  throw ResourceManagerException(mError);
+  throw ResourceManagerException(GetErrorText());
 }
 
 int ResourceManager::GetSoundThrow(const std::string& id) {
   auto it = mSoundMap.find(id);
   if (it != mSoundMap.end() && IsLoaded(it->second)) return static_cast<SoundRes*>(it->second)->mSoundId;
   Fail("Sound resource not found: " + id);
-  throw ResourceManagerException(mError);
+  throw ResourceManagerException(GetErrorText());
 }
 
 Font* ResourceManager::GetFontThrow(const std::string& id) {
   auto it = mFontMap.find(id);
   if (it != mFontMap.end() && IsLoaded(it->second)) return static_cast<FontRes*>(it->second)->mFont;
   Fail("Font resource not found: " + id);
-  throw ResourceManagerException(mError);
+  throw ResourceManagerException(GetErrorText());
 }
 
 }  // namespace Nimb

@@ -8,9 +8,11 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "engine/gfx/AnimInfo.h"
 #include "engine/gfx/SharedImageRef.h"
@@ -102,14 +104,23 @@ class ResourceManager {
 
   // Parses one manifest, adding to what earlier ones declared; true when no error was recorded.
   bool ParseResourcesFile(const std::string& fileName);
-  bool HadError() const { return mHasFailed; }
-  std::string GetErrorText() const { return mError; }
+  bool HadError() const;
+  std::string GetErrorText() const;
 
+  // Step-by-step loading keeps its place per thread: a loading screen's worker steps through
+  // its group while the main thread may load another group whole, and neither moves the
+  // other's place. LoadResources leaves the calling thread's own step-by-step load where it was.
   virtual bool LoadResources(const std::string& group);
   virtual void StartLoadResources(const std::string& group);
   virtual bool LoadNextResource();
-  virtual void MarkGroupLoaded(const std::string& group) { mLoadedGroups.insert(group); }
-  bool HasLoadedGroup(const std::string& group) const { return mLoadedGroups.count(group) != 0; }
+  virtual void MarkGroupLoaded(const std::string& group);
+  bool HasLoadedGroup(const std::string& group) const;
+  // The group the calling thread last started step by step ("" when none).
+  std::string GetLoadingGroup() const;
+  // The failure that stopped the calling thread's step-by-step load ("" when none): kept with
+  // the load, so that another thread clearing the manager's error text cannot turn it into
+  // a success.
+  std::string GetLoadingError() const;
   virtual void DeleteResources(const std::string& group);
 
   int CountImages(const std::string& group) const { return Count(mImageMap, group); }
@@ -145,6 +156,7 @@ class ResourceManager {
   virtual bool DoLoadSound(SoundRes* res);
   virtual void OnResourceLoaded(BaseRes* /*res*/) {}
 
+  void ClearError();
   // Records the first failure only (with the manifest line and file while one is parsed).
   bool Fail(const std::string& message);
   bool NextNode(XMLElement* element);
@@ -168,10 +180,24 @@ class ResourceManager {
   std::string mDefaultPath;
   std::string mDefaultIdPrefix;
   std::map<std::string, ResList> mResGroupMap;
-  ResList* mCurResGroupList = nullptr;
-  ResList::iterator mCurResGroupListItr;
+  ResList* mCurResGroupList = nullptr;  // the list being declared
   std::set<std::string> mLoadedGroups;
   std::map<std::string, int> mResGroupLoadCount;
+
+ private:
+  // Where one thread's step-by-step load of a group stands.
+  struct LoadCursor {
+    std::string group;
+    ResList* list = nullptr;
+    ResList::iterator next;
+    std::string error;
+  };
+  LoadCursor* FindCursor();  // the calling thread's; the caller holds mLoadLock
+  const LoadCursor* FindCursor() const;
+
+  // Guards the cursors, the group lists' map, the load counts and the loaded set.
+  mutable std::mutex mLoadLock;
+  std::map<std::thread::id, LoadCursor> mLoadCursors;
 };
 
 }  // namespace Nimb

@@ -52,7 +52,12 @@ LoadingScreen::LoadingScreen(GameSession* session, lumora::ResourceManager* reso
   lumora::ResourceManager* loader = resources ? resources : session->get_app()->resource_manager();
   start_(std::make_unique<LoadingJob>(
       0.0f, [loader](LoadingJob& job) { load_common_group(loader, job); },
-      [loader] { return loader ? loader->GetErrorText() : std::string(); }));
+      [loader] {
+        if (!loader) return std::string();
+        // On the worker: the failure kept with its own load, whatever the main thread cleared.
+        const std::string own = loader->GetLoadingError();
+        return own.empty() ? loader->GetErrorText() : own;
+      }));
 }
 
 void LoadingScreen::on_disable() {

@@ -94,10 +94,14 @@ void LoadingScreenBase::on_calculate() {
   // alike.
   if (demo_running()) job_->wait_for_end();
   bar_.follow(job_->progress());
+  // The fade-in and the bug move at drawn frames by the steps made since the last one, so
+  // their time follows the clock however slowly the display draws.
+  undrawn_seconds_ += step_seconds_;
   if (drawn_) {
-    fade_ += step_seconds_ * 5.0f;
+    fade_ += undrawn_seconds_ * 5.0f;
     if (fade_ > 1.0f) fade_ = 1.0f;
-    if (bug_spot_) bug_spot_->calculate(step_seconds_);
+    if (bug_spot_) bug_spot_->calculate(undrawn_seconds_);
+    undrawn_seconds_ = 0.0f;
     on_step_();
   }
   drawn_ = false;

@@ -71,6 +71,7 @@ class LoadingScreenBase : public lumora::BasicScreen {
   LoadingBar bar_;
   lumora::AnimationSpot progress_spot_;
   bool drawn_ = false;
+  float undrawn_seconds_ = 0.0f;  // steps since the fade and the bug last moved
   lumora::StringSpot text_spot_;
   std::shared_ptr<lumora::AnimationSpot> bug_spot_;
   bool finished_ = false;

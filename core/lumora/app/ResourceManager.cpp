@@ -16,10 +16,7 @@ ResourceManager::ResourceManager(Nimb::ResourceHost* app) : Nimb::ResourceManage
 ResourceManager::~ResourceManager() = default;
 
 int ResourceManager::start_loading(const std::string& group) {
-  mError.clear();
-  mHasFailed = false;
-  StartLoadResources(group);
-  group_ = group;
+  StartLoadResources(group);  // clears the error text and flag
   loaded_ = 0;
   total_ = GetNumResources(group);
   return total_;
@@ -31,11 +28,14 @@ bool ResourceManager::load_next() {
     ++loaded_;
     return true;
   }
-  if (HadError()) {
-    const std::string message = "Can't load resources" + GetErrorText();
+  // The failure is the one kept with this thread's load: the manager's own error text may have
+  // been cleared meanwhile by a group loaded on another thread.
+  const std::string failure = GetLoadingError();
+  if (!failure.empty()) {
+    const std::string message = "Can't load resources" + failure;
     throw_runtime_error(ZOREL_HERE("zorel::lumora::ResourceManager::load_next"), message.c_str());
   }
-  MarkGroupLoaded(group_);
+  MarkGroupLoaded(GetLoadingGroup());
   return false;
 }
 

@@ -6,7 +6,8 @@
 // the language's data folder replace the ones the manifest names.
 //
 // load_next runs on a loading thread while the main thread reads the counts, so the counts
-// are atomic.
+// are atomic. The group and the place in it are the loading thread's own (see the engine's
+// manager); the counts are the one step-by-step load a loading screen shows.
 #include <atomic>
 #include <string>
 
@@ -48,7 +49,6 @@ class ResourceManager : public Nimb::ResourceManager {
 
   std::atomic<int> total_{0};
   std::atomic<int> loaded_{0};
-  std::string group_;
 };
 
 // With an extension (a "." after the last separator) the path itself, else path + ".*":

@@ -45,6 +45,7 @@ struct LogoFaderScreen::Impl {
   float show_time = 2.0f;
   float fade_time = 2.0f;
   float timer = 0.0f;
+  float pending = 0.0f;  // steps made since the logo last moved
   bool drawn = true;
   int state = 0;
   bool cancel_enabled = true;
@@ -64,25 +65,32 @@ struct LogoFaderScreen::Impl {
     finish();
   }
 
-  void advance_() {
-    if (sequence.empty() || timer > 0.0f) return;
+  // Moves on by one state when the current one's time is up; false when it stays. The time
+  // a state overran is taken off the next one's, so the sequence lasts its given time even
+  // when a frame covers several steps.
+  bool advance_() {
+    if (sequence.empty() || timer > 0.0f) return false;
     if (state == 1) {
       const float stay = sequence.front()->duration(screen);
       state = 2;
-      timer = stay >= 0.0f ? stay : show_time;
+      timer += stay >= 0.0f ? stay : show_time;
     } else if (state == 2) {
       state = 3;
-      timer = fade_time;
+      timer += fade_time;
     } else if (state == 3) {
       sequence.pop_front();
       if (sequence.empty()) {
         state = 0;
+        timer = 0.0f;
         finish();
       } else {
         state = 1;
-        timer = fade_time;
+        timer += fade_time;
       }
+    } else {
+      return false;
     }
+    return true;
   }
 
   float opacity() const {
@@ -133,15 +141,21 @@ void LogoFaderScreen::on_calculate() {
     m.finish();
     return;
   }
-  // A demo, which does not hold when frames were drawn, steps the logo with every update.
+  // The logo's time follows the update clock, drawn or not: a step made while no frame was
+  // drawn waits for the next drawn one and moves the logo then, so a slow display shows the
+  // fades as long as they are given, not a step per drawn frame. A demo, which does not hold
+  // when frames were drawn, moves the logo with every update.
+  m.pending += m.time_step;
   if (!m.drawn && !demo_running()) return;
   m.drawn = false;
+  const float elapsed = m.pending;
+  m.pending = 0.0f;
   if (m.state == 0) {
     m.state = 1;
     m.timer = m.fade_time;
   }
-  m.sequence.front()->update(m.time_step);
-  m.timer -= m.time_step;
+  m.sequence.front()->update(elapsed);
+  m.timer -= elapsed;
   control()->mark_dirty();  // the logo's fade moves on only once this step has been drawn
 }
 
@@ -152,7 +166,8 @@ void LogoFaderScreen::draw(Nimb::Graphics* g) {
   if (m.state == 0 || m.sequence.empty()) return;
   const float alpha = m.opacity();
   if (alpha > 0.0f) m.sequence.front()->draw(g, alpha);
-  m.advance_();
+  while (m.advance_()) {
+  }
 }
 
 }  // namespace lumora

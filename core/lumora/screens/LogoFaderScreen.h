@@ -1,7 +1,7 @@
 #pragma once
 // A full-window screen that shows logos one after another on a plain background: each fades
-// in, stays and fades out. The sequence advances by one time step per drawn frame, so a
-// covered screen does not advance. When it is over, or when the player clicks or presses a
+// in, stays and fades out. Its time follows the update steps, taken at drawn frames: a
+// screen never drawn does not advance, and a slow display does not lengthen the fades. When it is over, or when the player clicks or presses a
 // key (unless cancelling is off), the finished callback runs, and it runs again at every
 // calculation while the screen stays with an empty sequence.
 #include <functional>

@@ -143,9 +143,8 @@ TEST_F(LogoFaderTest, EndedAnimationLogoStaysNoTimeAtFullOpacity) {
   // A scene without keys plays 0 s: it draws nothing and stays no time (0 - 2 - 2 < 0).
   screen.add_animation(std::make_shared<a3d::Animation>());
   frame(screen);
-  frame(screen);
-  EXPECT_EQ(screen.state(), 2);
-  frame(screen);  // the stay of 0 s is over at the next draw
+  EXPECT_EQ(screen.state(), 1);
+  frame(screen);  // faded in at 2 s; the stay of 0 s takes no time: fading out at once
   EXPECT_EQ(screen.state(), 3);
 }
 

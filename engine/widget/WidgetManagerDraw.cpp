@@ -14,8 +14,10 @@ bool WidgetManager::DrawScreen() {
   ModalFlags flags;
   InitModalFlags(&flags);
   int dirtyCount = 0;
+  // A hidden widget marked dirty keeps its mark until it shows again: it is nothing to draw,
+  // and counted, it would make every 3-D frame be drawn whole.
   for (Widget* w : widgets)
-    if (w->dirty) ++dirtyCount;
+    if (w->dirty && w->visible) ++dirtyCount;
 
   minDeferredOverlayPriority = INT_MAX;
   deferredOverlays.clear();

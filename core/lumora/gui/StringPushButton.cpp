@@ -81,6 +81,9 @@ void StringPushButton::set_disabled_font(Nimb::Font* font) {
   render_();
 }
 void StringPushButton::set_label(const std::wstring& label) {
+  // Shops set their labels again on every update: the same label keeps the pictures and
+  // the look the button shows, and asks for no drawing.
+  if (label == label_ && normal_) return;
   label_ = label;
   render_();
 }

@@ -20,6 +20,7 @@ constexpr uint32_t kStretchMs = 100;
 // A person's pause between two acts: screens fade and buttons light up meanwhile.
 constexpr long long kActGapMs = 300;
 constexpr long long kLookGapMs = 100;
+constexpr long long kTownGlanceMs = 2000;
 
 // The logo and the loading screens wait on the loading worker, which reads the disk in real
 // time while the fast clock runs far ahead of it (seven real seconds on a busy machine are
@@ -180,7 +181,13 @@ void ScriptedPlayer::turn_() {
     last_screen_ = screen;
     screen_since_ms_ = eyes_->now_ms();
     acts_on_screen_ = 0;
+    if (screen == "root/quest_dialog") ++result_.talks;
     if (options_.verbose) show_screen_(screen);
+    if (!options_.stop_at_screen.empty() && screen == options_.stop_at_screen) {
+      result_.finished = true;
+      stop_("");
+      return;
+    }
   }
   note_progress_(screen);
   if (stopping_) return;
@@ -264,23 +271,31 @@ bool ScriptedPlayer::act_in_dialog_() {
   return click_("/ok");
 }
 
+bool ScriptedPlayer::worth_a_talk_(const PlayerEyes::Holder& holder) const {
+  return holder.has_new || holder.has_story || (holder.can_deliver && refused_day_ != eyes_->figures().day);
+}
+
 bool ScriptedPlayer::act_in_town_() {
-  SeenControl large;
-  if (eyes_->large_holder(large)) {
-    click_at_(large.centre_x(), large.centre_y());
+  // The town shows the large picture of a giver again after every talk, also when all it
+  // has to say is "not yet": a player calls only on a giver with news or with the goods.
+  PlayerEyes::Holder large;
+  if (eyes_->large_holder(large) && worth_a_talk_(large)) {
+    click_at_(large.where.centre_x(), large.where.centre_y());
     return true;
   }
   const std::vector<PlayerEyes::Holder> holders = eyes_->town_holders();
   for (const PlayerEyes::Holder& holder : holders)
-    if (holder.has_new || (holder.can_deliver && refused_day_ != eyes_->figures().day)) {
+    if (worth_a_talk_(holder)) {
       click_at_(holder.where.centre_x(), holder.where.centre_y());
       return true;
     }
+  // A glance over the givers before leaving: their large pictures come up meanwhile.
+  const long long here = eyes_->now_ms() - screen_since_ms_;
+  if (here < kTownGlanceMs) return false;
   // A newer town open on the map: the road goes on there.
   const std::vector<std::string> towns = eyes_->open_towns();
   if (!towns.empty() && towns.back() != eyes_->location() && click_("/to_global_map")) return true;
   if (click_("/shop_screen_farm")) return true;
-  const long long here = eyes_->now_ms() - screen_since_ms_;
   if (!holders.empty() && here > 3000) {
     click_at_(holders.front().where.centre_x(), holders.front().where.centre_y());
     return true;
@@ -323,7 +338,16 @@ bool ScriptedPlayer::act_in_shop_() {
     return true;
   }
   const int bed = eyes_->next_bed_price();
-  if (bed > 0 && bed_tries_day_ != f.day && f.money >= bed + eyes_->cheapest_seed_price()) {
+  const bool bed_affordable = bed > 0 && f.money >= bed + eyes_->cheapest_seed_price();
+  // The faint bed under the pointer shows its own "buy" button, which opens the panel.
+  SeenControl bed_button;
+  if (bed_affordable && bed_tries_day_ == f.day && bed_button_day_ != f.day &&
+      eyes_->find("/ridges/buy_ridge", bed_button)) {
+    bed_button_day_ = f.day;
+    click_at_(bed_button.centre_x(), bed_button.centre_y());
+    return true;
+  }
+  if (bed_affordable && bed_tries_day_ != f.day) {
     const std::vector<WindowPoint> beds = eyes_->beds_for_sale();
     if (!beds.empty()) {
       bed_tries_day_ = f.day;

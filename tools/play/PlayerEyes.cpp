@@ -266,6 +266,16 @@ int PlayerEyes::planted_beds() const {
   return farm ? farm->planted_ridges_count() : 0;
 }
 
+int PlayerEyes::plants_of(const std::string& plant) const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  int count = 0;
+  if (farm)
+    for (const auto& ridge : farm->installed_ridges())
+      if (ridge->vegetation() && plant == ridge->vegetation()->name()) ++count;
+  return count;
+}
+
 int PlayerEyes::empty_beds() const {
   gv::Game* game = session_.get_game();
   std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
@@ -308,13 +318,14 @@ bool PlayerEyes::purchase_panel(SeenControl& buy, SeenControl& cancel) const {
   return true;
 }
 
-std::vector<WindowPoint> PlayerEyes::affordable_seeds() const {
-  std::vector<WindowPoint> seeds;
+std::vector<PlayerEyes::Seed> PlayerEyes::affordable_seeds() const {
+  std::vector<Seed> seeds;
   gv::BuyVegetationControl* chooser = find_chooser(app_.mWidgetManager->popupCommandWidget);
   if (chooser == nullptr) return seeds;
   const zorel::math::Point2I origin = chooser->absolute_position();
   for (const auto& offer : chooser->offers())
-    if (offer.affordable) seeds.push_back({origin.x() + offer.x + 6, origin.y() + offer.y + 6});
+    if (offer.affordable)
+      seeds.push_back({{origin.x() + offer.x + 6, origin.y() + offer.y + 6}, offer.vegetation ? offer.vegetation->name() : ""});
   return seeds;
 }
 

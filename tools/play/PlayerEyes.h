@@ -100,9 +100,14 @@ class PlayerEyes {
   bool holds_all_of(const gv::QuestManager::SubQuest& sub) const;
   // The beds of the current farm that hold a plant, and those that stand empty.
   int planted_beds() const;
+  int plants_of(const std::string& plant) const;  // beds of the current farm growing this kind
   int empty_beds() const;
   // In the farm shop's plant chooser: the plants within the money, a point on each picture.
-  std::vector<WindowPoint> affordable_seeds() const;
+  struct Seed {
+    WindowPoint at;
+    std::string plant;  // the plant's kind ("carrot"); its products are "p_carrot_<tier>"
+  };
+  std::vector<Seed> affordable_seeds() const;
   // The purchase panel a click on a shop object opened (a bed): its buy button, enabled only
   // when the money covers the price, and its cancel button.
   bool purchase_panel(SeenControl& buy, SeenControl& cancel) const;

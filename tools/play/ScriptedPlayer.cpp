@@ -1,5 +1,6 @@
 #include "tools/play/ScriptedPlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <ostream>
@@ -21,6 +22,8 @@ constexpr uint32_t kStretchMs = 100;
 constexpr long long kActGapMs = 300;
 constexpr long long kLookGapMs = 100;
 constexpr long long kTownGlanceMs = 2000;
+// The statistics panel's strip along the top of the farm day.
+constexpr int kPanelBottom = 64;
 
 // The logo and the loading screens wait on the loading worker, which reads the disk in real
 // time while the fast clock runs far ahead of it (seven real seconds on a busy machine are
@@ -231,6 +234,8 @@ bool ScriptedPlayer::act_(const std::string& screen) {
     // A skill, then the button that takes it; a skill at its top takes no point, so the next
     // one in turn is tried.
     static const char* const skills[] = {"gardening", "watering", "trading", "vitality", "fighting"};
+    // Opened only to look (a click on the level in the panel): its OK closes it.
+    if (click_("root/level_up/ok")) return true;
     const int turn = acts_on_screen_++;
     if (turn % 2 == 0) return click_(std::string("/progresses/") + skills[(turn / 2) % 5]) || click_("/level_up_button");
     return click_("/level_up_button");
@@ -332,9 +337,10 @@ bool ScriptedPlayer::act_in_shop_() {
     click_at_(take.centre_x(), take.centre_y());
     return true;
   }
-  const std::vector<WindowPoint> seeds = eyes_->affordable_seeds();
+  const std::vector<PlayerEyes::Seed> seeds = eyes_->affordable_seeds();
   if (!seeds.empty()) {
-    click_at_(seeds.back().x, seeds.back().y);
+    const PlayerEyes::Seed& seed = seed_to_plant_(seeds);
+    click_at_(seed.at.x, seed.at.y);
     return true;
   }
   const int bed = eyes_->next_bed_price();
@@ -360,6 +366,24 @@ bool ScriptedPlayer::act_in_shop_() {
   if (act_on_water_(f)) return true;
   if (eyes_->planted_beds() > 0) return click_("/start_day");
   return false;
+}
+
+// The plant whose first products an open delivery asks for and the farm grows least of;
+// with none asked for, the last (newest) one within the money.
+const PlayerEyes::Seed& ScriptedPlayer::seed_to_plant_(const std::vector<PlayerEyes::Seed>& seeds) const {
+  const std::map<std::string, int> wanted = eyes_->wanted_items();
+  const PlayerEyes::Seed* best = &seeds.back();
+  int fewest = -1;
+  for (const PlayerEyes::Seed& seed : seeds) {
+    const auto asked = wanted.find("p_" + seed.plant + "_1");
+    if (asked == wanted.end()) continue;
+    const int growing = eyes_->plants_of(seed.plant);
+    if (fewest < 0 || growing < fewest) {
+      fewest = growing;
+      best = &seed;
+    }
+  }
+  return *best;
 }
 
 bool ScriptedPlayer::act_on_water_(const SeenFigures& f) {
@@ -432,8 +456,13 @@ bool ScriptedPlayer::act_on_bouquets_() {
 }
 
 bool ScriptedPlayer::play_field_() {
-  const FieldView field = eyes_->field();
+  FieldView field = eyes_->field();
   if (!field.on_field || field.targets.empty()) return false;
+  // What lies under the statistics panel at the top cannot be clicked: the panel takes it.
+  field.targets.erase(std::remove_if(field.targets.begin(), field.targets.end(),
+                                     [](const FieldTarget& t) { return t.y < kPanelBottom; }),
+                      field.targets.end());
+  if (field.targets.empty()) return false;
   // Pests first (they eat the plants), then whatever the cursor offers; taking turns over
   // the targets of one kind so that a target that does not answer does not hold the hand.
   const FieldTarget& target = field.targets[static_cast<size_t>(field_turn_++) % field.targets.size()];

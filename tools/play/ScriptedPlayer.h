@@ -77,6 +77,7 @@ class ScriptedPlayer {
   bool worth_a_talk_(const PlayerEyes::Holder& holder) const;
   bool act_in_dialog_();
   bool act_on_water_(const SeenFigures& figures);
+  const PlayerEyes::Seed& seed_to_plant_(const std::vector<PlayerEyes::Seed>& seeds) const;
   void note_day_end_();
   void show_screen_(const std::string& screen);
   void note_progress_(const std::string& screen);

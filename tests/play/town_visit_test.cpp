@@ -8,23 +8,18 @@
 #include <sstream>
 #include <string>
 
-#include "tests/play/FreshHome.h"
-#include "tools/play/ScriptedPlayer.h"
+#include "tests/play/PlayNewGame.h"
 
 namespace {
 
 TEST(ScriptedPlayerInTown, TalksOnceToEachGiverAndGoesOnToTheFarmShop) {
-  playtest::FreshHome home;
   std::ostringstream out;
   play::PlayOptions options;
   options.stuck_seconds = 10;
   options.stop_at_screen = "root/shop_screen_farm";
-  options.log = &out;
-  play::ScriptedPlayer player(options);
-  const int status =
-      zorel::green_vale::game_main("greenvale -changedir=" + std::string(GV_SOURCE_DIR) + "/data", player.hooks());
-  EXPECT_EQ(status, 0);
-  const play::PlayResult& result = player.result();
+  const playtest::PlayedGame played = playtest::play_new_game(options, out);
+  EXPECT_EQ(played.status, 0);
+  const play::PlayResult& result = played.result;
   EXPECT_FALSE(result.stuck) << out.str();
   ASSERT_TRUE(result.finished) << out.str();
   // Tilda's welcome alone: Posy's six daisies are not grown, so her "not yet" is not asked for.

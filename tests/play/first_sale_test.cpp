@@ -7,24 +7,19 @@
 #include <sstream>
 #include <string>
 
-#include "tests/play/FreshHome.h"
-#include "tools/play/ScriptedPlayer.h"
+#include "tests/play/PlayNewGame.h"
 
 namespace {
 
 TEST(ScriptedPlayerSells, TheFirstDaysFlowersBecomeBouquetsAndGold) {
-  playtest::FreshHome home;
   std::ostringstream out;
   play::PlayOptions options;
   options.last_day = 3;
   options.stuck_seconds = 60;
   options.stop_after_first_sale = true;
-  options.log = &out;
-  play::ScriptedPlayer player(options);
-  const int status =
-      zorel::green_vale::game_main("greenvale -changedir=" + std::string(GV_SOURCE_DIR) + "/data", player.hooks());
-  EXPECT_EQ(status, 0);
-  const play::PlayResult& result = player.result();
+  const playtest::PlayedGame played = playtest::play_new_game(options, out);
+  EXPECT_EQ(played.status, 0);
+  const play::PlayResult& result = played.result;
   ASSERT_TRUE(result.finished) << out.str();
   EXPECT_FALSE(result.stuck) << out.str();
   ASSERT_EQ(result.days.size(), 1u) << out.str();

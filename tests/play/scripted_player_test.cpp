@@ -2,31 +2,23 @@
 // through the front end, the map, the first town and its quest, the farm shop and the first
 // farm day to its end, through window messages alone.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
-#include "tests/play/FreshHome.h"
-#include "tools/play/ScriptedPlayer.h"
+#include "tests/play/PlayNewGame.h"
 
 namespace {
 
 play::PlayResult play_to_day(int last_day, std::string& log) {
-  playtest::FreshHome home;
   std::ostringstream out;
   play::PlayOptions options;
   options.last_day = last_day;
   options.stuck_seconds = 60;
-  options.log = &out;
-  play::ScriptedPlayer player(options);
-  const int status =
-      zorel::green_vale::game_main("greenvale -changedir=" + std::string(GV_SOURCE_DIR) + "/data", player.hooks());
-  EXPECT_EQ(status, 0);
+  const playtest::PlayedGame played = playtest::play_new_game(options, out);
+  EXPECT_EQ(played.status, 0);
   log = out.str();
-  return player.result();
+  return played.result;
 }
 
 TEST(ScriptedPlayer, PlaysANewGardenerThroughTheFirstFarmDay) {
@@ -55,15 +47,11 @@ namespace {
 // A pace no button answers to: the player stands before the difficulty dialog, and gives up
 // there, naming the screen and the day (no game day has begun).
 TEST(ScriptedPlayer, GivesUpNamingTheDayAndTheScreenWhereNothingMoves) {
-  playtest::FreshHome home;
   std::ostringstream out;
   play::PlayOptions options;
   options.pace = "no_such_pace";
   options.stuck_seconds = 10;
-  options.log = &out;
-  play::ScriptedPlayer player(options);
-  zorel::green_vale::game_main("greenvale -changedir=" + std::string(GV_SOURCE_DIR) + "/data", player.hooks());
-  const play::PlayResult& result = player.result();
+  const play::PlayResult result = playtest::play_new_game(options, out).result;
   EXPECT_TRUE(result.stuck);
   EXPECT_FALSE(result.finished);
   EXPECT_EQ(result.stuck_day, 0);

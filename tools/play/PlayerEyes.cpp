@@ -141,24 +141,35 @@ std::vector<PlayerEyes::Holder> PlayerEyes::town_holders() const {
   auto* town = dynamic_cast<gv::TownScreen*>(app_.farm_screen_system().top_screen());
   if (town == nullptr) return holders;
   for (const auto& holder : town->holders()) {
-    Holder seen;
+    Holder seen = offers_of(town->town().quest_manager(), holder->name());
     seen.where = seen_control(*holder);
     if (!seen.where.enabled || holder->alpha() <= 0.0f) continue;
-    gv::QuestManager& quests = town->town().quest_manager();
-    seen.has_new = quests.holder_has_new(holder->name());
-    gv::QuestManager::SubQuestSet offered;
-    if (quests.sub_quests_of(holder->name(), offered))
-      for (gv::QuestManager::SubQuest* sub : offered) seen.can_deliver = seen.can_deliver || holds_all_of(*sub);
     holders.push_back(seen);
   }
   return holders;
 }
 
-bool PlayerEyes::large_holder(SeenControl& out) const {
+PlayerEyes::Holder PlayerEyes::offers_of(gv::QuestManager& quests, const std::string& name) const {
+  Holder seen;
+  seen.name = name;
+  seen.has_new = quests.holder_has_new(name);
+  gv::QuestManager::SubQuestSet offered;
+  if (quests.sub_quests_of(name, offered))
+    for (gv::QuestManager::SubQuest* sub : offered) {
+      std::map<std::string, int> wanted;
+      if (sub->dialog()) gather_wanted(*sub->dialog(), wanted);
+      seen.has_story = seen.has_story || (sub->dialog() && wanted.empty());
+      seen.can_deliver = seen.can_deliver || holds_all_of(*sub);
+    }
+  return seen;
+}
+
+bool PlayerEyes::large_holder(Holder& out) const {
   auto* town = dynamic_cast<gv::TownScreen*>(app_.farm_screen_system().top_screen());
   if (town == nullptr || town->large_holder() == nullptr || !town->large_holder()->is_shown()) return false;
-  out = seen_control(*town->large_holder());
-  return out.enabled;
+  out = offers_of(town->town().quest_manager(), town->large_holder()->name());
+  out.where = seen_control(*town->large_holder());
+  return out.where.enabled;
 }
 
 std::string PlayerEyes::screen() const {
@@ -255,6 +266,16 @@ int PlayerEyes::planted_beds() const {
   return farm ? farm->planted_ridges_count() : 0;
 }
 
+int PlayerEyes::plants_of(const std::string& plant) const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  int count = 0;
+  if (farm)
+    for (const auto& ridge : farm->installed_ridges())
+      if (ridge->vegetation() && plant == ridge->vegetation()->name()) ++count;
+  return count;
+}
+
 int PlayerEyes::empty_beds() const {
   gv::Game* game = session_.get_game();
   std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
@@ -297,13 +318,14 @@ bool PlayerEyes::purchase_panel(SeenControl& buy, SeenControl& cancel) const {
   return true;
 }
 
-std::vector<WindowPoint> PlayerEyes::affordable_seeds() const {
-  std::vector<WindowPoint> seeds;
+std::vector<PlayerEyes::Seed> PlayerEyes::affordable_seeds() const {
+  std::vector<Seed> seeds;
   gv::BuyVegetationControl* chooser = find_chooser(app_.mWidgetManager->popupCommandWidget);
   if (chooser == nullptr) return seeds;
   const zorel::math::Point2I origin = chooser->absolute_position();
   for (const auto& offer : chooser->offers())
-    if (offer.affordable) seeds.push_back({origin.x() + offer.x + 6, origin.y() + offer.y + 6});
+    if (offer.affordable)
+      seeds.push_back({{origin.x() + offer.x + 6, origin.y() + offer.y + 6}, offer.vegetation ? offer.vegetation->name() : ""});
   return seeds;
 }
 

@@ -81,14 +81,17 @@ class PlayerEyes {
   // On the map: the towns that take a click, in the map's order.
   std::vector<SeenControl> map_towns() const;
   // In a town: its quest givers (`has_new`: the mark over one offering a talk), and the large
-  // picture of the one chosen, which a click turns into the talk.
+  // picture of the one chosen, which a click turns into the talk. The town keeps showing the
+  // large picture of a giver whose delivery is still wanted, so what it offers decides.
   struct Holder {
+    std::string name;
     SeenControl where;
     bool has_new = false;
     bool can_deliver = false;  // the items of one of its deliveries are held
+    bool has_story = false;    // a talk that asks for nothing (told once, then it moves on)
   };
   std::vector<Holder> town_holders() const;
-  bool large_holder(SeenControl& out) const;
+  bool large_holder(Holder& out) const;
   // The town of the current farm has a delivery the player holds the items for.
   bool delivery_ready() const;
   // Units of an item held on the current farm and in the game's own inventory.
@@ -97,9 +100,14 @@ class PlayerEyes {
   bool holds_all_of(const gv::QuestManager::SubQuest& sub) const;
   // The beds of the current farm that hold a plant, and those that stand empty.
   int planted_beds() const;
+  int plants_of(const std::string& plant) const;  // beds of the current farm growing this kind
   int empty_beds() const;
   // In the farm shop's plant chooser: the plants within the money, a point on each picture.
-  std::vector<WindowPoint> affordable_seeds() const;
+  struct Seed {
+    WindowPoint at;
+    std::string plant;  // the plant's kind ("carrot"); its products are "p_carrot_<tier>"
+  };
+  std::vector<Seed> affordable_seeds() const;
   // The purchase panel a click on a shop object opened (a bed): its buy button, enabled only
   // when the money covers the price, and its cancel button.
   bool purchase_panel(SeenControl& buy, SeenControl& cancel) const;
@@ -148,6 +156,8 @@ class PlayerEyes {
   long long now_ms() const;
 
  private:
+  Holder offers_of(gv::QuestManager& quests, const std::string& name) const;
+
   gv::GameSession& session_;
   gv::App& app_;
 };

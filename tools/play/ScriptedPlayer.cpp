@@ -1,5 +1,6 @@
 #include "tools/play/ScriptedPlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <ostream>
@@ -20,6 +21,9 @@ constexpr uint32_t kStretchMs = 100;
 // A person's pause between two acts: screens fade and buttons light up meanwhile.
 constexpr long long kActGapMs = 300;
 constexpr long long kLookGapMs = 100;
+constexpr long long kTownGlanceMs = 2000;
+// The statistics panel's strip along the top of the farm day.
+constexpr int kPanelBottom = 64;
 
 // The logo and the loading screens wait on the loading worker, which reads the disk in real
 // time while the fast clock runs far ahead of it (seven real seconds on a busy machine are
@@ -180,7 +184,13 @@ void ScriptedPlayer::turn_() {
     last_screen_ = screen;
     screen_since_ms_ = eyes_->now_ms();
     acts_on_screen_ = 0;
+    if (screen == "root/quest_dialog") ++result_.talks;
     if (options_.verbose) show_screen_(screen);
+    if (!options_.stop_at_screen.empty() && screen == options_.stop_at_screen) {
+      result_.finished = true;
+      stop_("");
+      return;
+    }
   }
   note_progress_(screen);
   if (stopping_) return;
@@ -224,6 +234,8 @@ bool ScriptedPlayer::act_(const std::string& screen) {
     // A skill, then the button that takes it; a skill at its top takes no point, so the next
     // one in turn is tried.
     static const char* const skills[] = {"gardening", "watering", "trading", "vitality", "fighting"};
+    // Opened only to look (a click on the level in the panel): its OK closes it.
+    if (click_("root/level_up/ok")) return true;
     const int turn = acts_on_screen_++;
     if (turn % 2 == 0) return click_(std::string("/progresses/") + skills[(turn / 2) % 5]) || click_("/level_up_button");
     return click_("/level_up_button");
@@ -264,23 +276,31 @@ bool ScriptedPlayer::act_in_dialog_() {
   return click_("/ok");
 }
 
+bool ScriptedPlayer::worth_a_talk_(const PlayerEyes::Holder& holder) const {
+  return holder.has_new || holder.has_story || (holder.can_deliver && refused_day_ != eyes_->figures().day);
+}
+
 bool ScriptedPlayer::act_in_town_() {
-  SeenControl large;
-  if (eyes_->large_holder(large)) {
-    click_at_(large.centre_x(), large.centre_y());
+  // The town shows the large picture of a giver again after every talk, also when all it
+  // has to say is "not yet": a player calls only on a giver with news or with the goods.
+  PlayerEyes::Holder large;
+  if (eyes_->large_holder(large) && worth_a_talk_(large)) {
+    click_at_(large.where.centre_x(), large.where.centre_y());
     return true;
   }
   const std::vector<PlayerEyes::Holder> holders = eyes_->town_holders();
   for (const PlayerEyes::Holder& holder : holders)
-    if (holder.has_new || (holder.can_deliver && refused_day_ != eyes_->figures().day)) {
+    if (worth_a_talk_(holder)) {
       click_at_(holder.where.centre_x(), holder.where.centre_y());
       return true;
     }
+  // A glance over the givers before leaving: their large pictures come up meanwhile.
+  const long long here = eyes_->now_ms() - screen_since_ms_;
+  if (here < kTownGlanceMs) return false;
   // A newer town open on the map: the road goes on there.
   const std::vector<std::string> towns = eyes_->open_towns();
   if (!towns.empty() && towns.back() != eyes_->location() && click_("/to_global_map")) return true;
   if (click_("/shop_screen_farm")) return true;
-  const long long here = eyes_->now_ms() - screen_since_ms_;
   if (!holders.empty() && here > 3000) {
     click_at_(holders.front().where.centre_x(), holders.front().where.centre_y());
     return true;
@@ -317,13 +337,23 @@ bool ScriptedPlayer::act_in_shop_() {
     click_at_(take.centre_x(), take.centre_y());
     return true;
   }
-  const std::vector<WindowPoint> seeds = eyes_->affordable_seeds();
+  const std::vector<PlayerEyes::Seed> seeds = eyes_->affordable_seeds();
   if (!seeds.empty()) {
-    click_at_(seeds.back().x, seeds.back().y);
+    const PlayerEyes::Seed& seed = seed_to_plant_(seeds);
+    click_at_(seed.at.x, seed.at.y);
     return true;
   }
   const int bed = eyes_->next_bed_price();
-  if (bed > 0 && bed_tries_day_ != f.day && f.money >= bed + eyes_->cheapest_seed_price()) {
+  const bool bed_affordable = bed > 0 && f.money >= bed + eyes_->cheapest_seed_price();
+  // The faint bed under the pointer shows its own "buy" button, which opens the panel.
+  SeenControl bed_button;
+  if (bed_affordable && bed_tries_day_ == f.day && bed_button_day_ != f.day &&
+      eyes_->find("/ridges/buy_ridge", bed_button)) {
+    bed_button_day_ = f.day;
+    click_at_(bed_button.centre_x(), bed_button.centre_y());
+    return true;
+  }
+  if (bed_affordable && bed_tries_day_ != f.day) {
     const std::vector<WindowPoint> beds = eyes_->beds_for_sale();
     if (!beds.empty()) {
       bed_tries_day_ = f.day;
@@ -336,6 +366,24 @@ bool ScriptedPlayer::act_in_shop_() {
   if (act_on_water_(f)) return true;
   if (eyes_->planted_beds() > 0) return click_("/start_day");
   return false;
+}
+
+// The plant whose first products an open delivery asks for and the farm grows least of;
+// with none asked for, the last (newest) one within the money.
+const PlayerEyes::Seed& ScriptedPlayer::seed_to_plant_(const std::vector<PlayerEyes::Seed>& seeds) const {
+  const std::map<std::string, int> wanted = eyes_->wanted_items();
+  const PlayerEyes::Seed* best = &seeds.back();
+  int fewest = -1;
+  for (const PlayerEyes::Seed& seed : seeds) {
+    const auto asked = wanted.find("p_" + seed.plant + "_1");
+    if (asked == wanted.end()) continue;
+    const int growing = eyes_->plants_of(seed.plant);
+    if (fewest < 0 || growing < fewest) {
+      fewest = growing;
+      best = &seed;
+    }
+  }
+  return *best;
 }
 
 bool ScriptedPlayer::act_on_water_(const SeenFigures& f) {
@@ -408,8 +456,13 @@ bool ScriptedPlayer::act_on_bouquets_() {
 }
 
 bool ScriptedPlayer::play_field_() {
-  const FieldView field = eyes_->field();
+  FieldView field = eyes_->field();
   if (!field.on_field || field.targets.empty()) return false;
+  // What lies under the statistics panel at the top cannot be clicked: the panel takes it.
+  field.targets.erase(std::remove_if(field.targets.begin(), field.targets.end(),
+                                     [](const FieldTarget& t) { return t.y < kPanelBottom; }),
+                      field.targets.end());
+  if (field.targets.empty()) return false;
   // Pests first (they eat the plants), then whatever the cursor offers; taking turns over
   // the targets of one kind so that a target that does not answer does not hold the hand.
   const FieldTarget& target = field.targets[static_cast<size_t>(field_turn_++) % field.targets.size()];

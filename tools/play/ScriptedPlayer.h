@@ -26,6 +26,7 @@ struct PlayOptions {
   std::ostream* log = nullptr;   // one line per farm day, and why it stopped
   bool tips = false;             // keep the tutorial's tips on
   bool stop_after_first_sale = false;  // stop once the bouquets screen was left after a sale
+  std::string stop_at_screen;          // stop once this screen is on top (empty: never)
   bool verbose = false;          // also each new screen and what it shows
 };
 
@@ -49,6 +50,7 @@ struct PlayResult {
   int products_sold = 0;    // units sold one by one on the bouquets screen
   int bouquets_made = 0;    // orders filled on the bouquets screen
   int deliveries = 0;       // quest deliveries handed over
+  int talks = 0;            // quest dialogs opened
   int beds_bought = 0;
   int money_before_sale = -1;  // on the first bouquets screen, as it opened
   int money_after_sale = -1;   // as the player left it
@@ -72,8 +74,10 @@ class ScriptedPlayer {
   bool act_in_shop_();
   bool act_on_bouquets_();
   bool act_in_town_();
+  bool worth_a_talk_(const PlayerEyes::Holder& holder) const;
   bool act_in_dialog_();
   bool act_on_water_(const SeenFigures& figures);
+  const PlayerEyes::Seed& seed_to_plant_(const std::vector<PlayerEyes::Seed>& seeds) const;
   void note_day_end_();
   void show_screen_(const std::string& screen);
   void note_progress_(const std::string& screen);
@@ -104,6 +108,7 @@ class ScriptedPlayer {
   std::vector<std::string> screens_seen_;
   int bouquets_day_ = -1;     // the day whose products were taken to the bouquets screen
   int bed_tries_day_ = -1;
+  int bed_button_day_ = -1;   // the day the faint bed's own button was taken
   int town_trip_day_ = -1;
   int refused_day_ = -1;      // the day a giver showed no "yes" to a delivery thought ready
   int water_day_ = -1;           // the day water was bought (or found not for sale)

@@ -1,6 +1,6 @@
 // The game played by the scripted player, headless and fast:
 //
-//   greenplay -changedir=<data folder> [-pace=relaxed|casual|demanding] [-days=N] [-stuck=S] [-tips] [-verbose]
+//   greenplay -changedir=<data folder> [-pace=casual|hardcore] [-days=N] [-stuck=S] [-tips] [-verbose]
 //
 // -tips keeps the tutorial's tips on (the player closes them as it meets them).
 // One line per farm day (day, money, experience, level, medals, quests); the exit status is

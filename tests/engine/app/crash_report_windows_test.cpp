@@ -260,7 +260,8 @@ TEST_F(WindowsTest, ARefusedReportIsSentAgainOnlyOnRetry) {
     if (retry) {
       platform::SetMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
         boxes.push_back(request.title + ": " + request.text);
-        return platform::IDRETRY;
+        // Retry once only: a server that gave up must end the test, not resend for ever.
+        return boxes.size() == 1 ? platform::IDRETRY : platform::IDCANCEL;
       });
     } else {
       platform::SetMessageBoxHandler(nullptr);

@@ -40,8 +40,8 @@ struct ReportServer {
     thread = std::thread([this, replies] {
       for (const std::string& reply : replies) {
         platform::TcpSocket client;
-        // Long enough for a window to open on a busy machine.
-        if (!listener.Accept(client, 20000)) return;
+        // Long enough for a window to open on a busy machine (20 s was not, under a load of 40).
+        if (!listener.Accept(client, 120000)) return;
         received.push_back(gvtest::ReceiveRequest(client));
         client.Send(reply.data(), reply.size());
         client.Close();

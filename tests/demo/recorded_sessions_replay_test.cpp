@@ -16,8 +16,9 @@
 //
 // town_visit: a new gardener with six daisies in the crates, on the map; Dewmoor; Grandma
 // Tilda's quest dialog read to its end and taken (OK); "To the farm"; the products sold at the
-// bouquet counter ("Sell products"), two daisies one by one; Back to the farm shop. The
-// window: Gold 62, Crates 4/24, Water 12/15, Day 1, the farm shop with the first bed's tip.
+// bouquet counter ("Sell", under the crates), two daisies one by one; Back to the farm shop;
+// the game menu opened and left ("Back to game"). The window: Gold 62, Crates 4/24, Water
+// 12/15, Day 1, the farm shop with the first bed's tip.
 // Villages have no traders in the content, so a village's trade is its buying of products.
 //
 // late_day_location_5: a gardener far on (every village open, 2,500 crystals, 6,000

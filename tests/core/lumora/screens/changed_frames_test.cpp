@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../gui/gui_test_util.h"
+#include "SteppedScreens.h"
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/ControlEffect.h"
 #include "core/lumora/gui/StaticFillRect.h"
@@ -96,44 +96,7 @@ class CountedControlEffect : public ControlEffect {
   int done_ = 0;
 };
 
-class SteppedApp : public gui_test::QuietApp {
- public:
-  SteppedApp() { mUpdateAppStepTime = 10; }
-};
-
-class ChangedFramesTest : public ::testing::Test {
- protected:
-  SteppedApp app;
-  Nimb::WidgetManager manager{&app};
-  ScreenSystem system{&manager};
-  Nimb::MemoryImage screen;
-
-  ChangedFramesTest() {
-    manager.Resize(Nimb::Rect(0, 0, 800, 600), Nimb::Rect(0, 0, 800, 600));
-    set_screen_dimensions(800, 600);
-    screen.Create(800, 600);
-    manager.image = &screen;
-  }
-  ~ChangedFramesTest() override {
-    manager.image = nullptr;
-    while (!manager.widgets.empty()) manager.RemoveWidget(manager.widgets.front());
-  }
-
-  // One fixed update as the application runs it, then its draw pass: true when drawn.
-  bool step() {
-    manager.UpdateFrame();
-    system.calculate();
-    return manager.DrawScreen();
-  }
-  // The updates (counted from 1) among the next n that drew.
-  std::vector<int> drawn_steps(int n) {
-    std::vector<int> drawn;
-    for (int i = 1; i <= n; ++i)
-      if (step()) drawn.push_back(i);
-    return drawn;
-  }
-  uint32_t pixel(int x, int y) { return screen.GetBits()[y * 800 + x] & 0xFFFFFF; }
-};
+class ChangedFramesTest : public ::testing::Test, public stepped_screens::SteppedScreens {};
 
 TEST_F(ChangedFramesTest, AStillScreenIsDrawnOnceAndThenNoMore) {
   PaintedScreen still(&system);

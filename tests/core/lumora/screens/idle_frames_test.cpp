@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../gui/gui_test_util.h"
+#include "SteppedScreens.h"
 #include "../gui/text_test_font.h"
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/StringPushButton.h"
@@ -43,46 +43,9 @@ class GreyScreen : public BasicScreen {
   }
 };
 
-// An application whose display is (or is not) on the 3-D path, stepped every 10 ms.
-class SteppedApp : public gui_test::QuietApp {
- public:
-  explicit SteppedApp(bool three_d) : three_d_(three_d) { mUpdateAppStepTime = 10; }
-  bool Is3DAccelerated() override { return three_d_; }
-
- private:
-  bool three_d_;
-};
-
-class IdleFramesTest : public ::testing::TestWithParam<bool> {
+class IdleFramesTest : public ::testing::TestWithParam<bool>, public stepped_screens::SteppedScreens {
  protected:
-  SteppedApp app{GetParam()};
-  Nimb::WidgetManager manager{&app};
-  ScreenSystem system{&manager};
-  Nimb::MemoryImage screen;
-
-  IdleFramesTest() {
-    manager.Resize(Nimb::Rect(0, 0, 800, 600), Nimb::Rect(0, 0, 800, 600));
-    set_screen_dimensions(800, 600);
-    screen.Create(800, 600);
-    manager.image = &screen;
-  }
-  ~IdleFramesTest() override {
-    manager.image = nullptr;
-    while (!manager.widgets.empty()) manager.RemoveWidget(manager.widgets.front());
-  }
-
-  bool step() {
-    manager.UpdateFrame();
-    system.calculate();
-    return manager.DrawScreen();
-  }
-  std::vector<int> drawn_steps(int n) {
-    std::vector<int> drawn;
-    for (int i = 1; i <= n; ++i)
-      if (step()) drawn.push_back(i);
-    return drawn;
-  }
-  uint32_t pixel(int x, int y) { return screen.GetBits()[y * 800 + x] & 0xFFFFFF; }
+  IdleFramesTest() : SteppedScreens(GetParam()) {}
 };
 
 // A top-level control hidden while marked (a screen's root taken off, a pop-up closed) keeps

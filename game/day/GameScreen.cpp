@@ -18,7 +18,7 @@
 #include "game/app/GameResourceManager.h"
 #include "game/farm/Farm.h"
 #include "game/farm/FarmWell.h"
-#include "game/farm/GameEvents.h"
+#include "game/session/GameEvents.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/frontend/BugsLoadingScreen.h"

@@ -8,7 +8,7 @@
 
 #include "core/math/Point2.h"
 #include "core/math/Vector2.h"
-#include "game/pests/VisualObject.h"
+#include "game/items/VisualObject.h"
 
 namespace Nimb {
 class MemoryImage;

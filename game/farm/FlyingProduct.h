@@ -4,7 +4,7 @@
 // ends. The farm keeps them by value; a copy shares the three objects it refers to.
 #include <memory>
 
-#include "game/pests/VisualObject.h"
+#include "game/items/VisualObject.h"
 
 namespace zorel {
 namespace io {

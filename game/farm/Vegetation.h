@@ -15,7 +15,7 @@
 #include "core/math/Vector2.h"
 #include "game/farm/ProductOnVegetation.h"
 #include "game/items/InventoryItem.h"
-#include "game/pests/VisualObject.h"
+#include "game/items/VisualObject.h"
 
 namespace Nimb {
 class Image;

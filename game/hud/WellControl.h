@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/lumora/gui/Control.h"
-#include "game/pests/VisualObject.h"
+#include "game/items/VisualObject.h"
 
 namespace zorel {
 namespace green_vale {

@@ -7,7 +7,7 @@
 
 #include "core/math/Point2.h"
 #include "game/items/InventoryItem.h"
-#include "game/pests/VisualObject.h"
+#include "game/items/VisualObject.h"
 
 namespace Nimb {
 class Graphics;

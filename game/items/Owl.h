@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/math/Point2.h"
-#include "game/pests/VisualObject.h"
+#include "game/items/VisualObject.h"
 
 namespace zorel {
 namespace io {

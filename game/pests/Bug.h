@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/math/Point2.h"
-#include "game/farm/BugModifiers.h"
+#include "game/pests/BugModifiers.h"
 #include "game/pests/BugMover.h"
-#include "game/pests/VisualObject.h"
+#include "game/items/VisualObject.h"
 
 namespace Nimb {
 class Image;

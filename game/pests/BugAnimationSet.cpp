@@ -4,7 +4,7 @@
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "engine/gfx/Image.h"
 #include "game/app/GameResourceManager.h"
-#include "game/farm/Directions.h"
+#include "game/pests/Directions.h"
 #include "game/farm/Farm.h"
 #include "game/session/Game.h"
 

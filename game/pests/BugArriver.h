@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/math/Point2.h"
-#include "game/farm/BugModifiers.h"
-#include "game/pests/GameEventsListener.h"
+#include "game/pests/BugModifiers.h"
+#include "game/session/GameEventsListener.h"
 
 namespace zorel {
 namespace io {

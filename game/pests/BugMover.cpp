@@ -8,7 +8,7 @@
 #include "core/io/OStream.h"
 #include "core/lumora/sound/SoundCache.h"
 #include "engine/base/Random15.h"
-#include "game/farm/Directions.h"
+#include "game/pests/Directions.h"
 #include "game/farm/Farm.h"
 #include "game/farm/ProductOnVegetation.h"
 #include "game/farm/Ridge.h"

@@ -12,7 +12,7 @@
 #include "core/Stopwatch.h"
 #include "core/math/Point2.h"
 #include "core/math/Vector2.h"
-#include "game/pests/VisualObject.h"
+#include "game/items/VisualObject.h"
 #include "game/pests/WayMap.h"
 
 namespace zorel {

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "game/app/GameResourceManager.h"
-#include "game/farm/Directions.h"
+#include "game/pests/Directions.h"
 #include "game/farm/Farm.h"
 #include "game/farm/ProductOnVegetation.h"
 #include "game/farm/ProductStorage.h"

@@ -16,9 +16,9 @@
 #include "game/pests/DropBugItemController.h"
 #include "game/pests/DropBugPrizeController.h"
 #include "game/pests/DropProductController.h"
-#include "game/pests/GameEventsListener.h"
+#include "game/session/GameEventsListener.h"
 #include "game/pests/Helper.h"
-#include "game/pests/VisualObject.h"
+#include "game/items/VisualObject.h"
 #include "game/pests/WayMap.h"
 
 namespace zorel {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "game/pests/GameEventsListener.h"
+#include "game/session/GameEventsListener.h"
 
 namespace zorel {
 namespace io {

@@ -12,7 +12,7 @@
 #include "core/lumora/gui/TextSpot.h"
 #include "engine/gfx/Graphics.h"
 #include "game/app/App.h"
-#include "game/farm/DifficultParams.h"
+#include "game/session/DifficultParams.h"
 #include "game/farm/Farm.h"
 #include "game/hud/AutoBouquetLevelControl.h"
 #include "game/hud/BalloonPlacement.h"

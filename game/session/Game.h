@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "game/farm/DifficultParams.h"
-#include "game/farm/GameEvents.h"
-#include "game/farm/WhetherTable.h"
+#include "game/session/DifficultParams.h"
+#include "game/session/GameEvents.h"
+#include "game/session/WhetherTable.h"
 #include "game/items/InventoryManager.h"
 #include "game/progress/CharacterSkills.h"
 #include "game/progress/ExpLevels.h"

@@ -3,7 +3,7 @@
 // reading of every older version with what each lacks given its default.
 #include "core/io/RefsIo.h"
 #include "core/lumora/config/ConfigKeys.h"
-#include "game/farm/DifficultParams.h"
+#include "game/session/DifficultParams.h"
 #include "game/session/Game.h"
 #include "game/session/GameHolder.h"
 #include "game/session/GameServices.h"

@@ -30,7 +30,7 @@
 #include "game/shell/ShellSteps.h"
 #include "game/app/StartupClock.h"
 #include "game/app/XmlPatches.h"
-#include "game/farm/DifficultParams.h"
+#include "game/session/DifficultParams.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/LogoScreen.h"
 #include "game/frontend/MainMenuScreen.h"

@@ -16,7 +16,7 @@
 #include "core/lumora/sound/SoundCache.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
-#include "game/farm/GameEvents.h"
+#include "game/session/GameEvents.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemPrices.h"
 #include "game/items/Product.h"

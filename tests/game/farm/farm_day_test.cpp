@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/pests/GameEventsListener.h"
+#include "game/session/GameEventsListener.h"
 #include "tests/game/farm/FarmFixture.h"
 
 namespace {

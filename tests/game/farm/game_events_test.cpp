@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/farm/GameEvents.h"
+#include "game/session/GameEvents.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/pests/VisualObject.h"
+#include "game/items/VisualObject.h"
 
 using namespace zorel::green_vale;
 

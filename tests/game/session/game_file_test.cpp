@@ -3,7 +3,7 @@
 // of a game in progress with several farms.
 #include <gtest/gtest.h>
 
-#include "game/farm/DifficultParams.h"
+#include "game/session/DifficultParams.h"
 #include "game/session/Game.h"
 #include "game/session/GameHolder.h"
 #include "game/session/SaveFiles.h"

@@ -14,7 +14,7 @@
 #include "core/lumora/gui/Input.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Graphics.h"
-#include "game/farm/DifficultParams.h"
+#include "game/session/DifficultParams.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemIcon.h"
 #include "game/items/ItemCreator.h"

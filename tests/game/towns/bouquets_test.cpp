@@ -8,7 +8,7 @@
 #include "core/io/OStream.h"
 #include "core/io/RefsIo.h"
 #include "core/lumora/gui/StringSpot.h"
-#include "game/farm/DifficultParams.h"
+#include "game/session/DifficultParams.h"
 #include "game/hud/AutoBouquetLevelControl.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/Product.h"

@@ -1,4 +1,4 @@
-#include "game/farm/WhetherTable.h"
+#include "game/session/WhetherTable.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "game/farm/DifficultParams.h"
+#include "game/session/DifficultParams.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/farm/BugModifiers.h"
+#include "game/pests/BugModifiers.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "game/pests/VisualObject.h"
+#include "game/items/VisualObject.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/farm/Directions.h"
+#include "game/pests/Directions.h"
 
 namespace zorel {
 namespace green_vale {

@@ -19,8 +19,8 @@
 #include "core/lumora/properties/Properties.h"
 #include "game/farm/Farm.h"
 #include "game/session/Game.h"
-#include "game/session/SaveFiles.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/SaveFiles.h"
+#include "game/state/SavedClasses.h"
 #include "tests/game/support/PlainGameServices.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/gfx/Image.h"
 #include "fuzz/FuzzQuiet.h"
 #include "game/app/GameResourceManager.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/SavedClasses.h"
 
 namespace fuzzing {
 

@@ -15,7 +15,7 @@
 #include "game/items/InventoryManager.h"
 #include "game/pests/Controller.h"
 #include "game/pests/WayMap.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/SavedContainers.h"
 
 using namespace zorel;
 using namespace zorel::green_vale;

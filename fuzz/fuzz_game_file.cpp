@@ -8,9 +8,9 @@
 
 #include "fuzz/FuzzQuiet.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
-#include "game/session/SaveFiles.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/GameServices.h"
+#include "game/state/SaveFiles.h"
+#include "game/state/SavedClasses.h"
 #include "tests/game/support/PlainGameServices.h"
 
 namespace gv = zorel::green_vale;

@@ -7,8 +7,8 @@
 
 #include "fuzz/FuzzQuiet.h"
 #include "game/session/HighScores.h"
-#include "game/session/SaveFiles.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/SaveFiles.h"
+#include "game/state/SavedClasses.h"
 #include "game/session/SavedSlots.h"
 #include "game/session/User.h"
 #include "game/session/UserList.h"

@@ -13,8 +13,8 @@
 #include "fuzz/FuzzPipe.h"
 #include "fuzz/FuzzQuiet.h"
 #include "game/progress/CharacterSkills.h"
-#include "game/session/GameHolder.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/GameHolder.h"
+#include "game/state/SavedContainers.h"
 
 using namespace zorel;
 using namespace zorel::io;

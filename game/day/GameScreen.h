@@ -11,7 +11,7 @@
 
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/screens/BasicScreen.h"
-#include "game/session/GameEventsListener.h"
+#include "game/state/GameEventsListener.h"
 
 namespace Nimb {
 class MemoryImage;

@@ -18,8 +18,8 @@
 #include "game/items/Items.h"
 #include "game/progress/MedalManagers.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/GameServices.h"
+#include "game/state/SavedContainers.h"
 #include "game/farm/FarmBouquets.h"
 
 namespace zorel {

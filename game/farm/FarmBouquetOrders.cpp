@@ -8,11 +8,11 @@
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "engine/base/Random15.h"
 #include "game/app/TextLists.h"
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/farm/Farm.h"
 #include "game/items/Items.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 #include "game/farm/FarmBouquets.h"
 
 namespace zorel {

@@ -17,8 +17,8 @@
 #include "game/items/QuestItem.h"
 #include "game/pests/Bug.h"
 #include "game/pests/Controller.h"
-#include "game/session/SaveFiles.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/SaveFiles.h"
+#include "game/state/SavedContainers.h"
 #include "game/farm/FarmBouquets.h"
 
 namespace zorel {

@@ -14,7 +14,7 @@
 #include "game/farm/FarmWell.h"
 #include "game/items/Items.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 #include "platform/MessageBox.h"
 #include "platform/WinMessages.h"
 

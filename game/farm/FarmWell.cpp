@@ -10,7 +10,7 @@
 #include "game/farm/WaterStorage.h"
 #include "game/items/Water.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 
 namespace zorel {
 namespace green_vale {

@@ -13,7 +13,7 @@
 #include "game/farm/Farm.h"
 #include "game/items/InventoryManager.h"
 #include "game/session/Game.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/SavedContainers.h"
 #include "platform/Text.h"
 
 namespace zorel {

@@ -19,8 +19,8 @@
 #include "game/farm/Vegetation.h"
 #include "game/items/Items.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/GameServices.h"
+#include "game/state/SavedContainers.h"
 
 namespace zorel {
 namespace green_vale {

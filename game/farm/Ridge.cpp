@@ -6,7 +6,7 @@
 #include "game/farm/Farm.h"
 #include "game/farm/Obstacle.h"
 #include "game/farm/Vegetation.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/SavedContainers.h"
 
 namespace zorel {
 namespace green_vale {

@@ -24,7 +24,7 @@
 #include "game/items/Items.h"
 #include "game/pests/Pests.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 
 namespace zorel {
 namespace green_vale {

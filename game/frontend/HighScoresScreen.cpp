@@ -13,7 +13,7 @@
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 
 namespace zorel {
 namespace green_vale {

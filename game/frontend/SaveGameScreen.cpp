@@ -5,7 +5,7 @@
 
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "game/session/GameSession.h"
-#include "game/session/SaveFiles.h"
+#include "game/state/SaveFiles.h"
 #include "game/session/SavedGames.h"
 #include "game/session/SessionScreens.h"
 

@@ -13,7 +13,7 @@
 #include "game/app/App.h"
 #include "game/frontend/FrontEndTexts.h"
 #include "game/app/GameResourceManager.h"
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/frontend/MessageScreen.h"
 #include "game/session/GameSession.h"
 #include "game/session/SavedGames.h"

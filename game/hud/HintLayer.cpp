@@ -20,7 +20,7 @@
 #include "game/pests/Bug.h"
 #include "game/pests/Helper.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 
 namespace zorel {
 namespace green_vale {

@@ -19,7 +19,7 @@
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "engine/gfx/Color.h"
 #include "game/hud/HeartProgress.h"
-#include "game/session/GameEventsListener.h"
+#include "game/state/GameEventsListener.h"
 
 namespace zorel {
 namespace green_vale {

@@ -12,7 +12,7 @@
 #include "game/hud/HudText.h"
 #include "game/progress/TutorialManager.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 #include "game/session/GameSession.h"
 
 namespace zorel {

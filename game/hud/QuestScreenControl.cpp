@@ -22,7 +22,7 @@
 #include "game/items/InventoryManager.h"
 #include "game/quests/QuestManager.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 #include "game/towns/Town.h"
 
 namespace zorel {

@@ -6,7 +6,7 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "core/io/RefsIo.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/SavedContainers.h"
 
 namespace zorel {
 namespace green_vale {

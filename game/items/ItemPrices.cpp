@@ -1,6 +1,6 @@
 #include "game/items/ItemPrices.h"
 
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/items/InventoryItem.h"
 #include "game/progress/CharacterSkills.h"
 

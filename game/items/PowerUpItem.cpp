@@ -6,7 +6,7 @@
 #include "game/farm/Farm.h"
 #include "game/items/PowerUps.h"
 #include "game/session/Game.h"
-#include "game/session/GameHolder.h"
+#include "game/state/GameHolder.h"
 
 namespace zorel {
 namespace green_vale {

@@ -8,7 +8,7 @@
 #include "game/farm/WaterStorage.h"
 #include "game/items/ItemIcon.h"
 #include "game/session/Game.h"
-#include "game/session/GameHolder.h"
+#include "game/state/GameHolder.h"
 
 namespace zorel {
 namespace green_vale {

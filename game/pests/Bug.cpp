@@ -14,7 +14,7 @@
 #include "engine/base/Random15.h"
 #include "engine/gfx/Graphics.h"
 #include "game/app/GameResourceManager.h"
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/farm/Farm.h"
 #include "game/pests/BugAnimationSet.h"
 #include "game/session/Game.h"

@@ -13,7 +13,7 @@
 
 #include "core/math/Point2.h"
 #include "game/pests/BugModifiers.h"
-#include "game/session/GameEventsListener.h"
+#include "game/state/GameEventsListener.h"
 
 namespace zorel {
 namespace io {

@@ -12,7 +12,7 @@
 #include "engine/base/Random15.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/pests/Directions.h"
 #include "game/farm/Farm.h"
 #include "game/pests/BugAnimationSet.h"

@@ -16,7 +16,7 @@
 #include "game/pests/DropBugItemController.h"
 #include "game/pests/DropBugPrizeController.h"
 #include "game/pests/DropProductController.h"
-#include "game/session/GameEventsListener.h"
+#include "game/state/GameEventsListener.h"
 #include "game/pests/Helper.h"
 #include "game/items/VisualObject.h"
 #include "game/pests/WayMap.h"

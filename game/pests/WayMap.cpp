@@ -6,7 +6,7 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "engine/base/Random15.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/SavedContainers.h"
 
 namespace zorel {
 namespace green_vale {

@@ -8,7 +8,7 @@
 #include "core/io/OStream.h"
 #include "core/lumora/xml/Document.h"
 #include "game/app/GameResourceManager.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/SavedContainers.h"
 
 namespace zorel {
 namespace green_vale {

@@ -5,7 +5,7 @@
 
 #include "core/lumora/xml/Document.h"
 #include "game/app/GameResourceManager.h"
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 
 namespace zorel {
 namespace green_vale {

@@ -5,8 +5,8 @@
 #include "core/io/RefsIo.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
-#include "game/session/SavedClasses.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/SavedClasses.h"
+#include "game/state/SavedContainers.h"
 #include "platform/Text.h"
 
 namespace zorel {

@@ -4,7 +4,7 @@
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "game/items/InventoryItem.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 
 namespace zorel {
 namespace green_vale {

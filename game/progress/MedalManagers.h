@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/session/GameEventsListener.h"
+#include "game/state/GameEventsListener.h"
 #include "game/progress/Medal.h"
 
 namespace zorel {

@@ -6,8 +6,8 @@
 #include "game/app/GameResourceManager.h"
 #include "game/progress/CharacterSkills.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/GameServices.h"
+#include "game/state/SavedContainers.h"
 
 namespace zorel {
 namespace green_vale {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "game/session/GameEventsListener.h"
+#include "game/state/GameEventsListener.h"
 
 namespace zorel {
 namespace io {

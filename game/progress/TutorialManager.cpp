@@ -5,8 +5,8 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "core/lumora/screens/Screen.h"
-#include "game/session/GameServices.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/GameServices.h"
+#include "game/state/SavedContainers.h"
 
 namespace zorel {
 namespace green_vale {

@@ -21,7 +21,7 @@
 #include "game/session/QuestInfoStore.h"
 #include "game/quests/QuestManager.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 #include "game/quests/QuestPlace.h"
 #include "platform/MessageBox.h"
 

@@ -12,7 +12,7 @@
 #include "game/session/QuestInfoStore.h"
 #include "game/session/Game.h"
 #include "game/quests/QuestPlace.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 #include "platform/MessageBox.h"
 
 namespace zorel {

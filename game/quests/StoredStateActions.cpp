@@ -14,7 +14,7 @@
 #include "game/pests/Helper.h"
 #include "game/quests/QuestManager.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 
 namespace zorel {
 namespace green_vale {

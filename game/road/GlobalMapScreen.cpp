@@ -17,7 +17,7 @@
 #include "game/session/QuestInfoStore.h"
 #include "game/quests/QuestManager.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 #include "game/session/GameSession.h"
 #include "game/session/HighScores.h"
 #include "game/session/User.h"

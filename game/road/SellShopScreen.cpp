@@ -10,7 +10,7 @@
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemPrices.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 #include "game/towns/Trader.h"
 
 namespace zorel {

@@ -11,7 +11,7 @@
 #include "game/farm/Farm.h"
 #include "game/items/InventoryManager.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 #include "game/session/GameSession.h"
 #include "game/hud/RoadKit.h"
 #include "game/towns/Town.h"

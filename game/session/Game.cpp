@@ -8,8 +8,8 @@
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "game/farm/CommonParam.h"
 #include "game/session/QuestInfoStore.h"
-#include "game/session/GameHolder.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameHolder.h"
+#include "game/state/GameServices.h"
 
 namespace zorel {
 namespace green_vale {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "game/session/DifficultParams.h"
-#include "game/session/GameEvents.h"
-#include "game/session/WhetherTable.h"
+#include "game/state/DifficultParams.h"
+#include "game/state/GameEvents.h"
+#include "game/state/WhetherTable.h"
 #include "game/items/InventoryManager.h"
 #include "game/progress/CharacterSkills.h"
 #include "game/progress/ExpLevels.h"

@@ -3,12 +3,12 @@
 // reading of every older version with what each lacks given its default.
 #include "core/io/RefsIo.h"
 #include "core/lumora/config/ConfigKeys.h"
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/session/Game.h"
-#include "game/session/GameHolder.h"
-#include "game/session/GameServices.h"
-#include "game/session/SaveFiles.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/GameHolder.h"
+#include "game/state/GameServices.h"
+#include "game/state/SaveFiles.h"
+#include "game/state/SavedContainers.h"
 
 namespace zorel {
 namespace green_vale {

@@ -6,7 +6,7 @@
 #include "game/session/Game.h"
 #include "game/session/GameStarter.h"
 #include "game/session/HighScores.h"
-#include "game/session/SaveFiles.h"
+#include "game/state/SaveFiles.h"
 #include "game/session/SavedGames.h"
 #include "game/session/SessionScreens.h"
 #include "game/session/UserList.h"

@@ -5,8 +5,8 @@
 #include "core/TextConvert.h"
 #include "core/lumora/xml/Document.h"
 #include "game/app/DataPaths.h"
-#include "game/session/SaveFiles.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/SaveFiles.h"
+#include "game/state/SavedContainers.h"
 
 namespace zorel {
 namespace green_vale {

@@ -2,7 +2,7 @@
 
 #include "core/FileSystem.h"
 #include "game/session/Game.h"
-#include "game/session/SaveFiles.h"
+#include "game/state/SaveFiles.h"
 
 namespace zorel {
 namespace green_vale {

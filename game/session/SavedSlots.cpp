@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/session/SavedContainers.h"
+#include "game/state/SavedContainers.h"
 #include "platform/FileTime.h"
 
 namespace zorel {

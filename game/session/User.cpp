@@ -1,6 +1,6 @@
 #include "game/session/User.h"
 
-#include "game/session/SaveFiles.h"
+#include "game/state/SaveFiles.h"
 
 namespace zorel {
 namespace green_vale {

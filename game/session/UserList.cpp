@@ -6,8 +6,8 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "game/app/DataPaths.h"
-#include "game/session/SaveFiles.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/SaveFiles.h"
+#include "game/state/SavedContainers.h"
 #include "platform/CoreFiles.h"
 
 namespace zorel {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 
 namespace zorel {
 namespace green_vale {

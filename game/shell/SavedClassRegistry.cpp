@@ -13,8 +13,8 @@
 #include "game/pests/DropBugItemController.h"
 #include "game/pests/DropBugPrizeController.h"
 #include "game/pests/DropProductController.h"
-#include "game/session/GameHolder.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/GameHolder.h"
+#include "game/state/SavedClasses.h"
 #include "game/farm/BouquetItem.h"
 
 namespace zorel {

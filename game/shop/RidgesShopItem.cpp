@@ -13,7 +13,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 #include "game/app/GameResourceManager.h"
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/farm/Farm.h"
 #include "game/farm/Obstacle.h"
 #include "game/farm/Ridge.h"

@@ -7,7 +7,7 @@
 #include "game/items/ItemPrices.h"
 #include "game/items/Water.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 
 namespace zorel {
 namespace green_vale {

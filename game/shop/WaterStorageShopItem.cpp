@@ -16,7 +16,7 @@
 #include "game/hud/ControlsHolder.h"
 #include "game/progress/TutorialManager.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 #include "game/shop/BuyWaterControl.h"
 #include "game/shop/PanelText.h"
 #include "game/shop/ShopControl.h"

@@ -76,6 +76,7 @@ const std::map<std::string, int>& FolderRanks() {
       // end; the farm-day screen and its menu; the road's screens (map, towns, dialogs,
       // bouquets, trade); the makers of screens and services; the entry.
       {"game/app", 0},
+      {"game/state", 1},
       {"game/session", 1},
       {"game/progress", 1},
       {"game/items", 1},

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/session/GameEventsListener.h"
+#include "game/state/GameEventsListener.h"
 #include "tests/game/farm/FarmFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/session/GameEvents.h"
+#include "game/state/GameEvents.h"
 
 namespace {
 

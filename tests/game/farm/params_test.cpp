@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/farm/CommonParam.h"
-#include "game/session/DifficultParams.h"
-#include "game/session/WhetherTable.h"
+#include "game/state/DifficultParams.h"
+#include "game/state/WhetherTable.h"
 #include "tests/game/farm/FarmTestKit.h"
 
 using namespace zorel::green_vale;

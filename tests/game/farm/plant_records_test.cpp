@@ -11,7 +11,7 @@
 #include "game/farm/FlyingProduct.h"
 #include "game/farm/ProductStorage.h"
 #include "game/pests/DropProductController.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/SavedClasses.h"
 #include "tests/game/farm/PlantTestKit.h"
 
 using namespace zorel::green_vale;

@@ -3,7 +3,7 @@
 // and the day's renewal.
 #include <gtest/gtest.h>
 
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/farm/ProductStorage.h"
 #include "tests/game/farm/PlantTestKit.h"
 

@@ -13,7 +13,7 @@
 #include "game/frontend/MessageScreen.h"
 #include "game/frontend/SaveGameScreen.h"
 #include "game/day/GameMenuScreen.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/SavedClasses.h"
 #include "tests/game/hud/DayScreenKit.h"
 
 namespace gv = zorel::green_vale;

@@ -13,7 +13,7 @@
 #include "core/lumora/quests/QuestBook.h"
 #include "game/hud/ItemStatControl.h"
 #include "game/quests/QuestManager.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 #include "game/towns/Town.h"
 #include "game/towns/TownServices.h"
 #include "tests/game/hud/FarmHudKit.h"

@@ -19,8 +19,8 @@
 #include "game/hud/FieldControl.h"
 #include "game/hud/WellControl.h"
 #include "game/items/Water.h"
-#include "game/session/SaveFiles.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/SaveFiles.h"
+#include "game/state/SavedClasses.h"
 #include "tests/game/hud/FarmHudKit.h"
 
 namespace {

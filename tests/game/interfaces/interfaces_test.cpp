@@ -8,7 +8,7 @@
 #include "game/hud/HudServices.h"
 #include "game/items/InventoryItem.h"
 #include "game/items/Items.h"
-#include "game/session/GameEventsListener.h"
+#include "game/state/GameEventsListener.h"
 #include "game/pests/Pests.h"
 #include "game/items/VisualObject.h"
 #include "game/quests/QuestServices.h"

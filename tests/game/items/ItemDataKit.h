@@ -13,7 +13,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/GameResourceManager.h"
 #include "game/items/InventoryItem.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/SavedClasses.h"
 #include "tests/core/support/CoreTestEnv.h"
 #include "tests/game/farm/FarmTestKit.h"
 #include "tests/game/hud/HudTestKit.h"

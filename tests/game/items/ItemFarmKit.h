@@ -11,7 +11,7 @@
 #include "game/items/Product.h"
 #include "game/items/Weapon.h"
 #include "game/session/Game.h"
-#include "game/session/GameHolder.h"
+#include "game/state/GameHolder.h"
 #include "tests/game/farm/FarmFixture.h"
 
 namespace itemfarm {

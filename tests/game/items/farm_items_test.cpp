@@ -17,7 +17,7 @@
 #include "game/items/StorageItems.h"
 #include "game/items/Water.h"
 #include "game/items/WellItem.h"
-#include "game/session/GameEventsListener.h"
+#include "game/state/GameEventsListener.h"
 #include "tests/game/items/ItemDataKit.h"
 #include "tests/game/items/ItemFarmKit.h"
 

@@ -15,7 +15,7 @@
 #include "game/items/Water.h"
 #include "game/items/Weapon.h"
 #include "game/items/WellItem.h"
-#include "game/session/GameHolder.h"
+#include "game/state/GameHolder.h"
 #include "tests/core/support/StreamBytes.h"
 #include "tests/game/items/ItemDataKit.h"
 

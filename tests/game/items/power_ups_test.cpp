@@ -12,9 +12,9 @@
 #include "game/farm/Obstacle.h"
 #include "game/items/PowerUpItem.h"
 #include "game/pests/Bug.h"
-#include "game/session/GameHolder.h"
-#include "game/session/SaveFiles.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/GameHolder.h"
+#include "game/state/SaveFiles.h"
+#include "game/state/SavedClasses.h"
 #include "tests/game/items/ItemDataKit.h"
 #include "tests/game/items/PowerUpTestKit.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/lumora/xml/Document.h"
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/items/ItemPrices.h"
 #include "game/progress/CharacterSkills.h"
 #include "tests/core/support/CoreTestEnv.h"

@@ -10,7 +10,7 @@
 #include "core/lumora/config/Config.h"
 #include "core/lumora/config/ConfigKeys.h"
 #include "game/session/Game.h"
-#include "game/session/GameHolder.h"
+#include "game/state/GameHolder.h"
 #include "tests/game/farm/FarmTestKit.h"
 #include "tests/game/support/GameTestKit.h"
 #include "tests/game/support/GameWorkFolder.h"

@@ -12,7 +12,7 @@
 #include "core/io/RefsIo.h"
 #include "engine/gfx/Graphics.h"
 #include "game/pests/Controller.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/SavedContainers.h"
 #include "tests/core/support/StreamBytes.h"
 
 using namespace zorel::green_vale;

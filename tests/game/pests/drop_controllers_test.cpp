@@ -12,8 +12,8 @@
 #include "game/pests/DropBugItemController.h"
 #include "game/pests/DropBugPrizeController.h"
 #include "game/pests/DropProductController.h"
-#include "game/session/SavedClasses.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/SavedClasses.h"
+#include "game/state/SavedContainers.h"
 #include "tests/core/support/StreamBytes.h"
 
 using namespace zorel::green_vale;

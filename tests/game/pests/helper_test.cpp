@@ -10,7 +10,7 @@
 #include "core/Stopwatch.h"
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/farm/ProductOnVegetation.h"
 #include "game/farm/ProductStorage.h"
 #include "game/pests/Helper.h"

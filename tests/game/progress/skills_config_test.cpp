@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/io/IStream.h"
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/progress/CharacterSkills.h"
 #include "game/progress/ExpLevels.h"
 #include "game/progress/SkillEvents.h"

@@ -10,7 +10,7 @@
 
 #include "engine/app/AppDataPath.h"
 #include "game/app/DataPaths.h"
-#include "game/session/SaveFiles.h"
+#include "game/state/SaveFiles.h"
 #include "tests/core/support/CoreTestEnv.h"
 #include "tests/core/support/StreamBytes.h"
 

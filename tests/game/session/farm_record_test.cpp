@@ -9,8 +9,8 @@
 #include "game/farm/Obstacle.h"
 #include "game/farm/Ridge.h"
 #include "game/session/Game.h"
-#include "game/session/SaveFiles.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/SaveFiles.h"
+#include "game/state/SavedClasses.h"
 #include "tests/game/farm/FarmFixture.h"
 #include "tests/game/session/GameFileKit.h"
 

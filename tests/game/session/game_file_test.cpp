@@ -3,11 +3,11 @@
 // of a game in progress with several farms.
 #include <gtest/gtest.h>
 
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/session/Game.h"
-#include "game/session/GameHolder.h"
-#include "game/session/SaveFiles.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/GameHolder.h"
+#include "game/state/SaveFiles.h"
+#include "game/state/SavedClasses.h"
 #include "tests/game/session/GameFileKit.h"
 #include "tests/game/support/GameWorkFolder.h"
 

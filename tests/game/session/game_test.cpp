@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/session/Game.h"
 #include "tests/game/farm/FarmTestKit.h"
 #include "tests/game/support/GameTestKit.h"

@@ -6,7 +6,7 @@
 
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/session/HighScores.h"
-#include "game/session/SaveFiles.h"
+#include "game/state/SaveFiles.h"
 #include "tests/game/session/ProfilesKit.h"
 
 using namespace zorel::green_vale;

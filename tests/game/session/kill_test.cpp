@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "game/session/Game.h"
-#include "game/session/SaveFiles.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/SaveFiles.h"
+#include "game/state/SavedClasses.h"
 #include "game/session/SavedGames.h"
 #include "game/session/UserList.h"
 #include "tests/game/session/GameFileKit.h"

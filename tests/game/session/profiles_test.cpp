@@ -2,7 +2,7 @@
 // reaches nothing outside the profile's own folder, and damaged files set aside, never lost.
 #include <gtest/gtest.h>
 
-#include "game/session/SaveFiles.h"
+#include "game/state/SaveFiles.h"
 #include "game/session/UserList.h"
 #include "tests/game/session/ProfilesKit.h"
 

@@ -16,9 +16,9 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "core/io/RefsIo.h"
-#include "game/session/GameHolder.h"
-#include "game/session/SavedClasses.h"
-#include "game/session/SavedContainers.h"
+#include "game/state/GameHolder.h"
+#include "game/state/SavedClasses.h"
+#include "game/state/SavedContainers.h"
 #include "tests/core/support/StreamBytes.h"
 
 using namespace zorel;

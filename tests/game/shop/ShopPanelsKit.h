@@ -6,9 +6,9 @@
 
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
-#include "game/session/GameEvents.h"
+#include "game/state/GameEvents.h"
 #include "game/items/Product.h"
-#include "game/session/GameEventsListener.h"
+#include "game/state/GameEventsListener.h"
 #include "game/towns/Town.h"
 #include "tests/game/items/ItemFarmKit.h"
 

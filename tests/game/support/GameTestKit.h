@@ -13,7 +13,7 @@
 #include "game/items/InventoryItem.h"
 #include "game/items/InventoryManager.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 #include "game/towns/Town.h"
 
 namespace gametest {

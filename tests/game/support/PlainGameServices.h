@@ -12,7 +12,7 @@
 #include "core/lumora/screens/Screen.h"
 #include "game/items/InventoryManager.h"
 #include "game/session/Game.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 
 namespace plainservices {
 

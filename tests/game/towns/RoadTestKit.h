@@ -21,7 +21,7 @@
 #include "game/session/Game.h"
 #include "game/session/GameSession.h"
 #include "game/session/HighScores.h"
-#include "game/session/SavedClasses.h"
+#include "game/state/SavedClasses.h"
 #include "game/session/SavedGames.h"
 #include "game/session/SessionScreens.h"
 #include "game/session/User.h"

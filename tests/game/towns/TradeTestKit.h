@@ -14,11 +14,11 @@
 #include "core/lumora/gui/Input.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Graphics.h"
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemIcon.h"
 #include "game/items/ItemCreator.h"
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 #include "game/towns/Town.h"
 #include "tests/game/towns/RoadTestKit.h"
 

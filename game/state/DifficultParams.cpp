@@ -1,4 +1,4 @@
-#include "game/session/DifficultParams.h"
+#include "game/state/DifficultParams.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/session/GameHolder.h"
+#include "game/state/GameHolder.h"
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"

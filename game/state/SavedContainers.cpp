@@ -1,4 +1,4 @@
-#include "game/session/SavedContainers.h"
+#include "game/state/SavedContainers.h"
 
 namespace zorel {
 namespace io {

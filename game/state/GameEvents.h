@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/lumora/sound/SoundCache.h"
-#include "game/session/GameEventsListener.h"
+#include "game/state/GameEventsListener.h"
 
 namespace zorel {
 namespace green_vale {

@@ -1,4 +1,4 @@
-#include "game/session/SavedClasses.h"
+#include "game/state/SavedClasses.h"
 
 namespace zorel {
 namespace green_vale {

@@ -1,4 +1,4 @@
-#include "game/session/GameServices.h"
+#include "game/state/GameServices.h"
 
 #include "core/Exception.h"
 #include "core/io/RefsIo.h"

@@ -1,4 +1,4 @@
-#include "game/session/WhetherTable.h"
+#include "game/state/WhetherTable.h"
 
 #include <stdexcept>
 

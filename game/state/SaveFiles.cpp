@@ -1,4 +1,4 @@
-#include "game/session/SaveFiles.h"
+#include "game/state/SaveFiles.h"
 
 #include <sstream>
 

@@ -18,7 +18,7 @@
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/properties/Properties.h"
 #include "game/farm/Farm.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/SaveFiles.h"
 #include "game/state/SavedClasses.h"
 #include "tests/game/support/PlainGameServices.h"
@@ -50,7 +50,7 @@ struct World {
   zorel::lumora::PropertyManagers registry;
   std::shared_ptr<zorel::lumora::LumoraPropertyManager> common = std::make_shared<zorel::lumora::LumoraPropertyManager>();
   FarmServices services;
-  std::unique_ptr<gv::Game> game;
+  std::unique_ptr<gv::GameRoot> game;
 
   World() {
     fs::create_directories(folder / "xml" / "locations");
@@ -62,7 +62,7 @@ struct World {
     zorel::lumora::set_property_managers(&registry);
     gv::register_saved_classes();
     gv::GameServices::install(&services);
-    game = std::make_unique<gv::Game>("adventure");
+    game = std::make_unique<gv::GameRoot>("adventure");
     for (int i = 1; i <= 5; ++i) {
       const std::string location = "location_" + std::to_string(i);
       std::ofstream("xml/locations/" + location + ".xml")
@@ -81,7 +81,7 @@ struct World {
     fs::remove_all(folder, ec);
   }
   std::string saved() const {
-    return gv::object_file_bytes([this](zorel::io::OStream& out) { gv::Game::save(out, *game); });
+    return gv::object_file_bytes([this](zorel::io::OStream& out) { gv::GameRoot::save(out, *game); });
   }
 };
 
@@ -121,9 +121,9 @@ void LoadFiveFarms_vs_Copy(benchmark::State& state) {
   double total = 0, yardstick = 0;
   for (auto _ : state) {
     const auto a = Clock::now();
-    auto game = std::make_unique<gv::Game>();
+    auto game = std::make_unique<gv::GameRoot>();
     const gv::ReadOutcome outcome =
-        gv::read_object_bytes(bytes, [&game](zorel::io::IStream& in) { gv::Game::load(in, *game); });
+        gv::read_object_bytes(bytes, [&game](zorel::io::IStream& in) { gv::GameRoot::load(in, *game); });
     const auto b = Clock::now();
     std::memcpy(to.data(), bytes.data(), bytes.size());
     benchmark::DoNotOptimize(to.data());
@@ -144,12 +144,12 @@ void LoadFiveFarms_vs_Copy(benchmark::State& state) {
 void SaveFiveFarmsToDisk_vs_WriteSameBytes(benchmark::State& state) {
   World world;
   const std::string bytes = world.saved();
-  const gv::Game& game = *world.game;
+  const gv::GameRoot& game = *world.game;
   double total = 0, yardstick = 0;
   for (auto _ : state) {
     const auto a = Clock::now();
     const bool saved =
-        gv::write_object_file("autosave.game", [&game](zorel::io::OStream& out) { gv::Game::save(out, game); });
+        gv::write_object_file("autosave.game", [&game](zorel::io::OStream& out) { gv::GameRoot::save(out, game); });
     const auto b = Clock::now();
     gv::write_object_file("copy.game", [&bytes](zorel::io::OStream& out) { out.write(bytes.data(), static_cast<int64_t>(bytes.size())); });
     const auto c = Clock::now();

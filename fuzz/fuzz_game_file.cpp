@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/FuzzQuiet.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/state/SaveFiles.h"
 #include "game/state/SavedClasses.h"
@@ -23,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plainservices::PlainGameServices services;
   gv::GameServices::install(&services);
   {
-    auto game = std::make_unique<gv::Game>();
+    auto game = std::make_unique<gv::GameRoot>();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (gv::read_object_bytes(bytes, [&](io::IStream& in) { gv::Game::load(in, *game); }) == gv::ReadOutcome::read) {
+    if (gv::read_object_bytes(bytes, [&](io::IStream& in) { gv::GameRoot::load(in, *game); }) == gv::ReadOutcome::read) {
       // A game read whole saves again.
-      gv::object_file_bytes([&](io::OStream& out) { gv::Game::save(out, *game); });
+      gv::object_file_bytes([&](io::OStream& out) { gv::GameRoot::save(out, *game); });
     }
   }
   gv::take_save_notices();

@@ -42,7 +42,7 @@
 #include "game/progress/SkillEvents.h"
 #include "game/pests/BugAnimationSet.h"
 #include "game/progress/TutorialManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"

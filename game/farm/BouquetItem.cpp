@@ -6,7 +6,7 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/items/Product.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {

@@ -11,7 +11,8 @@
 #include "game/state/DifficultParams.h"
 #include "game/farm/Farm.h"
 #include "game/items/Items.h"
-#include "game/session/Game.h"
+#include "game/progress/CharacterSkills.h"
+#include "game/state/Game.h"
 #include "game/state/GameServices.h"
 #include "game/farm/FarmBouquets.h"
 

@@ -11,7 +11,10 @@
 #include "game/items/Items.h"
 #include "game/items/PowerUps.h"
 #include "game/pests/Pests.h"
-#include "game/session/Game.h"
+#include "game/progress/CharacterSkills.h"
+#include "game/progress/MedalManagers.h"
+#include "game/pests/Helper.h"
+#include "game/state/Game.h"
 #include "game/state/GameServices.h"
 
 namespace zorel {

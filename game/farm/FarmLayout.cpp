@@ -21,7 +21,7 @@
 #include "game/farm/WaterStorage.h"
 #include "game/items/Items.h"
 #include "game/progress/MedalManagers.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 #include "game/farm/FarmBouquets.h"
 
 namespace zorel {

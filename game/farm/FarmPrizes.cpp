@@ -10,7 +10,7 @@
 #include "game/state/DifficultParams.h"
 #include "game/farm/Farm.h"
 #include "game/items/Items.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {

@@ -13,7 +13,7 @@
 #include "game/farm/Vegetation.h"
 #include "game/farm/FarmWell.h"
 #include "game/items/Items.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 #include "game/state/GameServices.h"
 #include "platform/MessageBox.h"
 #include "platform/WinMessages.h"

@@ -9,7 +9,7 @@
 #include "game/farm/Farm.h"
 #include "game/farm/WaterStorage.h"
 #include "game/items/Water.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 #include "game/state/GameServices.h"
 
 namespace zorel {

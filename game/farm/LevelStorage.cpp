@@ -12,7 +12,7 @@
 #include "game/farm/ChangeCapacityObject.h"
 #include "game/farm/Farm.h"
 #include "game/items/InventoryManager.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 #include "game/state/SavedContainers.h"
 #include "platform/Text.h"
 

@@ -12,7 +12,7 @@
 #include "game/app/GameResourceManager.h"
 #include "game/farm/Farm.h"
 #include "game/farm/Obstacle.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {

@@ -18,7 +18,8 @@
 #include "game/farm/WaterStorage.h"
 #include "game/farm/Vegetation.h"
 #include "game/items/Items.h"
-#include "game/session/Game.h"
+#include "game/progress/TutorialManager.h"
+#include "game/state/Game.h"
 #include "game/state/GameServices.h"
 #include "game/state/SavedContainers.h"
 

@@ -23,7 +23,9 @@
 #include "game/farm/Ridge.h"
 #include "game/items/Items.h"
 #include "game/pests/Pests.h"
-#include "game/session/Game.h"
+#include "game/progress/CharacterSkills.h"
+#include "game/progress/TutorialManager.h"
+#include "game/state/Game.h"
 #include "game/state/GameServices.h"
 
 namespace zorel {

@@ -8,7 +8,7 @@
 #include "game/app/ScreenHolders.h"
 #include "game/farm/Farm.h"
 #include "game/pests/Bug.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 
 namespace zorel {

@@ -11,7 +11,7 @@
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
 #include "game/progress/TutorialManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
 

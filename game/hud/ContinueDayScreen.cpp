@@ -3,7 +3,7 @@
 #include "core/lumora/gui/text/StringButton.h"
 #include "game/app/App.h"
 #include "game/hud/HudText.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 
 namespace zorel {

@@ -25,7 +25,7 @@
 #include "game/pests/BugArriver.h"
 #include "game/pests/Helper.h"
 #include "game/pests/HelperTarget.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 
 namespace zorel {
 namespace green_vale {

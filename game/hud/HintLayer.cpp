@@ -19,7 +19,7 @@
 #include "game/items/Water.h"
 #include "game/pests/Bug.h"
 #include "game/pests/Helper.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 
 namespace zorel {

@@ -14,7 +14,7 @@
 #include "game/items/Product.h"
 #include "game/pests/Bug.h"
 #include "game/pests/Helper.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 
 namespace zorel {
 namespace green_vale {

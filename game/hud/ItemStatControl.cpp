@@ -33,7 +33,7 @@
 #include "game/items/Water.h"
 #include "game/session/QuestInfoStore.h"
 #include "game/quests/QuestManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
 #include "game/towns/Town.h"

@@ -15,7 +15,7 @@
 #include "game/app/GameResourceManager.h"
 #include "game/hud/HudText.h"
 #include "game/hud/ProgressAnimSpot.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 
 namespace zorel {

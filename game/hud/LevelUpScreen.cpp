@@ -11,7 +11,7 @@
 #include "game/hud/BalloonPlacement.h"
 #include "game/hud/HudText.h"
 #include "game/progress/TutorialManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/session/GameSession.h"
 

@@ -10,7 +10,7 @@
 #include "game/app/App.h"
 #include "game/hud/HudText.h"
 #include "game/hud/QuestScreenControl.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 
 namespace zorel {
 namespace green_vale {

@@ -21,7 +21,7 @@
 #include "game/items/InventoryItem.h"
 #include "game/items/InventoryManager.h"
 #include "game/quests/QuestManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/towns/Town.h"
 

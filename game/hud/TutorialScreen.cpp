@@ -19,7 +19,7 @@
 #include "game/farm/Vegetation.h"
 #include "game/hud/BalloonPlacement.h"
 #include "game/hud/TutorialFader.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 
 namespace zorel {
 namespace green_vale {

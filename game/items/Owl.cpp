@@ -10,7 +10,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "game/farm/Farm.h"
 #include "game/items/PowerUpObject.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {

@@ -5,7 +5,7 @@
 #include "core/io/RefsIo.h"
 #include "game/farm/Farm.h"
 #include "game/items/PowerUps.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 #include "game/state/GameHolder.h"
 
 namespace zorel {

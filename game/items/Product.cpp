@@ -10,7 +10,7 @@
 #include "game/app/TextLists.h"
 #include "game/farm/Farm.h"
 #include "game/items/ItemIcon.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {

@@ -3,7 +3,7 @@
 #include "game/farm/Farm.h"
 #include "game/farm/WaterStorage.h"
 #include "game/items/Water.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {

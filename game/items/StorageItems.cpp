@@ -7,7 +7,7 @@
 #include "game/farm/ProductStorage.h"
 #include "game/farm/WaterStorage.h"
 #include "game/items/ItemIcon.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 #include "game/state/GameHolder.h"
 
 namespace zorel {

@@ -8,8 +8,9 @@
 #include "core/lumora/xml/Document.h"
 #include "core/TextConvert.h"
 #include "game/app/GameResourceManager.h"
+#include "game/items/InventoryManager.h"
 #include "game/items/ItemIcon.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {

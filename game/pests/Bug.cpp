@@ -17,7 +17,8 @@
 #include "game/state/DifficultParams.h"
 #include "game/farm/Farm.h"
 #include "game/pests/BugAnimationSet.h"
-#include "game/session/Game.h"
+#include "game/progress/TutorialManager.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {

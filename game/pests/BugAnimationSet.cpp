@@ -6,7 +6,7 @@
 #include "game/app/GameResourceManager.h"
 #include "game/pests/Directions.h"
 #include "game/farm/Farm.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {

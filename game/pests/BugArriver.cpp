@@ -13,7 +13,7 @@
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/pests/Bug.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {

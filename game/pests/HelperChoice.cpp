@@ -19,7 +19,8 @@
 #include "game/pests/BugMover.h"
 #include "game/pests/Helper.h"
 #include "game/pests/HelperTarget.h"
-#include "game/session/Game.h"
+#include "game/progress/CharacterSkills.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {

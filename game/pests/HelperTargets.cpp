@@ -13,7 +13,8 @@
 #include "game/pests/Bug.h"
 #include "game/pests/Helper.h"
 #include "game/pests/HelperTarget.h"
-#include "game/session/Game.h"
+#include "game/progress/CharacterSkills.h"
+#include "game/state/Game.h"
 #include "engine/base/Random15.h"
 
 namespace zorel {

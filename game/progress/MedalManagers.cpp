@@ -2,8 +2,7 @@
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/ValueUpdaters.h"
-#include "game/items/InventoryItem.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 #include "game/state/GameServices.h"
 
 namespace zorel {
@@ -64,8 +63,8 @@ void GatherProductMedalManager::on_update(float) { load_levels(); }
 
 void GatherProductMedalManager::on_product_harvest(void*, InventoryItem* product) {
   CountedMedal* medal = progressing_();
-  if (!medal || !product || !product->name()) return;
-  const std::string name = product->name();
+  if (!medal || !product) return;
+  const std::string name = GameServices::get().item_name(*product);
   const std::string digit = std::to_string(medal_->get_level() + 1);
   if (!name.empty() && name.back() == digit[0]) medal->increase_count();
 }

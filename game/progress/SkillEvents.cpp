@@ -5,7 +5,7 @@
 #include "core/lumora/xml/Document.h"
 #include "game/app/GameResourceManager.h"
 #include "game/progress/CharacterSkills.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 #include "game/state/GameServices.h"
 #include "game/state/SavedContainers.h"
 

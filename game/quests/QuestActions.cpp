@@ -20,7 +20,7 @@
 #include "game/progress/Medal.h"
 #include "game/session/QuestInfoStore.h"
 #include "game/quests/QuestManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/quests/QuestPlace.h"
 #include "platform/MessageBox.h"

@@ -6,7 +6,7 @@
 #include "game/farm/Vegetation.h"
 #include "game/items/InventoryManager.h"
 #include "game/quests/QuestManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 
 namespace zorel {

@@ -10,7 +10,7 @@
 #include "core/lumora/quests/QuestBook.h"
 #include "core/lumora/quests/QuestDialog.h"
 #include "game/session/QuestInfoStore.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/quests/QuestPlace.h"
 #include "game/state/GameServices.h"
 #include "platform/MessageBox.h"

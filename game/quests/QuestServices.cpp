@@ -1,6 +1,6 @@
 #include "game/quests/QuestServices.h"
 
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 
 namespace zorel {
 namespace green_vale {

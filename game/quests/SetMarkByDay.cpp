@@ -4,7 +4,7 @@
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "game/app/TextLists.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 
 namespace zorel {
 namespace green_vale {

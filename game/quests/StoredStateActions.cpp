@@ -13,7 +13,7 @@
 #include "game/items/Weapon.h"
 #include "game/pests/Helper.h"
 #include "game/quests/QuestManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 
 namespace zorel {

@@ -21,7 +21,7 @@
 #include "game/items/Product.h"
 #include "game/progress/CharacterSkills.h"
 #include "game/progress/TutorialManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"

@@ -7,7 +7,7 @@
 #include "game/farm/Farm.h"
 #include "game/hud/ItemStatControl.h"
 #include "game/progress/TutorialManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
 #include "game/towns/BouquetItems.h"

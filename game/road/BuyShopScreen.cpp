@@ -8,7 +8,7 @@
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemCreator.h"
 #include "game/items/ItemPrices.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/towns/Trader.h"
 
 namespace zorel {

@@ -9,7 +9,7 @@
 #include "core/lumora/sound/SoundCache.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemPrices.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/towns/Trader.h"
 

@@ -10,7 +10,7 @@
 #include "game/app/Options.h"
 #include "game/farm/Farm.h"
 #include "game/items/InventoryManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/session/GameSession.h"
 #include "game/hud/RoadKit.h"

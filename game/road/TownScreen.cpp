@@ -15,7 +15,7 @@
 #include "game/app/App.h"
 #include "game/hud/BalloonPlacement.h"
 #include "game/hud/ItemStatControl.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
 #include "game/road/QuestChoiceScreens.h"

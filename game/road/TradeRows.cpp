@@ -5,7 +5,7 @@
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/items/InventoryItem.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/shop/ShopText.h"
 #include "game/hud/RoadKit.h"
 #include "game/app/TextParameters.h"

@@ -4,7 +4,7 @@
 #include "core/io/RefsIo.h"
 #include "core/lumora/config/ConfigKeys.h"
 #include "game/state/DifficultParams.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameHolder.h"
 #include "game/state/GameServices.h"
 #include "game/state/SaveFiles.h"
@@ -35,9 +35,7 @@ constexpr int64_t min_record_bytes = 8;
 
 }  // namespace
 
-std::string Game::score_table_key() const { return mode_ + "_" + difficulty_name(difficulty_); }
-
-io::OStream& Game::save(io::OStream& out, const Game& game) {
+io::OStream& GameRoot::save(io::OStream& out, const GameRoot& game) {
   GameServices& services = game.services_;
   io::write_int32(out, file_version);
   io::write_ref(out, game.holder_);
@@ -69,14 +67,14 @@ io::OStream& Game::save(io::OStream& out, const Game& game) {
   io::write_string_list(out, game.gained_medals_);
   io::write_bool(out, game.helper_ != nullptr);
   if (game.helper_) services.write_helper(out, *game.helper_);
-  services.write_quest_info(out, const_cast<Game&>(game));
+  services.write_quest_info(out, const_cast<GameRoot&>(game));
   io::write_int32(out, game.crystals_);
   io::write_int32(out, game.earned_crystals_);
   io::write_string(out, game.quest_info_group_);
   return out;
 }
 
-io::IStream& Game::load(io::IStream& in, Game& game) {
+io::IStream& GameRoot::load(io::IStream& in, GameRoot& game) {
   GameServices& services = game.services_;
   int32_t version = 0;
   io::read_int32(in, version);
@@ -149,7 +147,7 @@ io::IStream& Game::load(io::IStream& in, Game& game) {
 }
 
 // The farms, then the towns, each under its location's name.
-void Game::read_places_(io::IStream& in, Game& game) {
+void GameRoot::read_places_(io::IStream& in, GameRoot& game) {
   GameServices& services = game.services_;
   game.farms_.clear();
   int32_t count = io::read_container_count(in, min_record_bytes);
@@ -167,7 +165,7 @@ void Game::read_places_(io::IStream& in, Game& game) {
   }
 }
 
-void Game::complete_load_() {
+void GameRoot::complete_load_() {
   holder_->set_game(this);
   services_.load_items(*this, holder_);
   for (const auto& task : task_items_left_) services_.register_quest_item(*this, task.first);

@@ -3,7 +3,7 @@
 #include "core/Exception.h"
 #include "core/FileSystem.h"
 #include "game/app/DataPaths.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameStarter.h"
 #include "game/session/HighScores.h"
 #include "game/state/SaveFiles.h"

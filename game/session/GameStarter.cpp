@@ -1,6 +1,6 @@
 #include "game/session/GameStarter.h"
 
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/HighScores.h"
 #include "game/session/SessionScreens.h"

@@ -1,7 +1,7 @@
 #include "game/session/SavedGames.h"
 
 #include "core/FileSystem.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/SaveFiles.h"
 
 namespace zorel {
@@ -11,9 +11,11 @@ SavedGames::SavedGames(std::string folder) : folder_(std::move(folder)) {}
 
 SavedGames::~SavedGames() = default;
 
+Game* SavedGames::get_game() const { return game_.get(); }
+
 void SavedGames::new_game(const std::string& mode) {
   mode_ = mode;
-  std::unique_ptr<Game> game = std::make_unique<Game>(mode);
+  std::unique_ptr<GameRoot> game = std::make_unique<GameRoot>(mode);
   game_ = std::move(game);
 }
 
@@ -38,8 +40,8 @@ bool SavedGames::has_autosave(const std::string& mode) const { return file_exist
 
 bool SavedGames::autosave() {
   if (!game_) return false;
-  const Game& game = *game_;
-  if (write_object_file(autosave_path(mode_), [&game](io::OStream& out) { Game::save(out, game); })) return true;
+  const GameRoot& game = *game_;
+  if (write_object_file(autosave_path(mode_), [&game](io::OStream& out) { GameRoot::save(out, game); })) return true;
   add_save_notice("The game could not be saved; the previous autosave is kept.");
   return false;
 }
@@ -51,8 +53,8 @@ bool SavedGames::load_slot(const std::string& mode, int slot) { return load_(mod
 bool SavedGames::load_(const std::string& mode, const std::string& path, int slot) {
   mode_ = mode;
   game_.reset();
-  auto game = std::make_unique<Game>();
-  const ReadOutcome outcome = read_object_file(path, [&game](io::IStream& in) { Game::load(in, *game); });
+  auto game = std::make_unique<GameRoot>();
+  const ReadOutcome outcome = read_object_file(path, [&game](io::IStream& in) { GameRoot::load(in, *game); });
   if (outcome == ReadOutcome::read) {
     game_ = std::move(game);
     return true;
@@ -79,9 +81,9 @@ bool SavedGames::save_slot(int slot) {
   if (!game_) return false;
   SavedSlots& slots = get_slots();
   if (slot < 0 || slot >= static_cast<int>(slots.records.size())) return false;
-  const Game& game = *game_;
+  const GameRoot& game = *game_;
   const std::string path = slot_path(mode_, slot);
-  if (!write_object_file(path, [&game](io::OStream& out) { Game::save(out, game); })) {
+  if (!write_object_file(path, [&game](io::OStream& out) { GameRoot::save(out, game); })) {
     add_save_notice("The game could not be saved.");
     return false;
   }

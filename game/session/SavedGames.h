@@ -13,6 +13,7 @@ namespace zorel {
 namespace green_vale {
 
 class Game;
+class GameRoot;
 
 class SavedGames {
  public:
@@ -22,7 +23,7 @@ class SavedGames {
   SavedGames(const SavedGames&) = delete;
   SavedGames& operator=(const SavedGames&) = delete;
 
-  Game* get_game() const { return game_.get(); }
+  Game* get_game() const;
   bool has_game() const { return game_ != nullptr; }
   const std::string& get_mode() const { return mode_; }
   const std::string& get_folder() const { return folder_; }
@@ -58,7 +59,7 @@ class SavedGames {
   bool save_index_(const std::string& mode, const SavedSlots& slots) const;
 
   std::string folder_;
-  std::unique_ptr<Game> game_;
+  std::unique_ptr<GameRoot> game_;
   std::string mode_;
   std::map<std::string, std::shared_ptr<SavedSlots>> slot_lists_;
 };

@@ -15,7 +15,7 @@
 #include "game/pests/BugAnimationSet.h"
 #include "game/pests/Helper.h"
 #include "game/quests/QuestServices.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
 #include "game/towns/Town.h"
@@ -118,6 +118,8 @@ std::string AppGameServices::weapon_name(const Weapon& weapon) { return weapon.n
 std::shared_ptr<BugAnimationSet> AppGameServices::make_bug_animations(const std::string& bug_name) {
   return std::make_shared<BugAnimationSet>(bug_name);
 }
+
+std::string AppGameServices::item_name(const InventoryItem& item) { return item.name() ? item.name() : ""; }
 
 std::string AppGameServices::bug_kind(Bug& bug) { return bug.name(); }
 Game* AppGameServices::game_of(Bug& bug) { return bug.farm() ? bug.farm()->game() : nullptr; }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/progress/Medal.h"
 #include "game/state/GameServices.h"
 
 namespace zorel {
@@ -42,6 +43,7 @@ class AppGameServices : public GameServices {
   void register_quest_item(Game& game, const std::string& name) override;
   void register_prototype(Game& game, const InventoryItem& item) override;
   std::string water_item_name() override;
+  std::string item_name(const InventoryItem& item) override;
   bool is_bonus_product(const InventoryItem& item) override;
   std::shared_ptr<InventoryItem> make_weapon_item(const std::string& name) override;
   std::string weapon_cursor(const Weapon& weapon) override;

@@ -11,7 +11,7 @@
 #include "game/farm/Farm.h"
 #include "game/farm/Vegetation.h"
 #include "game/items/ItemPrices.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/shop/ShopText.h"
 #include "game/app/TextParameters.h"
 

@@ -15,7 +15,7 @@
 #include "game/farm/Farm.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/Water.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/shop/ShopPurchases.h"
 #include "game/shop/ShopText.h"
 #include "game/shop/PanelText.h"

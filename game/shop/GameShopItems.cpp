@@ -1,12 +1,12 @@
 // The game's shop-entry prototypes, made when the shop first asks for them; they depend only
 // on the game they are made for.
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/shop/ShopItemRegistry.h"
 
 namespace zorel {
 namespace green_vale {
 
-ShopItemRegistry& Game::get_shop_items() {
+ShopItemRegistry& GameRoot::get_shop_items() {
   if (!shop_items_) shop_items_ = std::make_shared<ShopItemRegistry>(this);
   return *shop_items_;
 }

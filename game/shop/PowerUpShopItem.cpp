@@ -12,7 +12,7 @@
 #include "game/farm/Farm.h"
 #include "game/items/PowerUpItem.h"
 #include "game/items/PowerUps.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 
 namespace zorel {
 namespace green_vale {

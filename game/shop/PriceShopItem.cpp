@@ -8,7 +8,7 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/app/GameResourceManager.h"
 #include "game/hud/ControlsHolder.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/shop/ShopControl.h"
 #include "game/shop/ShopText.h"
 

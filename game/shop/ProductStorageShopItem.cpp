@@ -18,7 +18,7 @@
 #include "game/items/Product.h"
 #include "game/progress/TutorialManager.h"
 #include "game/app/App.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/shop/PanelText.h"
 #include "game/shop/ShopControl.h"

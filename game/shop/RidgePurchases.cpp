@@ -12,7 +12,7 @@
 #include "game/farm/Vegetation.h"
 #include "game/items/ItemPrices.h"
 #include "game/pests/ComeUpControlFromPointController.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/shop/BuyShopItemControl.h"
 #include "game/shop/BuyVegetationControl.h"
 #include "game/shop/ControlSnapshot.h"

@@ -19,7 +19,7 @@
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/items/ItemPrices.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/shop/BuyVegetationControl.h"
 #include "game/shop/ShopButtonCtrl.h"
 #include "game/shop/ShopControl.h"

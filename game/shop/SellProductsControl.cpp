@@ -20,7 +20,7 @@
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemPrices.h"
 #include "game/items/Product.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/shop/ShopText.h"
 #include "game/shop/PanelText.h"

@@ -17,7 +17,7 @@
 #include "game/hud/ItemStatControl.h"
 #include "game/hud/WhetherTimeControl.h"
 #include "game/pests/ComeUpControlFromPointController.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/shop/BuyShopItemControl.h"
 #include "game/shop/ControlSnapshot.h"
 #include "game/shop/RidgesShopItem.h"

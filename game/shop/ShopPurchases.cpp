@@ -6,7 +6,7 @@
 #include "game/farm/LevelStorage.h"
 #include "game/items/ItemPrices.h"
 #include "game/items/Water.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 
 namespace zorel {

@@ -7,7 +7,7 @@
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Graphics.h"
 #include "game/app/NumberFormat.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/app/TextParameters.h"
 
 namespace zorel {

@@ -12,7 +12,7 @@
 #include "game/farm/Farm.h"
 #include "game/farm/ProductStorage.h"
 #include "game/hud/BalloonPlacement.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
 #include "game/shop/RidgesShopItem.h"

@@ -1,7 +1,7 @@
 #include "game/shop/StorageShopItem.h"
 
 #include "engine/gfx/MemoryImage.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/shop/PanelText.h"
 
 namespace zorel {

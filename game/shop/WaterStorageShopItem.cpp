@@ -15,7 +15,7 @@
 #include "game/farm/WaterStorage.h"
 #include "game/hud/ControlsHolder.h"
 #include "game/progress/TutorialManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/shop/BuyWaterControl.h"
 #include "game/shop/PanelText.h"

@@ -17,7 +17,7 @@
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemPrices.h"
 #include "game/progress/TutorialManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/shop/WellNames.h"
 
 namespace zorel {

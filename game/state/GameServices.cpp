@@ -2,9 +2,6 @@
 
 #include "core/Exception.h"
 #include "core/io/RefsIo.h"
-#include "game/farm/Farm.h"
-#include "game/pests/Helper.h"
-#include "game/session/Game.h"
 
 namespace zorel {
 namespace green_vale {
@@ -26,14 +23,6 @@ namespace {
 }
 }  // namespace
 
-void GameServices::write_farm(io::OStream& out, Farm& farm) { Farm::save(out, farm); }
-
-std::shared_ptr<Farm> GameServices::read_farm(io::IStream& in, Game& game, std::string& location) {
-  auto farm = std::make_shared<Farm>(&game);
-  Farm::load(in, *farm);
-  location = farm->location();
-  return farm;
-}
 QuestPlace& GameServices::quest_place(SimpleTown&) { missing("the towns' quests"); }
 
 void GameServices::write_town(io::OStream&, SimpleTown&) { missing("towns"); }
@@ -51,14 +40,6 @@ std::shared_ptr<Weapon> GameServices::read_weapon(io::IStream& in) {
   return nullptr;
 }
 
-void GameServices::write_helper(io::OStream& out, Helper& helper) { green_vale::write_helper(out, helper); }
-
-std::shared_ptr<Helper> GameServices::read_helper(io::IStream& in, Game& game) {
-  auto helper = std::make_shared<Helper>();
-  green_vale::read_helper(in, *helper);
-  if (std::shared_ptr<Farm> farm = game.get_current_farm()) helper->set_farm(farm.get());
-  return helper;
-}
 void GameServices::write_quest_info(io::OStream&, Game&) { missing("the quest information"); }
 void GameServices::read_quest_info(io::IStream&, Game&) { missing("the quest information"); }
 

@@ -6,9 +6,9 @@
 // (install) before the first game is made.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/math/Point2.h"
-#include "game/progress/Medal.h"
 
 namespace zorel {
 namespace io {
@@ -31,6 +31,7 @@ class Helper;
 class InventoryItem;
 class InventoryManager;
 class ItemCreator;
+class Medal;
 class QuestPlace;
 class SimpleTown;
 class Vegetation;
@@ -72,6 +73,9 @@ class GameServices {
   // conditions and saves can make that item by name.
   virtual void register_prototype(Game&, const InventoryItem&) {}
   virtual std::string water_item_name() = 0;
+  // The item's prototype key ("" for an item without one), for those that count items by
+  // name below the items.
+  virtual std::string item_name(const InventoryItem& item) = 0;
   // A product that carries bonuses is applied, never stored.
   virtual bool is_bonus_product(const InventoryItem& item) = 0;
   // The weapon of that name as an item of the global inventory.
@@ -96,7 +100,8 @@ class GameServices {
   // The session: its screens, the custom cursor, the current user's medals and flags.
   virtual void pop_top_screen(GameSession& session) = 0;
   virtual void set_cursor(GameSession& session, const std::string& cursor) = 0;
-  virtual MedalList* user_medals(GameSession* session) = 0;  // null without a user
+  // The user's medal list (MedalList); null without a user.
+  virtual std::vector<std::shared_ptr<Medal>>* user_medals(GameSession* session) = 0;
   virtual bool user_has_flag(GameSession* session, const std::string& flag) = 0;
   virtual void set_user_flag(GameSession* session, const std::string& flag) = 0;
   virtual std::unique_ptr<screens::Screen> make_tutorial_screen(GameSession* session,
@@ -107,7 +112,7 @@ class GameServices {
   // The records of the game file that their subsystems write. Until a subsystem offers
   // them, writing or reading one fails the save or the load (a logic error).
   // A farm's record carries its location name, which read_farm gives back; by default the
-  // farm's own record.
+  // farm's own record (defined beside it, in game/farm).
   virtual void write_farm(io::OStream& out, Farm& farm);
   virtual std::shared_ptr<Farm> read_farm(io::IStream& in, Game& game, std::string& location);
   // A town's record carries its name.
@@ -116,7 +121,8 @@ class GameServices {
   // The current weapon as a shared reference (a null weapon works without a subsystem).
   virtual void write_weapon(io::OStream& out, const std::shared_ptr<Weapon>& weapon);
   virtual std::shared_ptr<Weapon> read_weapon(io::IStream& in);
-  // The helper's record; reading gives it the current farm when the game stands on one.
+  // The helper's record; reading gives it the current farm when the game stands on one. By
+  // default the helper's own record (defined beside it, in game/pests).
   virtual void write_helper(io::OStream& out, Helper& helper);
   virtual std::shared_ptr<Helper> read_helper(io::IStream& in, Game& game);
   // The quest information of the game.

@@ -9,7 +9,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 #include "game/farm/Farm.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/farm/FarmBouquets.h"
 
 namespace zorel {

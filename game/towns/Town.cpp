@@ -5,7 +5,7 @@
 #include "core/lumora/quests/QuestTexts.h"
 #include "game/app/DataPaths.h"
 #include "game/session/QuestInfoStore.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 
 namespace zorel {
 namespace green_vale {

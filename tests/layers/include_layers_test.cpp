@@ -39,9 +39,8 @@ std::string TopFolder(const std::string& path) { return path.substr(0, path.find
 
 // The rank of each source folder inside engine/, core/ and game/, lowest first, counted inside
 // its layer; a file includes only its own folder and folders of a lower rank. Folders that
-// still include each other share a rank until they are parted: in the game, the session, the
-// progress, the items, the pests and the farm (they still reach each other directly). No
-// other two folders share one.
+// still include each other share a rank until they are parted: in the game, the items, the
+// pests and the farm (they still reach each other directly). No other two folders share one.
 const std::map<std::string, int>& FolderRanks() {
   static const std::map<std::string, int> ranks = {
       {"engine/base", 0},
@@ -70,27 +69,29 @@ const std::map<std::string, int>& FolderRanks() {
       {"core/lumora/gui/layout", 16},
       {"core/lumora/app", 17},
       {"core/lumora/quests", 18},
-      // The game: the application object and the data it reads; the models below the quests;
-      // the quests, which see their town only as a quest place; the towns, which hold their
-      // quest managers; the heads-up controls and pop-ups over them; the farm shop; the front
-      // end; the farm-day screen and its menu; the road's screens (map, towns, dialogs,
-      // bouquets, trade); the makers of screens and services; the entry.
+      // The game: the application object and the data it reads; the game's state with its
+      // records and its services table; the progress (skills, levels, medals, tutorials);
+      // the items, the pests and the farm; the session with the game's root; the quests,
+      // which see their town only as a quest place; the towns, which hold their quest
+      // managers; the heads-up controls and pop-ups over them; the farm shop; the front end;
+      // the farm-day screen and its menu; the road's screens (map, towns, dialogs, bouquets,
+      // trade); the makers of screens and services; the entry.
       {"game/app", 0},
       {"game/state", 1},
-      {"game/session", 1},
-      {"game/progress", 1},
-      {"game/items", 1},
-      {"game/pests", 1},
-      {"game/farm", 1},
-      {"game/quests", 2},
-      {"game/towns", 3},
-      {"game/hud", 4},
-      {"game/shop", 5},
-      {"game/frontend", 6},
-      {"game/day", 7},
-      {"game/road", 8},
-      {"game/shell", 9},
-      {"game", 10},
+      {"game/progress", 2},
+      {"game/items", 3},
+      {"game/pests", 3},
+      {"game/farm", 3},
+      {"game/session", 4},
+      {"game/quests", 5},
+      {"game/towns", 6},
+      {"game/hud", 7},
+      {"game/shop", 8},
+      {"game/frontend", 9},
+      {"game/day", 10},
+      {"game/road", 11},
+      {"game/shell", 12},
+      {"game", 13},
   };
   return ranks;
 }
@@ -173,8 +174,8 @@ std::vector<std::string> IncludesUpTheFolderRanks(const std::vector<Include>& in
 // the front end, the farm shop, the road's screens and the makers are never included (the farm
 // drives its day's controls through its host interface, FarmViewHost).
 std::vector<std::string> ModelIncludesOfScreens(const std::vector<Include>& includes) {
-  static const std::set<std::string> models = {"game/session", "game/progress", "game/items", "game/pests",
-                                               "game/farm",    "game/quests",   "game/towns"};
+  static const std::set<std::string> models = {"game/state", "game/session", "game/progress", "game/items",
+                                               "game/pests", "game/farm",    "game/quests",   "game/towns"};
   static const std::set<std::string> screens = {"game/hud", "game/frontend", "game/shop", "game/day",
                                                 "game/road", "game/shell", "game"};
   std::vector<std::string> offending;
@@ -288,12 +289,24 @@ TEST(IncludeLayers, TheScanCatchesAnUpwardAndASystemInclude) {
   fs::create_directories(root / "game" / "quests");
   {
     std::ofstream out(root / "game" / "quests" / "Call.cpp");
-    out << "#include \"game/towns/Town.h\"\n#include \"game/farm/Farm.h\"\n#include \"game/session/Game.h\"\n";
+    out << "#include \"game/towns/Town.h\"\n#include \"game/farm/Farm.h\"\n#include \"game/session/GameRoot.h\"\n";
   }
   fs::create_directories(root / "game" / "towns");
   {
     std::ofstream out(root / "game" / "towns" / "Inn.cpp");
     out << "#include \"game/quests/QuestManager.h\"\n#include \"game/farm/Farm.h\"\n";
+  }
+  // The progress stands below the items it counts, and the game's state below everything
+  // the root holds.
+  fs::create_directories(root / "game" / "progress");
+  {
+    std::ofstream out(root / "game" / "progress" / "Tally.cpp");
+    out << "#include \"game/items/InventoryItem.h\"\n#include \"game/state/Game.h\"\n";
+  }
+  fs::create_directories(root / "game" / "state");
+  {
+    std::ofstream out(root / "game" / "state" / "Root.cpp");
+    out << "#include \"game/session/GameRoot.h\"\n#include \"game/progress/Medal.h\"\n#include \"game/app/App.h\"\n";
   }
   const std::vector<std::string> upward = IncludesUpTheFolderRanks(ReadIncludes(root, {"engine/res"}));
   const std::vector<Include> gameIncludes = ReadIncludes(root, {"game"});
@@ -326,6 +339,9 @@ TEST(IncludeLayers, TheScanCatchesAnUpwardAndASystemInclude) {
                                                   "game/farm/Day.cpp:3 includes game/road/TownScreen.h",
                                                   "game/items/Can.cpp:1 includes game/hud/WellControl.h",
                                                   "game/items/Can.cpp:2 includes game/shop/ShopItem.h",
-                                                  "game/quests/Call.cpp:1 includes game/towns/Town.h"}))
+                                                  "game/progress/Tally.cpp:1 includes game/items/InventoryItem.h",
+                                                  "game/quests/Call.cpp:1 includes game/towns/Town.h",
+                                                  "game/state/Root.cpp:1 includes game/session/GameRoot.h",
+                                                  "game/state/Root.cpp:2 includes game/progress/Medal.h"}))
       << ::testing::PrintToString(gameUpward);
 }

@@ -25,7 +25,7 @@
 #include "game/items/InventoryItem.h"
 #include "game/items/Product.h"
 #include "game/session/SessionScreens.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/SavedGames.h"
 #include "game/session/UserList.h"

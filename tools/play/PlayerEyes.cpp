@@ -10,7 +10,7 @@
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "game/app/App.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
 #include "game/farm/Farm.h"

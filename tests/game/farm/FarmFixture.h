@@ -12,7 +12,7 @@
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/app/GameResourceManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "tests/game/farm/FarmTestKit.h"
 #include "tests/game/support/GameTestKit.h"
 #include "tests/game/support/GameWorkFolder.h"
@@ -31,7 +31,7 @@ inline void write_location(const std::string& location, const std::string& farm_
 struct FarmWorld {
   gametest::RecordingServices services;
   CommonTree tree;
-  gv::Game game;
+  gv::GameRoot game;
   explicit FarmWorld(const std::string& properties = "") : tree(properties) {}
   std::unique_ptr<gv::Farm> farm(const std::string& location) { return std::make_unique<gv::Farm>(&game, location); }
 };

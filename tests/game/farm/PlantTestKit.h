@@ -24,7 +24,7 @@
 #include "game/items/Water.h"
 #include "game/pests/Bug.h"
 #include "game/pests/BugAnimationSet.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "tests/core/support/CoreTestEnv.h"
 #include "tests/game/farm/FarmTestKit.h"
 #include "tests/game/support/GameTestKit.h"
@@ -233,14 +233,14 @@ struct PlantWorld {
   farmtest::CommonTree tree;
   PictureSkin skin{plant_pictures()};
   FarmServices services;
-  std::unique_ptr<gv::Game> game;
+  std::unique_ptr<gv::GameRoot> game;
   std::shared_ptr<gv::Farm> farm;
   EventLog events;
   std::vector<std::shared_ptr<gv::Ridge>> ridges;
 
   explicit PlantWorld(const std::string& more_properties = "") : tree(plant_kinds() + more_properties) {
     Nimb::SeedRand15(1);
-    game = std::make_unique<gv::Game>();
+    game = std::make_unique<gv::GameRoot>();
     game->set_location("location_t");
     farm = game->get_current_farm();
     farm->way_map().init(800, 600, 25, 15);  // the field's walk grid

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/state/GameEvents.h"
+#include "game/session/GameRoot.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(EventsTest, EveryEventReachesListenersInOrderAfterItsSound) {
   Vegetation plant;
   Helper helper;
   Farm farm;
-  Game game;
+  GameRoot game;
   Item item;
   Point point;
   struct Case {

@@ -17,6 +17,7 @@
 #include "game/farm/ProductStorage.h"
 #include "game/farm/WaterStorage.h"
 #include "game/farm/Obstacle.h"
+#include "game/session/GameRoot.h"
 #include "tests/core/support/InDataFolder.h"
 #include "tests/game/farm/PlantTestKit.h"
 
@@ -42,7 +43,7 @@ struct GameData {
       std::make_shared<zorel::lumora::LumoraPropertyManager>();
   std::unique_ptr<planttest::PictureSkin> skin;
   LocationFarms services;
-  std::unique_ptr<Game> game;
+  std::unique_ptr<GameRoot> game;
   std::shared_ptr<Farm> farm;
   planttest::EventLog events;
 
@@ -53,7 +54,7 @@ struct GameData {
     zorel::lumora::set_property_managers(&registry);
     skin = std::make_unique<planttest::PictureSkin>("xml/resource.xml");
     Nimb::SeedRand15(45);
-    game = std::make_unique<Game>();
+    game = std::make_unique<GameRoot>();
     game->set_location("location_1");
     farm = game->get_current_farm();
     game->get_event_listeners().add_listener(&events);

@@ -27,7 +27,7 @@
 #include "game/farm/ProductStorage.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/WaterStorage.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "tests/game/support/DiskImageHost.h"
 #include "tests/game/support/GameTestKit.h"
 
@@ -67,7 +67,7 @@ class FarmPictures : public ::testing::Test {
     zorel::lumora::set_skin_language("en");
     zorel::lumora::set_text_file("xml/en/en.xml");
     zorel::lumora::create_skin_and_load(&resources_, "Common");
-    game_ = std::make_unique<gv::Game>();
+    game_ = std::make_unique<gv::GameRoot>();
   }
   void TearDown() override {
     if (previous_.empty()) return;
@@ -99,7 +99,7 @@ class FarmPictures : public ::testing::Test {
   std::shared_ptr<zorel::lumora::LumoraPropertyManager> common_ = std::make_shared<zorel::lumora::LumoraPropertyManager>();
   DiskHost host_;
   Nimb::ResourceManager resources_{&host_};
-  std::unique_ptr<gv::Game> game_;
+  std::unique_ptr<gv::GameRoot> game_;
 };
 
 TEST_F(FarmPictures, EveryFarmStartsWhereItsDataPutsIt) {

@@ -11,7 +11,7 @@
 #include "game/farm/Farm.h"
 #include "game/items/QuestItem.h"
 #include "game/pests/BugAnimationSet.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/SavedGames.h"
 #include "game/session/User.h"
 #include "game/session/UserList.h"
@@ -66,7 +66,7 @@ TEST_F(ProgramServices, QuestItemsBecomePrototypesOfTheirOwnGame) {
   EXPECT_STREQ(made->name(), "snail_shell");
   EXPECT_NE(made, program.create_item(game, "snail_shell"));  // a fresh copy each time
 
-  gv::Game other("adventure");
+  gv::GameRoot other("adventure");
   EXPECT_FALSE(program.has_item(other, "snail_shell"));
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/items/Product.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/SavedGames.h"
 #include "game/session/User.h"
 #include "game/session/UserList.h"
@@ -37,7 +37,7 @@ TEST_F(GrownProducts, ARegisteredProductIsMadeByNameForItsOwnGameOnly) {
   EXPECT_STREQ(made->name(), "p_romashka_1");
   EXPECT_STREQ(made->kind(), daisy.kind());
 
-  gv::Game other("adventure");
+  gv::GameRoot other("adventure");
   EXPECT_FALSE(program.has_item(other, "p_romashka_1"));
 }
 

@@ -12,7 +12,7 @@
 #include "game/frontend/NewOrContinueGameScreen.h"
 #include "game/frontend/SelectDifficultScreen.h"
 #include "game/progress/TutorialManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/SavedGames.h"
 #include "game/session/User.h"
 #include "game/session/UserList.h"

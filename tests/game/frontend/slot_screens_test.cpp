@@ -12,7 +12,7 @@
 #include "game/frontend/LoadGameScreen.h"
 #include "game/frontend/MessageScreen.h"
 #include "game/frontend/SaveGameScreen.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "tests/game/frontend/FrontEndKit.h"
 
 namespace gv = zorel::green_vale;

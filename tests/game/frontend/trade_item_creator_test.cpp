@@ -7,7 +7,7 @@
 
 #include "game/shell/AppGameServices.h"
 #include "game/items/ItemCreator.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "tests/game/frontend/FrontEndKit.h"
 
 namespace gv = zorel::green_vale;
@@ -21,8 +21,8 @@ struct GameItemCreator : fronttest::FrontEnd {
 }  // namespace
 
 TEST_F(GameItemCreator, IsTheStoreOfItsOwnGameOnly) {
-  gv::Game game("adventure");
-  gv::Game other("adventure");
+  gv::GameRoot game("adventure");
+  gv::GameRoot other("adventure");
   EXPECT_EQ(program.item_creator(game), nullptr);
   program.register_quest_item(game, "snail_shell");
   const gv::ItemCreator* creator = program.item_creator(game);

@@ -20,7 +20,7 @@
 #include "game/pests/BugArriver.h"
 #include "game/progress/CharacterSkills.h"
 #include "game/progress/Medal.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/SavedGames.h"
 #include "game/session/SessionScreens.h"

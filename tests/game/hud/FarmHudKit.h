@@ -18,7 +18,7 @@
 #include "game/farm/Farm.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "tests/core/support/InDataFolder.h"
 #include "tests/game/farm/PlantTestKit.h"
 
@@ -93,7 +93,7 @@ struct FarmDay {
       std::make_shared<zorel::lumora::LumoraPropertyManager>();
   std::unique_ptr<EnglishSkin> skin;
   LocationFarms services;
-  std::unique_ptr<gv::Game> game;
+  std::unique_ptr<gv::GameRoot> game;
   std::shared_ptr<gv::Farm> farm;
   zorel::lumora::Control root;
 
@@ -107,7 +107,7 @@ struct FarmDay {
     // The start-up sync gives the user's settings their defaults ("options/@show_capacity" 1).
     zorel::lumora::config_keys::show_capacity.set(1);
     Nimb::SeedRand15(55);
-    game = std::make_unique<gv::Game>();
+    game = std::make_unique<gv::GameRoot>();
     game->set_location("location_1");
     farm = game->get_current_farm();
     root.set_dimensions(zorel::math::Dimensions2I(800, 600));

@@ -16,6 +16,7 @@
 #include "game/state/GameServices.h"
 #include "game/towns/Town.h"
 #include "game/towns/TownServices.h"
+#include "game/session/GameRoot.h"
 #include "tests/game/hud/FarmHudKit.h"
 
 namespace {
@@ -45,7 +46,7 @@ struct Reoffer : ::testing::Test {
     day.farm.reset();
     day.game.reset();
     gv::GameServices::install(&towns);
-    day.game = std::make_unique<gv::Game>();
+    day.game = std::make_unique<gv::GameRoot>();
     day.game->set_location("location_1");
     day.farm = day.game->get_current_farm();
     panel = std::make_unique<gv::ItemStatControl>(&day.root, day.game.get());

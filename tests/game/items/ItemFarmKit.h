@@ -10,7 +10,7 @@
 #include "game/farm/Farm.h"
 #include "game/items/Product.h"
 #include "game/items/Weapon.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameHolder.h"
 #include "tests/game/farm/FarmFixture.h"
 
@@ -56,7 +56,7 @@ struct FarmGame {
   StorageSkin skin;
   FarmServices services;
   farmtest::CommonTree tree;
-  gv::Game game;
+  gv::GameRoot game;
   std::shared_ptr<gv::GameHolder> holder = std::make_shared<gv::GameHolder>(&game);
 
   FarmGame(const std::string& location, const std::string& farm_children, const std::string& properties = "")

@@ -18,6 +18,7 @@
 #include "game/items/Water.h"
 #include "game/items/WellItem.h"
 #include "game/state/GameEventsListener.h"
+#include "game/session/GameRoot.h"
 #include "tests/game/items/ItemDataKit.h"
 #include "tests/game/items/ItemFarmKit.h"
 
@@ -91,7 +92,7 @@ TEST(FullStorages, TheBarnIsFullAtItsCapacityAndTheBarrelsAtTheirs) {
 TEST(FullStorages, WithoutACurrentFarmNothingFits) {
   itemfarm::FarmServices services;
   farmtest::CommonTree tree;
-  Game game;
+  GameRoot game;
   EXPECT_TRUE(Water().is_storage_full(game));
   EXPECT_TRUE(Product().is_storage_full(game));
 }

@@ -13,6 +13,7 @@
 #include "game/items/QuestItem.h"
 #include "game/items/StorageItems.h"
 #include "game/items/Weapon.h"
+#include "game/session/GameRoot.h"
 #include "tests/game/items/ItemDataKit.h"
 #include "tests/game/items/ItemFarmKit.h"
 
@@ -31,7 +32,7 @@ struct Creator : ::testing::Test {
   itemfarm::StorageSkin skin;
   farmtest::CommonTree tree;
   itemfarm::FarmServices services;
-  Game game;
+  GameRoot game;
   std::shared_ptr<GameHolder> holder = std::make_shared<GameHolder>();
   ItemCreator creator;
 };

@@ -9,7 +9,7 @@
 
 #include "core/lumora/config/Config.h"
 #include "core/lumora/config/ConfigKeys.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameHolder.h"
 #include "tests/game/farm/FarmTestKit.h"
 #include "tests/game/support/GameTestKit.h"
@@ -33,7 +33,7 @@ TEST(NewGame, StartsWithTheConfiguredPositionOnTheMap) {
   zorel::lumora::Config::app().set("debug/@debug_quests", true);
   zorel::lumora::config_keys::debug_quests.sync();
 
-  Game game("adventure");
+  GameRoot game("adventure");
   EXPECT_EQ(game.get_mode(), "adventure");
   EXPECT_EQ(game.get_money(), 0);
   EXPECT_EQ(game.get_earned_money(), 0);
@@ -75,7 +75,7 @@ TEST(NewGame, StartsWithTheConfiguredPositionOnTheMap) {
   tree.edit("root/common", "gold_at_start", "60");
   tree.edit("root/common", "water_at_start", "0");
   services.farm_records.clear();
-  Game second("adventure");
+  GameRoot second("adventure");
   EXPECT_EQ(second.get_money(), 60);
   EXPECT_EQ(second.get_earned_money(), 60);
   ASSERT_EQ(second.farms().size(), 1u);
@@ -87,13 +87,13 @@ TEST(NewGame, StartsWithTheConfiguredPositionOnTheMap) {
   EXPECT_EQ(held(*farm->inventory, "water", "water", true), 0);
 
   // A game about to be loaded follows the switch.
-  Game loaded;
+  GameRoot loaded;
   EXPECT_TRUE(loaded.has_mark("debug"));
   EXPECT_FALSE(loaded.get_game_holder());
   EXPECT_TRUE(loaded.get_combo_steps().empty());
   zorel::lumora::Config::app().set("debug/@debug_quests", false);
   zorel::lumora::config_keys::debug_quests.sync();
-  Game plain;
+  GameRoot plain;
   EXPECT_FALSE(plain.has_mark("debug"));
 }
 
@@ -101,8 +101,8 @@ TEST(NewGame, StartsWithTheConfiguredPositionOnTheMap) {
 TEST(NewGame, ListenersAreTheMedalManagersThenTheSkillEvents) {
   farmtest::CommonTree tree;
   gametest::RecordingServices services;
-  Game fresh("adventure");
-  Game empty;
+  GameRoot fresh("adventure");
+  GameRoot empty;
   for (Game* game : {&fresh, &empty}) {
     std::vector<GameEventsListener*> listeners = game->get_event_listeners().listeners();
     ASSERT_EQ(listeners.size(), 8u);

@@ -13,6 +13,7 @@
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/pests/Pests.h"
+#include "game/session/GameRoot.h"
 #include "tests/game/farm/FarmFixture.h"
 
 namespace pesttest {
@@ -86,7 +87,7 @@ struct PestWorld {
   std::unique_ptr<SheetPictures> pictures;
   PestServices services;
   farmtest::CommonTree tree;
-  gv::Game game;
+  gv::GameRoot game;
   std::unique_ptr<gv::Farm> farm;
 
   PestWorld(const std::string& location, const std::string& ridges, const std::string& arriver = "",

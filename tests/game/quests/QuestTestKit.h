@@ -11,7 +11,7 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "game/quests/QuestServices.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/towns/TownServices.h"
 #include "platform/MessageBox.h"
 #include "tests/core/support/CoreTestEnv.h"
@@ -58,8 +58,8 @@ struct GameKit {
   farmtest::CommonTree tree;
   TownServices services;
   BoxRecorder boxes;
-  std::unique_ptr<gv::Game> game;
-  explicit GameKit(const std::string& properties = "") : tree(properties), game(std::make_unique<gv::Game>()) {}
+  std::unique_ptr<gv::GameRoot> game;
+  explicit GameKit(const std::string& properties = "") : tree(properties), game(std::make_unique<gv::GameRoot>()) {}
   gv::SimpleTown& town(const std::string& name = "location_1") { return *game->get_town(name); }
   gv::QuestManager& manager(const std::string& name = "location_1") { return town(name).quest_manager(); }
 };

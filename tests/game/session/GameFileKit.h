@@ -7,7 +7,7 @@
 #include "core/io/Factory.h"
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "tests/core/support/StreamBytes.h"
 #include "tests/game/farm/FarmTestKit.h"
 #include "tests/game/support/GameTestKit.h"

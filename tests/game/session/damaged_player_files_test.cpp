@@ -12,7 +12,7 @@
 #include "core/lumora/config/Config.h"
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/skins/SkinSetup.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/HighScores.h"
 #include "game/state/SaveFiles.h"

@@ -8,7 +8,7 @@
 #include "game/farm/Farm.h"
 #include "game/farm/Obstacle.h"
 #include "game/farm/Ridge.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/SaveFiles.h"
 #include "game/state/SavedClasses.h"
 #include "tests/game/farm/FarmFixture.h"
@@ -46,7 +46,7 @@ constexpr char ridges[] =
 struct FarmRecordTest : ::testing::Test {
   RealFarmServices services;
   farmtest::CommonTree tree{ridges};
-  Game game;
+  GameRoot game;
   void SetUp() override {
     register_saved_classes();
     write_location("record_farm", "time=\"40\"",
@@ -111,7 +111,7 @@ TEST_F(FarmRecordTest, EveryPrefixOfAFarmRecordFailsCleanlyAndANewerOneIsRefused
 }
 
 TEST_F(FarmRecordTest, AGameOfFiveFarmsSavesAndLoadsWhole) {
-  Game five("adventure");
+  GameRoot five("adventure");
   five.set_difficulty(0);  // its mark, which a load adds
   for (int i = 1; i <= 5; ++i) {
     const std::string location = "record_five_" + std::to_string(i);
@@ -121,9 +121,9 @@ TEST_F(FarmRecordTest, AGameOfFiveFarmsSavesAndLoadsWhole) {
   }
   five.set_location("record_five_3");
   five.enter_farm();
-  const std::string bytes = object_file_bytes([&](zorel::io::OStream& out) { Game::save(out, five); });
-  auto loaded = std::make_unique<Game>();
-  ASSERT_EQ(read_object_bytes(bytes, [&](zorel::io::IStream& in) { Game::load(in, *loaded); }), ReadOutcome::read);
+  const std::string bytes = object_file_bytes([&](zorel::io::OStream& out) { GameRoot::save(out, five); });
+  auto loaded = std::make_unique<GameRoot>();
+  ASSERT_EQ(read_object_bytes(bytes, [&](zorel::io::IStream& in) { GameRoot::load(in, *loaded); }), ReadOutcome::read);
   ASSERT_EQ(loaded->farms().size(), five.farms().size());
   for (int i = 1; i <= 5; ++i) {
     const std::string location = "record_five_" + std::to_string(i);
@@ -133,7 +133,7 @@ TEST_F(FarmRecordTest, AGameOfFiveFarmsSavesAndLoadsWhole) {
     EXPECT_EQ(farm->day_length(), 30.0f + i);
     EXPECT_EQ(farm->obstacles().size(), 1u);
   }
-  const std::string again = object_file_bytes([&](zorel::io::OStream& out) { Game::save(out, *loaded); });
+  const std::string again = object_file_bytes([&](zorel::io::OStream& out) { GameRoot::save(out, *loaded); });
   EXPECT_TRUE(again == bytes) << "sizes " << again.size() << " and " << bytes.size() << ", first difference at "
                               << std::mismatch(again.begin(), again.end(), bytes.begin(), bytes.end()).first - again.begin();
 }

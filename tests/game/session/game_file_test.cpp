@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/state/DifficultParams.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameHolder.h"
 #include "game/state/SaveFiles.h"
 #include "game/state/SavedClasses.h"
@@ -24,12 +24,12 @@ struct GameFileTest : ::testing::Test {
   SavingServices services;
   void SetUp() override { register_saved_classes(); }
 
-  std::string saved(const Game& game) {
-    return object_file_bytes([&](zorel::io::OStream& out) { Game::save(out, game); });
+  std::string saved(const GameRoot& game) {
+    return object_file_bytes([&](zorel::io::OStream& out) { GameRoot::save(out, game); });
   }
-  ReadOutcome load(const std::string& bytes, std::unique_ptr<Game>& game) {
-    game = std::make_unique<Game>();
-    return read_object_bytes(bytes, [&](zorel::io::IStream& in) { Game::load(in, *game); });
+  ReadOutcome load(const std::string& bytes, std::unique_ptr<GameRoot>& game) {
+    game = std::make_unique<GameRoot>();
+    return read_object_bytes(bytes, [&](zorel::io::IStream& in) { GameRoot::load(in, *game); });
   }
 };
 
@@ -93,7 +93,7 @@ struct SmallGame {
 
 TEST_F(GameFileTest, ASmallGameLoadsFromItsHandWrittenBytesAndSavesTheSameBytes) {
   const std::string bytes = SmallGame().bytes().data;
-  std::unique_ptr<Game> game;
+  std::unique_ptr<GameRoot> game;
   ASSERT_EQ(load(bytes, game), ReadOutcome::read);
   EXPECT_EQ(game->get_mode(), "adventure");
   EXPECT_EQ(game->get_current_location().name, "location_2");
@@ -122,7 +122,7 @@ TEST_F(GameFileTest, OlderVersionsLoadWithWhatTheyLackAtItsDefault) {
     SCOPED_TRACE(version);
     SmallGame small;
     small.version = version;
-    std::unique_ptr<Game> game;
+    std::unique_ptr<GameRoot> game;
     ASSERT_EQ(load(small.bytes().data, game), ReadOutcome::read);
     // The old location record is read and dropped.
     EXPECT_EQ(game->get_current_location().name, "");
@@ -150,7 +150,7 @@ TEST_F(GameFileTest, VersionsAtTheNewestLoadAndOnePastIsRefusedUnread) {
   for (int version : {7, 8}) {
     SmallGame small;
     small.version = version;
-    std::unique_ptr<Game> game;
+    std::unique_ptr<GameRoot> game;
     EXPECT_EQ(load(small.bytes().data, game), ReadOutcome::read) << version;
   }
   struct Case {
@@ -162,7 +162,7 @@ TEST_F(GameFileTest, VersionsAtTheNewestLoadAndOnePastIsRefusedUnread) {
     SCOPED_TRACE(c.version);
     std::string bytes = SmallGame().bytes().data;
     bytes.replace(21, 4, Bytes().word(c.version).data);
-    std::unique_ptr<Game> game;
+    std::unique_ptr<GameRoot> game;
     EXPECT_EQ(load(bytes, game), c.outcome);
   }
 }
@@ -173,7 +173,7 @@ TEST_F(GameFileTest, EarnedGoldBelowGoldLoadsAsGold) {
   const std::size_t at = bytes.find(gold_and_earned);
   ASSERT_NE(at, std::string::npos);
   bytes.replace(at, 8, Bytes().word(120).word(50).data);
-  std::unique_ptr<Game> game;
+  std::unique_ptr<GameRoot> game;
   ASSERT_EQ(load(bytes, game), ReadOutcome::read);
   EXPECT_EQ(game->get_earned_money(), 120);
 }
@@ -181,7 +181,7 @@ TEST_F(GameFileTest, EarnedGoldBelowGoldLoadsAsGold) {
 TEST_F(GameFileTest, EveryPrefixOfAGameFileFailsCleanly) {
   const std::string bytes = SmallGame().bytes().data;
   for (std::size_t n = 0; n < bytes.size(); ++n) {
-    std::unique_ptr<Game> game;
+    std::unique_ptr<GameRoot> game;
     EXPECT_EQ(load(bytes.substr(0, n), game), ReadOutcome::damaged) << n;
   }
 }
@@ -193,7 +193,7 @@ TEST_F(GameFileTest, HugeOrNegativeCountsFailBeforeAnythingIsMade) {
   for (uint32_t count : {3u, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x80000000u}) {
     std::string bad = bytes;
     bad.replace(farm_count, 4, Bytes().word(count).data);
-    std::unique_ptr<Game> game;
+    std::unique_ptr<GameRoot> game;
     EXPECT_EQ(load(bad, game), ReadOutcome::damaged) << count;
   }
 }
@@ -205,13 +205,13 @@ TEST_F(GameFileTest, ACountRecordOfAnySizeButFourFails) {
   for (uint32_t size : {0u, 3u, 5u, 8u, 0xFFFFFFFFu}) {
     std::string bad = bytes;
     bad.replace(size_at, 4, Bytes().word(size).data);
-    std::unique_ptr<Game> game;
+    std::unique_ptr<GameRoot> game;
     EXPECT_EQ(load(bad, game), ReadOutcome::damaged) << size;
   }
 }
 
 TEST_F(GameFileTest, AGameInProgressWithSeveralFarmsAndAHelperRoundTrips) {
-  Game game("adventure");
+  GameRoot game("adventure");
   game.set_difficulty(1);
   game.add_experience(40);
   game.add_money(250);
@@ -229,7 +229,7 @@ TEST_F(GameFileTest, AGameInProgressWithSeveralFarmsAndAHelperRoundTrips) {
   game.set_quest_info_group("g7");
   const std::string first = saved(game);
 
-  std::unique_ptr<Game> loaded;
+  std::unique_ptr<GameRoot> loaded;
   ASSERT_EQ(load(first, loaded), ReadOutcome::read);
   EXPECT_EQ(loaded->farms().size(), 3u);
   EXPECT_EQ(loaded->get_money(), game.get_money());

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/state/DifficultParams.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "tests/game/farm/FarmTestKit.h"
 #include "tests/game/support/GameTestKit.h"
 #include "tests/game/support/GameWorkFolder.h"
@@ -21,8 +21,8 @@ namespace {
 struct GameFixture {
   farmtest::CommonTree tree;
   gametest::RecordingServices services;
-  std::unique_ptr<Game> game;
-  explicit GameFixture(const std::string& properties = "") : tree(properties), game(std::make_unique<Game>()) {}
+  std::unique_ptr<GameRoot> game;
+  explicit GameFixture(const std::string& properties = "") : tree(properties), game(std::make_unique<GameRoot>()) {}
   int held(InventoryManager& inventory, const std::string& name, const std::string& kind, bool farm) {
     return inventory.count(KitItem(name, kind, farm));
   }
@@ -298,7 +298,7 @@ TEST(Game, NoListenerOutlivesItsGame) {
   gametest::RecordingServices services;
   std::vector<std::unique_ptr<BouqetMedalManager>> outliving;
   for (int i = 0; i < 20; ++i) {
-    auto game = std::make_unique<Game>(i % 2 ? "adventure" : "");
+    auto game = std::make_unique<GameRoot>(i % 2 ? "adventure" : "");
     auto manager = std::make_unique<BouqetMedalManager>(game.get(), "location_1");
     EXPECT_EQ(game->get_event_listeners().listeners().size(), 9u);
     game->get_event_listeners().fire_day_end();
@@ -317,7 +317,7 @@ TEST(Game, NoListenerOutlivesItsGame) {
     std::unique_ptr<BugKillMedalManager>* target = nullptr;
     void on_day_end() override { target->reset(); }
   };
-  Game game;
+  GameRoot game;
   Leaver leaver;
   game.get_event_listeners().add_listener(&leaver);
   // Removed by the leaver before its turn: it must not be called once gone.

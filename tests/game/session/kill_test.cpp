@@ -13,7 +13,7 @@
 #include <random>
 #include <thread>
 
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/SaveFiles.h"
 #include "game/state/SavedClasses.h"
 #include "game/session/SavedGames.h"

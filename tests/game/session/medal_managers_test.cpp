@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "tests/game/farm/FarmTestKit.h"
 #include "tests/game/support/GameTestKit.h"
 #include "tests/game/support/GameWorkFolder.h"
@@ -24,7 +24,7 @@ std::string thresholds(const std::string& medal, const std::string& attribute, i
 struct Managers {
   farmtest::CommonTree tree;
   gametest::RecordingServices services;
-  Game game;
+  GameRoot game;
   GameEvents& events = game.get_event_listeners();
   explicit Managers(const std::string& medals = "")
       : tree("<trophy_room_screen><medals>" + medals + "</medals></trophy_room_screen>") {

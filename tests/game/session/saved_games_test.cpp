@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/lumora/skins/SkinSetup.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/HighScores.h"
 #include "game/state/SaveFiles.h"

@@ -10,6 +10,7 @@
 #include "game/items/Product.h"
 #include "game/state/GameEventsListener.h"
 #include "game/towns/Town.h"
+#include "game/session/GameRoot.h"
 #include "tests/game/items/ItemFarmKit.h"
 
 namespace shoptest {
@@ -61,7 +62,7 @@ struct PanelWorld {
   farmtest::CommonTree tree;
   std::shared_ptr<zorel::lumora::LumoraPropertyManager> lang =
       std::make_shared<zorel::lumora::LumoraPropertyManager>();
-  gv::Game game_;
+  gv::GameRoot game_;
 
   // The farm children are the location document's storage levels; products are "<products>"
   // property children.

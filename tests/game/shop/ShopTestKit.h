@@ -23,6 +23,7 @@
 #include "game/farm/Obstacle.h"
 #include "game/towns/Town.h"
 #include "game/shop/ShopHost.h"
+#include "game/session/GameRoot.h"
 #include "tests/game/farm/FarmFixture.h"
 #include "tests/game/farm/PlantTestKit.h"
 #include "tests/game/hud/HudTestKit.h"
@@ -148,7 +149,7 @@ struct ShopWorld {
   hudtest::Pictures cache;
   // Holds the shown balloon: it goes before the skin and the properties.
   RecordingHost host{system};
-  std::unique_ptr<gv::Game> game;
+  std::unique_ptr<gv::GameRoot> game;
   std::shared_ptr<gv::Farm> farm;
   std::vector<std::shared_ptr<gv::Ridge>> ridges;
   lumora::Control root;
@@ -161,7 +162,7 @@ struct ShopWorld {
     load_ridge_prices(location, ridge_price);
     cache.add("data/game/farms/" + location, hudtest::solid(800, 600, 0xFF405020));
     Nimb::SeedRand15(1);
-    game = std::make_unique<gv::Game>();
+    game = std::make_unique<gv::GameRoot>();
     game->set_location(location);
     farm = game->get_current_farm();
     farm->way_map().init(800, 600, 25, 15);

@@ -20,7 +20,7 @@
 #include "game/app/GameResourceManager.h"
 #include "game/items/Product.h"
 #include "game/items/Water.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/shop/BuyWaterControl.h"
 #include "game/shop/SellProductsControl.h"
 #include "tests/game/shop/ShopPanelsKit.h"
@@ -52,7 +52,7 @@ class PanelPictures : public ::testing::Test {
     zorel::lumora::set_text_file("xml/en/en.xml");
     zorel::lumora::create_skin_and_load(&resources_, "Common");
     EXPECT_TRUE(gv::items_config().load("xml/locations/items.xml"));
-    game_ = std::make_unique<gv::Game>();
+    game_ = std::make_unique<gv::GameRoot>();
     game_->set_location("location_1");
     out_ = std::getenv("GV_PICTURE_DIR") ? fs::path(std::getenv("GV_PICTURE_DIR"))
                                          : fs::temp_directory_path() / "gv_shop_pictures";
@@ -82,7 +82,7 @@ class PanelPictures : public ::testing::Test {
   std::shared_ptr<zorel::lumora::LumoraPropertyManager> lang_ = std::make_shared<zorel::lumora::LumoraPropertyManager>();
   gametest::DiskImageHost host_;
   Nimb::ResourceManager resources_{&host_};
-  std::unique_ptr<gv::Game> game_;
+  std::unique_ptr<gv::GameRoot> game_;
 };
 
 TEST_F(PanelPictures, TheWaterPanelOverTheFarm) {

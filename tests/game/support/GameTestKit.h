@@ -12,7 +12,7 @@
 #include "core/lumora/screens/Screen.h"
 #include "game/items/InventoryItem.h"
 #include "game/items/InventoryManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/towns/Town.h"
 
@@ -149,6 +149,7 @@ class RecordingServices : public gv::GameServices {
     record->name = bug_name;
     return std::shared_ptr<gv::BugAnimationSet>(record, token<gv::BugAnimationSet>(*record));
   }
+  std::string item_name(const gv::InventoryItem& item) override { return item.name() ? item.name() : ""; }
   std::string bug_kind(gv::Bug& bug) override { return reinterpret_cast<ThingRecord*>(&bug)->name; }
   gv::Game* game_of(gv::Bug& bug) override { return reinterpret_cast<ThingRecord*>(&bug)->game; }
   std::string plant_name(gv::Vegetation& plant) override { return reinterpret_cast<ThingRecord*>(&plant)->name; }

@@ -11,7 +11,7 @@
 #include "core/io/OStream.h"
 #include "core/lumora/screens/Screen.h"
 #include "game/items/InventoryManager.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 
 namespace plainservices {
@@ -66,6 +66,7 @@ class PlainGameServices : public gv::GameServices {
   std::string weapon_cursor(const gv::Weapon&) override { return std::string(); }
   std::string weapon_name(const gv::Weapon&) override { return std::string(); }
   std::shared_ptr<gv::BugAnimationSet> make_bug_animations(const std::string&) override { return nullptr; }
+  std::string item_name(const gv::InventoryItem& item) override { return item.name() ? item.name() : ""; }
   std::string bug_kind(gv::Bug&) override { return std::string(); }
   gv::Game* game_of(gv::Bug&) override { return nullptr; }
   std::string plant_name(gv::Vegetation&) override { return std::string(); }

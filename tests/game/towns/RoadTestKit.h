@@ -18,7 +18,7 @@
 #include "core/lumora/skins/SkinTestKit.h"
 #include "game/app/App.h"
 #include "game/app/Options.h"
-#include "game/session/Game.h"
+#include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/HighScores.h"
 #include "game/state/SavedClasses.h"

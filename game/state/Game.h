@@ -1,10 +1,14 @@
 #pragma once
-// The root of one running game: money, experience, level and skill points, difficulty and
-// day; the farms and towns by location and where the player stands; the global inventory;
-// the open towns and farms, the quest marks and task counters; the tutorials; the event
-// list with the skill events and the seven game-wide medal managers; the helper, the weapon
-// and the combo table. The farms, towns and items it holds are reached through the
-// installed GameServices.
+// The running game as every part of it sees it: money, experience, level and skill points,
+// mode, difficulty and day; where the player stands, the open towns and farms, the quest
+// marks and task counters; the event list with the weather table, the weapon, the pests'
+// pictures, the combo table and the gained medals. The parts that stand above the models
+// (the skills, levels, tutorials, medal managers and inventories, the farms and towns, the
+// helper, the quest journal and the shop's entries) are held by the game's root
+// (GameRoot, game/session) and reached here through virtual functions, so the models
+// include this header and never the root's. The farms, towns and items themselves are made
+// through the installed GameServices.
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -15,18 +19,8 @@
 #include "game/state/DifficultParams.h"
 #include "game/state/GameEvents.h"
 #include "game/state/WhetherTable.h"
-#include "game/items/InventoryManager.h"
-#include "game/progress/CharacterSkills.h"
-#include "game/progress/ExpLevels.h"
-#include "game/progress/MedalManagers.h"
-#include "game/progress/SkillEvents.h"
-#include "game/progress/TutorialManager.h"
 
 namespace zorel {
-namespace io {
-class IStream;
-class OStream;
-}  // namespace io
 namespace lumora {
 class LumoraPropertyHolder;
 }
@@ -34,15 +28,22 @@ class LumoraPropertyHolder;
 namespace green_vale {
 
 class BugAnimationSet;
+class CharacterSkills;
+class ExpLevels;
 class Farm;
 class GameHolder;
 class GameServices;
 class GameSession;
 class Helper;
+class InventoryItem;
+class InventoryManager;
 class ItemCreator;
 class QuestInfoStore;
 class ShopItemRegistry;
 class SimpleTown;
+class SkillEvents;
+class TargetClicksMedalManager;
+class TutorialManager;
 class Weapon;
 
 struct CurrentLocation {
@@ -58,11 +59,7 @@ struct ComboStep {
 
 class Game {
  public:
-  // The empty game a load fills.
-  Game();
-  // A new game of the mode.
-  explicit Game(const std::string& mode);
-  ~Game();
+  virtual ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -73,24 +70,15 @@ class Game {
   int get_experience() const { return experience_; }
   int get_level() const { return level_; }
   int get_skill_points() const { return skill_points_; }
-  const ExpLevels& get_exp_levels() const { return exp_levels_; }
-  CharacterSkills& get_skills() { return skills_; }
   WhetherTable& get_weather() { return weather_; }
-  InventoryManager& get_inventory() { return inventory_; }
   // The game's item prototypes; null while none are loaded.
   const ItemCreator* get_item_creator();
   GameEvents& get_event_listeners() { return listeners_; }
-  SkillEvents& get_skill_events() { return skill_events_; }
-  TutorialManager& get_tutorial_manager() { return tutorials_; }
   const std::string& get_quest_info_group() const { return quest_info_group_; }
-  // The quest journal entries, made on first use.
-  QuestInfoStore& get_quest_info();
   const std::vector<ComboStep>& get_combo_steps() const { return combo_steps_; }
   const CurrentLocation& get_current_location() const { return location_; }
   const std::shared_ptr<Weapon>& get_weapon() const { return weapon_; }
-  const std::shared_ptr<Helper>& get_helper() const { return helper_; }
   std::shared_ptr<GameHolder> get_game_holder() const { return holder_; }
-  TargetClicksMedalManager& get_target_clicks_manager() { return *target_clicks_medals_; }
   bool has_new_town() const { return new_town_; }
   bool is_intro_shown() const { return intro_shown_; }
   void* get_tutorial_object() const { return tutorial_object_; }
@@ -99,7 +87,6 @@ class Game {
   void set_intro_shown() { intro_shown_ = true; }
   void set_tutorial_object(void* object) { tutorial_object_ = object; }
   void set_quest_info_group(const std::string& group) { quest_info_group_ = group; }
-  void set_helper(std::shared_ptr<Helper> helper) { helper_ = std::move(helper); }
   void leave_town() { location_.in_town = false; }
 
   // Money is crystals at "location_5", gold everywhere else (also on the map).
@@ -109,28 +96,18 @@ class Game {
   int add_money(int amount);
   int get_earned_money() const;
 
-  // Returns the new level; every level gained gives a skill point, one lost takes it back.
-  int add_experience(int amount);
   // The points left; negative means refused and nothing spent.
   int spend_skill_points(int count);
-  void set_difficulty(unsigned difficulty);
 
   void set_location(const std::string& name);
-  std::shared_ptr<Farm> get_farm(const std::string& name);
   std::shared_ptr<Farm> get_current_farm() { return get_farm(location_.name); }
-  std::shared_ptr<Farm> enter_farm();
-  void leave_farm();
-  std::shared_ptr<SimpleTown> get_town(const std::string& name);
   std::shared_ptr<SimpleTown> get_current_town() { return get_town(location_.name); }
-  std::shared_ptr<SimpleTown> enter_town();
   bool is_town_enabled(const std::string& name) const { return enabled_towns_.count(name) != 0; }
   void enable_town(const std::string& name);
   void disable_town(const std::string& name);
   bool is_farm_enabled(const std::string& name) const { return enabled_farms_.count(name) != 0; }
   void enable_farm(const std::string& name) { enabled_farms_.insert(name); }
   void disable_farm(const std::string& name) { enabled_farms_.erase(name); }
-  bool are_all_towns_done();
-  const std::map<std::string, std::shared_ptr<Farm>>& farms() const { return farms_; }
   const std::set<std::string>& enabled_towns() const { return enabled_towns_; }
   const std::set<std::string>& enabled_farms() const { return enabled_farms_; }
 
@@ -139,12 +116,7 @@ class Game {
   void reset_mark(const std::string& name) { marks_.erase(name); }
   const std::set<std::string>& marks() const { return marks_; }
 
-  InventoryManager& get_inventory_for(const InventoryItem& item);
-  void add_item(const std::shared_ptr<InventoryItem>& item);
-  int remove_item(InventoryItem& item, int count);
-  void purge_inventories();
   void add_task_items(const std::string& name, int count);
-  void clear_task_items(const std::string& name);
   bool is_task_item(const std::string& name) const;
   int get_task_items_left(const std::string& name) const;
   int get_task_items_total(const std::string& name) const;
@@ -161,19 +133,6 @@ class Game {
   void bind_combo_set();
   void load_combos(int count);
 
-  // Starts the next day on the current farm.
-  void next_day();
-
-  // The game file: save writes the newest version; load reads any version up to it into a
-  // game from the default constructor and completes it. A newer version throws
-  // NewerVersionError before anything is read; a damaged file fails the stream.
-  static constexpr int32_t file_version = 8;
-  static io::OStream& save(io::OStream& out, const Game& game);
-  static io::IStream& load(io::IStream& in, Game& game);
-
-  // The farm shop's entry prototypes of this game, made on first use (game/shop).
-  ShopItemRegistry& get_shop_items();
-
   // The high-score table of this game: the mode, "_" and the difficulty's name.
   std::string score_table_key() const;
 
@@ -181,11 +140,46 @@ class Game {
   // shared farms) leave its event list only while it is.
   std::weak_ptr<void> lifetime() const { return alive_; }
 
- private:
-  void build_members_();
-  void complete_load_();
-  // A step of load(): the farms and the towns.
-  static void read_places_(io::IStream& in, Game& game);
+  // What the root holds.
+  virtual const ExpLevels& get_exp_levels() const = 0;
+  virtual CharacterSkills& get_skills() = 0;
+  virtual InventoryManager& get_inventory() = 0;
+  virtual SkillEvents& get_skill_events() = 0;
+  virtual TutorialManager& get_tutorial_manager() = 0;
+  virtual TargetClicksMedalManager& get_target_clicks_manager() = 0;
+  // The quest journal entries, made on first use.
+  virtual QuestInfoStore& get_quest_info() = 0;
+  virtual const std::shared_ptr<Helper>& get_helper() const = 0;
+  virtual void set_helper(std::shared_ptr<Helper> helper) = 0;
+  // The farm shop's entry prototypes of this game, made on first use (game/shop).
+  virtual ShopItemRegistry& get_shop_items() = 0;
+
+  // Returns the new level; every level gained gives a skill point, one lost takes it back.
+  virtual int add_experience(int amount) = 0;
+  virtual void set_difficulty(unsigned difficulty) = 0;
+
+  virtual std::shared_ptr<Farm> get_farm(const std::string& name) = 0;
+  virtual std::shared_ptr<Farm> enter_farm() = 0;
+  virtual void leave_farm() = 0;
+  virtual std::shared_ptr<SimpleTown> get_town(const std::string& name) = 0;
+  virtual std::shared_ptr<SimpleTown> enter_town() = 0;
+  virtual bool are_all_towns_done() = 0;
+  virtual const std::map<std::string, std::shared_ptr<Farm>>& farms() const = 0;
+
+  virtual InventoryManager& get_inventory_for(const InventoryItem& item) = 0;
+  virtual void add_item(const std::shared_ptr<InventoryItem>& item) = 0;
+  virtual int remove_item(InventoryItem& item, int count) = 0;
+  virtual void purge_inventories() = 0;
+  virtual void clear_task_items(const std::string& name) = 0;
+
+  // Starts the next day on the current farm.
+  virtual void next_day() = 0;
+
+ protected:
+  // The empty game a load fills, or a new game of the mode; the root fills in the rest.
+  Game();
+  explicit Game(const std::string& mode);
+
   void update_cursor_();
 
   GameServices& services_;
@@ -203,40 +197,23 @@ class Game {
   int level_ = 0;
   int skill_points_ = 0;
   unsigned difficulty_ = static_cast<unsigned>(Difficult::casual);
-  ExpLevels exp_levels_;
-  CharacterSkills skills_;
   WhetherTable weather_;
   std::list<std::string> gained_medals_;
   std::map<std::string, std::shared_ptr<BugAnimationSet>> bug_animations_;
-  InventoryManager inventory_;
   GameEvents listeners_;
-  SkillEvents skill_events_;
-  std::map<std::string, std::shared_ptr<SimpleTown>> towns_;
-  std::map<std::string, std::shared_ptr<Farm>> farms_;
   CurrentLocation location_;
   std::set<std::string> enabled_towns_;
   std::set<std::string> enabled_farms_;
   std::map<std::string, int32_t> task_items_left_;
   std::map<std::string, int32_t> task_items_total_;
   std::set<std::string> spare_names_;  // kept in the save file only
-  TutorialManager tutorials_;
   std::vector<ComboStep> combo_steps_;
   bool intro_shown_ = false;
   bool new_town_ = false;
   std::set<std::string> marks_;
-  std::shared_ptr<Helper> helper_;
   std::shared_ptr<GameHolder> holder_;
   void* tutorial_object_ = nullptr;  // not owned
-  std::unique_ptr<GatherProductMedalManager> gather_product_medals_;
-  std::unique_ptr<DontHitVegetationMedalManager> dont_hit_vegetation_medals_;
-  std::unique_ptr<DontDieVegetationMedalManager> dont_die_vegetation_medals_;
-  std::unique_ptr<TargetClicksMedalManager> target_clicks_medals_;
-  std::unique_ptr<BugKillMedalManager> bug_kill_medals_;
-  std::unique_ptr<FastReactionMedalManager> fast_reaction_medals_;
-  std::unique_ptr<TradeMedalManager> trade_medals_;
   std::string quest_info_group_;
-  std::shared_ptr<QuestInfoStore> quest_info_;
-  std::shared_ptr<ShopItemRegistry> shop_items_;
 };
 
 }  // namespace green_vale

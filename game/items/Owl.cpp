@@ -26,7 +26,7 @@ std::string Owl::level_node(int n) const { return owl_node() + "/levels/level_" 
 float Owl::active_time_fraction() const {
   // A period of no length (times left at their defaults) has nothing left of it.
   if (!(active_length_ > 0.0f)) return 0.0f;
-  return std::min(1.0f, std::max(0.0f, timer_ / active_length_));
+  return std::min(1.0f, std::max(0.0f, cycle_.timer() / active_length_));
 }
 
 void Owl::load_levels() {
@@ -40,8 +40,8 @@ void Owl::load_levels() {
   if (level_ >= 1 && level_ <= level_count_) {
     level_properties_ = std::make_unique<lumora::LumoraPropertyHolder>(level_node(level_), true);
     bind_int(*level_properties_, "exp", 0, exp_);
-    bind_state_times(*level_properties_, min_stand_time_, max_stand_time_, min_active_time_, max_active_time_);
-    timer_ = random_period(min_stand_time_, max_stand_time_);
+    cycle_.bind_times(*level_properties_);
+    cycle_.draw_stand_time();
     animation_ = make_stand_animation(level_);
     if (animation_) {
       position_ = stand_on_field(farm_, "owl", owl_node());
@@ -60,27 +60,13 @@ void Owl::level_up() {
 }
 
 void Owl::update_state(float dt) {
-  timer_ -= dt;
-  if (state_ == "stand") {
-    if (timer_ > 0.0f) return;
-    state_ = "active";
-    timer_ = random_period(min_active_time_, max_active_time_);
-    active_length_ = timer_;
-  } else if (state_ == "active") {
-    if (timer_ > 0.0f) return;
-    state_ = "stand";
-    timer_ = random_period(min_stand_time_, max_stand_time_);
-  } else {
-    if (animation_ && animation_->is_playing()) return;
-    state_ = "stand";
-    timer_ = random_period(min_stand_time_, max_stand_time_);
-  }
+  if (!cycle_.step(dt, animation_ && animation_->is_playing())) return;
+  if (cycle_.state() == "active") active_length_ = cycle_.timer();
   apply_state_animation_();
 }
 
 bool Owl::try_action(const math::Point2I& point) {
-  if (state_ != "active") return false;
-  state_ = "action";
+  if (!cycle_.start_action()) return false;
   apply_state_animation_();
   if (farm_ && farm_->game()) farm_->game()->get_event_listeners().fire_owl_action(farm_, point);
   return true;
@@ -100,14 +86,15 @@ std::shared_ptr<lumora::AnimationSpot> Owl::make_action_animation(int level) con
 
 void Owl::apply_state_animation_() {
   if (level_ == 0) return;
-  if (state_ == "active")
+  const std::string& state = cycle_.state();
+  if (state == "active")
     animation_ = make_active_animation(level_);
-  else if (state_ == "action")
+  else if (state == "action")
     animation_ = make_action_animation(level_);
   else
     animation_ = make_stand_animation(level_);
   if (!animation_) return;
-  const math::Vector2I offset = read_image_offset(level_node(level_) + "/animations/" + state_);
+  const math::Vector2I offset = read_image_offset(level_node(level_) + "/animations/" + state);
   animation_->set_position(math::Point2I(position_.x() + offset.x(), position_.y() + offset.y()));
 }
 

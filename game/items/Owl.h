@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/math/Point2.h"
+#include "game/items/StandActTimer.h"
 #include "game/items/VisualObject.h"
 
 namespace zorel {
@@ -42,8 +43,8 @@ class Owl : public VisualObject {
   bool can_upgrade() const { return level_ < level_count_; }
   int price() const { return price_; }
   int exp() const { return exp_; }
-  const std::string& state() const { return state_; }
-  float timer() const { return timer_; }
+  const std::string& state() const { return cycle_.state(); }
+  float timer() const { return cycle_.timer(); }
   float active_length() const { return active_length_; }
   const math::Point2I& position() const { return position_; }
   // The part of the active period still left, 0 to 1; 0 when the period has no length.
@@ -54,7 +55,7 @@ class Owl : public VisualObject {
   void update_state(float dt);
   // A click while active raises the owl's event with the point.
   bool try_action(const math::Point2I& point);
-  int cursor_mode() const { return state_ == "active" ? 2 : 0; }
+  int cursor_mode() const { return cycle_.cursor_mode(); }
   bool contains_point(const math::Point2I& point) const;
 
   std::shared_ptr<lumora::AnimationSpot> make_stand_animation(int level) const;
@@ -69,16 +70,11 @@ class Owl : public VisualObject {
   void apply_state_animation_();
 
   Farm* farm_;
-  std::string state_ = "stand";
+  StandActTimer cycle_;
   int level_ = 0;
   int level_count_ = 0;
   int price_ = 0;
   int exp_ = 0;
-  float min_stand_time_ = 0.0f;
-  float max_stand_time_ = 0.0f;
-  float min_active_time_ = 0.0f;
-  float max_active_time_ = 0.0f;
-  float timer_ = 0.0f;
   float active_length_ = 1.0f;
   std::unique_ptr<lumora::LumoraPropertyHolder> next_level_properties_;
   std::unique_ptr<lumora::LumoraPropertyHolder> level_properties_;

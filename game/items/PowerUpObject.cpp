@@ -8,7 +8,6 @@
 #include "core/lumora/gui/AnimationSpot.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/ValueUpdaters.h"
-#include "engine/base/Random15.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/GameResourceManager.h"
@@ -35,14 +34,6 @@ std::string bind_text(lumora::LumoraPropertyHolder& holder, const char* key, con
                            properties::make_property_value_updater<const std::string&>(
                                [&field](const std::string& value) { field = value; }));
   return field;
-}
-
-void bind_state_times(lumora::LumoraPropertyHolder& level, float& min_stand, float& max_stand, float& min_active,
-                      float& max_active) {
-  bind_float(level, "min_stand_time", 0.0f, min_stand);
-  bind_float(level, "max_stand_time", 0.0f, max_stand);
-  bind_float(level, "min_active_time", 0.0f, min_active);
-  bind_float(level, "max_active_time", 0.0f, max_active);
 }
 
 math::Point2I stand_on_field(Farm* farm, const std::string& name, const std::string& node) {
@@ -76,8 +67,8 @@ void PowerUpObject::load_levels() {
   }
   if (level_ >= 1 && level_ <= level_count_) {
     level_properties_ = std::make_unique<lumora::LumoraPropertyHolder>(level_node(level_), true);
-    bind_state_times(*level_properties_, min_stand_time_, max_stand_time_, min_active_time_, max_active_time_);
-    timer_ = random_period(min_stand_time_, max_stand_time_);
+    cycle_.bind_times(*level_properties_);
+    cycle_.draw_stand_time();
     animation_ = make_stand_animation(level_);
     if (animation_) {
       position_ = stand_on_field(farm_, kind_, kind_node());
@@ -104,35 +95,17 @@ void PowerUpObject::level_up() {
 
 void PowerUpObject::reset() {
   load_levels();
-  state_ = "stand";
+  cycle_.stand();
   on_reset();
 }
 
 void PowerUpObject::update_state(float dt) {
-  timer_ -= dt;
-  if (state_ == "stand") {
-    if (timer_ <= 0.0f) {
-      state_ = "active";
-      timer_ = random_period(min_active_time_, max_active_time_);
-      apply_state_animation();
-    }
-  } else if (state_ == "active") {
-    if (timer_ <= 0.0f) {
-      state_ = "stand";
-      timer_ = random_period(min_stand_time_, max_stand_time_);
-      apply_state_animation();
-    }
-  } else if (!animation_ || !animation_->is_playing()) {
-    state_ = "stand";
-    timer_ = random_period(min_stand_time_, max_stand_time_);
-    apply_state_animation();
-  }
+  if (cycle_.step(dt, animation_ && animation_->is_playing())) apply_state_animation();
   on_calculate(dt);
 }
 
 bool PowerUpObject::try_action(const math::Point2I& point) {
-  if (state_ != "active") return false;
-  state_ = "action";
+  if (!cycle_.start_action()) return false;
   apply_state_animation();
   act(point);
   return true;
@@ -156,11 +129,6 @@ math::Vector2I read_image_offset(const std::string& node) {
   return holder.get_offset("image_offset", math::Vector2I(0, 0));
 }
 
-float random_period(float low, float high) {
-  const float r = static_cast<float>(Nimb::Rand15()) / 32767.0f;
-  return low + (high - low) * r;
-}
-
 std::shared_ptr<lumora::AnimationSpot> PowerUpObject::make_stand_animation(int level) const {
   return load_power_up_animation(level_node(level) + "/animations/stand", false);
 }
@@ -175,14 +143,15 @@ std::shared_ptr<lumora::AnimationSpot> PowerUpObject::make_action_animation(int 
 
 void PowerUpObject::apply_state_animation() {
   if (level_ == 0) return;
+  const std::string& state = cycle_.state();
   std::shared_ptr<lumora::AnimationSpot> built;
-  if (state_ == "active") {
+  if (state == "active") {
     built = active_overlay_ = make_active_animation(level_);
   } else {
-    built = animation_ = state_ == "action" ? make_action_animation(level_) : make_stand_animation(level_);
+    built = animation_ = state == "action" ? make_action_animation(level_) : make_stand_animation(level_);
   }
   if (!built) return;
-  const math::Vector2I offset = read_image_offset(level_node(level_) + "/animations/" + state_);
+  const math::Vector2I offset = read_image_offset(level_node(level_) + "/animations/" + state);
   built->set_position(math::Point2I(position_.x() + offset.x(), position_.y() + offset.y()));
   if (hit_mask_) hit_mask_->Clear();
 }
@@ -211,7 +180,7 @@ float PowerUpObject::overlay_alpha(long long elapsed_ms) {
 
 void PowerUpObject::draw(Nimb::Graphics* g) {
   if (animation_) animation_->draw(g);
-  if (active_overlay_ && state_ == "active") {
+  if (active_overlay_ && cycle_.state() == "active") {
     active_overlay_->set_alpha(overlay_alpha(stopwatch_.elapsed_ms()));
     active_overlay_->draw(g);
   }

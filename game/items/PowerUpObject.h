@@ -10,6 +10,7 @@
 #include "core/Stopwatch.h"
 #include "core/math/Point2.h"
 #include "core/math/Vector2.h"
+#include "game/items/StandActTimer.h"
 #include "game/items/VisualObject.h"
 
 namespace Nimb {
@@ -53,8 +54,8 @@ class PowerUpObject : public VisualObject {
   int price() const { return price_; }
   const std::string& kind() const { return kind_; }
   Farm* farm() const { return farm_; }
-  const std::string& state() const { return state_; }
-  float timer() const { return timer_; }
+  const std::string& state() const { return cycle_.state(); }
+  float timer() const { return cycle_.timer(); }
   lumora::LumoraPropertyHolder* level_properties() const { return level_properties_.get(); }
   const math::Point2I& position() const { return position_; }
 
@@ -69,7 +70,7 @@ class PowerUpObject : public VisualObject {
   // A click while active starts the action and the effect; false otherwise.
   bool try_action(const math::Point2I& point);
   // 2 (the "gather_product" cursor) while active, else 0.
-  int cursor_mode() const { return state_ == "active" ? 2 : 0; }
+  int cursor_mode() const { return cycle_.cursor_mode(); }
   // Inside the picture's frame and on a pixel that is not transparent.
   bool contains_point(const math::Point2I& point) const;
 
@@ -101,15 +102,10 @@ class PowerUpObject : public VisualObject {
 
   Farm* farm_;
   std::string kind_;
-  std::string state_ = "stand";
+  StandActTimer cycle_;
   int level_ = 0;
   int level_count_ = 0;
   int price_ = 0;
-  float min_stand_time_ = 0.0f;
-  float max_stand_time_ = 0.0f;
-  float min_active_time_ = 0.0f;
-  float max_active_time_ = 0.0f;
-  float timer_ = 0.0f;
   std::unique_ptr<lumora::LumoraPropertyHolder> next_level_properties_;
   std::unique_ptr<lumora::LumoraPropertyHolder> level_properties_;
   math::Point2I position_;
@@ -125,12 +121,6 @@ class PowerUpObject : public VisualObject {
 std::shared_ptr<lumora::AnimationSpot> load_power_up_animation(const std::string& node, bool keep_last_frame);
 // "image_offset" of a node, (0, 0) when missing.
 math::Vector2I read_image_offset(const std::string& node);
-// low + (high - low) x r, r drawn from the shared 15-bit generator over 0..1.
-float random_period(float low, float high);
-
-// The four state times of a level node, each bound for live edits.
-void bind_state_times(lumora::LumoraPropertyHolder& level, float& min_stand, float& max_stand, float& min_active,
-                      float& max_active);
 // The place of a power-up ("position" and "dimensions" of its node): its walking obstacle is
 // stood there under the name, replacing an earlier one. Returns the position.
 math::Point2I stand_on_field(Farm* farm, const std::string& name, const std::string& node);

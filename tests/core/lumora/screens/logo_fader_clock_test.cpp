@@ -2,53 +2,19 @@
 // that draws one frame in three shows the logo for the same time, in a third of the frames.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
-
-#include "../gui/gui_test_util.h"
-#include "core/lumora/screens/LogoFaderScreen.h"
-#include "core/lumora/screens/LumoraScreenSystem.h"
-#include "core/lumora/skins/SkinSetup.h"
-#include "core/lumora/skins/SkinTestKit.h"
-#include "engine/gfx/Graphics.h"
-#include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/DDImage.h"
-#include "engine/swrender/StandaloneDisplay.h"
-#include "engine/widget/WidgetManager.h"
-#include "platform/DDSurface.h"
+#include "LogoFaderWorld.h"
 
 namespace {
 
 using namespace zorel::lumora;
 
-class LogoFaderClockTest : public ::testing::Test {
+class LogoFaderClockTest : public logo_fader_world::LogoFaderWorld {
  protected:
-  skintest::SkinWorld world;
-  gui_test::QuietApp app;
-  Nimb::WidgetManager manager{&app};
-  ScreenSystem system{&manager};
-  // The window as the software display has it: a surface image, which tints what it stretches.
-  Nimb::StandaloneDisplay display{platform::SurfaceFormat::XRGB8888};
-  Nimb::DDImage window{&display};
-  int finished = 0;
-
-  LogoFaderClockTest() {
-    set_screen_dimensions(800, 600);
-    std::vector<uint32_t> grey(800 * 600, 0xFF808080u);
-    window.SetBits(grey.data(), 800, 600, true);
-    window.ValidateSurface();
-    window.DropMemoryCopies();
-  }
-  int centre() { return static_cast<int>(window.GetBits()[300 * 800 + 400] >> 16 & 0xFF); }
-
   // A white logo on the default timing (fade 2 s, show 2 s) stepped 0.125 s a calculation.
   void set_up(LogoFaderScreen& screen) {
-    auto logo = std::make_shared<Nimb::MemoryImage>();
-    logo->Create(40, 30);
-    logo->FillRect(Nimb::Rect(0, 0, 40, 30), Nimb::Color(255, 255, 255, 255), 0);
     screen.set_time_step(0.125f);
     screen.set_on_finished([this] { ++finished; });
-    screen.add_image(logo);
+    screen.add_image(white_logo());
   }
 
   // Three updates, then one drawn frame: 0.375 s of steps a frame. The centre pixel's red

@@ -2,63 +2,26 @@
 // and cancelling by click or key.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "../gui/gui_test_util.h"
+#include "LogoFaderWorld.h"
 #include "core/animation/Animation.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/Input.h"
-#include "core/lumora/screens/LogoFaderScreen.h"
-#include "core/lumora/screens/LumoraScreenSystem.h"
-#include "core/lumora/skins/SkinSetup.h"
-#include "core/lumora/skins/SkinTestKit.h"
-#include "engine/gfx/Graphics.h"
-#include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/DDImage.h"
-#include "engine/swrender/StandaloneDisplay.h"
-#include "platform/DDSurface.h"
-#include "engine/widget/WidgetManager.h"
 
 namespace {
 
 using namespace zorel::lumora;
 
-class LogoFaderTest : public ::testing::Test {
+class LogoFaderTest : public logo_fader_world::LogoFaderWorld {
  protected:
-  skintest::SkinWorld world;
-  gui_test::QuietApp app;
-  Nimb::WidgetManager manager{&app};
-  ScreenSystem system{&manager};
-  // The window as the software display has it: a surface image, which tints what it stretches.
-  Nimb::StandaloneDisplay display{platform::SurfaceFormat::XRGB8888};
-  Nimb::DDImage window{&display};
-  int finished = 0;
-
-  LogoFaderTest() {
-    set_screen_dimensions(800, 600);
-    std::vector<uint32_t> grey(800 * 600, 0xFF808080u);
-    window.SetBits(grey.data(), 800, 600, true);
-    window.ValidateSurface();
-    window.DropMemoryCopies();
-  }
-  uint32_t pixel(int x, int y) { return window.GetBits()[y * 800 + x]; }
-
-  std::shared_ptr<Nimb::MemoryImage> white_logo() {
-    auto logo = std::make_shared<Nimb::MemoryImage>();
-    logo->Create(40, 30);
-    logo->FillRect(Nimb::Rect(0, 0, 40, 30), Nimb::Color(255, 255, 255, 255), 0);
-    return logo;
-  }
-
   // One frame as the application runs it: a calculation, then a draw. The centre pixel's
   // red channel tells how far the white logo shows over the black background.
   int frame(LogoFaderScreen& screen) {
     screen.on_calculate();
     Nimb::Graphics g(&window);
     screen.draw(&g);
-    return static_cast<int>(pixel(400, 300) >> 16 & 0xFF);
+    return centre();
   }
 };
 

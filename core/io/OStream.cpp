@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/io/Object.h"
 #include "core/io/Registry.h"
+#include "engine/base/StringUtil.h"
 #include "platform/Text.h"
 
 namespace zorel {
@@ -26,19 +27,6 @@ bool may_write_more(const Stream& s) { return s.state() == 0 || s.state() == ski
 LogCategory& object_trace() {
   static LogCategory* channel = new LogCategory(*new LogStream(new LogFileBuf), log_flag_info);
   return *channel;
-}
-
-std::string escaped(const std::string& name) {
-  std::string out;
-  for (char c : name) {
-    if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else
-      out += c;
-  }
-  return out;
 }
 
 }  // namespace
@@ -187,7 +175,7 @@ void OStream::write_object(const Object* object, const std::string& factory_name
     object_trace().entry() << "<reference/>" << std::endl;
     return;
   }
-  object_trace().entry() << "<object tag=\"" << escaped(factory_name) << "\">" << std::endl;
+  object_trace().entry() << "<object tag=\"" << Nimb::EncodeXMLEntities(factory_name) << "\">" << std::endl;
   try {
     if (flags_ & length_prefix) {
       int64_t before = tellp();

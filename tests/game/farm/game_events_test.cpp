@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game/state/GameEvents.h"
-#include "game/session/GameRoot.h"
 
 namespace {
 
@@ -82,7 +81,7 @@ TEST_F(EventsTest, EveryEventReachesListenersInOrderAfterItsSound) {
   Vegetation plant;
   Helper helper;
   Farm farm;
-  GameRoot game;
+  Game game;
   Item item;
   Point point;
   struct Case {

@@ -1,6 +1,7 @@
-"""Pictures of the farm shop screen's storage buttons and of the quest journal: the wide
-buy, can't-buy and sell button backs under the "Buy water" and "Sell products" labels (a
-price button is too narrow for them), and the journal's board, dark wood under the light
+"""Pictures of the farm shop screen's storage and bed buttons and of the quest journal: the
+wide buy, can't-buy and sell button backs under the "Buy water" and "Sell products" labels
+and under the beds' "Plant", "Build bed" and "Sell plant" with their prices (a price button
+is too narrow for them), and the journal's board, dark wood under the light
 title and the white counts, a recessed pane behind the list. Adds itself to the picture
 list when imported."""
 import own
@@ -8,6 +9,7 @@ import pictures
 from svg import emoji
 
 WIDE_W, WIDE_H = 160, 32
+BED_W = 190
 JOURNAL = "root/quest_screen/background"
 JOURNAL_W, JOURNAL_H = 520, 440
 DARK_WOOD = ("#9a6a3c", "#7a4e2a", "#5e3a1e")
@@ -15,13 +17,16 @@ PANE = ("#5a3a20", "#4c301a", "#3e2614")
 
 
 def wide_buttons():
-    """As the price buttons: a rounded body, its icon at the right end, the top-left sheen."""
+    """As the price buttons: a rounded body, its icon at the right end, the top-left sheen.
+    The storages' backs hold a label; the beds' are wider, for a label and a price before
+    the icon ("Build bed 40")."""
     disabled = ("#d5d5cf", "#aeb0a8", "#7a7a74")  # the buttons' disabled state
-    for name, cols, icon in (("btn_buy_wide", own.LEAF, "coin"), ("btn_cant_buy_wide", disabled, "coin"),
-                             ("btn_sell_wide", ("#ffe08a", "#e0a83a", "#a8701e"), "money-bag")):
-        d, b = own.rounded("shop" + name, "b", 1, 1, WIDE_W - 2, WIDE_H - 2, 14, cols)
-        pictures.add("data/shop/" + name, WIDE_W, WIDE_H,
-                     b + emoji(icon, WIDE_W - 32, 2, 28) + own.highlight(8, 4, WIDE_W - 50, 8, 4, 0.3), d, group="shop")
+    for suffix, w in (("wide", WIDE_W), ("bed", BED_W)):
+        for name, cols, icon in (("btn_buy_", own.LEAF, "coin"), ("btn_cant_buy_", disabled, "coin"),
+                                 ("btn_sell_", ("#ffe08a", "#e0a83a", "#a8701e"), "money-bag")):
+            d, b = own.rounded("shop" + name + suffix, "b", 1, 1, w - 2, WIDE_H - 2, 14, cols)
+            pictures.add("data/shop/" + name + suffix, w, WIDE_H,
+                         b + emoji(icon, w - 32, 2, 28) + own.highlight(8, 4, w - 50, 8, 4, 0.3), d, group="shop")
 
 
 def journal():

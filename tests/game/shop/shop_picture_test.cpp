@@ -82,6 +82,18 @@ TEST_F(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
   frames(2);
   draw();
   write_png(frame, "shop_plant_chooser.png");
+  // "Build bed" and its price stand on the bed buttons' back, 190 x 32, placed centred 20
+  // pixels below the offered bed's centre. Its body runs from #5aa63a in the middle to
+  // #3d7d2a at the bottom, so its row 28, 10 pixels in from its left end (left of the bed and
+  // of the centred label), has red 0x3d..0x5a and green 0x7d..0xa6; without the back the
+  // meadow (red about 0x80) showed through there.
+  gv::ShopRidgeNode* next_bed = ridges.first_offered_node();
+  ASSERT_NE(next_bed, nullptr);
+  const Point2I body(next_bed->center.x() - 95 + 10, next_bed->center.y() + 20 + 28);
+  const uint32_t back = frame_pixel(frame, body.x(), body.y());
+  const int back_red = static_cast<int>(back >> 16 & 0xFF), back_green = static_cast<int>(back >> 8 & 0xFF);
+  EXPECT_TRUE(back_red >= 0x3d && back_red <= 0x5a && back_green >= 0x7d && back_green <= 0xa6)
+      << "no back under the bed's button at " << body.x() << ", " << body.y() << ": " << std::hex << back;
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // into an 800 x 600 target. The yardstick in the same run draws the same 150 textured quads and
 // the same number of glyph quads with plain OpenGL calls on a context of the platform layer: one
 // small shader, one draw per sprite and one for all the glyphs. Both end with the frame finished
-// by the driver. The ratio (engine / yardstick) is printed at the end; a second yardstick draws
-// its glyph quads as large as the engine's (whole glyph cells), so that both fill the same pixels.
+// by the driver. The ratio (engine / yardstick) is printed at the end. The engine draws each glyph
+// over its ink only, about the yardstick's 7 x 14; a second yardstick draws whole glyph cells
+// (about 30 x 38, as the engine once did), to show what the filled pixels cost.
 // Run with no display: build/rel/bench/bench_frame3d (EGL surfaceless, Mesa)
 #include <benchmark/benchmark.h>
 
@@ -73,9 +74,8 @@ void Frame3D_Engine(benchmark::State& state) {
 
 // ---- The yardstick: plain OpenGL on a context of the platform layer. ----
 
-// The glyph quads of the yardstick: 7 x 14 pixels, or, for the second yardstick, as large as the
-// engine's glyphs (the system font's whole cells: twice the width of 'W' by twice the height),
-// so that both fill the same pixels.
+// The glyph quads of the yardstick: 7 x 14 pixels, or, for the second yardstick, the system font's
+// whole cells (twice the width of 'W' by twice the height).
 struct GlyphQuad {
   float width = 7, height = 14;
 };
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   const double cells = reporter.seconds["Yardstick_PlainGL_CellGlyphs"];
   if (engine > 0 && yard > 0) std::printf("frame of 150 sprites and 10 lines: engine / plain OpenGL = %.2f\n", engine / yard);
   if (engine > 0 && cells > 0)
-    std::printf("the same with plain OpenGL's glyph quads as large as the engine's: engine / plain OpenGL = %.2f\n",
+    std::printf("the same with plain OpenGL's glyph quads whole glyph cells: engine / plain OpenGL = %.2f\n",
                 engine / cells);
   benchmark::Shutdown();
   return 0;

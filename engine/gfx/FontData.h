@@ -42,6 +42,12 @@ class CharData {
   std::map<wchar_t, int8_t> mKerningOffsets;  // by the character that follows
   int mWidth = 0;
   int mOrder = 0;
+  // Where the glyph's visible pixels lie, in the image's coordinates, when the maker of the
+  // glyph image worked it out (system fonts do: their cells are mostly empty); empty for a glyph
+  // with nothing to show. A draw in which transparent pixels leave the destination as it is
+  // needs only this part of the image rectangle.
+  bool mHasInkRect = false;
+  Rect mInkRect;
 };
 
 class FontLayer {

@@ -11,6 +11,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/ImageHost.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/TextureSizes.h"
 
 namespace Nimb {
 
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kMaxGlyphs = 4096;
 constexpr int kBuckets = 256;
-// A layer rebuilt at another size gets a strip of its glyphs at most this big (64 MB);
+// A layer rebuilt at another size gets an image of its glyphs at most this big (64 MB);
 // past it (an absurd point size from a descriptor) the layer measures but draws nothing.
 constexpr int64_t kMaxScaledStripPixels = int64_t(1) << 24;
 
@@ -34,7 +35,14 @@ struct GlyphRecord {
   int drawMode = -1;
   Color color;
   int next = -1;
+  bool hasInk = false;  // ink: the part of src holding the glyph's visible pixels
+  Rect ink;
 };
+
+// Whether the glyph's ink alone gives the pixels of its whole rectangle: a pixel of alpha 0
+// changes nothing in any mode on either display (the blitters skip it, the 3-D display's alpha
+// test, set for every scene, discards it), but a stretch places pixels by the whole source.
+bool InkIsEnough(const Graphics& g) { return g.mScaleX == 1 && g.mScaleY == 1; }
 
 // One queue for every image font drawn on a thread: glyphs are queued by draw order, then drawn
 // bucket by bucket, so that layers and per-character orders draw back to front without
@@ -179,9 +187,10 @@ void ImageFont::GenerateActiveFontLayers() {
     }
     Image* layerImage = layer.mImage.GetImage();
     if (rebuild) {
-      // Glyphs of no (or negative) size take no room in the strip.
-      int64_t cursor = 0;
-      int maxHeight = 0;
+      // The glyphs run in code order in rows no wider than the largest texture (a wider glyph
+      // alone in its row), so that in 3-D the image is one texture rather than a strip cut into
+      // several. Glyphs of no (or negative) size take no room.
+      int64_t rowX = 0, rowY = 0, rowHeight = 0, width = 0;
       for (int b = 0; b < 256; ++b) {
         if (!layer.mCharData[b]) continue;
         active.mScaledCharImageRects[b].reset(new Rect[256]);
@@ -189,16 +198,27 @@ void ImageFont::GenerateActiveFontLayers() {
           const Rect& r = layer.mCharData[b][i].mImageRect;
           const int w = std::max(0, SaturatedInt(r.width * num / den));
           const int h = std::max(0, SaturatedInt(r.height * num / den));
-          active.mScaledCharImageRects[b][i] = Rect(SaturatedSum(cursor), 0, w, h);
-          cursor += w;
-          maxHeight = std::max(maxHeight, h);
+          if (rowX > 0 && rowX + w > kLargestTextureSide) {
+            rowY += rowHeight;
+            rowX = rowHeight = 0;
+          }
+          active.mScaledCharImageRects[b][i] = Rect(SaturatedSum(rowX), SaturatedSum(rowY), w, h);
+          rowX += w;
+          rowHeight = std::max<int64_t>(rowHeight, h);
+          width = std::max(width, rowX);
         }
       }
-      const bool fits = cursor <= kMaxScaledStripPixels && maxHeight <= kMaxScaledStripPixels &&
-                        cursor * maxHeight <= kMaxScaledStripPixels;
+      int64_t height = rowY + rowHeight;
+      // Sides of powers of two make an image within the largest texture exactly one texture.
+      if (width > 0 && height > 0 && width <= kLargestTextureSide && height <= kLargestTextureSide) {
+        width = RoundUpToPowerOfTwo(static_cast<int>(width));
+        height = RoundUpToPowerOfTwo(static_cast<int>(height));
+      }
+      const bool fits = width <= kMaxScaledStripPixels && height <= kMaxScaledStripPixels &&
+                        width * height <= kMaxScaledStripPixels;
       if (fits) {
         auto* image = new MemoryImage();
-        image->Create(static_cast<int>(cursor), maxHeight);
+        image->Create(static_cast<int>(width), static_cast<int>(height));
         if (layerImage) {
           Graphics g(image);
           for (int b = 0; b < 256; ++b) {
@@ -446,6 +466,9 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text
       record.y = gy;
       const Rect* rect = active.FindRect(c);
       record.src = rect ? *rect : Rect();
+      // The ink is known in the layer's own image, not in one rebuilt at another size.
+      record.hasInk = data.mHasInkRect && !active.mOwnsImage && record.src == data.mImageRect;
+      record.ink = data.mInkRect;
       record.drawMode = layer->mDrawMode;
       record.color = glyphColor;
       record.next = -1;
@@ -470,7 +493,14 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text
         const int oldMode = g->GetDrawMode();
         if (record.drawMode != -1) g->SetDrawMode(record.drawMode);
         g->SetColor(record.color);
-        if (record.image) g->DrawImageSrc(record.image, record.x, record.y, record.src);
+        if (record.image) {
+          const Rect& ink = record.ink;
+          if (!record.hasInk || !InkIsEnough(*g))
+            g->DrawImageSrc(record.image, record.x, record.y, record.src);
+          else if (ink.width > 0 && ink.height > 0)
+            g->DrawImageSrc(record.image, SaturatedSum(int64_t{record.x} + ink.x - record.src.x),
+                            SaturatedSum(int64_t{record.y} + ink.y - record.src.y), ink);
+        }
         if (record.drawMode != -1) g->SetDrawMode(oldMode);
       }
     }

@@ -15,13 +15,26 @@ namespace {
 
 constexpr int kDotsPerInch = 96;
 constexpr int kSheetCells = 514;
-// The widest texture any 3-D device is given: a sheet no wider fits one texture, so that the
-// glyphs of a line share it and go out in one draw.
-constexpr int kSheetWidthLimit = 2048;
 
 // Pixels per em for a point size, rounded to the nearest as the system's MulDiv does.
 int EmPixels(int pointSize) {
   return static_cast<int>(std::lround(static_cast<double>(pointSize) * kDotsPerInch / 72.0));
+}
+
+// The smallest rectangle holding a cell's pixels of alpha above 0.
+Rect InkOf(const SysFont::GlyphSheet& sheet, const Point& cell) {
+  int left = cell.x + sheet.cell, right = cell.x, top = cell.y + sheet.cellHeight, bottom = cell.y;
+  for (int y = cell.y; y < cell.y + sheet.cellHeight; ++y) {
+    const uint32_t* row = sheet.pixels.data() + size_t(y) * size_t(sheet.width);
+    for (int x = cell.x; x < cell.x + sheet.cell; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  return right > left ? Rect(left, top, right - left, bottom - top) : Rect(cell.x, cell.y, 0, 0);
 }
 
 }  // namespace
@@ -75,7 +88,7 @@ SysFont::GlyphSheet SysFont::RenderGlyphSheet() {
   sheet.cellHeight = 2 * mHeight;
   sheet.x0 = sheet.cell / 4;
   sheet.y0 = mHeight / 2;
-  sheet.columns = sheet.cell > 0 ? std::clamp(kSheetWidthLimit / sheet.cell, 1, kSheetCells) : kSheetCells;
+  sheet.columns = sheet.cell > 0 ? std::clamp(kLargestTextureSide / sheet.cell, 1, kSheetCells) : kSheetCells;
   const int rows = (kSheetCells + sheet.columns - 1) / sheet.columns;
   sheet.width = sheet.cell * sheet.columns;
   // A power of two tall, so that the rows take one texture rather than a second for the last.
@@ -92,6 +105,7 @@ SysFont::GlyphSheet SysFont::RenderGlyphSheet() {
   }
   // White everywhere; the coverage (drawn white on black) becomes the alpha.
   for (uint32_t& p : sheet.pixels) p = ((p & 0xFF) << 24) | 0x00FFFFFFu;
+  for (size_t k = 0; k < sheet.codes.size(); ++k) sheet.ink.push_back(InkOf(sheet, sheet.CellOrigin(int(k))));
   return sheet;
 }
 
@@ -113,6 +127,8 @@ void SysFont::BuildImageFont() {
     data->mImageRect = Rect(cell.x, cell.y, sheet.cell, sheet.cellHeight);
     data->mWidth = CharWidth(sheet.codes[k]);
     data->mOffset = Point(-sheet.x0, -sheet.y0);
+    data->mHasInkRect = true;
+    data->mInkRect = sheet.ink[k];
   }
   mImageFont->Prepare();
 }

@@ -53,6 +53,9 @@ class SysFont : public Font {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;  // 0xAARRGGBB
     std::vector<wchar_t> codes;    // the character of each drawn cell, in cell order
+    // Each drawn cell's ink: the smallest rectangle (in sheet coordinates) holding its pixels
+    // of alpha above 0, empty (at the cell's origin) for a cell with none.
+    std::vector<Rect> ink;
     // The top left of cell k.
     Point CellOrigin(int k) const { return Point(k % columns * cell, k / columns * cellHeight); }
   };

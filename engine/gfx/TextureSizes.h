@@ -19,6 +19,10 @@ constexpr int kTextureFlagSmallPieces = 2;    // 64 x 64 pieces
 constexpr int kTextureFlagAllowA4R4G4B4 = 4;  // images with alpha may take 16-bit texels
 constexpr int kTextureFlagNoR5G6B5 = 8;       // opaque images stay 32-bit
 
+// The largest texture side any device is given (the 3-D display cuts larger ones to it): an
+// image no larger than this square is one texture on every device.
+constexpr int kLargestTextureSide = 2048;
+
 // Process-wide, as the device that set them is the only one drawing.
 struct TextureLimits {
   int minWidth = 64;

@@ -11,6 +11,8 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/ImageFont.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/TextureData.h"
+#include "engine/gfx/TextureSizes.h"
 #include "engine/res/ImageLib.h"
 #include "tests/engine/gfx/CountingHost.h"
 #include "tests/engine/gfx/FontTestSupport.h"
@@ -111,18 +113,20 @@ TEST(ImageFont, LayersScaleToThePointSize) {
   ASSERT_EQ(font->mActiveLayerList.size(), 1u);
   const ActiveFontLayer& active = font->mActiveLayerList.front();
   EXPECT_TRUE(active.mOwnsImage);
-  EXPECT_EQ(active.mScaledImage->GetWidth(), 48);
+  // Three glyphs of 16 x 16 in one row: 48 x 16, its width rounded up to a power of two.
+  EXPECT_EQ(active.mScaledImage->GetWidth(), 64);
   EXPECT_EQ(active.mScaledImage->GetHeight(), 16);
   const Rect* v = active.FindRect(L'V');
   EXPECT_EQ(v->x, 32);  // in code order: A, B, then V
+  EXPECT_EQ(v->y, 0);
   EXPECT_EQ(v->width, 16);
   std::unique_ptr<Font> copy(font->Duplicate());
   EXPECT_EQ(copy->StringWidth(L"AV"), 28);
 }
 
-// A layer drawn at another size gets a strip of its glyphs rebuilt at that size, of at most
+// A layer drawn at another size gets an image of its glyphs rebuilt at that size, of at most
 // 2^24 pixels; past that (an absurd size from a descriptor) it still measures, held at the
-// int range, but has no strip to draw from.
+// int range, but has no image to draw from. Glyphs wider than 2048 pixels each take a row.
 TEST(ImageFont, RebuiltStripsAreBounded) {
   TempDir dir;
   TestHost host;
@@ -139,13 +143,14 @@ TEST(ImageFont, RebuiltStripsAreBounded) {
     ASSERT_EQ(font->mActiveLayerList.size(), 1u);
     const ActiveFontLayer& active = font->mActiveLayerList.front();
     EXPECT_EQ(active.FindRect(L'V')->width, c.glyphSize) << c.pointSize;
-    // After A and B in code order; a place past the int range is held at its edge.
-    EXPECT_EQ(active.FindRect(L'V')->x, std::min<int64_t>(int64_t{2} * c.glyphSize, 2147483647)) << c.pointSize;
+    // Below A and B in code order; a place past the int range is held at its edge.
+    EXPECT_EQ(active.FindRect(L'V')->x, 0) << c.pointSize;
+    EXPECT_EQ(active.FindRect(L'V')->y, std::min<int64_t>(int64_t{2} * c.glyphSize, 2147483647)) << c.pointSize;
     ASSERT_EQ(active.mScaledImage != nullptr, c.strip) << c.pointSize;
     EXPECT_EQ(active.mOwnsImage, c.strip);
     if (c.strip) {
-      EXPECT_EQ(active.mScaledImage->GetWidth(), 3 * c.glyphSize);
-      EXPECT_EQ(active.mScaledImage->GetHeight(), c.glyphSize);
+      EXPECT_EQ(active.mScaledImage->GetWidth(), c.glyphSize);
+      EXPECT_EQ(active.mScaledImage->GetHeight(), 3 * c.glyphSize);
     }
   }
   // Laid out and drawn without a strip: nothing is drawn, the width is still measured.
@@ -157,6 +162,50 @@ TEST(ImageFont, RebuiltStripsAreBounded) {
   EXPECT_EQ(Pixel(canvas.get(), 0, 0), 0xFF000000u);
   std::unique_ptr<Font> copy(font->Duplicate());
   EXPECT_EQ(copy->CharWidth(L'A'), 1717986917);
+}
+
+// The rebuilt glyphs run in rows of at most 2048 pixels: two glyphs of 1024 fill a row, two of
+// 1025 do not. Within 2048 x 2048 the image's sides are powers of two, so that it is one texture
+// on a device whose largest is 2048; the glyphs are drawn where their rectangles say.
+TEST(ImageFont, RebuiltGlyphsRunInRowsThatFitOneTexture) {
+  TempDir dir;
+  TestHost host;
+  auto font = MakeFont(&host, "");
+  struct Case {
+    int pointSize;
+    int glyph;  // 8 pixels at size 10, scaled
+    Rect b, v;  // where B and V land (A is at 0, 0)
+    int width, height;
+  } cases[] = {
+      {1279, 1023, Rect(1023, 0, 1023, 1023), Rect(0, 1023, 1023, 1023), 2048, 2048},
+      {1280, 1024, Rect(1024, 0, 1024, 1024), Rect(0, 1024, 1024, 1024), 2048, 2048},
+      {1282, 1025, Rect(0, 1025, 1025, 1025), Rect(0, 2050, 1025, 1025), 1025, 3075},
+  };
+  GetTextureLimits().maxWidth = GetTextureLimits().maxHeight = 2048;
+  for (const Case& c : cases) {
+    font->SetPointSize(c.pointSize);
+    ASSERT_EQ(font->CharWidth(L'A'), c.glyph);
+    const ActiveFontLayer& active = font->mActiveLayerList.front();
+    EXPECT_EQ(*active.FindRect(L'A'), Rect(0, 0, c.glyph, c.glyph)) << c.pointSize;
+    EXPECT_EQ(*active.FindRect(L'B'), c.b) << c.pointSize;
+    EXPECT_EQ(*active.FindRect(L'V'), c.v) << c.pointSize;
+    auto* image = static_cast<MemoryImage*>(active.mScaledImage);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), c.width) << c.pointSize;
+    EXPECT_EQ(image->GetHeight(), c.height) << c.pointSize;
+    if (c.height <= 2048) {
+      TextureData pieces;
+      pieces.PlanPieces(image);
+      EXPECT_EQ(pieces.mTexVecWidth * pieces.mTexVecHeight, 1) << c.pointSize;
+    }
+    // Red A, white B, green V, each at its place.
+    const uint32_t* px = image->GetBits();
+    auto at = [&](const Rect& r) { return px[size_t(r.y + r.height / 2) * image->GetWidth() + r.x + r.width / 2]; };
+    EXPECT_TRUE(About(at(Rect(0, 0, c.glyph, c.glyph)), 0xFFFF0000u)) << c.pointSize;
+    EXPECT_TRUE(About(at(c.b), 0xFFFFFFFFu)) << c.pointSize;
+    EXPECT_TRUE(About(at(c.v), 0xFF00FF00u)) << c.pointSize;
+  }
+  ResetTextureLimits();
 }
 
 // Offsets and widths near the int range place glyphs at its edge instead of overflowing.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/SysFont.h"
+#include "tests/engine/gfx/FontTestSupport.h"
+#include "tests/engine/gfx/RecordingImage.h"
 
 using namespace Nimb;
 
@@ -126,4 +130,128 @@ TEST(SysFont, DrawsThroughItsGlyphSheet) {
   // A copy builds its own drawing font.
   std::unique_ptr<Font> copy(font.Duplicate());
   copy->DrawString(&g, 5, 20, L"H", Color(255, 255, 255), Rect());
+}
+
+// A cell's ink is the smallest rectangle holding all its pixels of alpha above 0: each of its
+// four edges touches one. A blank cell (the space, the cells past the font's characters) has
+// none.
+TEST(SysFont, EachCellsInkIsTheSmallestBoxOfItsLitPixels) {
+  SysFont font("DejaVu Sans", 12);
+  const SysFont::GlyphSheet sheet = font.RenderGlyphSheet();
+  ASSERT_EQ(sheet.ink.size(), sheet.codes.size());
+  int blank = 0;
+  for (size_t k = 0; k < sheet.codes.size(); ++k) {
+    const Point cell = sheet.CellOrigin(int(k));
+    const Rect& ink = sheet.ink[k];
+    bool left = false, right = false, top = false, bottom = false, lit = false;
+    for (int y = cell.y; y < cell.y + sheet.cellHeight; ++y)
+      for (int x = cell.x; x < cell.x + sheet.cell; ++x) {
+        if ((sheet.pixels[size_t(y) * sheet.width + x] >> 24) == 0) continue;
+        lit = true;
+        ASSERT_TRUE(x >= ink.x && x < ink.x + ink.width && y >= ink.y && y < ink.y + ink.height)
+            << "cell " << k << " pixel " << x << "," << y;
+        left |= x == ink.x;
+        right |= x == ink.x + ink.width - 1;
+        top |= y == ink.y;
+        bottom |= y == ink.y + ink.height - 1;
+      }
+    if (!lit) {
+      EXPECT_EQ(ink.width * ink.height, 0) << "cell " << k;
+      ++blank;
+      continue;
+    }
+    EXPECT_TRUE(left && right && top && bottom) << "cell " << k;
+  }
+  EXPECT_EQ(sheet.ink[' ' - 31].width, 0);
+  EXPECT_LT(blank, 40);  // a few control and blank characters, not the letters
+  // 'H' stands on the baseline (y0 + ascent in its cell) and is as wide as its two stems.
+  const Rect& h = sheet.ink['H' - 31];
+  const Point hCell = sheet.CellOrigin('H' - 31);
+  EXPECT_EQ(h.y + h.height, hCell.y + sheet.y0 + font.GetAscent());
+  EXPECT_LT(h.width, font.CharWidth(L'H'));
+}
+
+namespace {
+
+// An opaque canvas of varied colours, so that every blend shows.
+std::unique_ptr<MemoryImage> Backdrop(int w, int h) {
+  auto image = std::make_unique<MemoryImage>();
+  image->Create(w, h);
+  uint32_t* bits = image->GetBits();
+  for (int i = 0; i < w * h; ++i) bits[i] = 0xFF000000u | (uint32_t(i) * 2654435761u >> 8);
+  image->BitsChanged();
+  return image;
+}
+
+struct TextCase {
+  int mode;
+  float scale;
+  int srcBlend;
+  bool inkOnly;  // only the ink is blitted
+};
+
+// A transparent pixel changes nothing in any mode or blending; at a scale the stretch places the
+// pixels by the whole source.
+const TextCase kTextCases[] = {
+    {0, 1, 5, true}, {1, 1, 5, true}, {2, 1, 5, true}, {0, 2, 5, false}, {0, 1, 2, true},
+};
+
+}  // namespace
+
+// Text drawn from the glyphs' ink gives the very pixels of text drawn from their whole cells, in
+// every mode, at a scale, with other blending and in a colour with alpha; the text shows.
+TEST(SysFont, TextFromTheInkMatchesTextFromWholeCells) {
+  SysFont font("DejaVu Sans", 12);
+  fonttest::WholeCellFont whole(font);
+  const std::wstring text = L"Hig j_W \x416y,";
+  for (const TextCase& c : kTextCases) {
+    auto canvas = Backdrop(160, 60), expected = Backdrop(160, 60), untouched = Backdrop(160, 60);
+    for (auto [image, f] : {std::pair<MemoryImage*, Font*>{canvas.get(), &font}, {expected.get(), whole.font.get()}}) {
+      Graphics g(image);
+      g.SetDrawMode(c.mode);
+      g.mScaleX = g.mScaleY = c.scale;
+      g.mSrcBlend = c.srcBlend;
+      f->DrawString(&g, 4, 24, text, Color(200, 120, 60, 180), Rect());
+    }
+    const uint32_t* got = canvas->GetBits();
+    const uint32_t* want = expected->GetBits();
+    const uint32_t* before = untouched->GetBits();
+    int differ = 0, changed = 0;
+    for (int i = 0; i < 160 * 60; ++i) {
+      differ += got[i] != want[i];
+      changed += want[i] != before[i];
+    }
+    EXPECT_EQ(differ, 0) << "mode " << c.mode << " scale " << c.scale;
+    // A memory image does not multiply: in mode 2 it stays as it was.
+    if (c.mode != 2) EXPECT_GT(changed, 100) << "mode " << c.mode << " scale " << c.scale;
+  }
+}
+
+// What reaches the destination: unscaled, each glyph is blitted as its ink, at the place its ink
+// had in the cell, and a blank glyph not at all; scaled, each glyph is its whole cell.
+TEST(SysFont, OnlyTheInkIsBlittedUnlessTheTextIsScaled) {
+  SysFont font("DejaVu Sans", 12);
+  const SysFont::GlyphSheet sheet = font.RenderGlyphSheet();
+  const Point cell = sheet.CellOrigin('H' - 31);
+  const Rect ink = sheet.ink['H' - 31];
+  // The cell's top left: the pen less x0, the baseline less the ascent and y0.
+  const int cellX = 10 - sheet.x0, cellY = 40 - font.GetAscent() - sheet.y0;
+  for (const TextCase& c : kTextCases) {
+    gfxtest::RecordingImage canvas(200, 100);
+    Graphics g(&canvas);
+    g.SetDrawMode(c.mode);
+    g.mScaleX = g.mScaleY = c.scale;
+    g.mSrcBlend = c.srcBlend;
+    font.DrawString(&g, 10, 40, L"H ", Color(200, 120, 60), Rect());
+    if (c.inkOnly) {
+      ASSERT_EQ(canvas.calls.size(), 1u) << "mode " << c.mode;
+      EXPECT_EQ(canvas.calls[0], "Blt@" + std::to_string(cellX + ink.x - cell.x) + "," +
+                                     std::to_string(cellY + ink.y - cell.y) + " src" + gfxtest::R(ink) + " tinted");
+    } else {
+      ASSERT_EQ(canvas.calls.size(), 2u) << "mode " << c.mode << " scale " << c.scale;
+      EXPECT_NE(canvas.calls[0].find(" src" + gfxtest::R(Rect(cell.x, cell.y, sheet.cell, sheet.cellHeight))),
+                std::string::npos)
+          << canvas.calls[0];
+    }
+  }
 }

@@ -4,7 +4,9 @@
 #include "GLScene.h"
 
 #include "engine/gfx/RTImage.h"
+#include "engine/gfx/SysFont.h"
 #include "engine/gfx/TextureData.h"
+#include "tests/engine/gfx/FontTestSupport.h"
 
 namespace gl3d {
 namespace {
@@ -143,6 +145,37 @@ TEST_F(GLScene, MultiplyDarkensByTheSourceColour) {
   EXPECT_NEAR(int((p >> 16) & 0xFF), 100, 1);
   EXPECT_NEAR(int((p >> 8) & 0xFF), 50, 1);
   EXPECT_NEAR(int(p & 0xFF), 25, 1);
+}
+
+// System-font text drawn from the glyphs' ink gives the very pixels of text drawn from whole
+// cells, in every mode: transparent texels change nothing, not even in multiply mode, where the
+// white of a whole cell's empty texels would otherwise multiply the backdrop by the text colour.
+TEST_F(GLScene, TextFromTheInkMatchesTextFromWholeCells) {
+  SysFont font("DejaVu Sans", 12);
+  fonttest::WholeCellFont whole(font);
+  MemoryImage* backdrop = Picture(kW, kH, false, 31);
+  const Color colour(200, 120, 60, 180);
+  for (int mode : {0, 1, 2}) {
+    std::vector<uint32_t> pictures[2];
+    for (int which = 0; which < 2; ++which) {
+      Graphics g(screen.get());
+      g.DrawImage(backdrop, 0, 0);
+      g.SetDrawMode(mode);
+      Font* f = which == 0 ? static_cast<Font*>(&font) : whole.font.get();
+      f->DrawString(&g, 20, 30, L"Hig j_W \x416y,", colour, Rect());
+      pictures[which] = ReadScreen();
+    }
+    const auto d = Compare(pictures[0], pictures[1], 0);
+    EXPECT_EQ(d.over, 0) << "mode " << mode << ", largest channel difference " << d.largest;
+    const std::vector<uint32_t> before(backdrop->GetBits(), backdrop->GetBits() + size_t(kW) * kH);
+    EXPECT_GT(Compare(pictures[0], before, 0).over, 100) << "mode " << mode;  // the text shows
+    if (mode != 2) continue;
+    // The top left pixel of the 'H' cell, left of the letter and above it.
+    const SysFont::GlyphSheet sheet = font.RenderGlyphSheet();
+    const int x = 20 - sheet.x0, y = 30 - font.GetAscent() - sheet.y0;
+    const uint32_t under = backdrop->GetBits()[size_t(y) * kW + x], got = pictures[0][size_t(y) * kW + x];
+    EXPECT_EQ(got & 0xFFFFFF, under & 0xFFFFFF);
+  }
 }
 
 TEST_F(GLScene, ImagesLargerThanTheTextureLimitDrawInPieces) {

@@ -37,6 +37,18 @@ bool IsOpaque(const Widget* theWidget) {
   return !theWidget->hasTransparencies && !theWidget->hasAlpha;
 }
 
+// A mark passed up from a child carries only the mark: the area that changed is the one of the
+// node where the mark began, noted once there.
+int gMarkPassDepth = 0;
+
+class MarkPass {
+public:
+  MarkPass() { ++gMarkPassDepth; }
+  ~MarkPass() { --gMarkPassDepth; }
+  MarkPass(const MarkPass&) = delete;
+  MarkPass& operator=(const MarkPass&) = delete;
+};
+
 }  // namespace
 
 WidgetContainer::WidgetContainer() : updateIterator(widgets.end()) {}
@@ -212,6 +224,7 @@ Point WidgetContainer::GetAbsPos() {
 
 void WidgetContainer::MarkDirty(WidgetContainer* theWidget) {
   if (theWidget->dirty) return;
+  MarkPass pass;
   MarkDirty();
   theWidget->dirty = true;
   if (parent != nullptr) return;
@@ -231,6 +244,7 @@ void WidgetContainer::MarkDirty(WidgetContainer* theWidget) {
 }
 
 void WidgetContainer::MarkDirty() {
+  NoteChangedArea(Rect(0, 0, width, height), false);
   if (parent != nullptr)
     parent->MarkDirty(this);
   else
@@ -238,6 +252,7 @@ void WidgetContainer::MarkDirty() {
 }
 
 void WidgetContainer::MarkDirtyFull(WidgetContainer* theWidget) {
+  MarkPass pass;
   MarkDirtyFull();
   theWidget->dirty = true;
   if (parent != nullptr) return;
@@ -267,10 +282,32 @@ void WidgetContainer::MarkDirtyFull(WidgetContainer* theWidget) {
 }
 
 void WidgetContainer::MarkDirtyFull() {
+  NoteChangedArea(Rect(0, 0, width, height), true);
   if (parent != nullptr)
     parent->MarkDirtyFull(this);
   else
     dirty = true;
+}
+
+void WidgetContainer::MarkDirtyArea(const Rect& theArea) {
+  NoteChangedArea(theArea, false);
+  MarkPass pass;
+  MarkDirty();
+}
+
+void WidgetContainer::NoteChangedArea(const Rect& theArea, bool evenIfHidden) {
+  if (gMarkPassDepth > 0 || widgetManager == nullptr) return;
+  Rect area = theArea;
+  WidgetContainer* node = this;
+  for (; node->parent != nullptr; node = node->parent) {
+    // A hidden widget has nothing on screen to change, unless it is the one just hidden,
+    // whose old place must be drawn again.
+    auto* widget = dynamic_cast<Widget*>(node);
+    if (widget != nullptr && !widget->visible && !(node == this && evenIfHidden)) return;
+    area.x += node->x;
+    area.y += node->y;
+  }
+  if (node == widgetManager) widgetManager->AddChangedArea(area);
 }
 
 void WidgetContainer::AddedToManager(WidgetManager* theManager) {

@@ -78,6 +78,13 @@ public:
   void InsertByZOrder(WidgetList::iterator theStart, Widget* theWidget);
   bool IsBelowSearch(WidgetContainer* theWidget1, WidgetContainer* theWidget2, bool& found);
   void DetachFromManager();
+  // Marks the node dirty where only a part of it changed (an area in its own coordinates):
+  // the draw pass draws that part again, not the whole node.
+  void MarkDirtyArea(const Rect& theArea);
+  // Notes an area of this node (in its own coordinates) as changed for the next draw pass, in
+  // the manager's coordinates, when the node hangs under a manager and is shown (or,
+  // evenIfHidden, has just hidden).
+  void NoteChangedArea(const Rect& theArea, bool evenIfHidden);
 
 protected:
   WidgetList::iterator FindChild(Widget* theWidget);

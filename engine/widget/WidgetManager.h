@@ -55,6 +55,10 @@ public:
   bool keyDown[255] = {};
   int lastDownButtonId = 0;
   int widgetFlags;
+  // What changed since the last draw pass, in the manager's coordinates: the bounding box of
+  // the rectangles of the nodes marked dirty. The pass draws only there.
+  Rect changedArea;
+  bool hasChangedArea = false;
 
   explicit WidgetManager(WidgetHost* theApp);
   ~WidgetManager() override;
@@ -107,11 +111,15 @@ public:
   bool DrawScreen();
   void DrawWidgetsTo(Graphics* g);
   void FlushDeferredOverlayWidgets(int theMaxPriority);
+  void AddChangedArea(const Rect& theArea);
 
   // The button bit of a click count: 2 right, 4 middle, else 1 left.
   static int GetButtonBit(int theClickCount);
 
 private:
+  // The area the current draw pass is clipped to, in the manager's coordinates.
+  Rect drawArea;
+
   void EnterWidget(Widget* theWidget);
   void LeaveWidget(Widget* theWidget);
   void ClearOverWidget();

@@ -1,4 +1,5 @@
 // The draw passes of the widget manager.
+#include <algorithm>
 #include <climits>
 
 #include "engine/gfx/Check3D.h"
@@ -10,14 +11,34 @@
 
 namespace Nimb {
 
+namespace {
+// The clip of a pass that draws everything.
+constexpr Rect kEverywhere(-(1 << 29), -(1 << 29), 1 << 30, 1 << 30);
+}  // namespace
+
+void WidgetManager::AddChangedArea(const Rect& theArea) {
+  if (theArea.width <= 0 || theArea.height <= 0) return;
+  if (!hasChangedArea) {
+    changedArea = theArea;
+    hasChangedArea = true;
+    return;
+  }
+  const int left = std::min(changedArea.x, theArea.x);
+  const int top = std::min(changedArea.y, theArea.y);
+  const int right = std::max(changedArea.x + changedArea.width, theArea.x + theArea.width);
+  const int bottom = std::max(changedArea.y + changedArea.height, theArea.y + theArea.height);
+  changedArea = Rect(left, top, right - left, bottom - top);
+}
+
 bool WidgetManager::DrawScreen() {
   ModalFlags flags;
   InitModalFlags(&flags);
-  int dirtyCount = 0;
-  // A hidden widget marked dirty keeps its mark until it shows again: it is nothing to draw,
-  // and counted, it would make every 3-D frame be drawn whole.
-  for (Widget* w : widgets)
-    if (w->dirty && w->visible) ++dirtyCount;
+  // Only what changed is drawn again: every top-level widget over the changed area, clipped
+  // to it, back to front, so that a button's new look costs the button's rectangle, not its
+  // screen's. A mark that changed nothing shown (a hidden widget's) notes no area.
+  const bool changed = hasChangedArea;
+  drawArea = changedArea;
+  hasChangedArea = false;
 
   minDeferredOverlayPriority = INT_MAX;
   deferredOverlays.clear();
@@ -25,14 +46,18 @@ bool WidgetManager::DrawScreen() {
   Graphics g(image);
   currentGraphics = &g;
   bool drewSomething = false;
-  if (dirtyCount > 0) {
+  if (changed) {
     Graphics screen(g);
     screen.Translate(-mouseDestRect.x, -mouseDestRect.y);
     bool is3D = app != nullptr && app->Is3DAccelerated();
+    // A 3-D frame is presented whole, so once anything changed every widget draws into it.
+    if (is3D) drawArea = kEverywhere;
+    else screen.ClipRect(drawArea.x, drawArea.y, drawArea.width, drawArea.height);
     for (Widget* w : widgets) {
       if (w == baseModalWidget) flags.isOver = true;
-      // A 3-D frame is presented whole, so once anything changed every widget draws into it.
-      if ((!w->dirty && !is3D) || !w->visible) continue;
+      if (!w->visible) continue;
+      w->dirty = false;
+      if (!is3D && !w->GetRect().Intersects(drawArea)) continue;
       Graphics widgetGraphics(screen);
       if (is3D)
         widgetGraphics.SetLinearBlend(true);
@@ -41,7 +66,6 @@ bool WidgetManager::DrawScreen() {
       widgetGraphics.Translate(w->x, w->y);
       w->DrawAll(&flags, &widgetGraphics);
       drewSomething = true;
-      w->dirty = false;
     }
   }
   FlushDeferredOverlayWidgets(INT_MAX);
@@ -51,6 +75,7 @@ bool WidgetManager::DrawScreen() {
 
 void WidgetManager::DrawWidgetsTo(Graphics* g) {
   currentGraphics = g;
+  drawArea = kEverywhere;
   ModalFlags flags;
   InitModalFlags(&flags);
   for (Widget* w : widgets) {
@@ -73,6 +98,7 @@ void WidgetManager::FlushDeferredOverlayWidgets(int theMaxPriority) {
         if (currentGraphics != nullptr) {
           Graphics overlay(*currentGraphics);
           overlay.Translate(-mouseDestRect.x, -mouseDestRect.y);
+          overlay.ClipRect(drawArea.x, drawArea.y, drawArea.width, drawArea.height);
           overlay.Translate(w->x, w->y);
           if (Check3D(overlay.mDestImage))
             overlay.SetLinearBlend(true);

@@ -69,13 +69,6 @@ void App::ShutdownHook() {
 
 void App::LostFocus() { pause_requested_ = true; }
 
-void App::Redraw() {
-  if (mDDInterface != nullptr) {
-    Nimb::Graphics g(mDDInterface->GetScreenImage());
-    cursor_.draw(&g);
-  }
-  lumora::App::Redraw();
-}
 
 bool App::UpdateApp() {
   music_.update();

@@ -30,7 +30,6 @@ class App : public lumora::App {
   void MakeWindow() override;
   void ShutdownHook() override;
   void LostFocus() override;
-  void Redraw() override;
   bool UpdateApp() override;
   // The game's own switches; the rest go to the engine.
   void HandleCmdLineParam(const std::string& name, const std::string& value) override;

@@ -3,6 +3,7 @@
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/Image.h"
 #include "game/app/GameResourceManager.h"
 
 namespace zorel {
@@ -70,7 +71,7 @@ void CursorManager::enable(bool on) {
   }
 }
 
-void CursorManager::draw(Nimb::Graphics* g) {
+void CursorManager::follow_engine_cursor() {
   if (!enabled_) return;
   if (Nimb::gApplication != nullptr && Nimb::gApplication->GetCursor() != engine_cursor_) {
     // A hovered button or widget changed the engine cursor: follow it.
@@ -80,6 +81,22 @@ void CursorManager::draw(Nimb::Graphics* g) {
     else if (shown == 0)
       set_mode(1);
   }
+}
+
+CursorManager::Look CursorManager::look() const {
+  Look look;
+  if (!enabled_ || !current_ || current_->image == nullptr) return look;
+  look.image = current_->image;
+  look.x = position_.x() + current_->offset.x();
+  look.y = position_.y() + current_->offset.y();
+  look.width = current_->image->GetWidth();
+  look.height = current_->image->GetHeight();
+  return look;
+}
+
+void CursorManager::draw(Nimb::Graphics* g) {
+  if (!enabled_) return;
+  follow_engine_cursor();
   if (current_ && current_->image != nullptr)
     g->DrawImage(current_->image, position_.x() + current_->offset.x(), position_.y() + current_->offset.y());
 }

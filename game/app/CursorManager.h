@@ -55,9 +55,21 @@ class CursorManager {
   void set_weapon_cursor(const std::string& name) { weapon_cursor_ = name; }
   void set_position(const math::Point2I& position) { position_ = position; }
   math::Point2I position() const { return position_; }
-  // Follows a hand or arrow that a button or widget set meanwhile, then draws the current
-  // picture; nothing while disabled.
+  // Follows a hand or arrow that a button or widget set meanwhile (nothing while disabled).
+  void follow_engine_cursor();
+  // Follows the engine cursor, then draws the current picture; nothing while disabled.
   void draw(Nimb::Graphics* g);
+  // Where the current picture lies, and the picture: what a draw would change. An empty
+  // rectangle and no picture while disabled or without one.
+  struct Look {
+    int x = 0, y = 0, width = 0, height = 0;
+    const Nimb::Image* image = nullptr;
+    bool operator==(const Look& o) const {
+      return x == o.x && y == o.y && width == o.width && height == o.height && image == o.image;
+    }
+    bool operator!=(const Look& o) const { return !(*this == o); }
+  };
+  Look look() const;
 
   // The current picture, or null.
   const CursorData* current() const { return current_.get(); }

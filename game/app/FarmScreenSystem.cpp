@@ -3,6 +3,8 @@
 #include "core/Profiler.h"
 #include "core/lumora/gui/Events.h"
 #include "engine/app/NimbAppBase.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "game/app/CursorManager.h"
@@ -49,8 +51,38 @@ lumora::EventAcceptResult CursorCtrl::accept_event(lumora::events::Event& event)
 }
 
 lumora::EventProcessResult CursorCtrl::process_event(lumora::events::Event& event) {
-  if (auto* position = dynamic_cast<lumora::PositionEvent*>(&event)) cursor_->set_position(position->cursor_position());
+  if (auto* position = dynamic_cast<lumora::PositionEvent*>(&event)) {
+    cursor_->set_position(position->cursor_position());
+    mark_cursor_();
+  }
   return false;
+}
+
+// A hovered button may have changed the engine cursor, and with it the picture.
+void CursorCtrl::on_calculate(float) {
+  cursor_->follow_engine_cursor();
+  mark_cursor_();
+}
+
+void CursorCtrl::mark_cursor_() {
+  const CursorManager::Look now = cursor_->look();
+  if (now == drawn_) return;
+  const math::Point2I origin = absolute_position();
+  for (const CursorManager::Look& look : {drawn_, now})
+    if (look.image != nullptr)
+      mark_dirty(Nimb::Rect(look.x - origin.x(), look.y - origin.y(), look.width, look.height));
+  drawn_ = now;
+}
+
+void CursorCtrl::on_draw(Nimb::Graphics* g) {
+  // The cursor belongs to the live screen only: a picture taken of the screens (for an effect
+  // or a screenshot) is drawn elsewhere and leaves it out.
+  Nimb::Widget* w = widget();
+  if (w == nullptr || w->widgetManager == nullptr || g->mDestImage != w->widgetManager->image) return;
+  const math::Point2I origin = absolute_position();
+  Nimb::Graphics cursor(*g);
+  cursor.Translate(-origin.x(), -origin.y());
+  cursor_->draw(&cursor);
 }
 
 CursorFrameAction cursor_frame_action(const CursorFrameInput& in) {

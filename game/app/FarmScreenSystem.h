@@ -7,26 +7,33 @@
 
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
+#include "game/app/CursorManager.h"
 
 namespace zorel {
 namespace green_vale {
 
-class CursorManager;
 class FarmScreenSystem;
 
 // Takes every mouse move to the cursor manager, and never takes the event from the
-// controls below.
+// controls below. It lies over the whole screen, in front of every screen, and draws the
+// custom cursor; when the cursor's picture or place changes it marks only the area the old
+// picture covered and the area the new one covers.
 class CursorCtrl : public lumora::Control {
  public:
   explicit CursorCtrl(CursorManager* cursor);
   lumora::EventAcceptResult accept_event(lumora::events::Event& event) override;
   lumora::EventProcessResult process_event(lumora::events::Event& event) override;
+  void on_calculate(float dt) override;
+  void on_draw(Nimb::Graphics* g) override;
 
   bool system_cursor_shown = true;
   bool attached = false;
 
  private:
+  void mark_cursor_();
+
   CursorManager* cursor_;
+  CursorManager::Look drawn_;  // the look last marked for drawing
 };
 
 // What the frame does with the system cursor.

@@ -244,6 +244,30 @@ void ItemStatControl::update(float dt) {
   if (impl_->quest_button && quest_label_ != quest_label_before) impl_->quest_button->set_label(quest_label_);
 }
 
+float ItemStatControl::experience_fraction_() const {
+  const int level = game_->get_level();
+  const int from = game_->get_exp_levels().threshold_of(level);
+  const int to = game_->get_exp_levels().threshold_of(level + 1);
+  const float value =
+      to != from ? static_cast<float>(game_->get_experience() - from) / static_cast<float>(to - from) : 1.0f;
+  return std::min(1.0f, std::max(0.0f, value));
+}
+
+void ItemStatControl::on_calculate(float dt) {
+  lumora::Control::on_calculate(dt);
+  refresh_money_();
+  refresh_day_();
+  Shown now;
+  now.level = game_->get_level();
+  now.experience = experience_fraction_();
+  now.helper = game_->get_helper() != nullptr;
+  std::shared_ptr<Farm> farm = game_->get_current_farm();
+  now.effects = farm && !farm->effects().empty();
+  // Flying effects move on every step while they last, and the step after leaves them gone.
+  if (now != shown_ || now.effects) mark_dirty();
+  shown_ = now;
+}
+
 void ItemStatControl::open_quests() {
   GameSession* session = game_->get_session();
   if (session == nullptr) return;
@@ -311,11 +335,7 @@ void ItemStatControl::on_draw(Nimb::Graphics* g) {
        {d.day_count.get(), d.money_title.get(), d.storage_title.get(), d.water_title.get(), d.day_title.get()})
     if (text->spot()) text->spot()->draw(g);
   const int level = game_->get_level();
-  const int from = game_->get_exp_levels().threshold_of(level);
-  const int to = game_->get_exp_levels().threshold_of(level + 1);
-  experience_value_ =
-      to != from ? static_cast<float>(game_->get_experience() - from) / static_cast<float>(to - from) : 1.0f;
-  experience_value_ = std::min(1.0f, std::max(0.0f, experience_value_));
+  experience_value_ = experience_fraction_();
   d.experience_bar->set_value(experience_value_);
   d.experience_bar->draw(g);
   lumora::Skin* main = lumora::skin();

@@ -53,6 +53,9 @@ class ItemStatControl : public lumora::Control {
 
   // The quest glyph's blinking.
   void update(float dt);
+  // Follows what the panel shows straight from the game (money, day, level and experience,
+  // the helper in the portrait, flying effects), marking the panel when it changes.
+  void on_calculate(float dt) override;
   bool menu_pressed() const { return menu_pressed_; }
   void clear_menu_pressed() { menu_pressed_ = false; }
   // The quest button: marks the quest-button hint as seen and opens a new quest journal over
@@ -89,6 +92,7 @@ class ItemStatControl : public lumora::Control {
   void refresh_money_();
   void refresh_day_();
   void on_key_(int key);
+  float experience_fraction_() const;
 
   Game* game_;
   InventoryManager* water_inventory_ = nullptr;
@@ -103,6 +107,17 @@ class ItemStatControl : public lumora::Control {
   float blink_time_ = 0.2f;
   std::wstring quest_label_ = L"q";
   float experience_value_ = 0.0f;
+  // What the panel last drew from the game.
+  struct Shown {
+    int level = -1;
+    float experience = -1.0f;
+    bool helper = false;
+    bool effects = false;
+    bool operator!=(const Shown& o) const {
+      return level != o.level || experience != o.experience || helper != o.helper || effects != o.effects;
+    }
+  };
+  Shown shown_;
   math::Point2I experience_pos_{0, 0};
   math::Dimensions2I experience_size_{0, 0};
   math::Point2I girl_center_{0, 0};

@@ -84,6 +84,7 @@ void LevelUpControl::SkillSelecter::select() {
   }
   owner_->selected_ = this;
   selected_ = true;
+  owner_->mark_dirty();  // both selecters' looks
   if (!view_mode_) {
     auto record = owner_->records_.find(skill_);
     if (record != owner_->records_.end()) progress_->set_next_value(record->second.next_fraction);
@@ -103,8 +104,10 @@ lumora::EventProcessResult LevelUpControl::SkillSelecter::process_event(lumora::
   auto* cursor = dynamic_cast<lumora::CursorEvent*>(&event);
   if (cursor == nullptr) return false;
   if (dynamic_cast<lumora::PositionEvent*>(&event) != nullptr) {
+    const bool hovered = is_hovered();
     cursor_ = cursor->cursor_position();
     cursor_seen_ = true;
+    if (is_hovered() != hovered) mark_dirty();  // the hover look
     return false;
   }
   if (dynamic_cast<lumora::SelectPressEvent*>(&event) != nullptr && contains_point(cursor->cursor_position())) {

@@ -63,7 +63,11 @@ lumora::EventProcessResult BouquetsScreen::InputHandler::process_event(lumora::e
   const bool inside = contains_point(at);
   const math::Point2I origin = absolute_position();
   const math::Point2I p(at.x() - origin.x(), at.y() - origin.y());
-  if (dynamic_cast<lumora::PositionEvent*>(&event)) {
+  const bool moving = dynamic_cast<lumora::PositionEvent*>(&event) != nullptr;
+  // The flower carried, taken or dropped is drawn by the screen; a move carrying nothing
+  // changes nothing on it.
+  if (!moving || area_->dragged()) screen_->control()->mark_dirty();
+  if (moving) {
     if (inside) {
       on_move_(p);
     } else {

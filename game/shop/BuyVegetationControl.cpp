@@ -102,6 +102,7 @@ lumora::EventAcceptResult BuyVegetationControl::accept_event(lumora::events::Eve
 
 lumora::EventProcessResult BuyVegetationControl::process_event(lumora::events::Event& event) {
   if (auto* move = dynamic_cast<lumora::PositionEvent*>(&event)) {
+    const Offer* before = hovered_;
     hovered_ = nullptr;
     const math::Point2I cursor = move->cursor_position();
     if (contains_point(cursor)) {
@@ -115,7 +116,7 @@ lumora::EventProcessResult BuyVegetationControl::process_event(lumora::events::E
         }
       }
     }
-    mark_dirty();
+    if (hovered_ != before) mark_dirty();  // the hovered offer's look
   } else if (dynamic_cast<lumora::SelectPressEvent*>(&event)) {
     if (!hovered_) return true;
     if (hovered_->affordable) {

@@ -78,6 +78,7 @@ int BasicButton::visual_state() const {
 void BasicButton::set_selected(bool selected) {
   if (selected == selected_) return;
   selected_ = selected;
+  mark_dirty();
   if (selected) {
     on_select();
     if (on_click_) on_click_();
@@ -117,7 +118,18 @@ void BasicButton::give_cursor_back_() {
   }
 }
 
+// The button's look follows its state (hovered, pressed, highlighted): whatever changes the
+// state marks the button, so that looks drawn from it in a subclass need no marking of their own.
 EventProcessResult BasicButton::process_event(events::Event& event) {
+  const int state_before = look_state_();
+  const EventProcessResult result = process_event_(event);
+  if (look_state_() != state_before) mark_dirty();
+  return result;
+}
+
+int BasicButton::look_state_() const { return visual_state() | (highlight_ ? 4 : 0); }
+
+EventProcessResult BasicButton::process_event_(events::Event& event) {
   const bool taken = event.acceptor() != nullptr;
   if (auto* e = dynamic_cast<PositionEvent*>(&event)) {
     const bool inside = contains_point(e->cursor_position());
@@ -174,7 +186,10 @@ void BasicButton::on_visibility_changed() {
 void BasicButton::on_enabled_changed() {
   Control::on_enabled_changed();
   if (is_enabled()) return;
-  if (activated_) deactivate_();
+  if (activated_) {
+    deactivate_();
+    mark_dirty();
+  }
   give_cursor_back_();
 }
 

@@ -64,6 +64,9 @@ class BasicButton : public Control {
   static const char* const kDeactivated;
 
  private:
+  EventProcessResult process_event_(events::Event& event);
+  // What the look depends on, as one number.
+  int look_state_() const;
   void play_state_sound_(const char* state);
   void deactivate_();
   void give_cursor_back_();

@@ -249,6 +249,7 @@ void Control::set_visually_editable(bool editable) { impl_->visually_editable = 
 bool Control::is_visually_editable() { return impl_->visually_editable; }
 
 void Control::mark_dirty() { impl_->MarkDirty(); }
+void Control::mark_dirty(const Nimb::Rect& area) { impl_->MarkDirtyArea(area); }
 Nimb::Widget* Control::widget() const { return impl_; }
 const std::string& Control::path() const { return impl_->path; }
 

@@ -17,6 +17,7 @@
 namespace Nimb {
 class Graphics;
 class Image;
+class Rect;
 class Widget;
 }  // namespace Nimb
 
@@ -106,6 +107,8 @@ class Control : public VitalityInformer, public HolderControl {
   void set_visually_editable(bool editable);
 
   void mark_dirty();
+  // Only a part changed (in the control's own coordinates): only that part is drawn again.
+  void mark_dirty(const Nimb::Rect& area);
   Nimb::Widget* widget() const;
   const std::string& path() const;
   // Draws the control and its children at (x, y) of g whatever the modal state.

@@ -26,6 +26,7 @@ void ImageCheckButton::set_checked(bool checked) {
   if (checked == checked_) return;
   checked_ = checked;
   current_ = look_(is_activated() ? kActive : kNormal);
+  mark_dirty();
   if (on_check_) on_check_(checked);
 }
 

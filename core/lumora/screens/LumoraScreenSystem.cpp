@@ -333,19 +333,8 @@ void ScreenSystem::process_message(uint32_t message, uint32_t wparam, int32_t lp
       impl_->input.set_key_state(static_cast<int>(wparam), message == WM_KEYDOWN || message == WM_SYSKEYDOWN);
   } else {
     impl_->handle(message, wparam, lparam);
-    mark_top_screen_for_input_(message);
   }
   on_message(message, wparam, lparam);
-}
-
-// What the player does may change any part of the top screen (a button pressed, a page
-// turned, a character typed, a hovered thing lit): the screen is drawn again after each
-// mouse or key message that reached it. Changes that follow by themselves mark their own.
-void ScreenSystem::mark_top_screen_for_input_(uint32_t message) {
-  const bool mouse = message >= 0x200 && message <= 0x20D;
-  const bool key = message >= 0x100 && message <= 0x108;
-  if (!mouse && !key) return;
-  if (auto* top = dynamic_cast<BasicScreen*>(top_screen())) top->control()->mark_dirty();
 }
 
 }  // namespace lumora

@@ -65,8 +65,6 @@ class ScreenSystem : public screens::ScreenSystem {
   void set_custom_cursors(bool enabled);
 
  private:
-  void mark_top_screen_for_input_(uint32_t message);
-
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -7,7 +7,11 @@
 
 #include "core/lumora/gui/gui_test_util.h"
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/widget/Widget.h"
+#include "engine/widget/WidgetManager.h"
 #include "game/app/CursorManager.h"
+#include "game/app/FarmScreenSystem.h"
 #include "tests/game/hud/HudTestKit.h"
 
 using hudtest::near;
@@ -173,4 +177,62 @@ TEST_F(Cursors, SwitchingOffReleasesThePictures) {
   cursor.enable(true);
   draw(cursor);
   EXPECT_TRUE(square_at("normal", 5, 5));
+}
+
+// The cursor control lies over the whole screen in front of it: a move of the mouse draws
+// again the area the picture left and the area it takes, nothing else of the screen.
+namespace {
+
+class Backdrop : public Nimb::Widget {
+ public:
+  void Draw(Nimb::Graphics* g) override {
+    g->SetColor(Nimb::Color(0, 0, 0, 255));
+    g->FillRect(0, 0, width, height);
+  }
+};
+
+}  // namespace
+
+TEST_F(Cursors, TheCursorControlMarksOnlyWhereThePictureWasAndIs) {
+  CursorManager cursor;
+  cursor.enable(true);
+  Nimb::WidgetManager manager(&app);
+  manager.Resize(Nimb::Rect(0, 0, 800, 600), Nimb::Rect(0, 0, 800, 600));
+  Nimb::MemoryImage screen;
+  screen.Create(800, 600);
+  manager.image = &screen;
+  Backdrop backdrop;
+  backdrop.Resize(0, 0, 800, 600);
+  manager.AddWidget(&backdrop);
+  zorel::green_vale::CursorCtrl control(&cursor);
+  control.set_position(Point2I(0, 0));
+  control.set_dimensions(zorel::math::Dimensions2I(800, 600));
+  manager.AddWidget(control.widget());
+  cursor.set_position(Point2I(10, 10));
+  control.on_calculate(0.01f);
+  ASSERT_TRUE(manager.DrawScreen());
+  EXPECT_TRUE(near(pixel(screen, 10, 10), colours.at("normal")));
+  EXPECT_EQ(pixel(screen, 14, 10), kBlack);
+
+  // Everything painted white: what the next pass leaves stays white.
+  for (int i = 0; i < 800 * 600; ++i) screen.GetBits()[i] = 0xFFFFFFFFu;
+  screen.BitsChanged();
+  control.on_calculate(0.01f);  // nothing moved
+  EXPECT_FALSE(manager.DrawScreen());
+  cursor.set_position(Point2I(30, 20));
+  control.on_calculate(0.01f);
+  ASSERT_TRUE(manager.DrawScreen());
+  // The box around the old square (10..13 x 10..13) and the new (30..33 x 20..23) is drawn.
+  const struct {
+    int x, y;
+    uint32_t argb;
+  } cases[] = {{10, 10, kBlack}, {13, 13, kBlack}, {29, 23, kBlack}, {30, 20, colours.at("normal")},
+               {33, 23, colours.at("normal")}, {9, 10, 0xFFFFFFFFu}, {34, 20, 0xFFFFFFFFu},
+               {10, 9, 0xFFFFFFFFu}, {30, 24, 0xFFFFFFFFu}, {100, 100, 0xFFFFFFFFu}};
+  for (const auto& c : cases)
+    EXPECT_TRUE(near(pixel(screen, c.x, c.y), c.argb)) << c.x << "," << c.y << ": " << std::hex
+                                                      << pixel(screen, c.x, c.y);
+  manager.image = nullptr;
+  manager.RemoveWidget(control.widget());
+  manager.RemoveWidget(&backdrop);
 }

@@ -2,11 +2,14 @@
 // A widget manager and screen system over an 800x600 memory image, stepped as the application
 // steps them: one fixed update, then the draw pass, which tells whether anything was drawn.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "../gui/gui_test_util.h"
+#include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "core/lumora/skins/SkinSetup.h"
+#include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/widget/WidgetManager.h"
 
@@ -20,6 +23,19 @@ class SteppedApp : public gui_test::QuietApp {
 
  private:
   bool three_d_;
+};
+
+// A screen over the whole 800x600 area, painted grey (200, 200, 200).
+class GreyScreen : public zorel::lumora::BasicScreen {
+ public:
+  explicit GreyScreen(zorel::lumora::ScreenSystem* system) : BasicScreen(system, std::string()) {
+    control()->set_position(zorel::math::Point2I(0, 0));
+    control()->set_dimensions(zorel::math::Dimensions2I(800, 600));
+  }
+  void draw(Nimb::Graphics* g) override {
+    g->SetColor(Nimb::Color(200, 200, 200, 255));
+    g->FillRect(0, 0, 800, 600);
+  }
 };
 
 struct SteppedScreens {

@@ -247,19 +247,16 @@ TEST_F(ChangedFramesTest, AStaticTextIsDrawnWhenItsTextOrColourChangesOnly) {
   text.remove_from_parent();
 }
 
-// A mouse or key message that reaches the top screen draws it again once; others do not.
-TEST_F(ChangedFramesTest, InputReachingTheTopScreenDrawsItOnce) {
+// A mouse or key message that changes nothing on the screen draws nothing: what input changes
+// marks itself (tests of the hover looks in input_marks_test).
+TEST_F(ChangedFramesTest, InputThatChangesNothingDrawsNothing) {
   PaintedScreen screen_(&system);
   system.push_screen(&screen_);
   ASSERT_EQ(drawn_steps(3), std::vector<int>{1});
-  const struct {
-    uint32_t message;
-    bool drawn;
-  } cases[] = {{platform::WM_MOUSEMOVE, true}, {platform::WM_LBUTTONDOWN, true}, {platform::WM_KEYDOWN, true},
-               {platform::WM_CHAR, true}, {platform::WM_ACTIVATEAPP, false}};
-  for (const auto& c : cases) {
-    system.process_message(c.message, 1, 0);
-    EXPECT_EQ(drawn_steps(3), c.drawn ? std::vector<int>{1} : std::vector<int>{}) << c.message;
+  for (uint32_t message : {platform::WM_MOUSEMOVE, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP,
+                           platform::WM_KEYDOWN, platform::WM_CHAR, platform::WM_ACTIVATEAPP}) {
+    system.process_message(message, 1, 0);
+    EXPECT_EQ(drawn_steps(3), std::vector<int>{}) << message;
   }
 }
 

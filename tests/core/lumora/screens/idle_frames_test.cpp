@@ -19,6 +19,8 @@
 
 namespace {
 
+using stepped_screens::GreyScreen;
+
 using namespace zorel::lumora;
 using zorel::math::Dimensions2I;
 using zorel::math::Point2I;
@@ -28,18 +30,6 @@ class Square : public Control {
   void on_draw(Nimb::Graphics* g) override {
     g->SetColor(Nimb::Color(40, 120, 40, 255));
     g->FillRect(0, 0, dimensions().width(), dimensions().height());
-  }
-};
-
-class GreyScreen : public BasicScreen {
- public:
-  explicit GreyScreen(ScreenSystem* system) : BasicScreen(system, std::string()) {
-    control()->set_position(Point2I(0, 0));
-    control()->set_dimensions(Dimensions2I(800, 600));
-  }
-  void draw(Nimb::Graphics* g) override {
-    g->SetColor(Nimb::Color(200, 200, 200, 255));
-    g->FillRect(0, 0, 800, 600);
   }
 };
 

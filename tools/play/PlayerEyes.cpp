@@ -22,6 +22,7 @@
 #include "game/shop/BuyShopItemControl.h"
 #include "game/shop/BuyVegetationControl.h"
 #include "game/items/DroppedItem.h"
+#include "game/items/QuestItem.h"
 #include "game/pests/Bug.h"
 #include "core/lumora/gui/ImagePushButton.h"
 #include "game/road/GlobalMapScreen.h"
@@ -233,29 +234,34 @@ FieldView PlayerEyes::field() const {
     view.targets.push_back({FieldTarget::product, static_cast<int>(flying->x()), static_cast<int>(flying->y())});
   for (const auto& entry : farm->dropped_items())
     view.targets.push_back({FieldTarget::prize, entry.second->position().x(), entry.second->position().y()});
-  // Over each planted bed, where the cursor turns into the hand (2: gather) or the can (5).
+  // What a pest dropped for a quest lies on the field until the day ends.
+  for (const auto& entry : farm->quest_items())
+    view.targets.push_back({FieldTarget::quest_item, entry.second->position().x(), entry.second->position().y()});
+  // Each open flower or fruit where it is drawn on its plant (a plant has several heads and
+  // opens them one at a time), then over each thirsty plant the middle of the area where the
+  // cursor turns into the can (5: water).
+  const bool room = farm->product_storage_capacity() > 0;
   for (const auto& ridge : farm->installed_ridges()) {
     const std::shared_ptr<gv::Vegetation>& plant = ridge->vegetation();
     if (!plant) continue;
+    const zorel::math::Point2I base = plant->base_point();
+    const auto& slots = plant->products().slots();
+    const auto& nodes = plant->products().nodes();
+    for (size_t i = 0; room && i < slots.size() && i < nodes.size(); ++i)
+      if (slots[i] && nodes[i])
+        view.targets.push_back({FieldTarget::product, base.x() + nodes[i]->offset.x(), base.y() + nodes[i]->offset.y()});
     const zorel::math::Point2I centre = ridge->position();
-    // The middle of the area where the cursor turns into the hand (2: gather), else of the
-    // area where it turns into the can (5: water).
-    long sum[6][3] = {};
+    long sum[3] = {};
     for (int dy = -100; dy <= 30; dy += 4)
       for (int dx = -40; dx <= 40; dx += 4) {
         const zorel::math::Point2I p(centre.x() + dx, centre.y() + dy);
-        const int mode = plant->click_mode(p, ridge.get(), &game->get_inventory_for(*plant));
-        if (mode != 2 && mode != 5) continue;
-        sum[mode][0] += p.x();
-        sum[mode][1] += p.y();
-        ++sum[mode][2];
+        if (plant->click_mode(p, ridge.get(), &game->get_inventory_for(*plant)) != 5) continue;
+        sum[0] += p.x();
+        sum[1] += p.y();
+        ++sum[2];
       }
-    for (int mode : {2, 5})
-      if (sum[mode][2] > 0) {
-        view.targets.push_back({mode == 2 ? FieldTarget::product : FieldTarget::thirsty,
-                                static_cast<int>(sum[mode][0] / sum[mode][2]), static_cast<int>(sum[mode][1] / sum[mode][2])});
-        break;
-      }
+    if (sum[2] > 0)
+      view.targets.push_back({FieldTarget::thirsty, static_cast<int>(sum[0] / sum[2]), static_cast<int>(sum[1] / sum[2])});
   }
   return view;
 }

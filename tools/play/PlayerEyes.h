@@ -42,7 +42,7 @@ struct SeenFigures {
 
 // Something on the field worth a click, where the player sees it.
 struct FieldTarget {
-  enum Kind { pest, product, thirsty, prize };
+  enum Kind { pest, product, thirsty, prize, quest_item };
   Kind kind = pest;
   int x = 0, y = 0;
 };

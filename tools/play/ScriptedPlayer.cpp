@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "game/app/App.h"
+#include "game/session/Game.h"
+#include "game/session/GameSession.h"
 #include "tools/play/FastForwardClock.h"
 #include "tools/play/PlayerHand.h"
 
@@ -49,14 +51,16 @@ ScriptedPlayer::~ScriptedPlayer() = default;
 gv::ShellHooks ScriptedPlayer::hooks() {
   gv::ShellHooks hooks;
   hooks.before_loop = [this](gv::GameSession& session, gv::App& app) { begin_(session, app); };
-  hooks.before_end = [this](gv::GameSession&, gv::App&) {
+  hooks.before_end = [this](gv::GameSession& session, gv::App&) {
     if (eyes_) result_.last = eyes_->figures();
+    if (options_.at_end && session.get_game()) options_.at_end(*session.get_game());
   };
   return hooks;
 }
 
 void ScriptedPlayer::begin_(gv::GameSession& session, gv::App& app) {
   app_ = &app;
+  session_ = &session;
   eyes_ = std::make_unique<PlayerEyes>(session, app);
   hand_ = std::make_unique<PlayerHand>(app.GetMainWindow());
   clock_ = std::make_unique<FastForwardClock>(kStretchMs, [this] { turn_(); });
@@ -179,6 +183,10 @@ void ScriptedPlayer::turn_() {
   const long long look = eyes_->now_ms();
   if (look < next_look_ms_) return;
   next_look_ms_ = look + kLookGapMs;
+  if (options_.set_up && !set_up_done_ && session_->get_game()) {
+    set_up_done_ = true;
+    options_.set_up(*session_->get_game());
+  }
   const std::string screen = eyes_->screen();
   if (screen != last_screen_) {
     last_screen_ = screen;
@@ -241,7 +249,7 @@ bool ScriptedPlayer::act_(const std::string& screen) {
     return click_("/level_up_button");
   }
   if (screen == "root/game_screen") return play_field_();
-  if (screen.find("TutorialScreen") != std::string::npos) return click_("/close_button") || play_field_();
+  if (screen.find("TutorialScreen") != std::string::npos) return click_("/close_button") || act_on_field_tip_();
   if (screen == "root/shop_screen_farm") return act_in_shop_();
   if (screen == "root/town_screen") return act_in_town_();
   if (screen == "root/screens/select_difficult_screen") {
@@ -453,6 +461,28 @@ bool ScriptedPlayer::act_on_bouquets_() {
     return true;
   }
   return false;
+}
+
+// A tip without a close button over the field waits for the flower or the thirsty plant its
+// balloon points at: of those, the one nearest the balloon.
+bool ScriptedPlayer::act_on_field_tip_() {
+  SeenControl balloon;
+  if (!eyes_->find("root/tutorial/baloon", balloon)) return false;
+  const FieldView field = eyes_->field();
+  const FieldTarget* nearest = nullptr;
+  long long best = 0;
+  for (const FieldTarget& t : field.targets) {
+    if (t.kind != FieldTarget::product && t.kind != FieldTarget::thirsty) continue;
+    const long long dx = std::max({0, balloon.x - t.x, t.x - (balloon.x + balloon.width)});
+    const long long dy = std::max({0, balloon.y - t.y, t.y - (balloon.y + balloon.height)});
+    if (nearest == nullptr || dx * dx + dy * dy < best) {
+      nearest = &t;
+      best = dx * dx + dy * dy;
+    }
+  }
+  if (nearest == nullptr) return false;
+  click_at_(nearest->x, nearest->y);
+  return true;
 }
 
 bool ScriptedPlayer::play_field_() {

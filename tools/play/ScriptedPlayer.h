@@ -5,6 +5,7 @@
 // (planting, watering, striking pests, gathering, selling) and their ends, on towards the win.
 // Time runs on the engine's fixed step with no waiting. It keeps one line per farm day, and
 // gives up, naming the day and the screen, when nothing moves for a while.
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -12,6 +13,12 @@
 
 #include "game/shell/GameShell.h"
 #include "tools/play/PlayerEyes.h"
+
+namespace zorel {
+namespace green_vale {
+class Game;
+}  // namespace green_vale
+}  // namespace zorel
 
 namespace play {
 
@@ -28,6 +35,10 @@ struct PlayOptions {
   bool stop_after_first_sale = false;  // stop once the bouquets screen was left after a sale
   std::string stop_at_screen;          // stop once this screen is on top (empty: never)
   bool verbose = false;          // also each new screen and what it shows
+  // A test's own set-up of the new game, called once when the game first stands, and its
+  // look at the game before the program ends; the player itself never calls the game.
+  std::function<void(zorel::green_vale::Game&)> set_up;
+  std::function<void(zorel::green_vale::Game&)> at_end;
 };
 
 struct DayLine {
@@ -71,6 +82,7 @@ class ScriptedPlayer {
   bool click_(const std::string& control);
   void click_at_(int x, int y);
   bool play_field_();
+  bool act_on_field_tip_();
   bool act_in_shop_();
   bool act_on_bouquets_();
   bool act_in_town_();
@@ -87,6 +99,8 @@ class ScriptedPlayer {
   PlayOptions options_;
   PlayResult result_;
   zorel::green_vale::App* app_ = nullptr;
+  zorel::green_vale::GameSession* session_ = nullptr;
+  bool set_up_done_ = false;
   std::unique_ptr<PlayerEyes> eyes_;
   std::unique_ptr<PlayerHand> hand_;
   std::unique_ptr<FastForwardClock> clock_;

@@ -71,6 +71,25 @@ MemoryImage::MemoryImage(const MemoryImage& other)
 
 MemoryImage::~MemoryImage() { mApp->RemoveMemoryImage(this); }
 
+bool MemoryImage::HitsAt(int x, int y) {
+  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return false;
+  const size_t i = size_t(y) * size_t(mWidth) + size_t(x);
+  if (!mBits && mHitMask) return ((mHitMask[i >> 3] >> (i & 7)) & 1) != 0;
+  if (!mBits && HasPaletteForm()) return (mColorTable[mColorIndices[i]] >> 24) != 0;
+  // A surface image may refuse its pixels (locking forbidden): no hit then.
+  const uint32_t* bits = GetBits();
+  return bits != nullptr && (bits[i] >> 24) != 0;
+}
+
+void MemoryImage::MakeHitMask() {
+  const size_t n = PixelCount();
+  mHitMask.reset(new uint8_t[(n + 7) / 8]());
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t pixel = mBits ? mBits[i] : mColorTable[mColorIndices[i]];
+    if (pixel >> 24) mHitMask[i >> 3] |= uint8_t(1u << (i & 7));
+  }
+}
+
 void MemoryImage::FreePaletteForm() {
   mColorTable.reset();
   mColorIndices.reset();
@@ -134,6 +153,7 @@ void MemoryImage::SetBits(const uint32_t* pixels, int width, int height, bool co
 void MemoryImage::BitsChanged() {
   mNeedsCommit = true;
   mChangeCount++;
+  mHitMask.reset();
   mNativeAlphaData.reset();
   mRLAlphaData.reset();
   mRLAdditiveData.reset();
@@ -255,6 +275,7 @@ void MemoryImage::PurgeBits() {
   if (mApp->Is3DAccelerated()) {
     // The pixels are still needed to make the texture.
     if (!mTextureData) return;
+    if (mBits || HasPaletteForm()) MakeHitMask();
     mBits.reset();
     FreePaletteForm();
     return;

@@ -43,6 +43,9 @@ class MemoryImage : public Image {
   std::unique_ptr<uint32_t[]> mAddedColours;
   int mAddedColoursChange = -1;
   int mAdditiveDrawnChange = -1;  // mChangeCount at the last additive blit from the image
+  // One bit per pixel (index y * W + x, lowest bit first): set where the alpha is above 0. Made
+  // when the pixels are dropped beside a texture, so that hit tests need no copy of them.
+  std::unique_ptr<uint8_t[]> mHitMask;
   bool mNeedsCommit = false;
   ImageHost* mApp = nullptr;  // the application the image is registered with
 
@@ -100,6 +103,9 @@ class MemoryImage : public Image {
   virtual void SetImageMode(bool hasTrans, bool hasAlpha);
   virtual void SetVolatile(bool isVolatile);
   virtual bool Palletize();
+  // Whether a point hits the picture: inside it, on a pixel whose alpha is above 0. Answered
+  // from whichever form the picture is kept in, without bringing its pixels back.
+  bool HitsAt(int x, int y);
 
   // Software drawing pieces, also used by the display-surface image.
   void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
@@ -141,6 +147,7 @@ class MemoryImage : public Image {
  private:
   void Init();
   void FreePaletteForm();
+  void MakeHitMask();  // from the pixels or the palette form, whichever is there
   size_t PixelCount() const { return size_t(mWidth > 0 ? mWidth : 0) * size_t(mHeight > 0 ? mHeight : 0); }
   // The clip narrowed to this image, so that no drawing can step outside the pixels.
   Rect ClipToImage(const Rect& clip) const { return clip.Intersection(Rect(0, 0, mWidth, mHeight)); }

@@ -47,6 +47,10 @@ void App::set_window_icon(std::unique_ptr<Nimb::MemoryImage> icon) {
   }
 }
 
+void App::PreDisplayHook() {
+  if (!mRecordingDemoBuffer && !mPlayingDemoBuffer) mIsWindowed = !full_screen_option();
+}
+
 void App::InitHook() {
   // The XML archive is named relative to the game's folder, which the engine has made the
   // working folder by now. Without it the XML files are read from the disk.

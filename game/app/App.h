@@ -26,6 +26,9 @@ class App : public lumora::App {
   ~App() override;
 
   void InitHook() override;
+  // The window Init makes is in the mode the player's options keep (read by then), so the
+  // start makes one window and one display; a demo makes it as it was recorded.
+  void PreDisplayHook() override;
   // Every window the application makes gets the game's icon.
   void MakeWindow() override;
   void ShutdownHook() override;

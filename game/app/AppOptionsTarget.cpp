@@ -1,6 +1,7 @@
 #include "game/app/AppOptionsTarget.h"
 
 #include "game/app/App.h"
+#include "platform/Window.h"
 
 namespace zorel {
 namespace green_vale {
@@ -15,7 +16,12 @@ void AppOptionsTarget::switch_screen_mode(bool windowed, bool three_d) {
 void AppOptionsTarget::apply_custom_cursor() { app_.apply_custom_cursor(); }
 
 void make_window_as_options_say(App& app) {
-  app.mIsWindowed = !full_screen_option();
+  const bool windowed = !full_screen_option();
+  // The window Init made serves when it is in that mode: making it again would make the
+  // display and its 3-D device a second time. A demo records and replays both makes.
+  const bool demo = app.mRecordingDemoBuffer || app.mPlayingDemoBuffer;
+  if (!demo && app.GetMainWindow() != platform::kNoWindow && app.mIsWindowed == windowed) return;
+  app.mIsWindowed = windowed;
   app.MakeWindow();
 }
 

@@ -25,8 +25,8 @@ class AppOptionsTarget : public OptionsTarget {
 void apply_options(App& app);
 
 // Makes the main window in the window mode the options keep, so that applying the options
-// afterwards finds no mode to switch: the window is made once at start, not made windowed
-// and then made again full-screen (a second window and display device on every start).
+// afterwards finds no mode to switch; the window Init made is kept when it is in that mode
+// already (one window and one display device on every start).
 void make_window_as_options_say(App& app);
 
 }  // namespace green_vale

@@ -93,10 +93,7 @@ bool BasicButton::contains_point(const math::Point2I& point) {
   // The mask keeps the size of the image it was made from: a point of the control that lies
   // beyond the mask's own width or height is a miss, never a read past its rows.
   const math::Point2I local = point - absolute_position();
-  const int w = input_mask_->GetWidth(), h = input_mask_->GetHeight();
-  if (local.x() < 0 || local.y() < 0 || local.x() >= w || local.y() >= h) return false;
-  const uint32_t* bits = input_mask_->GetBits();
-  return bits != nullptr && (bits[static_cast<size_t>(local.y()) * static_cast<size_t>(w) + local.x()] >> 24) != 0;
+  return input_mask_->HitsAt(local.x(), local.y());
 }
 
 std::shared_ptr<Tooltip> BasicButton::tooltip() { return activated_ ? Control::tooltip() : nullptr; }

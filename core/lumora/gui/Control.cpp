@@ -308,14 +308,8 @@ bool Control::contains_point(const math::Point2I& p) {
   bool inside = math::Rectangle2I(origin, dimensions()).contains(p);
   const math::Point2I local = p - origin;
   if (inside && impl_->input_mask) {
-    Nimb::MemoryImage* mask = impl_->input_mask.get();
-    const int w = mask->GetWidth(), h = mask->GetHeight();
-    // The mask is read with its own width as the row length; a point beyond it misses.
-    inside = math::Rectangle2I(origin, math::Dimensions2I(w, h)).contains(p);
-    if (inside) {
-      const uint32_t* bits = mask->GetBits();
-      inside = bits != nullptr && (bits[static_cast<size_t>(local.y()) * static_cast<size_t>(w) + local.x()] >> 24) != 0;
-    }
+    // A point beyond the mask's own size misses.
+    inside = impl_->input_mask->HitsAt(local.x(), local.y());
   } else if (inside && impl_->hit_animation) {
     a3d::AnimationRender& render = *impl_->hit_animation;
     int w = 0, h = 0;

@@ -145,6 +145,43 @@ TEST_F(Objects, PurgedImagesKeepTheirPictureWhenTheTexturesGo) {
   EXPECT_EQ(gfxtest::Pixels(*image), px);
 }
 
+// Once its pixels are dropped beside the texture, an image still answers hit tests, pixel for
+// pixel as its alpha said (0 misses, 1 to 255 hits), without bringing the pixels back.
+TEST_F(Objects, APurgedImageAnswersHitTestsWithoutItsPixels) {
+  const std::vector<uint32_t> px = {0xFF102030, 0x01000000, 0x00FFFFFF,   // row 0
+                                    0x80405060, 0x00000000, 0xFE0000FF};  // row 1
+  const bool hits[2][3] = {{true, true, false}, {true, false, true}};
+  for (const bool palette : {false, true}) {
+    SCOPED_TRACE(palette ? "palette form" : "pixels");
+    MemoryImage* image = Add(gfxtest::MakeImage(3, 2, px));
+    if (palette) ASSERT_TRUE(image->Palletize());
+    image->mPurgeWanted = true;
+    ASSERT_TRUE(d3d->CreateImageTexture(image));
+    ASSERT_EQ(image->mBits, nullptr);
+    ASSERT_FALSE(image->HasPaletteForm());
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) EXPECT_EQ(image->HitsAt(x, y), hits[y][x]) << x << "," << y;
+    // Just outside each edge: no hit, and no read past the mask.
+    for (const auto& p : {std::make_pair(-1, 0), std::make_pair(3, 0), std::make_pair(0, -1), std::make_pair(0, 2)})
+      EXPECT_FALSE(image->HitsAt(p.first, p.second)) << p.first << "," << p.second;
+    EXPECT_EQ(image->mBits, nullptr) << "the hit tests brought the pixels back";
+  }
+}
+
+// A picture changed after the purge is hit-tested as it is now, not as the mask remembers it.
+TEST_F(Objects, AChangedPurgedImageIsHitTestedByItsNewPixels) {
+  MemoryImage* image = Add(gfxtest::MakeImage(2, 1, {0xFF000000, 0x00000000}));
+  image->mPurgeWanted = true;
+  ASSERT_TRUE(d3d->CreateImageTexture(image));
+  ASSERT_EQ(image->mBits, nullptr);
+  uint32_t* bits = image->GetBits();
+  bits[0] = 0x00000000;
+  bits[1] = 0x40000000;
+  image->BitsChanged();
+  EXPECT_FALSE(image->HitsAt(0, 0));
+  EXPECT_TRUE(image->HitsAt(1, 0));
+}
+
 TEST_F(Objects, ReadBackConvertsSixteenBitTexels) {
   MemoryImage* image = Image(2, 1, 0x80FF00AA, 4);  // A4R4G4B4
   ASSERT_TRUE(d3d->CreateImageTexture(image));

@@ -13,6 +13,7 @@
 #include "engine/app/app_fixture.h"
 #include "game/app/App.h"
 #include "game/app/AppOptionsTarget.h"
+#include "game/app/Options.h"
 
 namespace {
 
@@ -44,12 +45,14 @@ struct WindowCase {
   bool windowed;
 };
 
-class StartupWindow : public ::testing::TestWithParam<WindowCase> {
+class StartupWindowOnce : public ::testing::Test {
  protected:
   gvtest::TestEnvironment env;
   void SetUp() override { zorel::lumora::reset_paths(); }
   void TearDown() override { zorel::lumora::reset_paths(); }
 };
+
+class StartupWindow : public StartupWindowOnce, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(StartupWindow, IsMadeOnceInTheModeOfTheOptions) {
   const WindowCase c = GetParam();
@@ -65,6 +68,22 @@ TEST_P(StartupWindow, IsMadeOnceInTheModeOfTheOptions) {
   zorel::green_vale::apply_options(game);
   EXPECT_EQ(game.GetMainWindow(), first) << "the options made the window again";
   EXPECT_EQ(game.mIsWindowed, c.windowed);
+}
+
+// Init reads the options before it makes the window: when they still say the same at the
+// window step, the window (and its display) Init made is the one the game keeps.
+TEST_F(StartupWindowOnce, TheWindowInitMadeIsKeptWhenTheOptionsAgree) {
+  WindowGame game(env.root.path + "/registry");
+  game.SetCommandLine("greenvale");
+  game.Init();
+  const platform::WindowHandle made = game.GetMainWindow();
+  ASSERT_NE(made, platform::kNoWindow);
+  EXPECT_EQ(game.mIsWindowed, !zorel::green_vale::full_screen_option());
+
+  zorel::green_vale::make_window_as_options_say(game);
+  EXPECT_EQ(game.GetMainWindow(), made) << "the window was made a second time";
+  zorel::green_vale::apply_options(game);
+  EXPECT_EQ(game.GetMainWindow(), made);
 }
 
 // A new player has no options: the game starts full-screen, as the option's default says.

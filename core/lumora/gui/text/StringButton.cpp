@@ -351,11 +351,8 @@ bool StringButton::contains_point(const math::Point2I& point) {
       impl_->back_image ? impl_->back_image.get() : dynamic_cast<Nimb::MemoryImage*>(impl_->current);
   // Nothing to test against: the rectangle decides.
   if (test == nullptr) return true;
-  // Rows are as long as the image is wide; a point beyond the image is no hit.
-  const int w = test->GetWidth(), h = test->GetHeight();
-  if (local.x() >= w || local.y() >= h) return false;
-  const uint32_t* bits = test->GetBits();
-  return bits != nullptr && (bits[static_cast<size_t>(local.y()) * static_cast<size_t>(w) + local.x()] >> 24) != 0;
+  // A point beyond the image is no hit.
+  return test->HitsAt(local.x(), local.y());
 }
 
 math::Point2I StringButton::screen_position() { return absolute_position(); }

@@ -13,7 +13,13 @@ void MedalStaticImage::set_hover_image(Nimb::Image* image) {
 
 void MedalStaticImage::on_mouse_move(int x, int y) {
   const math::Point2I origin = absolute_position();
-  hovered_ = contains_point(math::Point2I(x + origin.x(), y + origin.y()));
+  set_hovered(contains_point(math::Point2I(x + origin.x(), y + origin.y())));
+}
+
+void MedalStaticImage::set_hovered(bool hovered) {
+  if (hovered == hovered_) return;
+  hovered_ = hovered;
+  mark_dirty();  // the hovered picture comes or goes: nothing else draws it again
 }
 
 void MedalStaticImage::on_draw(Nimb::Graphics* g) {

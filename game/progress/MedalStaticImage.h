@@ -19,9 +19,11 @@ class MedalStaticImage : public lumora::StaticImage {
   void on_draw(Nimb::Graphics* g) override;
   // x and y are relative to the control; the test is the control's own (its mask included).
   void on_mouse_move(int x, int y) override;
-  void on_mouse_leave() override { hovered_ = false; }
+  void on_mouse_leave() override { set_hovered(false); }
 
  private:
+  void set_hovered(bool hovered);
+
   lumora::ImageSpot hover_spot_;
   bool hovered_ = false;
 };

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 #include "tests/play/PlayNewGame.h"
 
 namespace {

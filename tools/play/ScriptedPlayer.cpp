@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "game/app/App.h"
-#include "game/session/Game.h"
+#include "game/state/Game.h"
 #include "game/session/GameSession.h"
 #include "tools/play/FastForwardClock.h"
 #include "tools/play/PlayerHand.h"

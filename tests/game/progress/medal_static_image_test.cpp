@@ -7,6 +7,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/swrender/SWDrawTable.h"
+#include "engine/widget/Widget.h"
 #include "game/progress/MedalStaticImage.h"
 
 using zorel::green_vale::MedalStaticImage;
@@ -40,6 +41,34 @@ TEST(MedalStaticImage, HoveredInsideItsRectangleAndClearedOnLeaving) {
   EXPECT_FALSE(medal.is_hovered());
   medal.on_mouse_leave();  // without a move before
   EXPECT_FALSE(medal.is_hovered());
+}
+
+TEST(MedalStaticImage, ItAsksToBeDrawnAgainOnlyWhenItsHoverChanges) {
+  MedalStaticImage medal;
+  medal.set_dimensions(Dimensions2I(30, 30));
+  struct Step {
+    const char* what;
+    int x, y;
+    bool leave;
+    bool drawn_again;
+  } steps[] = {
+      {"onto it", 5, 5, false, true},
+      {"within it", 6, 7, false, false},
+      {"its last pixel", 29, 29, false, false},
+      {"one past its edge", 30, 29, false, true},
+      {"outside again", 31, 29, false, false},
+      {"back onto it", 0, 0, false, true},
+      {"leaving", 0, 0, true, true},
+      {"leaving again", 0, 0, true, false},
+  };
+  for (const Step& step : steps) {
+    medal.widget()->dirty = false;
+    if (step.leave)
+      medal.on_mouse_leave();
+    else
+      medal.on_mouse_move(step.x, step.y);
+    EXPECT_EQ(medal.widget()->dirty, step.drawn_again) << step.what;
+  }
 }
 
 TEST(MedalStaticImage, OutsideItsMaskItIsNotHighlighted) {

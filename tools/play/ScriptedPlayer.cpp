@@ -214,6 +214,12 @@ const std::map<std::string, std::vector<std::string>>& road_buttons() {
   static const std::map<std::string, std::vector<std::string>> buttons = {
       {"root/main_menu", {"/adventure"}},
       {"root/first_comics", {"/ok"}},
+      // The comic that opens each farm's story: its OK goes on to the town.
+      {"root/location_1_comix", {"/ok"}},
+      {"root/location_2_comix", {"/ok"}},
+      {"root/location_3_comix", {"/ok"}},
+      {"root/location_4_comix", {"/ok"}},
+      {"root/location_5_comix", {"/ok"}},
       {"root/continue_day_screen", {"/cancel"}},
       {"root/screens/gain_medal_screen", {"/back"}},
       {"root/message_screen", {"/yes", "/ok"}},

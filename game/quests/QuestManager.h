@@ -11,6 +11,7 @@
 
 #include "core/lumora/quests/QuestsEvents.h"
 #include "game/quests/StoredState.h"
+#include "game/quests/SubQuestSet.h"
 
 namespace zorel {
 namespace io {
@@ -31,7 +32,7 @@ class QuestPlace;
 class QuestManager : public lumora::quests::QuestsEvents {
  public:
   using SubQuest = lumora::quests::SubQuest;
-  using SubQuestSet = std::set<SubQuest*>;
+  using SubQuestSet = green_vale::SubQuestSet;
   using QuestCall = lumora::quests::QuestCall;
 
   struct SubQuestSnapshot {

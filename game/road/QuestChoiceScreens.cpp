@@ -15,7 +15,7 @@
 namespace zorel {
 namespace green_vale {
 
-SelectQuestDialogScreen::SelectQuestDialogScreen(App* app, const std::set<lumora::quests::SubQuest*>& sub_quests)
+SelectQuestDialogScreen::SelectQuestDialogScreen(App* app, const SubQuestSet& sub_quests)
     : BasicScreen(&app->farm_screen_system(), "root/select_quest_screen") {
   effect_ = std::make_unique<FaderPushScreenEffect>(this, app, 0.25f);
   auto add = [this](const std::wstring& label, lumora::quests::SubQuest* choice) {

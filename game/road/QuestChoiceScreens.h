@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/lumora/screens/BasicScreen.h"
+#include "game/quests/SubQuestSet.h"
 
 namespace zorel {
 namespace lumora {
@@ -25,7 +26,7 @@ class QuestManager;
 
 class SelectQuestDialogScreen : public lumora::BasicScreen {
  public:
-  SelectQuestDialogScreen(App* app, const std::set<lumora::quests::SubQuest*>& sub_quests);
+  SelectQuestDialogScreen(App* app, const SubQuestSet& sub_quests);
   ~SelectQuestDialogScreen() override;
   lumora::ScreenEffect* create_show_effect() override;
 

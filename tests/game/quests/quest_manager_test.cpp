@@ -1,5 +1,10 @@
 // The town's quest manager: holders offering sub-quests, the change snapshot, automatic
 // answers, the quest actions of the day's moments, and its record in the town's save.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/game/quests/QuestTestKit.h"
 
 #include "core/lumora/quests/Quest.h"
@@ -254,3 +259,28 @@ TEST(QuestManager, VersionZeroHasNoStoredStateAndNewerIsRefused) {
 }
 
 }  // namespace
+
+// A holder's sub-quests come out by quest name, then sub-quest name, whatever their addresses:
+// the saved record and the walks over them must be the same in every run.
+TEST(QuestManager, SubQuestsAreWalkedByNameNotByAddress) {
+  using zorel::lumora::quests::Quest;
+  using zorel::lumora::quests::SubQuest;
+  Quest bee(nullptr, "bee"), ant(nullptr, "ant");
+  // Made in an order apart from the names' (and so, most often, from their addresses').
+  std::vector<std::unique_ptr<SubQuest>> made;
+  for (auto [quest, name] : {std::pair<Quest*, const char*>{&bee, "a"}, {&ant, "z"}, {&bee, "c"}, {&ant, "b"},
+                             {&ant, "b"}})
+    made.push_back(std::make_unique<SubQuest>(quest, name));
+  for (int round = 0; round < 2; ++round) {
+    QuestManager::SubQuestSet set;
+    // Inserted front to back, then back to front: the walk is the same.
+    if (round == 0)
+      for (auto& sub_quest : made) set.insert(sub_quest.get());
+    else
+      for (auto it = made.rbegin(); it != made.rend(); ++it) set.insert(it->get());
+    std::vector<std::string> walked;
+    for (SubQuest* sub_quest : set) walked.push_back(sub_quest->quest()->name() + "/" + sub_quest->name());
+    // Two sub-quests of one name stay two.
+    EXPECT_EQ(walked, (std::vector<std::string>{"ant/b", "ant/b", "ant/z", "bee/a", "bee/c"})) << round;
+  }
+}

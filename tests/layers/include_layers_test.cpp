@@ -263,51 +263,24 @@ TEST(IncludeLayers, OnlyPlatformIncludesSystemLibraryHeaders) {
 // The checks above must see through to a fault: a file written for the purpose is caught.
 TEST(IncludeLayers, TheScanCatchesAnUpwardAndASystemInclude) {
   const fs::path root = fs::temp_directory_path() / ("gv_layers_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  fs::create_directories(root / "engine" / "gfx");
-  {
-    std::ofstream out(root / "engine" / "gfx" / "Bad.cpp");
-    out << "#include \"core/Log.h\"\n#include <SDL.h>\n  #  include <sys/stat.h>\n#include <vector>\n";
-  }
-  fs::create_directories(root / "engine" / "res");
-  {
-    std::ofstream out(root / "engine" / "res" / "Loop.cpp");
-    out << "#include \"engine/widget/Widget.h\"\n#include \"engine/gfx/Image.h\"\n#include \"engine/res/Local.h\"\n";
-  }
-  fs::create_directories(root / "game" / "farm");
-  {
-    std::ofstream out(root / "game" / "farm" / "Day.cpp");
-    out << "#include \"game/hud/WellControl.h\"\n#include \"game/hud/PauseScreen.h\"\n"
-           "#include \"game/road/TownScreen.h\"\n#include \"game/app/App.h\"\n#include \"game/items/Water.h\"\n";
-  }
-  fs::create_directories(root / "game" / "items");
-  {
-    std::ofstream out(root / "game" / "items" / "Can.cpp");
-    out << "#include \"game/hud/WellControl.h\"\n#include \"game/shop/ShopItem.h\"\n#include \"game/farm/Farm.h\"\n";
-  }
+  // Writes one file of the fixture tree, its folders made as needed.
+  auto write_fixture = [&root](const std::string& path, const std::string& text) {
+    fs::create_directories((root / path).parent_path());
+    std::ofstream(root / path) << text;
+  };
+  write_fixture("engine/gfx/Bad.cpp", "#include \"core/Log.h\"\n#include <SDL.h>\n  #  include <sys/stat.h>\n#include <vector>\n");
+  write_fixture("engine/res/Loop.cpp", "#include \"engine/widget/Widget.h\"\n#include \"engine/gfx/Image.h\"\n#include \"engine/res/Local.h\"\n");
+  write_fixture("game/farm/Day.cpp", "#include \"game/hud/WellControl.h\"\n#include \"game/hud/PauseScreen.h\"\n"
+           "#include \"game/road/TownScreen.h\"\n#include \"game/app/App.h\"\n#include \"game/items/Water.h\"\n");
+  write_fixture("game/items/Can.cpp", "#include \"game/hud/WellControl.h\"\n#include \"game/shop/ShopItem.h\"\n#include \"game/farm/Farm.h\"\n");
   // The quests stand below the towns that hold them: a town may include a quest header, not
   // the other way round.
-  fs::create_directories(root / "game" / "quests");
-  {
-    std::ofstream out(root / "game" / "quests" / "Call.cpp");
-    out << "#include \"game/towns/Town.h\"\n#include \"game/farm/Farm.h\"\n#include \"game/session/GameRoot.h\"\n";
-  }
-  fs::create_directories(root / "game" / "towns");
-  {
-    std::ofstream out(root / "game" / "towns" / "Inn.cpp");
-    out << "#include \"game/quests/QuestManager.h\"\n#include \"game/farm/Farm.h\"\n";
-  }
+  write_fixture("game/quests/Call.cpp", "#include \"game/towns/Town.h\"\n#include \"game/farm/Farm.h\"\n#include \"game/session/GameRoot.h\"\n");
+  write_fixture("game/towns/Inn.cpp", "#include \"game/quests/QuestManager.h\"\n#include \"game/farm/Farm.h\"\n");
   // The progress stands below the items it counts, and the game's state below everything
   // the root holds.
-  fs::create_directories(root / "game" / "progress");
-  {
-    std::ofstream out(root / "game" / "progress" / "Tally.cpp");
-    out << "#include \"game/items/InventoryItem.h\"\n#include \"game/state/Game.h\"\n";
-  }
-  fs::create_directories(root / "game" / "state");
-  {
-    std::ofstream out(root / "game" / "state" / "Root.cpp");
-    out << "#include \"game/session/GameRoot.h\"\n#include \"game/progress/Medal.h\"\n#include \"game/app/App.h\"\n";
-  }
+  write_fixture("game/progress/Tally.cpp", "#include \"game/items/InventoryItem.h\"\n#include \"game/state/Game.h\"\n");
+  write_fixture("game/state/Root.cpp", "#include \"game/session/GameRoot.h\"\n#include \"game/progress/Medal.h\"\n#include \"game/app/App.h\"\n");
   const std::vector<std::string> upward = IncludesUpTheFolderRanks(ReadIncludes(root, {"engine/res"}));
   const std::vector<Include> gameIncludes = ReadIncludes(root, {"game"});
   std::vector<std::string> gameUpward = IncludesUpTheFolderRanks(gameIncludes);

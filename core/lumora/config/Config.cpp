@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/TextConvert.h"
 #include "core/lumora/config/ConfigValues.h"
-#include "engine/base/StringUtil.h"
+#include "core/lumora/xml/Writer.h"
 #include "engine/base/XMLParser.h"
 #include "platform/FileWrite.h"
 
@@ -86,6 +87,27 @@ bool Config::parse_node_(void* parser_pointer) {
   return !parser.HasFailed();
 }
 
+std::string Config::file_text_() const {
+  xml::Writer writer(xml::encoding_ansi);
+  writer.open("root");
+  writer.begin_content();
+  // Element paths come in byte order, so a path's elements stay open for the paths below it;
+  // "a/b" is written as <b> inside <a>, as it was read.
+  std::vector<std::string> open;
+  for (const auto& element : elements_) {
+    std::vector<std::string> steps = xml::split_path_at_slash(element.first);
+    size_t shared = 0;
+    while (shared < open.size() && shared + 1 < steps.size() && open[shared] == steps[shared]) ++shared;
+    for (; open.size() > shared; open.pop_back()) writer.close();
+    for (; open.size() < steps.size(); open.push_back(steps[open.size()])) writer.open(steps[open.size()]);
+    // Escaped, so that a quote or a line feed in a stored text keeps the file readable.
+    for (const auto& attribute : element.second) writer.attribute_bytes(attribute.first, attribute.second.text());
+  }
+  for (; !open.empty(); open.pop_back()) writer.close();
+  writer.close();
+  return writer.bytes();
+}
+
 bool Config::save(const std::string& path) const {
   if (path.empty()) {
     log_write(config_log(), "no user folder is known; the options are not saved") << std::endl;
@@ -95,18 +117,7 @@ bool Config::save(const std::string& path) const {
     log_write(config_log(), "not saved over '") << path << "', which was kept as it was" << std::endl;
     return false;
   }
-  std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<root>\r\n";
-  for (const auto& element : elements_) {
-    text += "  <" + element.first + "\r\n";
-    for (size_t i = 0; i < element.second.size(); ++i) {
-      const auto& attribute = element.second[i];
-      // Escaped, so that a quote or a line feed in a stored text keeps the file readable.
-      text += "    " + attribute.first + "=\"" + Nimb::EncodeXMLEntities(attribute.second.text()) + "\"";
-      text += i + 1 == element.second.size() ? "/>\r\n" : "\r\n";
-    }
-  }
-  text += "</root>\r\n";
-
+  const std::string text = file_text_();
   std::string temp;
   FILE* file = platform::OpenTempForWrite(path, &temp);
   if (!file) {

@@ -70,6 +70,8 @@ class Config {
   bool parse_node_(void* parser);
   // Sets a bad file aside; says what became of it, for the log.
   std::string set_aside_(const std::string& path);
+  // What a save writes: every element under one root, in path order.
+  std::string file_text_() const;
 
   std::vector<BasicConfigValue*> values_;
   std::map<std::string, AttributeList> elements_;

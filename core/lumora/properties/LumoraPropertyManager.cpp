@@ -8,6 +8,7 @@
 #include "core/TextConvert.h"
 #include "core/lumora/properties/PaddedString.h"
 #include "core/lumora/xml/Document.h"
+#include "core/lumora/xml/Writer.h"
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 
@@ -20,8 +21,6 @@ LogCategory& property_file_log() {
   static LogCategory log("zorel.properties", log_flag_error | log_flag_warning);
   return log;
 }
-
-const char line_break[] = "\r\n";
 
 // Loading: one element per path component; "name." is the next number of that path.
 class RecordLoader {
@@ -51,9 +50,7 @@ struct TreeNode {
   std::map<std::string, TreeNode> children;
 };
 
-std::string indentation(int depth) { return std::string(static_cast<size_t>(depth) * 2, ' '); }
-
-void write_node(std::string& out, const std::string& component, const TreeNode& node, int depth) {
+void write_node(xml::Writer& writer, const std::string& component, const TreeNode& node) {
   if (component.empty()) return;
   // A list record "combo.00003" is written "combo."; its place gives its number back.
   std::string name = component.substr(0, component.find('.') == std::string::npos ? component.size()
@@ -64,23 +61,12 @@ void write_node(std::string& out, const std::string& component, const TreeNode& 
       if (!p->is_transient()) values.emplace(p->name(), p->value());
     }
   }
-  bool has_children = !node.children.empty();
-  if (!values.empty()) {
-    out += line_break + indentation(depth) + "<" + name + line_break;
-    for (const auto& v : values) {
-      out += indentation(depth + 1) + v.first + "=\"";
-      // Escaped, so that every value reads back as it was written.
-      xml::write_escaped(out, to_wstring(v.second), xml::encoding_ansi);
-      out += "\"";
-      out += line_break;
-    }
-    out += indentation(depth) + (has_children ? ">" : "/>");
-  } else if (has_children) {
-    out += line_break + indentation(depth) + "<" + name + ">";
-  }
-  if (!has_children) return;
-  for (const auto& child : node.children) write_node(out, child.first, child.second, depth + 1);
-  out += line_break + indentation(depth) + "</" + name + ">";
+  if (values.empty() && node.children.empty()) return;
+  writer.open(name);
+  for (const auto& v : values) writer.attribute(v.first, to_wstring(v.second));
+  if (!node.children.empty()) writer.begin_content();
+  for (const auto& child : node.children) write_node(writer, child.first, child.second);
+  writer.close();
 }
 
 std::string property_file_text(const properties::PropertyManager& manager) {
@@ -92,15 +78,9 @@ std::string property_file_text(const properties::PropertyManager& manager) {
     for (const std::string& component : xml::split_path_at_slash(record.name())) node = &node->children[component];
     node->record = &record;
   }
-  std::string out = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
-  out += line_break;
-  bool first = true;
-  for (const auto& child : top.children) {
-    if (!first) out += line_break;
-    first = false;
-    write_node(out, child.first, child.second, 0);
-  }
-  return out;
+  xml::Writer writer(xml::encoding_ansi);
+  for (const auto& child : top.children) write_node(writer, child.first, child.second);
+  return writer.bytes();
 }
 
 }  // namespace

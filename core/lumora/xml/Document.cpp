@@ -166,42 +166,15 @@ void apply_patch(Document& document, const std::string& patch_path) {
   }
 }
 
-const std::string indent_unit = "  ";
-const char line_break[] = "\r\n";
-
-std::string indentation(int depth) {
-  std::string text;
-  for (int i = 0; i < depth; ++i) text += indent_unit;
-  return text;
-}
-
-void write_element(std::string& out, const Node& node, int depth, int mode) {
+// A nameless node writes nothing, its children neither.
+void write_element(Writer& writer, const Node& node) {
   if (node.name.empty()) return;
-  out += indentation(depth) + "<" + node.name;
-  if (!node.attributes.empty()) {
-    out += line_break;
-    for (const Attribute& a : node.attributes) {
-      out += indentation(depth + 1) + a.name() + "=\"";
-      write_escaped(out, a.value(), mode);
-      out += "\"";
-      out += line_break;
-    }
-    out += indentation(depth);
-  }
-  if (node.children.empty() && node.text.empty()) out += "/";
-  out += ">";
-  for (const NodePtr& child : node.children) {
-    out += line_break;
-    write_element(out, *child, depth + 1, mode);
-  }
-  if (node.children.empty() && node.text.empty()) return;
-  if (!node.text.empty()) {
-    out += line_break;
-    out += indentation(depth + 1);
-    write_escaped(out, node.text, mode);
-  }
-  out += line_break;
-  out += indentation(depth) + "</" + node.name + ">";
+  writer.open(node.name);
+  for (const Attribute& a : node.attributes) writer.attribute(a.name(), a.value());
+  if (!node.children.empty()) writer.begin_content();
+  for (const NodePtr& child : node.children) write_element(writer, *child);
+  if (!node.text.empty()) writer.text(node.text);
+  writer.close();
 }
 
 int tree_depth(const Node& node) {
@@ -262,20 +235,12 @@ bool Document::save(const std::string& path) const {
   }
   std::string out;
   try {
-    if (encoding == encoding_utf8) out += "\xEF\xBB\xBF";
-    out += "<?xml version=\"1.0\" encoding=\"";
-    if (encoding == encoding_utf8) {
-      out += "utf-8";
-    } else if (encoding == encoding_ansi) {
-      out += "windows-1251";
-    }
-    out += "\"?>";
-    out += line_break;
-    out += line_break;
+    Writer writer(encoding);
     for (const NodePtr& root : roots) {
       if (tree_depth(*root) > max_depth) return false;
-      write_element(out, *root, 0, encoding);
+      write_element(writer, *root);
     }
+    out = writer.bytes();
   } catch (const std::exception&) {
     return false;
   }

@@ -21,6 +21,80 @@ void write_escaped(std::string& out, const std::wstring& text, int mode) {
 
 namespace {
 
+const char line_break[] = "\r\n";
+
+std::string indentation(size_t depth) { return std::string(depth * 2, ' '); }
+
+}  // namespace
+
+Writer::Writer(int encoding) : encoding_(encoding) {
+  if (encoding == encoding_utf8) out_ += "\xEF\xBB\xBF";
+  out_ += "<?xml version=\"1.0\" encoding=\"";
+  if (encoding == encoding_utf8) {
+    out_ += "utf-8";
+  } else if (encoding == encoding_ansi) {
+    out_ += "windows-1251";
+  }
+  out_ += "\"?>";
+  out_ += line_break;
+}
+
+void Writer::end_start_tag_(bool self_closing) {
+  if (!in_start_tag_) return;
+  if (has_attributes_) out_ += line_break + indentation(open_.size() - 1);
+  out_ += self_closing ? "/>" : ">";
+  in_start_tag_ = false;
+  has_attributes_ = false;
+}
+
+void Writer::open(const std::string& name) {
+  end_start_tag_(false);
+  if (open_.empty()) {
+    if (wrote_top_) out_ += line_break;
+    wrote_top_ = true;
+  }
+  out_ += line_break + indentation(open_.size()) + "<" + name;
+  open_.push_back(name);
+  in_start_tag_ = true;
+}
+
+void Writer::write_attribute_(const std::string& name, const std::string& escaped) {
+  if (!in_start_tag_) return;
+  out_ += line_break + indentation(open_.size()) + name + "=\"" + escaped + "\"";
+  has_attributes_ = true;
+}
+
+void Writer::attribute(const std::string& name, const std::wstring& value) {
+  std::string escaped;
+  write_escaped(escaped, value, encoding_);
+  write_attribute_(name, escaped);
+}
+
+void Writer::attribute_bytes(const std::string& name, const std::string& value) {
+  write_attribute_(name, Nimb::EncodeXMLEntities(value));
+}
+
+void Writer::begin_content() { end_start_tag_(false); }
+
+void Writer::text(const std::wstring& text) {
+  if (open_.empty()) return;
+  end_start_tag_(false);
+  out_ += line_break + indentation(open_.size());
+  write_escaped(out_, text, encoding_);
+}
+
+void Writer::close() {
+  if (open_.empty()) return;
+  if (in_start_tag_) {
+    end_start_tag_(true);
+  } else {
+    out_ += line_break + indentation(open_.size() - 1) + "</" + open_.back() + ">";
+  }
+  open_.pop_back();
+}
+
+namespace {
+
 std::vector<std::string> split_at(const std::string& path, bool backslash_too) {
   std::vector<std::string> parts(1);
   for (char c : path) {

@@ -12,7 +12,7 @@ using zorel::lumora::Config;
 
 namespace {
 
-const char kHeader[] = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<root>\r\n";
+const char kHeader[] = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n\r\n<root>";
 
 }  // namespace
 
@@ -79,16 +79,69 @@ TEST(ConfigStore, SaveWritesTheFormatWithCrLfInPathOrderAndAddsKeysAtTheEnd) {
   store.set("app/@dt", 0.5f);  // replaces in place
   ASSERT_TRUE(store.save(path));
   EXPECT_EQ(coretest::read_file(path), std::string(kHeader) +
-                                           "  <app\r\n"
-                                           "    dt=\"0.5\"\r\n"
-                                           "    dt_fixed=\"true\"\r\n"
-                                           "    mouse_hover_time=\"-1\"/>\r\n"
-                                           "  <debug\r\n"
-                                           "    use_patches=\"false\"/>\r\n"
-                                           "  <options\r\n"
-                                           "    music_volume=\"50\"/>\r\n"
-                                           "</root>\r\n");
+                                           "\r\n  <app"
+                                           "\r\n    dt=\"0.5\""
+                                           "\r\n    dt_fixed=\"true\""
+                                           "\r\n    mouse_hover_time=\"-1\""
+                                           "\r\n  />"
+                                           "\r\n  <debug"
+                                           "\r\n    use_patches=\"false\""
+                                           "\r\n  />"
+                                           "\r\n  <options"
+                                           "\r\n    music_volume=\"50\""
+                                           "\r\n  />"
+                                           "\r\n</root>");
   EXPECT_FALSE(coretest::fs::exists(path + ".tmp"));
+}
+
+// The layout configuration files had before the writer was shared: the last attribute
+// closes the tag, and every line ends with a line break.
+TEST(ConfigStore, FilesOfTheEarlierLayoutStillLoad) {
+  coretest::TempFolder folder;
+  const std::string path = folder / "config_user.cfg.xml";
+  coretest::write_file(path,
+                       "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<root>\r\n"
+                       "  <app\r\n    dt=\"0.5\"\r\n    dt_fixed=\"true\"/>\r\n"
+                       "  <options\r\n    music_volume=\"50\"/>\r\n</root>\r\n");
+  Config store;
+  ASSERT_TRUE(store.load(path));
+  EXPECT_FLOAT_EQ(store.get("app/@dt", 0.0f), 0.5f);
+  EXPECT_TRUE(store.get("app/@dt_fixed", false));
+  EXPECT_EQ(store.get("options/@music_volume", 0), 50);
+  EXPECT_FALSE(coretest::fs::exists(path + ".bad"));
+}
+
+// An element inside another is saved inside it again: saved as one element named by its
+// path ("app/inner"), the next load stopped at its end tag and set the file aside.
+TEST(ConfigStore, NestedElementsAreSavedNestedAndReadBack) {
+  coretest::TempFolder folder;
+  const std::string path = folder / "nested.cfg.xml";
+  coretest::write_file(path, "<root><app a=\"1\"><inner x=\"5\"/></app><apps y=\"2\"/><debug z=\"3\"/></root>");
+  Config store;
+  ASSERT_TRUE(store.load(path));
+  ASSERT_TRUE(store.save(path));
+  EXPECT_EQ(coretest::read_file(path), std::string(kHeader) +
+                                           "\r\n  <app"
+                                           "\r\n    a=\"1\""
+                                           "\r\n  >"
+                                           "\r\n    <inner"
+                                           "\r\n      x=\"5\""
+                                           "\r\n    />"
+                                           "\r\n  </app>"
+                                           "\r\n  <apps"
+                                           "\r\n    y=\"2\""
+                                           "\r\n  />"
+                                           "\r\n  <debug"
+                                           "\r\n    z=\"3\""
+                                           "\r\n  />"
+                                           "\r\n</root>");
+  Config again;
+  ASSERT_TRUE(again.load(path));
+  EXPECT_EQ(again.get("app/@a", 0), 1);
+  EXPECT_EQ(again.get("app/inner/@x", 0), 5);
+  EXPECT_EQ(again.get("apps/@y", 0), 2);
+  EXPECT_EQ(again.get("debug/@z", 0), 3);
+  EXPECT_FALSE(coretest::fs::exists(path + ".bad"));
 }
 
 // Every character the parser decodes is written as its entity again (an apostrophe and a line

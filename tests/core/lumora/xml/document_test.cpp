@@ -57,7 +57,7 @@ TEST(XmlWriter, WritesTextsAndNestedElements) {
   EXPECT_EQ(saved(document), ansi_header +
                                  "<root>\r\n"
                                  "  <item\r\n    id=\"7\"\r\n  >\r\n    seven\r\n  </item>\r\n"
-                                 "\r\n  top\r\n</root>");
+                                 "  top\r\n</root>");
 }
 
 TEST(XmlWriter, EscapesSoThatValuesReadBackUnchanged) {
@@ -233,4 +233,17 @@ TEST(XmlDocument, ASaveThatCannotBeWrittenFailsAndKeepsTheOldFile) {
   std::string file = folder / "ok/deeper/doc.xml";  // missing folders are made
   EXPECT_TRUE(document.save(file));
   EXPECT_FALSE(coretest::fs::exists(file + ".tmp"));
+}
+
+// Files saved before the writer was shared: top elements back to back, and an empty line
+// where a nameless node stood.
+TEST(XmlDocument, FilesOfTheEarlierLayoutStillLoad) {
+  Document document = loaded(ansi_header + "<a\r\n  v=\"1\"\r\n>\r\n  <b/>\r\n\r\n</a><c\r\n  w=\"2\"\r\n/>");
+  ASSERT_EQ(document.roots.size(), 2u);
+  std::wstring value;
+  ASSERT_TRUE(document.attribute_value("a", "v", value));
+  EXPECT_EQ(value, L"1");
+  EXPECT_TRUE(document.find_node("a/b"));
+  ASSERT_TRUE(document.attribute_value("c", "w", value));
+  EXPECT_EQ(value, L"2");
 }

@@ -25,13 +25,12 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// A folder's names by their lower-case form, each the first entry of that form in the
-// folder's reading order, with what identifies the folder's state when it was read.
-struct FoldedListing {
+// A folder's listing with what identifies the folder's state when it was read.
+struct KeptListing {
   dev_t device = 0;
   ino_t inode = 0;
   struct timespec changed = {};
-  std::unordered_map<std::string, std::string> names;
+  std::shared_ptr<const FolderNames> names;
 };
 
 std::string Lowered(const char* name) {
@@ -47,21 +46,43 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
 // Listings are kept while the folder's modification time stays the same: every image is
 // looked for under several extensions and with its alpha companions, and without the cache
 // each missing name read its whole folder again (a dozen folder reads per picture loaded).
-// A folder changed within the last two seconds is read afresh each time, since a change
-// made within the file system's clock tick would leave its time as it was.
 std::mutex gListingsLock;
-std::unordered_map<std::string, FoldedListing> gListings;
+std::unordered_map<std::string, KeptListing> gListings;
 
-bool ReadListing(const std::string& folder, FoldedListing* listing) {
+std::shared_ptr<const FolderNames> ReadListing(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
-  if (!dir) return false;
-  while (dirent* entry = readdir(dir)) listing->names.emplace(Lowered(entry->d_name), entry->d_name);
+  if (!dir) return nullptr;
+  auto listing = std::make_shared<FolderNames>();
+  while (dirent* entry = readdir(dir)) {
+    FolderNames::Entry e;
+    e.name = entry->d_name;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      // The type is not in the record (some file systems) or is a link's: ask the entry.
+      struct stat st;
+      e.folder = stat((folder + "/" + e.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    } else {
+      e.folder = entry->d_type == DT_DIR;
+    }
+    listing->entries.emplace(Lowered(entry->d_name), std::move(e));
+  }
   closedir(dir);
-  return true;
+  return listing;
 }
 
-bool IsListingOf(const FoldedListing& listing, const struct stat& st) {
-  return listing.device == st.st_dev && listing.inode == st.st_ino && SameTime(listing.changed, st.st_mtim);
+bool IsListingOf(const KeptListing& kept, const struct stat& st) {
+  return kept.device == st.st_dev && kept.inode == st.st_ino && SameTime(kept.changed, st.st_mtim);
+}
+
+// The listing of an existing folder whose stat is known.
+std::shared_ptr<const FolderNames> CachedListing(const std::string& folder, const struct stat& st) {
+  const bool settled = std::time(nullptr) - st.st_mtim.tv_sec > 2;
+  std::lock_guard<std::mutex> hold(gListingsLock);
+  auto kept = gListings.find(folder);
+  if (settled && kept != gListings.end() && IsListingOf(kept->second, st)) return kept->second.names;
+  if (kept != gListings.end()) gListings.erase(kept);
+  std::shared_ptr<const FolderNames> names = ReadListing(folder);
+  if (names && settled) gListings[folder] = KeptListing{st.st_dev, st.st_ino, st.st_mtim, names};
+  return names;
 }
 
 // Looks for an entry of folder whose name equals name without regard to ASCII case.
@@ -69,24 +90,10 @@ bool FindFolded(const std::string& folder_name, const std::string& name, std::st
   const std::string folder = folder_name.empty() ? "." : folder_name;
   struct stat st;
   if (stat(folder.c_str(), &st) != 0) return false;
-  const bool settled = std::time(nullptr) - st.st_mtim.tv_sec > 2;
-  std::lock_guard<std::mutex> hold(gListingsLock);
-  auto kept = gListings.find(folder);
-  FoldedListing fresh;
-  const FoldedListing* listing = nullptr;
-  if (settled && kept != gListings.end() && IsListingOf(kept->second, st)) {
-    listing = &kept->second;
-  } else {
-    if (kept != gListings.end()) gListings.erase(kept);
-    fresh.device = st.st_dev;
-    fresh.inode = st.st_ino;
-    fresh.changed = st.st_mtim;
-    if (!ReadListing(folder, &fresh)) return false;
-    listing = settled ? &gListings.emplace(folder, std::move(fresh)).first->second : &fresh;
-  }
-  auto hit = listing->names.find(Lowered(name.c_str()));
-  if (hit == listing->names.end()) return false;
-  *found = hit->second;
+  std::shared_ptr<const FolderNames> listing = CachedListing(folder, st);
+  const FolderNames::Entry* hit = listing ? listing->Find(name) : nullptr;
+  if (!hit) return false;
+  *found = hit->name;
   return true;
 }
 
@@ -128,5 +135,23 @@ std::string ResolvePath(const std::string& path) {
 }
 
 bool PathExists(const std::string& path) { return Exists(ResolvePath(path)); }
+
+const FolderNames::Entry* FolderNames::Find(const std::string& name) const {
+  auto hit = entries.find(Lowered(name.c_str()));
+  return hit == entries.end() ? nullptr : &hit->second;
+}
+
+std::shared_ptr<const FolderNames> ListFolder(const std::string& folder) {
+  std::string path = ToSlashes(folder);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty()) path = ".";
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    path = ResolvePath(path);
+    if (stat(path.c_str(), &st) != 0) return nullptr;
+  }
+  if (!S_ISDIR(st.st_mode)) return nullptr;
+  return CachedListing(path, st);
+}
 
 }  // namespace platform

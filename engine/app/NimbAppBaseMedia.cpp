@@ -7,6 +7,7 @@
 #include "engine/audio/MusicInterface.h"
 #include "engine/audio/SoundInstance.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/base/FolderIndex.h"
 #include "engine/swrender/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
@@ -58,8 +59,10 @@ void NimbAppBase::ReInitImages() {
 }
 
 MemoryImage* NimbAppBase::GetImage(const std::string& theFileName, bool commitBits) {
-  if (MemoryImage* linked = ImageLinkCache::Get().GetLinkedImage(theFileName, commitBits)) return linked;
-  std::unique_ptr<ImageLib::Image> loaded(ImageLib::GetImage(theFileName, true));
+  // The link file, the picture and its companions all lie in one folder: one index serves them.
+  const FolderIndex folder = FolderIndex::Of(theFileName);
+  if (MemoryImage* linked = ImageLinkCache::Get().GetLinkedImage(theFileName, commitBits, folder)) return linked;
+  std::unique_ptr<ImageLib::Image> loaded(ImageLib::GetImage(theFileName, true, folder));
   if (!loaded) return nullptr;
   // The display's images come with the display; a memory image stands in for them.
   MemoryImage* image = new MemoryImage(this);

@@ -15,6 +15,10 @@ namespace {
 std::atomic<PakInterfaceBase*> gPakLayer{nullptr};
 }  // namespace
 
+std::shared_ptr<const platform::FolderNames> PakInterfaceBase::ListDiskFolder(const std::string& folder) {
+  return platform::ListFolder(folder);
+}
+
 PakInterfaceBase* GetPakPtr() { return gPakLayer.load(); }
 
 bool PublishPakPtr(PakInterfaceBase* layer) {

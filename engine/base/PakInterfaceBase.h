@@ -4,7 +4,12 @@
 // otherwise they go straight to the disk. Disk names accept "\" or "/" and any case.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+
+namespace platform {
+struct FolderNames;
+}
 
 namespace Nimb {
 
@@ -54,6 +59,9 @@ class PakInterfaceBase {
   virtual PakFindHandle FindFirstFile(const char* pattern, PakFindFileData* data) = 0;
   virtual bool FindNextFile(PakFindHandle handle, PakFindFileData* data) = 0;
   virtual bool FindClose(PakFindHandle handle) = 0;
+  // The disk folder's entries, for asking after many names of one folder at once (see
+  // FolderIndex); null when there is no such folder.
+  virtual std::shared_ptr<const platform::FolderNames> ListDiskFolder(const std::string& folder);
 };
 
 // The published archive layer, or null.

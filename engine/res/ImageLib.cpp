@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/DebugOutput.h"
+#include "engine/base/FolderIndex.h"
 #include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ImageCodecs.h"
 
@@ -38,7 +39,7 @@ bool EqualsNoCase(const std::string& a, const char* b) {
   return i == a.size() && !b[i];
 }
 
-Image* GetMainImage(const std::string& fileName) {
+Image* GetMainImage(const std::string& fileName, const FolderIndex& folder) {
   std::string base = fileName, extension;
   size_t dot = fileName.rfind('.');
   size_t sep = fileName.find_last_of("\\/");
@@ -48,7 +49,9 @@ Image* GetMainImage(const std::string& fileName) {
   }
   for (const Format& format : kFormats) {
     if (!extension.empty() && !EqualsNoCase(extension, format.extension)) continue;
-    if (Image* image = format.reader(base + format.extension)) return image;
+    const std::string name = base + format.extension;
+    if (!folder.Has(name)) continue;
+    if (Image* image = format.reader(name)) return image;
   }
   return nullptr;
 }
@@ -86,19 +89,23 @@ PFILE* OpenImageFile(const std::string& fileName) {
 }
 
 Image* GetImage(const std::string& fileName, bool lookForAlphaImage) {
-  std::unique_ptr<Image> image(GetMainImage(fileName));
+  return GetImage(fileName, lookForAlphaImage, FolderIndex::Of(fileName));
+}
+
+Image* GetImage(const std::string& fileName, bool lookForAlphaImage, const FolderIndex& folder) {
+  std::unique_ptr<Image> image(GetMainImage(fileName, folder));
   if (!lookForAlphaImage) return image.release();
 
   std::unique_ptr<Image> alpha;
   size_t sep = fileName.find_last_of("\\/");
   size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
   std::string underscored = fileName.substr(0, nameStart) + "_" + fileName.substr(nameStart);
-  alpha.reset(GetImage(underscored, false));
+  alpha.reset(GetImage(underscored, false, folder));
   if (!alpha) {
     std::string base = fileName;
     size_t dot = fileName.rfind('.');
     if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.resize(dot);
-    alpha.reset(GetImage(base + "_", false));
+    alpha.reset(GetImage(base + "_", false, folder));
   }
   if (!alpha) return image.release();
 

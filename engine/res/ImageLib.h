@@ -6,6 +6,9 @@
 #include <string>
 
 namespace Nimb {
+
+class FolderIndex;
+
 namespace ImageLib {
 
 // Width times height pixels, row by row from the top, each 0xAARRGGBB.
@@ -31,7 +34,10 @@ class Image {
 // (only the named one when the name has one of them as its extension) and, when asked,
 // merges an alpha companion ("_name" or "base_") into it. Null when nothing loads; the
 // caller owns the result.
+// Only the names the folder's index holds are opened.
 Image* GetImage(const std::string& fileName, bool lookForAlphaImage = true);
+// The same with the index of the file's folder already taken (see FolderIndex::Of).
+Image* GetImage(const std::string& fileName, bool lookForAlphaImage, const FolderIndex& folder);
 
 // True when the whole file was written. A failed write leaves any old file untouched.
 bool WritePNGImage(const std::string& fileName, const Image* image);

@@ -1,5 +1,6 @@
 #include "engine/res/ImageLinkCache.h"
 
+#include "engine/base/FolderIndex.h"
 #include "engine/base/PakInterfaceBase.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
@@ -16,11 +17,15 @@ ImageLinkCache& ImageLinkCache::Get() {
 }
 
 MemoryImage* ImageLinkCache::GetLinkedImage(const std::string& imageName, bool commitBits) {
+  return GetLinkedImage(imageName, commitBits, FolderIndex::Of(imageName));
+}
+
+MemoryImage* ImageLinkCache::GetLinkedImage(const std::string& imageName, bool commitBits, const FolderIndex& folder) {
   const std::string linkName = GetImageLinkFileName(imageName);
   std::lock_guard<std::mutex> hold(mLock);
   auto link = mLinks.find(linkName);
   if (link == mLinks.end()) {
-    if (!p_fexists(linkName.c_str())) return nullptr;
+    if (!folder.Has(linkName)) return nullptr;
     PFILE* f = p_fopen(linkName.c_str(), "rb");
     if (!f) return nullptr;
     char buffer[kMaxLinkBytes];

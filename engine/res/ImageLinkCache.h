@@ -12,6 +12,7 @@
 
 namespace Nimb {
 
+class FolderIndex;
 class Image;
 class MemoryImage;
 
@@ -25,6 +26,8 @@ class ImageLinkCache {
   // decoded. The picture gives its texture use back when it is destroyed (through the
   // image host's ReleaseTexture, which the application routes to ReleaseLink).
   MemoryImage* GetLinkedImage(const std::string& imageName, bool commitBits);
+  // The same with the index of the image's folder already taken (see FolderIndex::Of).
+  MemoryImage* GetLinkedImage(const std::string& imageName, bool commitBits, const FolderIndex& folder);
   // Gives one use of the texture back; the last one frees it.
   void ReleaseLink(Image* texture);
   // One more use, for a copy of a linked picture.

@@ -4,9 +4,9 @@
 #include "core/Profiler.h"
 #include "core/lumora/skins/DataPath.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/base/FolderIndex.h"
 #include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ResourceHost.h"
-#include "platform/DiskFind.h"
 
 namespace zorel {
 namespace lumora {
@@ -67,13 +67,12 @@ bool file_exists_any_extension(const std::string& path) {
   const size_t separator = path.find_last_of("/\\");
   const size_t dot = path.rfind('.');
   const bool has_extension = dot != std::string::npos && (separator == std::string::npos || dot > separator);
-  for (const platform::DiskFindEntry& entry : platform::FindOnDisk(has_extension ? path : path + ".*")) {
-    if (!entry.folder) return true;
-  }
-  return false;
+  // The folder's kept listing answers, not a fresh read of the folder per name.
+  return Nimb::FolderIndex::Of(path).HasOnDisk(has_extension ? path : path + ".*");
 }
 
 bool file_can_be_opened(const std::string& path) {
+  if (!Nimb::FolderIndex::Of(path).Has(path)) return false;
   Nimb::PFILE* file = Nimb::p_fopen(path.c_str(), "r");
   if (!file) return false;
   Nimb::p_fclose(file);

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/res/PakFormat.h"
 #include "engine/res/PakInterface.h"
+#include "platform/FileLookup.h"
 
 namespace restest {
 
@@ -58,6 +60,21 @@ inline std::string U32(uint32_t v) {
 }
 inline std::string U16(uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
 
+// A 32-bit TGA: 18-byte header, then rows bottom first, bytes B, G, R, A. pixels are given
+// top row first, as 0xAARRGGBB.
+inline std::string Tga(int w, int h, const std::vector<uint32_t>& pixels, int depth = 32) {
+  std::string s;
+  s += char(0);  // id length
+  s += char(0);  // colour-map type
+  s += char(2);  // image type
+  s += U16(0) + U16(0) + char(0) + U16(0) + U16(0) + U16(uint16_t(w)) + U16(uint16_t(h));
+  s += char(depth);
+  s += char(8);
+  for (int row = h - 1; row >= 0; --row)
+    for (int x = 0; x < w; ++x) s += U32(pixels[size_t(row) * w + x]);
+  return s;
+}
+
 // One directory record: flags 0, name length, name, size, FILETIME.
 inline std::string Record(const std::string& name, uint32_t size, uint64_t time = 0) {
   return std::string(1, '\0') + char(name.size()) + name + U32(size) + U32(uint32_t(time)) +
@@ -84,6 +101,36 @@ class PublishedLayer {
 
  private:
   Nimb::PakInterfaceBase* old_;
+};
+
+// The file layer the program publishes, counting the questions asked of it: the names opened,
+// existence checks, finds and disk folder listings.
+class CountingLayer : public Nimb::PakInterface {
+ public:
+  using Nimb::PakInterface::FOpen;
+  Nimb::PFILE* FOpen(const char* name, const char* mode) override {
+    opened.push_back(name);
+    return PakInterface::FOpen(name, mode);
+  }
+  bool FileExists(const std::string& name) override {
+    ++exists;
+    return PakInterface::FileExists(name);
+  }
+  Nimb::PakFindHandle FindFirstFile(const char* pattern, Nimb::PakFindFileData* data) override {
+    ++finds;
+    return PakInterface::FindFirstFile(pattern, data);
+  }
+  std::shared_ptr<const platform::FolderNames> ListDiskFolder(const std::string& folder) override {
+    ++listings;
+    return PakInterface::ListDiskFolder(folder);
+  }
+  void Reset() {
+    opened.clear();
+    exists = finds = listings = 0;
+  }
+
+  std::vector<std::string> opened;
+  int exists = 0, finds = 0, listings = 0;
 };
 
 // A member's whole content read through the layer, or "<null>" when it cannot be opened.

@@ -100,12 +100,9 @@ class Host : public ResourceHost {
   bool in3D = false;
 };
 
-// A 32-bit TGA, pixels top row first.
+// A 32-bit TGA of one colour.
 inline std::string Tga(int w, int h, uint32_t pixel) {
-  std::string s = std::string(2, '\0') + char(2) + std::string(9, '\0') + restest::U16(uint16_t(w)) +
-                  restest::U16(uint16_t(h)) + char(32) + char(8);
-  for (int i = 0; i < w * h; ++i) s += restest::U32(pixel);
-  return s;
+  return Tga(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * static_cast<size_t>(h), pixel));
 }
 
 inline std::string Manifest(const std::string& body) {

@@ -35,21 +35,6 @@ void ExpectPattern(const Image* image, const std::string& what) {
       ASSERT_EQ(image->mBits[y * 8 + x], PatternPixel(x, y)) << what << " at " << x << "," << y;
 }
 
-// A 32-bit TGA: 18-byte header, then rows bottom first, bytes B, G, R, A. pixels are given
-// top row first, as 0xAARRGGBB.
-std::string Tga(int w, int h, const std::vector<uint32_t>& pixels, int depth = 32) {
-  std::string s;
-  s += char(0);  // id length
-  s += char(0);  // colour-map type
-  s += char(2);  // image type
-  s += U16(0) + U16(0) + char(0) + U16(0) + U16(0) + U16(uint16_t(w)) + U16(uint16_t(h));
-  s += char(depth);
-  s += char(8);
-  for (int row = h - 1; row >= 0; --row)
-    for (int x = 0; x < w; ++x) s += U32(pixels[size_t(row) * w + x]);
-  return s;
-}
-
 // Packs codes least significant bit first into GIF data sub-blocks.
 struct BitWriter {
   std::string bytes;

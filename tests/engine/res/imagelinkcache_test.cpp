@@ -8,20 +8,15 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
 #include "engine/res/ImageLinkCache.h"
+#include "tests/engine/res/LinkHost.h"
 #include "tests/engine/res/ResTestSupport.h"
 
 using namespace Nimb;
+using restest::LinkHost;
 using restest::TempDir;
 using restest::WriteFile;
 
 namespace {
-
-// Routes the images' texture references to the cache, as the application does.
-class LinkHost : public ImageHost {
- public:
-  void AddTextureReference(Image* texture) override { ImageLinkCache::Get().AddLinkReference(texture); }
-  void ReleaseTexture(Image* texture) override { ImageLinkCache::Get().ReleaseLink(texture); }
-};
 
 struct Fixture {
   TempDir dir;

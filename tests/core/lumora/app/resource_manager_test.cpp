@@ -13,6 +13,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/SharedImage.h"
 #include "engine/res/ResourceHost.h"
+#include "tests/engine/res/ResTestSupport.h"
 
 namespace fs = std::filesystem;
 using zorel::lumora::file_can_be_opened;
@@ -151,6 +152,33 @@ TEST_F(ResourceLoading, FileExistsWithAnyExtension) {
   for (const Case& c : cases) EXPECT_EQ(file_exists_any_extension(c.path), c.exists) << c.path;
   EXPECT_TRUE(file_can_be_opened("data/snd/click.ogg"));
   EXPECT_FALSE(file_can_be_opened("data/snd/click"));
+}
+
+// Each look is answered by one listing of the folder: no find over the disk, and only a file
+// that is there is opened.
+TEST_F(ResourceLoading, LooksForAFileInOneListingOfItsFolder) {
+  file("data/snd/click.ogg");
+  restest::CountingLayer layer;
+  restest::PublishedLayer published(&layer);
+  struct Case {
+    bool (*look)(const std::string&);
+    const char* path;
+    bool found;
+    std::vector<std::string> opened;
+  } cases[] = {
+      {file_exists_any_extension, "data/snd/click", true, {}},
+      {file_exists_any_extension, "data/snd/clack", false, {}},
+      {file_can_be_opened, "data/snd/click.ogg", true, {"data/snd/click.ogg"}},
+      {file_can_be_opened, "data/snd/clack.ogg", false, {}},
+  };
+  for (const Case& c : cases) {
+    layer.Reset();
+    EXPECT_EQ(c.look(c.path), c.found) << c.path;
+    EXPECT_EQ(layer.listings, 1) << c.path;
+    EXPECT_EQ(layer.finds, 0) << c.path;
+    EXPECT_EQ(layer.exists, 0) << c.path;
+    EXPECT_EQ(layer.opened, c.opened) << c.path;
+  }
 }
 
 }  // namespace

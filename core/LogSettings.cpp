@@ -125,6 +125,17 @@ int read_magnitude(Reader& r, bool negative) {
 
 bool starts_magnitude(char c) { return c == '*' || std::isdigit(static_cast<unsigned char>(c)); }
 
+// A section's name after its '[': quoted or up to the ']'; false when the line ends first.
+bool read_section_name(Reader& r, std::string* name) {
+  r.skip_blanks();
+  if (r.peek() != '"' && r.peek() != '\'') return read_name(r, ']', name);
+  char quote = r.take();
+  if (!read_name(r, quote, name)) return false;
+  r.skip_blanks();
+  if (r.peek() == ']') r.take();
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> LogSettingsTable::read(std::istream& in) {
@@ -153,20 +164,8 @@ std::vector<std::string> LogSettingsTable::read(std::istream& in) {
       r.take();
     } else if (c == '[') {
       r.take();
-      r.skip_blanks();
       std::string name;
-      bool closed;
-      if (r.peek() == '"' || r.peek() == '\'') {
-        char quote = r.take();
-        closed = read_name(r, quote, &name);
-        if (closed) {
-          r.skip_blanks();
-          if (r.peek() == ']') r.take();
-        }
-      } else {
-        closed = read_name(r, ']', &name);
-      }
-      if (!closed) {
+      if (!read_section_name(r, &name)) {
         skip_bad_line(line, "unterminated section name");
         continue;
       }

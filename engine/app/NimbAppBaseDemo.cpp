@@ -32,6 +32,29 @@ namespace {
 // A recording bigger than this is not one of ours.
 constexpr long kMaxDemoFileBytes = 512L * 1024 * 1024;
 
+// The marker block (versions above 1): its byte count, then the count of markers and each
+// one's name and update. False when the block reaches the end of the file or holds fewer
+// markers than it says; remaining loses the bytes read.
+bool ReadDemoMarkers(ByteReader& in, int64_t& remaining, std::list<std::pair<std::string, int>>& markers) {
+  uint32_t markerBytes = 0;
+  if (!in.U32(markerBytes)) return false;
+  remaining -= 4;
+  if (static_cast<int64_t>(markerBytes) >= remaining) return false;
+  Buffer block;
+  block.WriteBytes(in.Here(), markerBytes);
+  in.Skip(markerBytes);
+  int32_t count = block.ReadLong();
+  int32_t read = 0;
+  while (read < count && !block.AtEnd()) {
+    std::string name = block.ReadString();
+    int update = block.ReadLong();
+    markers.emplace_back(name, update);
+    ++read;
+  }
+  if (read < count) return false;
+  remaining -= markerBytes;
+  return true;
+}
 
 }  // namespace
 
@@ -92,33 +115,9 @@ bool NimbAppBase::ParseDemoFile(const std::string& data, std::string& theError) 
 
   int64_t remaining = static_cast<int64_t>(in.Left());
   mDemoMarkerList.clear();
-  if (version > 1) {
-    uint32_t markerBytes = 0;
-    if (!in.U32(markerBytes)) {
-      theError = kInvalid;
-      return false;
-    }
-    remaining -= 4;
-    if (static_cast<int64_t>(markerBytes) >= remaining) {
-      theError = kInvalid;
-      return false;
-    }
-    Buffer markers;
-    markers.WriteBytes(in.Here(), markerBytes);
-    in.Skip(markerBytes);
-    int32_t count = markers.ReadLong();
-    int32_t read = 0;
-    while (read < count && !markers.AtEnd()) {
-      std::string name = markers.ReadString();
-      int update = markers.ReadLong();
-      mDemoMarkerList.emplace_back(name, update);
-      ++read;
-    }
-    if (read < count) {
-      theError = kInvalid;
-      return false;
-    }
-    remaining -= markerBytes;
+  if (version > 1 && !ReadDemoMarkers(in, remaining, mDemoMarkerList)) {
+    theError = kInvalid;
+    return false;
   }
 
   uint32_t demoLength = 0;

@@ -37,6 +37,27 @@ bool IsAbsoluteDemoName(const std::string& name) {
   return name.size() > 1 && (name[1] == ':' || (name.size() > 2 && name[2] == '\\'));
 }
 
+// The application-data folder of demos and screenshots, made: one per-user data folder,
+// "<data home>/<company>/<product>/" (no company step without a name); empty without a home.
+std::string MakeAppDataFolder(const std::string& company, const std::string& product) {
+  std::string base = platform::DataHome();
+  if (base.empty()) return std::string();
+  std::string folder = base + "/";
+  if (!company.empty()) folder += company + "/";
+  folder += product + "/";
+  platform::MakeFolders(folder.substr(0, folder.size() - 1));
+  return folder;
+}
+
+// Makes the folder the working folder; false, said on the error stream, when it cannot be.
+bool EnterWorkingFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::current_path(folder, error);
+  if (!error) return true;
+  std::fprintf(stderr, "[app] error: cannot make %s the working folder: %s\n", folder.c_str(), error.message().c_str());
+  return false;
+}
+
 }  // namespace
 
 std::string NimbAppBase::MakeDemoPathAbsolute(const std::string& theName) {
@@ -53,14 +74,8 @@ void NimbAppBase::Init() {
   // A display that will run in 3-D has its driver loaded meanwhile; a software one never loads it.
   if (LikelyStartsIn3D()) platform::StartGLDriverLoad();
 
-  // The application-data folder of demos and screenshots: one per-user data folder.
-  std::string base = platform::DataHome();
-  if (!base.empty()) {
-    mAppDataFolder = base + "/";
-    if (!mCompanyName.empty()) mAppDataFolder += mCompanyName + "/";
-    mAppDataFolder += mProductName + "/";
-    platform::MakeFolders(mAppDataFolder.substr(0, mAppDataFolder.size() - 1));
-  }
+  const std::string appDataFolder = MakeAppDataFolder(mCompanyName, mProductName);
+  if (!appDataFolder.empty()) mAppDataFolder = appDataFolder;
   SetCommonAppDataFolder(mAppDataFolder);
   // The report lies with the player's other files of this product, not in the program's folder.
   InstallCrashReporting(platform::ExecutableFolder(), mAppDataFolder, mProductName, mProductVersion);
@@ -69,16 +84,8 @@ void NimbAppBase::Init() {
   if (!mCmdLineParsed) ParseCmdLine();
   if (mIsScreenSaver) mOnlyAllowOneCopyToRun = false;
 
-  if (!ChangeDirHook(mChangeDirTo) && !mChangeDirTo.empty()) {
-    std::error_code error;
-    std::filesystem::current_path(mChangeDirTo, error);
-    if (error) {
-      // Every data path is relative to it: without it nothing the program reads is found.
-      std::fprintf(stderr, "[app] error: cannot make %s the working folder: %s\n", mChangeDirTo.c_str(),
-                   error.message().c_str());
-      DoExit(1);
-    }
-  }
+  // Every data path is relative to the working folder: without it nothing the program reads is found.
+  if (!ChangeDirHook(mChangeDirTo) && !mChangeDirTo.empty() && !EnterWorkingFolder(mChangeDirTo)) DoExit(1);
 
   if (auto* pak = dynamic_cast<PakInterface*>(GetPakPtr())) pak->AddPakFile("main.pak");
 

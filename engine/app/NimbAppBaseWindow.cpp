@@ -23,6 +23,9 @@ int CenteredOffset(int size, int wide) { return (size - wide) / 2; }
 
 }  // namespace
 
+// Kept whole: the old window goes, the size is settled for wide screens, the window is made
+// and the display started on it, in this order, each step reading what the one before set on
+// the application; a display that fails to start switches the mode and leaves from the middle.
 void NimbAppBase::MakeWindow() {
   if (mHWnd != kNoWindow) {
     // The display lets go of the window (and a 3-D context on it) before the window goes.

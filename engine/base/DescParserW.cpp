@@ -18,6 +18,35 @@ class DescParserW::Input {
   virtual int GetC() = 0;         // 0..255, -1 at the end
   virtual int GetWC() = 0;        // one little-endian 16-bit unit, 0xFFFF at the end
   virtual bool AtEnd() = 0;
+
+  // Reads a byte-order mark when the text opens with one (the text is then in 16-bit
+  // units, in the mark's order); otherwise starts again at the first byte.
+  void StartText() {
+    uint8_t mark[2];
+    if (Read(mark, 2) == 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF))) {
+      mWide = true;
+      mBigEndian = mark[0] == 0xFE;
+    } else {
+      Rewind();
+    }
+  }
+  // The text's next character; false at the end.
+  bool NextChar(wchar_t& c) {
+    if (mWide) {
+      int unit = GetWC();
+      if (unit == 0xFFFF) return false;
+      if (mBigEndian) unit = ((unit >> 8) | (unit << 8)) & 0xFFFF;
+      c = static_cast<wchar_t>(unit);
+      return true;
+    }
+    int b = GetC();
+    if (b < 0) return false;
+    c = static_cast<wchar_t>(b);
+    return true;
+  }
+
+ private:
+  bool mWide = false, mBigEndian = false;
 };
 
 class DescParserW::FileInput : public DescParserW::Input {
@@ -107,14 +136,7 @@ bool DescParserW::LoadDescriptorFromMemory(const void* data, size_t size) {
 
 bool DescParserW::Load(Input& input) {
   int lineCounter = 0;
-  bool wide = false, bigEndian = false;
-  uint8_t mark[2];
-  if (input.Read(mark, 2) == 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF))) {
-    wide = true;
-    bigEndian = mark[0] == 0xFE;
-  } else {
-    input.Rewind();
-  }
+  input.StartText();
 
   bool failed = false;
   bool haveHeld = false;
@@ -127,15 +149,8 @@ bool DescParserW::Load(Input& input) {
       if (haveHeld) {
         c = held;
         haveHeld = false;
-      } else if (wide) {
-        int unit = input.GetWC();
-        if (unit == 0xFFFF) break;
-        if (bigEndian) unit = ((unit >> 8) | (unit << 8)) & 0xFFFF;
-        c = static_cast<wchar_t>(unit);
-      } else {
-        int b = input.GetC();
-        if (b < 0) break;
-        c = static_cast<wchar_t>(b);
+      } else if (!input.NextChar(c)) {
+        break;
       }
 
       if (c == L'\r') continue;

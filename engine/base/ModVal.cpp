@@ -40,6 +40,46 @@ std::string Format(const char* format, const std::string& path, int line) {
   return "ERROR in " + path + text;
 }
 
+// Whether the '(' at position i of the line opens a site: 'M(' or 'M1(' .. 'M9(' after
+// something that is no letter, not at the line's start.
+bool OpensSite(const std::string& line, size_t i, char prev) {
+  size_t m = std::string::npos;
+  if (prev == 'M') m = i - 1;
+  else if (prev >= '1' && prev <= '9' && i >= 2 && line[i - 2] == 'M') m = i - 2;
+  return m != std::string::npos && m > 0 && !std::isalpha(static_cast<unsigned char>(line[m - 1]));
+}
+
+// Stores the literal the text after a site's '(' starts with; false when it is no string,
+// integer or real.
+bool StoreLiteral(const std::string& text, ModValRecord& r) {
+  std::string s;
+  int32_t n = 0;
+  double d = 0;
+  if (ModValParseString(text, s)) {
+    r.kind = ModValRecord::KIND_STRING;
+  } else if (ModValParseInt(text, n)) {
+    r.kind = ModValRecord::KIND_INT;
+  } else if (ModValParseReal(text, d)) {
+    r.kind = ModValRecord::KIND_REAL;
+  } else {
+    return false;
+  }
+  r.intValue = n;
+  r.realValue = d;
+  r.textValue = s;
+  if (r.kind == ModValRecord::KIND_STRING) r.texts.push_back(s);
+  r.changed = 1;
+  return true;
+}
+
+// The report's format for what a file left open at its end, or null when nothing.
+const char* OpenAtTheEnd(bool inString, bool inLineComment, bool inBlockComment) {
+  if (inString) return " on line %d: Error parsing quotes";
+  if (inLineComment) return " on line %d: Error parsing c++ comment";
+  if (inBlockComment) return " on line %d: Error parsing c comment";
+  return nullptr;
+}
+
 // Reads one used file and stores the literals at its sites; false after reporting a problem.
 bool ReparseFile(const std::string& path, const std::string& diskPath, FileEntry& entry,
                  const ModValReporter& report) {
@@ -91,36 +131,14 @@ bool ReparseFile(const std::string& path, const std::string& diskPath, FileEntry
         inBlockComment = true;
         prev = 0;
         continue;
-      } else if (c == '(') {
-        // 'M(' or 'M1(' .. 'M9(' after something that is no letter, not at the line's start.
-        size_t m = std::string::npos;
-        if (prev == 'M') m = i - 1;
-        else if (prev >= '1' && prev <= '9' && i >= 2 && line[i - 2] == 'M') m = i - 2;
-        if (m != std::string::npos && m > 0 && !std::isalpha(static_cast<unsigned char>(line[m - 1]))) {
-          while (cursor != entry.sites.end() && cursor->first.first < lineNumber) ++cursor;
-          if (cursor != entry.sites.end() && cursor->first.first == lineNumber) {
-            ModValSite* site = cursor->second;
-            ++cursor;
-            const std::string text = line.substr(i + 1);
-            ModValRecord& r = site->record;
-            std::string s;
-            int32_t n = 0;
-            double d = 0;
-            if (ModValParseString(text, s)) {
-              r.kind = ModValRecord::KIND_STRING;
-            } else if (ModValParseInt(text, n)) {
-              r.kind = ModValRecord::KIND_INT;
-            } else if (ModValParseReal(text, d)) {
-              r.kind = ModValRecord::KIND_REAL;
-            } else {
-              report(Format(" on line %d.  Parsing Error.", path, lineNumber), "MODVAL ERROR", platform::MB_ICONERROR);
-              return false;
-            }
-            r.intValue = n;
-            r.realValue = d;
-            r.textValue = s;
-            if (r.kind == ModValRecord::KIND_STRING) r.texts.push_back(s);
-            r.changed = 1;
+      } else if (c == '(' && OpensSite(line, i, prev)) {
+        while (cursor != entry.sites.end() && cursor->first.first < lineNumber) ++cursor;
+        if (cursor != entry.sites.end() && cursor->first.first == lineNumber) {
+          ModValSite* site = cursor->second;
+          ++cursor;
+          if (!StoreLiteral(line.substr(i + 1), site->record)) {
+            report(Format(" on line %d.  Parsing Error.", path, lineNumber), "MODVAL ERROR", platform::MB_ICONERROR);
+            return false;
           }
         }
       }
@@ -131,16 +149,8 @@ bool ReparseFile(const std::string& path, const std::string& diskPath, FileEntry
       return false;
     }
   }
-  if (inString) {
-    report(Format(" on line %d: Error parsing quotes", path, lineNumber), "MODVAL ERROR", platform::MB_ICONERROR);
-    return false;
-  }
-  if (inLineComment) {
-    report(Format(" on line %d: Error parsing c++ comment", path, lineNumber), "MODVAL ERROR", platform::MB_ICONERROR);
-    return false;
-  }
-  if (inBlockComment) {
-    report(Format(" on line %d: Error parsing c comment", path, lineNumber), "MODVAL ERROR", platform::MB_ICONERROR);
+  if (const char* open = OpenAtTheEnd(inString, inLineComment, inBlockComment)) {
+    report(Format(open, path, lineNumber), "MODVAL ERROR", platform::MB_ICONERROR);
     return false;
   }
   return true;

@@ -59,6 +59,48 @@ GlyphQueue& Queue() {
   return *queue;
 }
 
+// The colour a layer gives the string's colour: each channel times the layer's factor plus its
+// offset, at most 255; white for a character drawn without colour (only its alpha follows).
+Color GlyphColor(const Color& color, const FontLayer& layer, bool white) {
+  auto channel = [](int value, int mult, int add) {
+    return SaturatedSum(std::min<int64_t>(255, int64_t{value} * mult / 255 + add));
+  };
+  Color glyph;
+  glyph.alpha = channel(color.alpha, layer.mColorMult.alpha, layer.mColorAdd.alpha);
+  if (white) {
+    glyph.red = glyph.green = glyph.blue = 255;
+  } else {
+    glyph.red = channel(color.red, layer.mColorMult.red, layer.mColorAdd.red);
+    glyph.green = channel(color.green, layer.mColorMult.green, layer.mColorAdd.green);
+    glyph.blue = channel(color.blue, layer.mColorMult.blue, layer.mColorAdd.blue);
+  }
+  return glyph;
+}
+
+// Draws the queued glyphs bucket by bucket, each in its layer's mode and colour; the context's
+// mode and colour are given back.
+void DrawQueuedGlyphs(Graphics& g, const GlyphQueue& queue) {
+  const Color oldColor = g.GetColor();
+  for (int b = 0; b < kBuckets; ++b) {
+    for (int r = queue.head[b]; r >= 0; r = queue.records[r].next) {
+      const GlyphRecord& record = queue.records[r];
+      const int oldMode = g.GetDrawMode();
+      if (record.drawMode != -1) g.SetDrawMode(record.drawMode);
+      g.SetColor(record.color);
+      if (record.image) {
+        const Rect& ink = record.ink;
+        if (!record.hasInk || !InkIsEnough(g))
+          g.DrawImageSrc(record.image, record.x, record.y, record.src);
+        else if (ink.width > 0 && ink.height > 0)
+          g.DrawImageSrc(record.image, SaturatedSum(int64_t{record.x} + ink.x - record.src.x),
+                         SaturatedSum(int64_t{record.y} + ink.y - record.src.y), ink);
+      }
+      if (record.drawMode != -1) g.SetDrawMode(oldMode);
+    }
+  }
+  g.SetColor(oldColor);
+}
+
 const CharData kNoCharData;
 
 const CharData& CharDataOf(const FontLayer* layer, wchar_t c) {
@@ -160,21 +202,81 @@ wchar_t ImageFont::MapChar(wchar_t c) const {
   return code < 256 ? static_cast<wchar_t>(mFontData->mCharMap[code]) : c;
 }
 
+namespace {
+
+// Whether the layer serves the font at this size with these tags: within its point sizes,
+// every tag it requires given and none it excludes.
+bool LayerApplies(const FontLayer& layer, int pointSize, const std::vector<std::wstring>& tags) {
+  if (pointSize < layer.mMinPointSize) return false;
+  if (pointSize > layer.mMaxPointSize && layer.mMaxPointSize != -1) return false;
+  for (const std::wstring& tag : layer.mRequiredTags)
+    if (std::find(tags.begin(), tags.end(), tag) == tags.end()) return false;
+  for (const std::wstring& tag : tags)
+    if (std::find(layer.mExcludedTags.begin(), layer.mExcludedTags.end(), tag) != layer.mExcludedTags.end())
+      return false;
+  return true;
+}
+
+// The layer's glyphs drawn num/den times their size into an image of the active layer's own.
+void RebuildLayer(ActiveFontLayer& active, const FontLayer& layer, Image* layerImage, double num, double den) {
+  // The glyphs run in code order in rows no wider than the largest texture (a wider glyph
+  // alone in its row), so that in 3-D the image is one texture rather than a strip cut into
+  // several. Glyphs of no (or negative) size take no room.
+  int64_t rowX = 0, rowY = 0, rowHeight = 0, width = 0;
+  for (int b = 0; b < 256; ++b) {
+    if (!layer.mCharData[b]) continue;
+    active.mScaledCharImageRects[b].reset(new Rect[256]);
+    for (int i = 0; i < 256; ++i) {
+      const Rect& r = layer.mCharData[b][i].mImageRect;
+      const int w = std::max(0, SaturatedInt(r.width * num / den));
+      const int h = std::max(0, SaturatedInt(r.height * num / den));
+      if (rowX > 0 && rowX + w > kLargestTextureSide) {
+        rowY += rowHeight;
+        rowX = rowHeight = 0;
+      }
+      active.mScaledCharImageRects[b][i] = Rect(SaturatedSum(rowX), SaturatedSum(rowY), w, h);
+      rowX += w;
+      rowHeight = std::max<int64_t>(rowHeight, h);
+      width = std::max(width, rowX);
+    }
+  }
+  int64_t height = rowY + rowHeight;
+  // Sides of powers of two make an image within the largest texture exactly one texture.
+  if (width > 0 && height > 0 && width <= kLargestTextureSide && height <= kLargestTextureSide) {
+    width = RoundUpToPowerOfTwo(static_cast<int>(width));
+    height = RoundUpToPowerOfTwo(static_cast<int>(height));
+  }
+  const bool fits = width <= kMaxScaledStripPixels && height <= kMaxScaledStripPixels &&
+                    width * height <= kMaxScaledStripPixels;
+  if (fits) {
+    auto* image = new MemoryImage();
+    image->Create(static_cast<int>(width), static_cast<int>(height));
+    if (layerImage) {
+      Graphics g(image);
+      for (int b = 0; b < 256; ++b) {
+        if (!layer.mCharData[b]) continue;
+        for (int i = 0; i < 256; ++i) {
+          const Rect& dest = active.mScaledCharImageRects[b][i];
+          if (dest.width > 0 && dest.height > 0)
+            g.DrawImageRect(layerImage, dest, layer.mCharData[b][i].mImageRect);
+        }
+      }
+    }
+    image->Palletize();
+    active.mScaledImage = image;
+    active.mOwnsImage = true;
+  }
+}
+
+}  // namespace
+
 void ImageFont::GenerateActiveFontLayers() {
   if (!mFontData->mInitialized) return;
   mActiveLayerList.clear();
   mAscent = mAscentPadding = mHeight = mLineSpacingOffset = 0;
   bool first = true;
   for (FontLayer& layer : mFontData->mFontLayerList) {
-    if (mPointSize < layer.mMinPointSize) continue;
-    if (mPointSize > layer.mMaxPointSize && layer.mMaxPointSize != -1) continue;
-    bool tagsOk = true;
-    for (const std::wstring& tag : layer.mRequiredTags)
-      if (std::find(mTagVector.begin(), mTagVector.end(), tag) == mTagVector.end()) tagsOk = false;
-    for (const std::wstring& tag : mTagVector)
-      if (std::find(layer.mExcludedTags.begin(), layer.mExcludedTags.end(), tag) != layer.mExcludedTags.end())
-        tagsOk = false;
-    if (!tagsOk) continue;
+    if (!LayerApplies(layer, mPointSize, mTagVector)) continue;
 
     mActiveLayerList.emplace_back();
     ActiveFontLayer& active = mActiveLayerList.back();
@@ -187,53 +289,7 @@ void ImageFont::GenerateActiveFontLayers() {
     }
     Image* layerImage = layer.mImage.GetImage();
     if (rebuild) {
-      // The glyphs run in code order in rows no wider than the largest texture (a wider glyph
-      // alone in its row), so that in 3-D the image is one texture rather than a strip cut into
-      // several. Glyphs of no (or negative) size take no room.
-      int64_t rowX = 0, rowY = 0, rowHeight = 0, width = 0;
-      for (int b = 0; b < 256; ++b) {
-        if (!layer.mCharData[b]) continue;
-        active.mScaledCharImageRects[b].reset(new Rect[256]);
-        for (int i = 0; i < 256; ++i) {
-          const Rect& r = layer.mCharData[b][i].mImageRect;
-          const int w = std::max(0, SaturatedInt(r.width * num / den));
-          const int h = std::max(0, SaturatedInt(r.height * num / den));
-          if (rowX > 0 && rowX + w > kLargestTextureSide) {
-            rowY += rowHeight;
-            rowX = rowHeight = 0;
-          }
-          active.mScaledCharImageRects[b][i] = Rect(SaturatedSum(rowX), SaturatedSum(rowY), w, h);
-          rowX += w;
-          rowHeight = std::max<int64_t>(rowHeight, h);
-          width = std::max(width, rowX);
-        }
-      }
-      int64_t height = rowY + rowHeight;
-      // Sides of powers of two make an image within the largest texture exactly one texture.
-      if (width > 0 && height > 0 && width <= kLargestTextureSide && height <= kLargestTextureSide) {
-        width = RoundUpToPowerOfTwo(static_cast<int>(width));
-        height = RoundUpToPowerOfTwo(static_cast<int>(height));
-      }
-      const bool fits = width <= kMaxScaledStripPixels && height <= kMaxScaledStripPixels &&
-                        width * height <= kMaxScaledStripPixels;
-      if (fits) {
-        auto* image = new MemoryImage();
-        image->Create(static_cast<int>(width), static_cast<int>(height));
-        if (layerImage) {
-          Graphics g(image);
-          for (int b = 0; b < 256; ++b) {
-            if (!layer.mCharData[b]) continue;
-            for (int i = 0; i < 256; ++i) {
-              const Rect& dest = active.mScaledCharImageRects[b][i];
-              if (dest.width > 0 && dest.height > 0)
-                g.DrawImageRect(layerImage, dest, layer.mCharData[b][i].mImageRect);
-            }
-          }
-        }
-        image->Palletize();
-        active.mScaledImage = image;
-        active.mOwnsImage = true;
-      }
+      RebuildLayer(active, layer, layerImage, num, den);
     } else {
       active.mScaledImage = layerImage;
       for (int b = 0; b < 256; ++b) {
@@ -443,18 +499,6 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text
         advance = SaturatedInt(m * data.mWidth);
         if (next != 0) spacing = SaturatedInt((static_cast<double>(kerning) + layer->mSpacing) * m);
       }
-      Color glyphColor;
-      auto channel = [](int value, int mult, int add) {
-        return SaturatedSum(std::min<int64_t>(255, int64_t{value} * mult / 255 + add));
-      };
-      glyphColor.alpha = channel(color.alpha, layer->mColorMult.alpha, layer->mColorAdd.alpha);
-      if (noColor.count(c)) {
-        glyphColor.red = glyphColor.green = glyphColor.blue = 255;
-      } else {
-        glyphColor.red = channel(color.red, layer->mColorMult.red, layer->mColorAdd.red);
-        glyphColor.green = channel(color.green, layer->mColorMult.green, layer->mColorAdd.green);
-        glyphColor.blue = channel(color.blue, layer->mColorMult.blue, layer->mColorAdd.blue);
-      }
       const int bucket = std::clamp(layer->mBaseOrder + data.mOrder + 128, 0, kBuckets - 1);
       if (used == kMaxGlyphs) {
         full = true;
@@ -470,7 +514,7 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text
       record.hasInk = data.mHasInkRect && !active.mOwnsImage && record.src == data.mImageRect;
       record.ink = data.mInkRect;
       record.drawMode = layer->mDrawMode;
-      record.color = glyphColor;
+      record.color = GlyphColor(color, *layer, noColor.count(c) != 0);
       record.next = -1;
       if (queue.tail[bucket] < 0)
         queue.head[bucket] = used;
@@ -486,25 +530,7 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text
   if (width) *width = SaturatedSum(int64_t{pen} - x);
 
   if (g) {
-    const Color oldColor = g->GetColor();
-    for (int b = 0; b < kBuckets; ++b) {
-      for (int r = queue.head[b]; r >= 0; r = queue.records[r].next) {
-        const GlyphRecord& record = queue.records[r];
-        const int oldMode = g->GetDrawMode();
-        if (record.drawMode != -1) g->SetDrawMode(record.drawMode);
-        g->SetColor(record.color);
-        if (record.image) {
-          const Rect& ink = record.ink;
-          if (!record.hasInk || !InkIsEnough(*g))
-            g->DrawImageSrc(record.image, record.x, record.y, record.src);
-          else if (ink.width > 0 && ink.height > 0)
-            g->DrawImageSrc(record.image, SaturatedSum(int64_t{record.x} + ink.x - record.src.x),
-                            SaturatedSum(int64_t{record.y} + ink.y - record.src.y), ink);
-        }
-        if (record.drawMode != -1) g->SetDrawMode(oldMode);
-      }
-    }
-    g->SetColor(oldColor);
+    DrawQueuedGlyphs(*g, queue);
     g->SetColorizeImages(wasColorizing);
   }
 }

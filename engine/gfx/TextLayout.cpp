@@ -76,6 +76,9 @@ int WriteStringClampedImpl(Graphics* g, const std::wstring& text, int x, int y, 
   return WriteStringImpl(g, text, x, y, width, justification, draw, offset, length, oldColor, escapes);
 }
 
+// Kept whole: one pass over the text carries the line's start, its last space, its width,
+// the first line's indent and the baseline through every branch (escape, space, line feed,
+// a line full with or without a space to break at); steps apart would pass all of it around.
 int WriteWordWrappedImpl(Graphics* g, const Rect& rect, const std::wstring& text, int lineSpacing,
                          int justification, int* maxWidth, int maxChars, int* lastWidth, bool draw, bool escapes) {
   Font* font = g->GetFont();

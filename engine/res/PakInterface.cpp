@@ -75,6 +75,50 @@ void FillFromDisk(const platform::DiskFindEntry& e, PakFindFileData* data) {
   data->cFileName[sizeof data->cFileName - 1] = 0;
 }
 
+// One member as the directory gives it; its data starts offset bytes after the directory.
+struct PakEntry {
+  std::string name;
+  uint64_t time;
+  int64_t offset;
+  uint32_t size;
+};
+
+// Reads the archive's header and directory from its own entry. False when the header is not
+// ours or the directory holds more members than an archive of ours can.
+bool ReadPakDirectory(PakInterface& pak, PFILE* fp, const std::string& fileName, std::vector<PakEntry>& entries) {
+  uint8_t head[8];
+  uint32_t signature = 0, version = 0;
+  ByteReader headReader(head, pak.FRead(head, 1, sizeof head, fp));
+  if (!headReader.U32(signature) || signature != kPakSignature || !headReader.U32(version) ||
+      version != kPakVersion)
+    return false;
+  int64_t runningOffset = 0;
+  for (;;) {
+    uint8_t flags = 0;
+    if (pak.FRead(&flags, 1, 1, fp) != 1 || (flags & kPakEndOfDirectory)) break;
+    // A record cut short by the end of the file ends the directory without an entry.
+    uint8_t nameLength = 0;
+    if (pak.FRead(&nameLength, 1, 1, fp) != 1) break;
+    std::string name(nameLength, '\0');
+    if (nameLength && pak.FRead(&name[0], 1, nameLength, fp) != nameLength) break;
+    uint8_t sizeAndTime[12];
+    uint32_t size = 0;
+    uint64_t time = 0;
+    ByteReader tail(sizeAndTime, pak.FRead(sizeAndTime, 1, sizeof sizeAndTime, fp));
+    if (!tail.U32(size) || !tail.U64(time)) break;
+    if (entries.size() >= static_cast<size_t>(kPakMaxEntries)) {
+      // Each member costs the directory far more memory than its record costs the file; a
+      // count like this is no archive of ours and would take hundreds of megabytes.
+      std::fprintf(stderr, "[pak] error: %s: the directory holds more than %d members; archive refused\n",
+                   fileName.c_str(), kPakMaxEntries);
+      return false;
+    }
+    entries.push_back({std::move(name), time, runningOffset, size});
+    runningOffset += size;
+  }
+  return true;
+}
+
 }  // namespace
 
 PakInterface::PakInterface() { PublishPakPtr(this); }
@@ -162,52 +206,13 @@ bool PakInterface::AddPakFile(const std::string& fileName) {
 
   PFILE* fp = FOpen(baseName.c_str(), "rb");
   if (!fp) return false;
-
-  uint8_t head[8];
-  uint32_t signature = 0, version = 0;
-  ByteReader headReader(head, FRead(head, 1, sizeof head, fp));
-  if (!headReader.U32(signature) || signature != kPakSignature || !headReader.U32(version) ||
-      version != kPakVersion) {
-    FClose(fp);
-    return false;
-  }
-
-  struct Entry {
-    std::string name;
-    uint64_t time;
-    int64_t offset;
-    uint32_t size;
-  };
-  std::vector<Entry> entries;
-  int64_t runningOffset = 0;
-  for (;;) {
-    uint8_t flags = 0;
-    if (FRead(&flags, 1, 1, fp) != 1 || (flags & kPakEndOfDirectory)) break;
-    // A record cut short by the end of the file ends the directory without an entry.
-    uint8_t nameLength = 0;
-    if (FRead(&nameLength, 1, 1, fp) != 1) break;
-    std::string name(nameLength, '\0');
-    if (nameLength && FRead(&name[0], 1, nameLength, fp) != nameLength) break;
-    uint8_t sizeAndTime[12];
-    uint32_t size = 0;
-    uint64_t time = 0;
-    ByteReader tail(sizeAndTime, FRead(sizeAndTime, 1, sizeof sizeAndTime, fp));
-    if (!tail.U32(size) || !tail.U64(time)) break;
-    if (entries.size() >= static_cast<size_t>(kPakMaxEntries)) {
-      // Each member costs the directory far more memory than its record costs the file; a
-      // count like this is no archive of ours and would take hundreds of megabytes.
-      std::fprintf(stderr, "[pak] error: %s: the directory holds more than %d members; archive refused\n",
-                   fileName.c_str(), kPakMaxEntries);
-      FClose(fp);
-      return false;
-    }
-    entries.push_back({std::move(name), time, runningOffset, size});
-    runningOffset += size;
-  }
+  std::vector<PakEntry> entries;
+  const bool read = ReadPakDirectory(*this, fp, fileName, entries);
   const int64_t directoryEnd = FTell(fp);
   FClose(fp);
+  if (!read) return false;
 
-  for (Entry& e : entries) {
+  for (PakEntry& e : entries) {
     // A member whose data would run past the end of the archive is not served at all.
     int64_t start = directoryEnd + e.offset;
     if (start + static_cast<int64_t>(e.size) > fileSize) continue;

@@ -97,6 +97,8 @@ bool DDInterface::Update3DFlag(platform::WindowHandle) {
   return true;
 }
 
+// Kept whole: the display's sizes, presentation rectangle, refresh rate and pixel format are
+// set on it one after the other, each later one reading the earlier, and logged as they go.
 int DDInterface::Init(platform::WindowHandle theWindow, bool isWindowed) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   mInitialized = false;

@@ -86,6 +86,7 @@ enum RenderState3D : uint32_t {
   kRsLighting = 137,
   kRsFogVertexMode = 140,
   kRsBlendOp = 171,
+  kRsScissorTestEnable = 174,
   kRsSeparateAlphaBlendEnable = 206,
   kRsSrcBlendAlpha = 207,
   kRsDestBlendAlpha = 208,
@@ -260,6 +261,11 @@ class Device3D {
 
   virtual Result3D SetViewport(const Viewport3D& viewport) = 0;
   virtual Result3D GetViewport(Viewport3D* viewport) = 0;
+  // The rectangle of the render target that draws and clears are cut to while
+  // kRsScissorTestEnable is set, in target pixels (right and bottom exclusive). A new render
+  // target brings a rectangle over all of it.
+  virtual Result3D SetScissorRect(const Rect3D& rect) = 0;
+  virtual Result3D GetScissorRect(Rect3D* rect) = 0;
   virtual Result3D SetRenderState(uint32_t state, uint32_t value) = 0;
   virtual Result3D GetRenderState(uint32_t state, uint32_t* value) = 0;
   virtual Result3D SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) = 0;

@@ -85,6 +85,8 @@ bool VertexCount(Primitive3D type, uint32_t primitives, uint32_t* count, GLenum*
 
 namespace {
 constexpr size_t kHeldBytesLimit = size_t(1) << 20;
+// The stream buffer of user-pointer vertices: a few frames of a busy screen.
+constexpr size_t kUpBufferBytes = size_t(4) << 20;
 }  // namespace
 
 bool GLRecordedStates3D::operator==(const GLRecordedStates3D& o) const {
@@ -92,7 +94,7 @@ bool GLRecordedStates3D::operator==(const GLRecordedStates3D& o) const {
   return fvf == o.fvf && textures == o.textures && renderStates == o.renderStates && stageStates == o.stageStates &&
          samplerStates == o.samplerStates && same(world, o.world) && same(view, o.view) &&
          same(projection, o.projection) && same(texture0, o.texture0) && same(texture1, o.texture1) &&
-         same(viewport, o.viewport);
+         same(viewport, o.viewport) && same(scissor, o.scissor);
 }
 
 GLDevice3D::GLDevice3D(std::shared_ptr<GLContext> context, const PresentParameters3D& params)
@@ -194,6 +196,7 @@ bool GLDevice3D::MakeBackBuffer() {
   mRenderTarget = mBackBufferSurface;
   mTargetTexture = bb.get();
   mState.viewport = Viewport3D{0, 0, w, h, 0.0f, 1.0f};
+  mState.scissor = Rect3D{0, 0, int32_t(w), int32_t(h)};
   return true;
 }
 
@@ -272,6 +275,18 @@ Result3D GLDevice3D::EndScene() {
   return kOk3D;
 }
 
+Rect3D GLDevice3D::DrawBox() const {
+  const Viewport3D& v = mState.viewport;
+  Rect3D box{int32_t(v.x), int32_t(v.y), int32_t(v.x + v.width), int32_t(v.y + v.height)};
+  if (mState.renderStates[kRsScissorTestEnable]) {
+    const Rect3D& s = mState.scissor;
+    box.left = std::max(box.left, s.left), box.top = std::max(box.top, s.top);
+    box.right = std::min(box.right, s.right), box.bottom = std::min(box.bottom, s.bottom);
+  }
+  box.right = std::max(box.right, box.left), box.bottom = std::max(box.bottom, box.top);
+  return box;
+}
+
 void GLDevice3D::BindTarget() {
   GLint drawn = 0, read = 0;
   gl.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
@@ -279,7 +294,25 @@ void GLDevice3D::BindTarget() {
   if (GLuint(drawn) != mTargetTexture->FramebufferName() || GLuint(read) != mTargetTexture->FramebufferName())
     gl.BindFramebuffer(GL_FRAMEBUFFER, mTargetTexture->FramebufferName());
   gl.Enable(GL_SCISSOR_TEST);
-  gl.Scissor(GLint(mState.viewport.x), GLint(mState.viewport.y), GLsizei(mState.viewport.width), GLsizei(mState.viewport.height));
+  // Row 0 of the target is the picture's top row, so the box goes over as it stands.
+  const Rect3D box = DrawBox();
+  gl.Scissor(box.left, box.top, box.right - box.left, box.bottom - box.top);
+}
+
+bool GLDevice3D::WhollyCut(const uint8_t* vertices, uint32_t count, uint32_t stride) const {
+  const Rect3D box = DrawBox();
+  float minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    float xy[2];
+    std::memcpy(xy, vertices + size_t(i) * stride, sizeof xy);
+    if (i == 0 || xy[0] < minX) minX = xy[0];
+    if (i == 0 || xy[0] > maxX) maxX = xy[0];
+    if (i == 0 || xy[1] < minY) minY = xy[1];
+    if (i == 0 || xy[1] > maxY) maxY = xy[1];
+  }
+  // Comparisons with a position that is not a number are false: such vertices are drawn.
+  return maxX < float(box.left) - 1 || minX > float(box.right) + 1 || maxY < float(box.top) - 1 ||
+         minY > float(box.bottom) + 1;
 }
 
 Result3D GLDevice3D::Clear(uint32_t flags, uint32_t argb, float, uint32_t) {
@@ -313,6 +346,20 @@ Result3D GLDevice3D::SetViewport(const Viewport3D& v) {
 Result3D GLDevice3D::GetViewport(Viewport3D* v) {
   if (!v) return kErrInvalidCall3D;
   *v = mState.viewport;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::SetScissorRect(const Rect3D& r) {
+  if (r.left < 0 || r.top < 0 || r.left > r.right || r.top > r.bottom || uint32_t(r.right) > mTargetTexture->GetWidth() ||
+      uint32_t(r.bottom) > mTargetTexture->GetHeight())
+    return kErrInvalidCall3D;
+  mState.scissor = r;
+  return kOk3D;
+}
+
+Result3D GLDevice3D::GetScissorRect(Rect3D* r) {
+  if (!r) return kErrInvalidCall3D;
+  *r = mState.scissor;
   return kOk3D;
 }
 
@@ -433,6 +480,33 @@ bool GLDevice3D::BindVertexLayout(uint32_t base, uint32_t stride) {
   return offset <= stride;
 }
 
+int64_t GLDevice3D::StreamVertices(const void* vertices, size_t bytes, uint32_t stride) {
+  gl.BindVertexArray(mVertexArray);
+  gl.BindBuffer(GL_ARRAY_BUFFER, mUpBuffer);
+  // Whole vertices from the buffer's start, so that one pointing of the inputs serves every
+  // batch of a layout.
+  size_t start = (mUpUsed + stride - 1) / stride * stride;
+  if (mUpUsed == 0 || start + bytes > kUpBufferBytes) {
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::max(bytes, kUpBufferBytes)), nullptr, GL_STREAM_DRAW);
+    start = 0;
+  }
+  // Nothing drawn before lies in the range written: the driver need not wait for those draws.
+  void* to = gl.MapBufferRange(GL_ARRAY_BUFFER, GLintptr(start), GLsizeiptr(bytes),
+                               GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  if (!to) {
+    mUpUsed = 0;
+    return -1;
+  }
+  std::memcpy(to, vertices, bytes);
+  gl.UnmapBuffer(GL_ARRAY_BUFFER);
+  mUpUsed = start + bytes;
+  if (mUpLayoutFvf != mState.fvf || mUpLayoutStride != stride) {
+    if (!BindVertexLayout(0, stride)) return -1;
+    mUpLayoutFvf = mState.fvf, mUpLayoutStride = stride;
+  }
+  return int64_t(start / stride);
+}
+
 bool GLDevice3D::LayoutFits(uint32_t stride) const {
   if (!(mState.fvf & (kFvfXyzRhw | kFvfXyz))) return false;
   uint32_t size = (mState.fvf & kFvfXyzRhw) ? 16 : 12;
@@ -489,6 +563,7 @@ GLProgram3D* GLDevice3D::ProgramFor(const GLShaderKey3D& key) {
   if (found != mPrograms.end()) return found->second.program ? &found->second : nullptr;
   GLProgram3D variant;
   std::string error;
+  if (!MakeCurrent()) return nullptr;  // not remembered: it may build once the context is back
   if (!variant.Build(gl, key, &error)) std::fprintf(stderr, "[3d] a shader cannot be built: %s\n", error.c_str());
   mAppliedProgram = 0;  // building put the new program in use
   // A program that failed is remembered too, so that it is not compiled again on every draw.
@@ -535,7 +610,10 @@ bool GLDevice3D::ApplyState(bool pretransformed) {
 }
 
 void GLDevice3D::ApplyTarget(bool pretransformed, bool all) {
-  if (!all && mAppliedPretransformed == pretransformed && !Differs(mState.viewport, mAppliedState.viewport)) return;
+  if (!all && mAppliedPretransformed == pretransformed && !Differs(mState.viewport, mAppliedState.viewport) &&
+      !Differs(mState.scissor, mAppliedState.scissor) &&
+      mState.renderStates[kRsScissorTestEnable] == mAppliedState.renderStates[kRsScissorTestEnable])
+    return;
   gl.BindVertexArray(mVertexArray);
   BindTarget();
   const GLsizei tw = GLsizei(mTargetTexture->GetWidth()), th = GLsizei(mTargetTexture->GetHeight());
@@ -665,11 +743,8 @@ void GLDevice3D::DrawHeldTriangles() {
   held.swap(mHeld);
   std::swap(mState, mHeldState);
   const uint32_t vertices = uint32_t(held.size() / mHeldStride);
-  gl.BindVertexArray(mVertexArray);
-  gl.BindBuffer(GL_ARRAY_BUFFER, mUpBuffer);
-  gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(held.size()), held.data(), GL_STREAM_DRAW);
-  if (BindVertexLayout(0, mHeldStride) && ApplyState((mState.fvf & kFvfXyzRhw) != 0))
-    gl.DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices));
+  const int64_t first = StreamVertices(held.data(), held.size(), mHeldStride);
+  if (first >= 0 && ApplyState((mState.fvf & kFvfXyzRhw) != 0)) gl.DrawArrays(GL_TRIANGLES, GLint(first), GLsizei(vertices));
   std::swap(mState, mHeldState);
   mHeldState.textures = {};
   held.clear();
@@ -696,17 +771,19 @@ Result3D GLDevice3D::DrawPrimitive(Primitive3D type, uint32_t startVertex, uint3
   DrawHeldTriangles();
   gl.BindVertexArray(mVertexArray);
   gl.BindBuffer(GL_ARRAY_BUFFER, mStream->BufferName());
+  mUpLayoutFvf = mUpLayoutStride = 0;  // the inputs point into the vertex buffer now
   if (!BindVertexLayout(mStreamOffset, mStreamStride)) return kErrInvalidCall3D;
   return Draw(type, startVertex, primitiveCount);
 }
 
 Result3D GLDevice3D::DrawPrimitiveUP(Primitive3D type, uint32_t primitiveCount, const void* vertices,
                                      uint32_t stride) {
-  if (!MakeCurrent()) return kErrDeviceLost3D;
   uint32_t count = 0;
   GLenum mode;
   if (!vertices || stride == 0 || !VertexCount(type, primitiveCount, &count, &mode)) return kErrInvalidCall3D;
   if (mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN) {
+    // Held triangles touch nothing of OpenGL: the context is made current (which asks the
+    // driver's library, a system call) once a batch, when they are drawn.
     // Triangles wait, as a list, for the next ones drawn with the same states: sprites and
     // glyphs of one texture go out in one draw. Their order, and so every pixel, stays.
     if (!mHeld.empty() && (mHeldStride != stride || !(mState == mHeldState))) DrawHeldTriangles();
@@ -716,6 +793,12 @@ Result3D GLDevice3D::DrawPrimitiveUP(Primitive3D type, uint32_t primitiveCount, 
       if (!LayoutFits(stride) || !ProgramFor(ShaderKey((mState.fvf & kFvfXyzRhw) != 0))) return kErrInvalidCall3D;
       mHeldState = mState, mHeldStride = stride;
     }
+    // Pixel positions wholly outside what the draw may reach draw nothing.
+    if ((mState.fvf & kFvfXyzRhw) && WhollyCut(static_cast<const uint8_t*>(vertices), count, stride)) {
+      mStream.reset();
+      mStreamOffset = mStreamStride = 0;
+      return kOk3D;
+    }
     HoldTriangles(mode, primitiveCount, static_cast<const uint8_t*>(vertices), stride);
     // A caller that never ends its scene still sees its triangles drawn, a batch at a time.
     if (mHeld.size() >= kHeldBytesLimit) DrawHeldTriangles();
@@ -723,12 +806,10 @@ Result3D GLDevice3D::DrawPrimitiveUP(Primitive3D type, uint32_t primitiveCount, 
     mStreamOffset = mStreamStride = 0;
     return kOk3D;
   }
+  if (!MakeCurrent()) return kErrDeviceLost3D;
   DrawHeldTriangles();
-  const size_t bytes = size_t(count) * stride;
-  gl.BindVertexArray(mVertexArray);
-  gl.BindBuffer(GL_ARRAY_BUFFER, mUpBuffer);
-  gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), vertices, GL_STREAM_DRAW);
-  Result3D r = BindVertexLayout(0, stride) ? Draw(type, 0, primitiveCount) : kErrInvalidCall3D;
+  const int64_t first = StreamVertices(vertices, size_t(count) * stride, stride);
+  Result3D r = first >= 0 ? Draw(type, uint32_t(first), primitiveCount) : kErrInvalidCall3D;
   // A user-pointer draw leaves no stream behind.
   mStream.reset();
   mStreamOffset = mStreamStride = 0;
@@ -776,8 +857,9 @@ Result3D GLDevice3D::SetRenderTarget(uint32_t index, const std::shared_ptr<Surfa
   ChangingState();
   mRenderTarget = surface;
   mTargetTexture = s->Texture();
-  // A new target brings a viewport over all of it.
+  // A new target brings a viewport and a scissor rectangle over all of it.
   mState.viewport = Viewport3D{0, 0, mTargetTexture->GetWidth(), mTargetTexture->GetHeight(), 0.0f, 1.0f};
+  mState.scissor = Rect3D{0, 0, int32_t(mTargetTexture->GetWidth()), int32_t(mTargetTexture->GetHeight())};
   return kOk3D;
 }
 

@@ -141,6 +141,7 @@ struct GLRecordedStates3D {
   std::array<std::shared_ptr<GLTexture3D>, kStages3D> textures;
   Matrix3D world, view, projection, texture0, texture1;
   Viewport3D viewport;
+  Rect3D scissor;  // used while kRsScissorTestEnable is set
   uint32_t fvf = 0;
   bool operator==(const GLRecordedStates3D& o) const;
 };
@@ -162,6 +163,8 @@ class GLDevice3D : public Device3D {
 
   Result3D SetViewport(const Viewport3D& viewport) override;
   Result3D GetViewport(Viewport3D* viewport) override;
+  Result3D SetScissorRect(const Rect3D& rect) override;
+  Result3D GetScissorRect(Rect3D* rect) override;
   Result3D SetRenderState(uint32_t state, uint32_t value) override;
   Result3D GetRenderState(uint32_t state, uint32_t* value) override;
   Result3D SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override;
@@ -192,6 +195,12 @@ class GLDevice3D : public Device3D {
   void SetDefaults();
   bool MakeBackBuffer();
   void BindTarget();
+  // The pixels draws reach on the target: the viewport, cut to the scissor rectangle when the
+  // scissor test is on (left, top, right, bottom; empty when they do not meet).
+  Rect3D DrawBox() const;
+  // Whether the vertices, pixel positions, lie wholly outside the draw box, a pixel of margin
+  // left for the rule that decides which pixels an edge covers.
+  bool WhollyCut(const uint8_t* vertices, uint32_t count, uint32_t stride) const;
   // Sets the OpenGL states a draw depends on from the recorded states, sending only what
   // differs from what the last draw sent; false when the program for them cannot be built.
   bool ApplyState(bool pretransformed);
@@ -208,6 +217,11 @@ class GLDevice3D : public Device3D {
   GLProgram3D* ProgramFor(const GLShaderKey3D& key);
   // Points the vertex inputs at the bound array buffer; false for a layout it cannot draw.
   bool BindVertexLayout(uint32_t baseOffset, uint32_t stride);
+  // Writes user-pointer vertices after those already in the stream buffer (which is bound,
+  // with the vertex inputs pointed at it) and answers the index of the first one, or -1 when
+  // the layout cannot be drawn. Nothing drawn from the buffer is written over: a full buffer
+  // is given up to the driver and a new one begun.
+  int64_t StreamVertices(const void* vertices, size_t bytes, uint32_t stride);
   Result3D Draw(Primitive3D type, uint32_t firstVertex, uint32_t primitiveCount);
   Result3D CheckGL();
   // True when vertices of this stride hold everything the vertex format names.
@@ -225,7 +239,10 @@ class GLDevice3D : public Device3D {
   PresentParameters3D mParams;
   std::map<GLShaderKey3D, GLProgram3D> mPrograms;  // every variant built so far
   uint32_t mVertexArray = 0;
-  uint32_t mUpBuffer = 0;  // vertices of user-pointer draws
+  uint32_t mUpBuffer = 0;  // vertices of user-pointer draws, one after another
+  size_t mUpUsed = 0;      // bytes of it written since it was last begun
+  // The layout the vertex inputs point at in mUpBuffer from its start (0: none).
+  uint32_t mUpLayoutFvf = 0, mUpLayoutStride = 0;
   std::array<uint32_t, kStages3D> mSamplers{};
 
   std::shared_ptr<GLTexture3D> mBackBuffer;

@@ -42,6 +42,8 @@ namespace platform {
   X(PFNGLBINDBUFFERPROC, BindBuffer)                                   \
   X(PFNGLBUFFERDATAPROC, BufferData)                                   \
   X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                             \
+  X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                           \
+  X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                 \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                         \
   X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                   \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                         \

@@ -224,6 +224,11 @@ class NimbAppBase : public ButtonListener,
   virtual std::string GetGameCrashInfo() { return std::string(); }
   virtual bool SpareQuery(int /*a*/, int /*b*/) { return false; }
   virtual bool DrawDirtyStuff();
+  // 3-D only, around the draw pass: a frame the display lost is drawn whole, and the area of
+  // the image cursor drawn into the kept frame is drawn again before the cursor moves or is
+  // drawn once more; after a present, where the cursor now lies is noted.
+  void KeepCursorOutOfFrame();
+  void NoteCursorInFrame();
   virtual void Redraw();
   virtual void PreInitHook() {}
   virtual void DoMainLoop();
@@ -255,6 +260,7 @@ class NimbAppBase : public ButtonListener,
   void DisplayRegistryWrite(const std::string& valuePath, const std::string& value) override;
   ImageHost* GetDisplayImageHost() override;
   DialogListener* GetDefaultDialogListener() override;
+  void CutScreenDrawing(const Rect* area) override;
   bool CopyTextureToBits(MemoryImage* theImage) override;
   const NativeDisplay& GetNativeDisplay() override;
   void SetSharedImagesNeedCleanup() override { mCleanSharedImages = true; }
@@ -555,6 +561,10 @@ class NimbAppBase : public ButtonListener,
   bool mSysCursor = true;
   bool mCustomCursorsEnabled = false;
   bool mCustomCursorDirty = false;  // force redraw
+  // The 3-D display draws the image cursor into its kept frame: where it lies there (in the
+  // widget manager's coordinates), to be drawn over by the next frame.
+  bool mCursorInFrame = false;
+  Rect mCursorFrameArea;
   int mNumLoadingThreadTasks = 0;
   int mCompletedLoadingThreadTasks = 0;
   bool mRecordingDemoBuffer = false;

@@ -1,6 +1,8 @@
 // The application as the display and the widgets see it: answers from its own settings and
 // state, so the folders below the shell never include the application class.
 #include "engine/app/NimbAppBase.h"
+#include "engine/gfx/D3DInterface.h"
+#include "engine/swrender/DDInterface.h"
 
 namespace Nimb {
 
@@ -36,5 +38,10 @@ void NimbAppBase::DisplayRegistryWrite(const std::string& valuePath, const std::
 ImageHost* NimbAppBase::GetDisplayImageHost() { return this; }
 
 DialogListener* NimbAppBase::GetDefaultDialogListener() { return this; }
+
+void NimbAppBase::CutScreenDrawing(const Rect* area) {
+  if (!mDDInterface || !Is3DAccelerated()) return;
+  if (D3DInterface* d3d = mDDInterface->GetD3DInterface()) d3d->CutDrawing(area);
+}
 
 }  // namespace Nimb

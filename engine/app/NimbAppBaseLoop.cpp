@@ -9,6 +9,8 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/base/MTRand.h"
 #include "engine/base/ProfileScope.h"
+#include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/Image.h"
 #include "engine/swrender/DDInterface.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
@@ -308,6 +310,29 @@ void NimbAppBase::UpdateFramesFraction(float theFrac) {
   if (mVSyncUpdates && !mMinimized) mWidgetManager->UpdateFrameF(theFrac);
 }
 
+void NimbAppBase::KeepCursorOutOfFrame() {
+  // The 3-D display keeps its frame between draws; one it lost is drawn whole.
+  D3DInterface* d3d = mDDInterface ? mDDInterface->GetD3DInterface() : nullptr;
+  if (d3d && d3d->TakeLostFrame()) mWidgetManager->MarkAllDirty();
+  // The cursor drawn into the last frame is drawn over whenever anything is drawn or it moves,
+  // so that it never stays behind nor is blended over itself.
+  if (mCursorInFrame && (mCustomCursorDirty || mWidgetManager->hasChangedArea)) {
+    mWidgetManager->AddChangedArea(mCursorFrameArea);
+    mCursorInFrame = false;
+  }
+}
+
+void NimbAppBase::NoteCursorInFrame() {
+  if (!mDDInterface || !Is3DAccelerated() || !mDDInterface->mCursorDrawer) return;
+  int cw = mDDInterface->mCursorWidth, ch = mDDInterface->mCursorHeight;
+  // An image drawer draws its picture centred on the hot spot, whatever its size.
+  if (auto* drawer = dynamic_cast<CursorImageDrawer*>(mDDInterface->mCursorDrawer.get()); drawer && drawer->mImage)
+    cw = std::max(cw, drawer->mImage->GetWidth()), ch = std::max(ch, drawer->mImage->GetHeight());
+  mCursorFrameArea = Rect(mDDInterface->mCursorX - cw / 2 + mWidgetManager->mouseDestRect.x,
+                          mDDInterface->mCursorY - ch / 2 + mWidgetManager->mouseDestRect.y, cw, ch);
+  mCursorInFrame = true;
+}
+
 bool NimbAppBase::DrawDirtyStuff() {
   ProfileScope scope("NimbAppBase::DrawDirtyStuff");
   NoRandomScope noRandom;
@@ -331,8 +356,7 @@ bool NimbAppBase::DrawDirtyStuff() {
     mMaxDrawStatTriangles = mMaxDrawStatCalls = 0;
     mMaxDrawStatTexels = mMaxDrawStatPixels = 0;
   }
-  // A 3-D frame is drawn whole, so a moved cursor there needs a drawn frame to show it.
-  if (mCustomCursorDirty && Is3DAccelerated()) mWidgetManager->MarkAllDirty();
+  if (Is3DAccelerated()) KeepCursorOutOfFrame();
   bool drawn = mWidgetManager->DrawScreen();
   mMaxDrawStatTriangles = std::max(mMaxDrawStatTriangles, mDrawStatTriangles);
   mMaxDrawStatCalls = std::max(mMaxDrawStatCalls, mDrawStatCalls);
@@ -362,7 +386,10 @@ bool NimbAppBase::DrawDirtyStuff() {
   uint32_t t2 = mLastDrawTick;
   // Only a frame that was drawn (or whose software cursor moved) is presented: an unchanged
   // screen costs nothing to keep, and a 3-D back buffer not drawn this time holds no frame.
-  if (drawn || mCustomCursorDirty) Redraw();
+  if (drawn || mCustomCursorDirty) {
+    Redraw();
+    NoteCursorInFrame();
+  }
   UpdateTimeAccumulator();
   uint32_t t3 = TimeGetTime();
   mScreenBltTime = static_cast<int>(t3 - t2);

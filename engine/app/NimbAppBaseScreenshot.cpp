@@ -10,6 +10,7 @@
 #include "engine/base/PathUtil.h"
 #include "engine/base/StringUtil.h"
 #include "engine/swrender/DDInterface.h"
+#include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
@@ -105,7 +106,17 @@ void NimbAppBase::TakeScreenshot() {
     if (bits && WriteBorrowed(path, bits, screen->mWidth, screen->mHeight, false)) ClearUpdateBacklog();
     return;
   }
-  // In 3-D mode the picture is a fresh software drawing of the widgets.
+  // In 3-D mode the display's device keeps the last frame: it is read back from there. A
+  // device that cannot give it back leaves a fresh software drawing of the widgets.
+  D3DInterface* d3d = mDDInterface ? mDDInterface->GetD3DInterface() : nullptr;
+  MemoryImage frame(this);
+  if (d3d && d3d->ReadBackFrame(&frame) && frame.mWidth == mWidth && frame.mHeight == mHeight) {
+    // What blending left in the target's alpha is no part of the picture shown.
+    uint32_t* bits = frame.GetBits();
+    for (size_t i = 0, n = size_t(frame.mWidth) * size_t(frame.mHeight); i < n; ++i) bits[i] |= 0xFF000000u;
+    if (WriteBorrowed(path, frame.GetBits(), frame.mWidth, frame.mHeight, false)) ClearUpdateBacklog();
+    return;
+  }
   MemoryImage image(this);
   image.Create(mWidth, mHeight);
   image.Clear();

@@ -93,6 +93,7 @@ bool D3DInterface::CreateDevice() {
 
   SetupViewport();
   mD3DDevice->Clear(platform::kClearTarget, 0xFF000000, 1.0f, 0);
+  mLostFrame = true;
   return true;
 }
 

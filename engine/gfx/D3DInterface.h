@@ -77,7 +77,14 @@ class D3DInterface {
   void BeginScene();
   void EndScene();
   // Ends the frame's scene and presents; false while the device is lost or its reset failed.
+  // The back buffer keeps its picture after a present, so a frame may draw only what changed.
   bool Flush();
+  // Cuts every later draw into the back buffer to the area (its pixels, as a software clip
+  // would), or lifts the cut (null). A draw into a render-target image is not cut.
+  void CutDrawing(const Rect* area);
+  // True once after the back buffer lost the picture drawn into it (a new device, a reset, a
+  // clear after a present): the next frame must be drawn whole.
+  bool TakeLostFrame();
   // The picture drawn into the current target (the back buffer between frames) so far, read
   // back from the device into the image at the target's size, top row first; false when the
   // device cannot read it. Held-back draws go out first.
@@ -124,6 +131,7 @@ class D3DInterface {
   int mWidth = 640;
   int mHeight = 480;
   int mClearFrames = 0;
+  bool mLostFrame = false;
   int mSceneDepth = 0;
   bool mSceneBegun = false;
   bool mIsWindowed = true;

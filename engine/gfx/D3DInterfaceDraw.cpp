@@ -96,14 +96,33 @@ bool D3DInterface::Flush() {
     ReleaseDeviceObjects();
     const platform::Result3D reset = mD3DDevice->Reset(mPresentParams);
     mClearFrames = int(mPresentParams.backBufferCount);
+    mLostFrame = true;
     return !platform::Failed3D(reset);
   }
   mD3DDevice->Present();
   if (mClearFrames > 0) {
     mD3DDevice->Clear(platform::kClearTarget, 0xFF000000, 0.0f, 0);
     --mClearFrames;
+    mLostFrame = true;
   }
   return true;
+}
+
+bool D3DInterface::TakeLostFrame() {
+  const bool lost = mLostFrame;
+  mLostFrame = false;
+  return lost;
+}
+
+void D3DInterface::CutDrawing(const Rect* area) {
+  platform::Device3D* d = mD3DDevice.get();
+  std::shared_ptr<platform::Surface3D> target;
+  if (!d || platform::Failed3D(d->GetRenderTarget(0, &target)) || !target) return;
+  Rect cut(0, 0, int(target->GetWidth()), int(target->GetHeight()));
+  if (area) cut = cut.Intersection(*area);
+  if (cut.width <= 0 || cut.height <= 0) cut = Rect(0, 0, 0, 0);
+  d->SetScissorRect(platform::Rect3D{cut.x, cut.y, cut.x + cut.width, cut.y + cut.height});
+  d->SetRenderState(platform::kRsScissorTestEnable, area ? 1 : 0);
 }
 
 bool D3DInterface::ReadBackFrame(MemoryImage* image) {

@@ -86,6 +86,7 @@ void RTImage::begin_draw() {
   if (!mRenderTexture || !device) return;
   mRenderTexture->GetSurfaceLevel(0, &mTargetSurface);
   device->GetViewport(&mSavedViewport);
+  device->GetScissorRect(&mSavedScissor);
   device->GetRenderTarget(0, &mSavedRenderTarget);
   device->GetDepthStencilSurface(&mSavedDepthStencil);
   device->SetRenderTarget(0, mTargetSurface);
@@ -110,6 +111,9 @@ void RTImage::end_draw() {
   mD3D->EndScene();
   if (mSavedRenderTarget) device->SetRenderTarget(0, mSavedRenderTarget);
   device->SetViewport(mSavedViewport);
+  // The target given back brings a scissor rectangle over all of it: the cut a draw pass
+  // set there (only its changed area) holds again.
+  device->SetScissorRect(mSavedScissor);
   mTargetSurface.reset();
   mSavedRenderTarget.reset();
   mSavedDepthStencil.reset();

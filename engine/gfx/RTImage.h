@@ -40,6 +40,7 @@ class RTImage : public D3DImage {
   std::shared_ptr<platform::Texture3D> mReadBackTexture;
   platform::Viewport3D mViewport;
   platform::Viewport3D mSavedViewport;
+  platform::Rect3D mSavedScissor;
   std::shared_ptr<platform::Surface3D> mSavedRenderTarget;
   std::shared_ptr<platform::Surface3D> mSavedDepthStencil;
   std::shared_ptr<platform::Surface3D> mTargetSurface;

@@ -8,6 +8,7 @@
 namespace Nimb {
 
 class DialogListener;
+class Rect;
 
 class WidgetHost {
  public:
@@ -19,6 +20,10 @@ class WidgetHost {
   virtual void SetClipboard(const std::string& theString) = 0;
   virtual std::string GetClipboard() = 0;
   virtual bool Is3DAccelerated() = 0;
+  // Cuts every draw into the screen to the area, in screen pixels, exactly where a software
+  // clip would, until lifted with null. A 3-D display keeps its frame between draws and cuts
+  // with its device; anything else clips with its drawing context and has nothing to do here.
+  virtual void CutScreenDrawing(const Rect* /*area*/) {}
   // One step of the application's loop; false once the application is closing.
   virtual bool UpdateAppStep(bool* updated = nullptr) = 0;
   virtual bool KillDialog(int theDialogId) = 0;

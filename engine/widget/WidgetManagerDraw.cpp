@@ -46,18 +46,21 @@ bool WidgetManager::DrawScreen() {
   Graphics g(image);
   currentGraphics = &g;
   bool drewSomething = false;
+  const bool is3D = changed && app != nullptr && app->Is3DAccelerated();
   if (changed) {
     Graphics screen(g);
     screen.Translate(-mouseDestRect.x, -mouseDestRect.y);
-    bool is3D = app != nullptr && app->Is3DAccelerated();
-    // A 3-D frame is presented whole, so once anything changed every widget draws into it.
-    if (is3D) drawArea = kEverywhere;
+    // A 3-D display keeps its frame too: its device cuts the draws to the area, pixel for
+    // pixel what a whole frame would put there, where a clip of the drawing context would
+    // move the edges of filtered pictures.
+    const Rect onScreen(drawArea.x - mouseDestRect.x, drawArea.y - mouseDestRect.y, drawArea.width, drawArea.height);
+    if (is3D) app->CutScreenDrawing(&onScreen);
     else screen.ClipRect(drawArea.x, drawArea.y, drawArea.width, drawArea.height);
     for (Widget* w : widgets) {
       if (w == baseModalWidget) flags.isOver = true;
       if (!w->visible) continue;
       w->dirty = false;
-      if (!is3D && !w->GetRect().Intersects(drawArea)) continue;
+      if (!w->GetRect().Intersects(drawArea)) continue;
       Graphics widgetGraphics(screen);
       if (is3D)
         widgetGraphics.SetLinearBlend(true);
@@ -69,6 +72,7 @@ bool WidgetManager::DrawScreen() {
     }
   }
   FlushDeferredOverlayWidgets(INT_MAX);
+  if (is3D) app->CutScreenDrawing(nullptr);
   currentGraphics = nullptr;
   return drewSomething;
 }
@@ -98,9 +102,11 @@ void WidgetManager::FlushDeferredOverlayWidgets(int theMaxPriority) {
         if (currentGraphics != nullptr) {
           Graphics overlay(*currentGraphics);
           overlay.Translate(-mouseDestRect.x, -mouseDestRect.y);
-          overlay.ClipRect(drawArea.x, drawArea.y, drawArea.width, drawArea.height);
+          // The 3-D screen is cut by its display (DrawScreen).
+          const bool screen3D = Check3D(overlay.mDestImage);
+          if (!screen3D) overlay.ClipRect(drawArea.x, drawArea.y, drawArea.width, drawArea.height);
           overlay.Translate(w->x, w->y);
-          if (Check3D(overlay.mDestImage))
+          if (screen3D)
             overlay.SetLinearBlend(true);
           else
             overlay.SetFastStretch(true);

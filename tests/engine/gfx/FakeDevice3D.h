@@ -157,6 +157,15 @@ class FakeDevice3D : public Device3D {
     *v = viewport;
     return kOk3D;
   }
+  Result3D SetScissorRect(const Rect3D& r) override {
+    scissor = r;
+    scissorSets.push_back(r);
+    return kOk3D;
+  }
+  Result3D GetScissorRect(Rect3D* r) override {
+    *r = scissor;
+    return kOk3D;
+  }
   Result3D SetRenderState(uint32_t s, uint32_t v) override {
     renderStates[s] = v;
     ++renderStateSets[s];
@@ -297,6 +306,8 @@ class FakeDevice3D : public Device3D {
   std::vector<ClearRecord> clears;
   std::vector<std::string> log;
   Viewport3D viewport;
+  Rect3D scissor;
+  std::vector<Rect3D> scissorSets;
   std::map<uint32_t, uint32_t> renderStates;
   std::map<uint32_t, int> renderStateSets;
   std::map<uint32_t, std::map<uint32_t, uint32_t>> stageStates, samplerStates;

@@ -232,6 +232,26 @@ TEST_F(D3D, FlushOnALostDeviceAndOnOneReadyToReset) {
   EXPECT_EQ(device->clears.size(), clearsBefore + 2);
 }
 
+// The back buffer keeps its frame between presents except where something wipes it: a new
+// device, a present followed by a clear, a reset. Each is told once.
+TEST_F(D3D, EveryWipeOfTheKeptFrameIsToldOnce) {
+  EXPECT_TRUE(d3d->TakeLostFrame());  // the device was just made
+  EXPECT_FALSE(d3d->TakeLostFrame());
+  const bool lostAfterFlush[] = {true, true, false, false};  // the first two presents are cleared after
+  for (bool lost : lostAfterFlush) {
+    ASSERT_TRUE(d3d->Flush());
+    EXPECT_EQ(d3d->TakeLostFrame(), lost) << device->presents;
+    EXPECT_FALSE(d3d->TakeLostFrame());
+  }
+  device->cooperative = p::kErrDeviceLost3D;
+  EXPECT_FALSE(d3d->Flush());
+  EXPECT_FALSE(d3d->TakeLostFrame());  // nothing reset, nothing presented
+  device->cooperative = p::kErrDeviceNotReset3D;
+  EXPECT_TRUE(d3d->Flush());
+  EXPECT_TRUE(d3d->TakeLostFrame());
+  EXPECT_FALSE(d3d->TakeLostFrame());
+}
+
 TEST_F(D3D, DrawModesPickTheirBlendFactors) {
   Graphics g;
   g.mSrcBlend = 2;

@@ -1,6 +1,6 @@
 // Input draws only what it changes: a button lit by the hover or pressed is drawn again in its
 // own rectangle and nowhere else, and a mouse move or key over nothing that changes draws
-// nothing, in software and on the 3-D path (which draws a changed frame whole).
+// nothing, in software and on the 3-D path.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -119,7 +119,7 @@ TEST_P(InputMarksTest, AHoverDrawsTheButtonAgainAndNothingElse) {
 // In software the pass draws the button's rectangle only: whatever else the screen image
 // holds stays as it was.
 TEST_P(InputMarksTest, InSoftwareAHoverDrawsOnlyTheButtonsRectangle) {
-  if (GetParam()) GTEST_SKIP() << "a 3-D frame is drawn whole";
+  if (GetParam()) GTEST_SKIP() << "this 3-D stand-in has no device to cut its draws (the kept frame's own tests draw through Mesa)";
   ButtonScreen shown(&system);
   ASSERT_EQ(drawn_steps(3), std::vector<int>{1});
   sentinel();

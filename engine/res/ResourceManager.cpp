@@ -512,6 +512,9 @@ bool ResourceManager::DoLoadFont(FontRes* res) {
     Font* ref = GetFont(id);
     if (!ref) return Fail("Ref font not found: " + id);
     font = ref->Duplicate();
+  } else if (const FontRes* same = LoadedFontOfSameFile(res)) {
+    // Many ids name one descriptor file: it is read once and its glyphs shared.
+    font = same->mFont->Duplicate();
   } else {
     font = new ImageFont(mApp, res->mPath);
   }
@@ -535,6 +538,17 @@ bool ResourceManager::DoLoadFont(FontRes* res) {
   res->mFont = font;
   OnResourceLoaded(res);
   return true;
+}
+
+const ResourceManager::FontRes* ResourceManager::LoadedFontOfSameFile(const FontRes* res) const {
+  // Only within the group: the thread loading it is the one that made those fonts.
+  for (const auto& entry : mFontMap) {
+    const auto* other = static_cast<const FontRes*>(entry.second);
+    if (other != res && other->mFont && other->mResGroup == res->mResGroup && other->mPath == res->mPath &&
+        !other->mSysFont && other->mImagePath.empty() && other->mTags == res->mTags)
+      return other;
+  }
+  return nullptr;
 }
 
 SharedImageRef ResourceManager::GetImage(const std::string& id) {

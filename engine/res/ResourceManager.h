@@ -154,6 +154,8 @@ class ResourceManager {
   virtual bool DoLoadImage(ImageRes* res);
   virtual bool DoLoadFont(FontRes* res);
   virtual bool DoLoadSound(SoundRes* res);
+  // A font of the same group already made from the same descriptor file (and tags), if any.
+  const FontRes* LoadedFontOfSameFile(const FontRes* res) const;
   virtual void OnResourceLoaded(BaseRes* /*res*/) {}
 
   void ClearError();

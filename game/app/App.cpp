@@ -48,7 +48,11 @@ void App::set_window_icon(std::unique_ptr<Nimb::MemoryImage> icon) {
 }
 
 void App::PreDisplayHook() {
-  if (!mRecordingDemoBuffer && !mPlayingDemoBuffer) mIsWindowed = !full_screen_option();
+  if (mRecordingDemoBuffer || mPlayingDemoBuffer) return;
+  mIsWindowed = !full_screen_option();
+  // The display is made in the mode the player chose: one who plays without 3-D gets no 3-D
+  // device made at start only for the options to drop it again.
+  mIs3DPreferred = acceleration_option();
 }
 
 void App::InitHook() {

@@ -29,7 +29,7 @@ const char* const kButtonStates[] = {"activated", "deactivated", "selected", "de
 const char* const kImageAttributes[] = {"image", "anim_image", "level_image", "progress_image", "frame", "background",
                                          "back_image"};
 
-const char* const kGroups[] = {"Common",     "Loading",    "credits",    "bugs",       "helper",
+const char* const kGroups[] = {"Common",     "Game",       "Loading",    "credits",    "bugs",       "helper",
                                "shop",       "global_map", "quests",     "cursor",     "location_1",
                                "location_2", "location_3", "location_4", "location_5"};
 

@@ -7,6 +7,7 @@
 #include "core/lumora/app/ResourceManager.h"
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
+#include "game/app/ResourceGroups.h"
 #include "game/app/ScreenHolders.h"
 #include "game/frontend/MainMenuScreen.h"
 #include "game/session/GameSession.h"
@@ -23,7 +24,7 @@ namespace {
 void load_common_group(lumora::ResourceManager* resources, LoadingJob& job) {
   ProfileScope whole("LoadingScreen.LoadingThread");
   if (!resources) throw std::runtime_error("No resource manager to load the group \"Common\".");
-  const int total = resources->start_loading("Common");
+  const int total = resources->start_loading(front_end_group);
   while (!job.stop_requested()) {
     {
       ProfileScope yield("Yield");

@@ -1,6 +1,8 @@
 #include "game/frontend/MainMenuScreen.h"
 
+#include "core/DemoRun.h"
 #include "core/TextConvert.h"
+#include "core/lumora/app/ResourceManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "core/lumora/skins/Skin.h"
@@ -10,6 +12,7 @@
 #include "game/app/App.h"
 #include "game/app/DataPaths.h"
 #include "game/app/GameResourceManager.h"
+#include "game/app/ResourceGroups.h"
 #include "game/app/ScreenHolders.h"
 #include "game/app/StartupClock.h"
 #include "game/frontend/CreditsScreen.h"
@@ -120,6 +123,10 @@ void MainMenuScreen::on_enable() {
   if (!shown_once_) {
     shown_once_ = true;
     report_main_menu_shown();
+    // The game's pictures load behind the menu; a game waits for them as it starts. A demo
+    // loads them when its game starts, at the same update in the recording and the replay.
+    lumora::ResourceManager* resources = session_->get_app()->resource_manager();
+    if (resources && !demo_running()) resources->load_ahead(game_group);
   }
   select_user_screen_.reset();
   high_scores_screen_.reset();

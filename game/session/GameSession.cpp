@@ -2,6 +2,9 @@
 
 #include "core/Exception.h"
 #include "core/FileSystem.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "game/app/ResourceGroups.h"
 #include "game/app/DataPaths.h"
 #include "game/session/GameRoot.h"
 #include "game/session/GameStarter.h"
@@ -47,9 +50,14 @@ void GameSession::start_starter_(const std::string& mode, bool new_game) {
   if (starter_) starter_->start(*this, new_game);
 }
 
+void GameSession::load_game_pictures_() {
+  if (lumora::Skin* skin = lumora::skin()) skin->load_resources(game_group);
+}
+
 void GameSession::play(const std::string& mode) {
   if (!saved_games_) return;
   if (!saved_games_->has_autosave(mode)) {
+    load_game_pictures_();
     saved_games_->new_game(mode);
     if (saved_games_->has_game()) start_starter_(mode, true);
     return;
@@ -74,6 +82,7 @@ void GameSession::on_new_or_continue(const std::string& mode, int result) {
 
 void GameSession::start_game(const std::string& mode, bool new_game) {
   if (!saved_games_) return;
+  load_game_pictures_();
   if (new_game)
     saved_games_->new_game(mode);
   else
@@ -88,6 +97,7 @@ void GameSession::start_game(const std::string& mode, bool new_game) {
 void GameSession::load_slot(int n) {
   if (!saved_games_) return;
   starter_.reset();
+  load_game_pictures_();
   const bool loaded = n == 0 ? saved_games_->load_autosave(mode_name) : saved_games_->load_slot(mode_name, n - 1);
   if (!loaded) {
     show_notices();

@@ -67,6 +67,9 @@ class GameSession {
 
  private:
   void start_starter_(const std::string& mode, bool new_game);
+  // The game's pictures (the group "Game", loading ahead since the main menu showed) are
+  // loaded before a game is made or read: its objects take their pictures as they are built.
+  void load_game_pictures_();
 
   App* app_;
   SessionScreens& screens_;

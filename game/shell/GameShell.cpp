@@ -26,6 +26,7 @@
 #include "game/app/GameResourceManager.h"
 #include "game/app/Options.h"
 #include "game/app/PropertyFiles.h"
+#include "game/app/ResourceGroups.h"
 #include "game/app/ScreenHolders.h"
 #include "game/shell/ShellSteps.h"
 #include "game/app/StartupClock.h"
@@ -115,7 +116,7 @@ class ApplicationShellSteps : public ShellSteps {
     return false;
   }
   void create_skin() override { lumora::create_skin(app_->resource_manager()); }
-  void create_skin_and_load() override { lumora::create_skin_and_load(app_->resource_manager(), "Common"); }
+  void create_skin_and_load() override { lumora::create_skin_and_load(app_->resource_manager(), front_end_group); }
   void create_common_skin() override {
     lumora::set_common_skin_file(data_root() + "/common_skin.xml");
     lumora::create_common_skin(app_->resource_manager());

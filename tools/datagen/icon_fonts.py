@@ -71,7 +71,7 @@ FONTS = [quest_icons()]
 
 for _font in FONTS:
     for _group, _rid in _font.resources:
-        manifest.OTHER_RESOURCES.setdefault(_group, []).append(
+        manifest.OTHER_RESOURCES.setdefault(manifest.group_of(_group, _rid), []).append(
             '    <Font id="%s" path="data/fonts/%s.txt" />' % (_rid, _font.name))
 
 

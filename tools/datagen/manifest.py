@@ -6,8 +6,23 @@ from svg import ROOT
 
 FONT_LIST = os.path.join(ROOT, "data-src", "fonts", "fonts.txt")
 # The groups the program loads by name, in the order they are written.
-GROUPS = ["Common", "Loading", "credits", "bugs", "helper", "shop", "global_map", "quests", "cursor",
+GROUPS = ["Common", "Game", "Loading", "credits", "bugs", "helper", "shop", "global_map", "quests", "cursor",
           "location_1", "location_2", "location_3", "location_4", "location_5", "root/first_screen"]
+# "Common" is loaded before the main menu shows, so it holds only what the front end's screens
+# draw (ids starting with these); the rest of what the recipes give "Common", the field's and
+# the farm day's pictures and fonts, goes into "Game", loaded behind the main menu and before a
+# game starts.
+FRONT_END_IDS = ("root/button_styles/normal/", "root/button_styles/normal_small/", "root/button_styles/menu/",
+                 "root/button_styles/version/", "root/checkbox/", "root/slider/", "root/list_box/",
+                 "root/scrollbar/", "root/highscores_difficult/", "root/select_user/", "root/new_user/",
+                 "root/screens/", "root/options/", "root/main_menu/", "root/tooltip", "root/font/tutorial", "default")
+
+
+def group_of(group, rid):
+    """The manifest group of a resource the recipes put in the given group."""
+    if group == "Common" and not rid.startswith(FRONT_END_IDS):
+        return "Game"
+    return group
 # Resources drawn by other tools (the menu's looks, made by tools/make-menu-data.sh), by group.
 OTHER_RESOURCES = {
     "root/first_screen": ['    <Image id="root/first_screen/background" path="data/menu/background" />',
@@ -37,9 +52,9 @@ def text(pictures):
             grid += ' cols="%d"' % pic.cols
         if pic.rows > 1:
             grid += ' rows="%d"' % pic.rows
-        entries[pic.group].append('    <Image id="%s" path="%s"%s />' % (rid, pic.path, grid))
+        entries[group_of(pic.group, rid)].append('    <Image id="%s" path="%s"%s />' % (rid, pic.path, grid))
     for group, rid, path in fonts():
-        entries[group].append('    <Font id="%s" path="%s" />' % (rid, path))
+        entries[group_of(group, rid)].append('    <Font id="%s" path="%s" />' % (rid, path))
     for group, lines in OTHER_RESOURCES.items():
         entries[group].extend(lines)
     lines = ['<?xml version="1.0" encoding="windows-1251"?>',

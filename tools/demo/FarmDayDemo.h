@@ -96,6 +96,8 @@ class FarmDayHost {
     resources->start_loading("Common");
     while (resources->load_next()) {
     }
+    // And what a game loads before it starts (behind the main menu in the program).
+    resources->LoadResources("Game");
     session.set_user(session.get_user_list().create_user("Wren"));
     session.get_saved_games()->new_game(gv::GameSession::mode_name);
     gv::Game* game = session.get_game();

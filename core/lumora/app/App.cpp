@@ -89,6 +89,8 @@ App::App() : impl_(new App_Impl_(this)) {
 }
 
 App::~App() {
+  // A group still loading ahead loads through this application: it stops while all of it stands.
+  impl_->resource_manager->stop_loading_ahead();
   if (PropertyWnd::instance().is_visible() && config_keys::save_window_pos.get()) impl_->save_window_position();
   clear_property_value_selecters();
   PropertyWnd::destroy();

@@ -13,7 +13,42 @@ namespace lumora {
 
 ResourceManager::ResourceManager(Nimb::ResourceHost* app) : Nimb::ResourceManager(app) {}
 
-ResourceManager::~ResourceManager() = default;
+ResourceManager::~ResourceManager() { stop_loading_ahead(); }
+
+void ResourceManager::load_ahead(const std::string& group) {
+  std::lock_guard<std::mutex> hold(ahead_lock_);
+  join_ahead_();
+  if (HasLoadedGroup(group)) return;
+  ahead_stop_ = false;
+  ahead_group_ = group;
+  ahead_ = std::thread([this, group] {
+    ProfileScope scope("ResourceManager::load_ahead");
+    StartLoadResources(group);
+    while (!ahead_stop_ && LoadNextResource()) {
+    }
+    // A stopped or failed load leaves the group unmarked: its loader does the rest.
+    if (!ahead_stop_ && GetLoadingError().empty()) MarkGroupLoaded(group);
+  });
+}
+
+void ResourceManager::stop_loading_ahead() {
+  ahead_stop_ = true;
+  std::lock_guard<std::mutex> hold(ahead_lock_);
+  join_ahead_();
+}
+
+void ResourceManager::join_ahead_() {
+  if (ahead_.joinable()) ahead_.join();
+  ahead_group_.clear();
+}
+
+bool ResourceManager::LoadResources(const std::string& group) {
+  {
+    std::lock_guard<std::mutex> hold(ahead_lock_);
+    if (ahead_group_ == group) join_ahead_();
+  }
+  return Nimb::ResourceManager::LoadResources(group);
+}
 
 int ResourceManager::start_loading(const std::string& group) {
   StartLoadResources(group);  // clears the error text and flag

@@ -9,7 +9,9 @@
 // are atomic. The group and the place in it are the loading thread's own (see the engine's
 // manager); the counts are the one step-by-step load a loading screen shows.
 #include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/res/ResourceManager.h"
 
@@ -38,6 +40,16 @@ class ResourceManager : public Nimb::ResourceManager {
   // caller, null when neither loads.
   Nimb::MemoryImage* get_image(const std::string& path);
 
+  // Loads the group on a thread of its own, one resource at a time, while the program goes
+  // on (a group the player will need soon, not yet). Whoever loads the group (LoadResources)
+  // waits for that thread first and then finds the group loaded, or loads what it left, so a
+  // failure of the thread is met again and reported there. One group at a time: a second call
+  // waits for the first.
+  void load_ahead(const std::string& group);
+  // Asks the thread to stop after its current resource and waits for it.
+  void stop_loading_ahead();
+  bool LoadResources(const std::string& group) override;
+
  protected:
   bool DoLoadImage(ImageRes* res) override;
   bool DoLoadFont(FontRes* res) override;
@@ -47,8 +59,14 @@ class ResourceManager : public Nimb::ResourceManager {
   // Replaces the record's path by its localised data path when a file is there.
   static void prefer_data_path_(BaseRes* res);
 
+  void join_ahead_();
+
   std::atomic<int> total_{0};
   std::atomic<int> loaded_{0};
+  std::mutex ahead_lock_;  // guards the thread and its group
+  std::thread ahead_;
+  std::string ahead_group_;
+  std::atomic<bool> ahead_stop_{false};
 };
 
 // With an extension (a "." after the last separator) the path itself, else path + ".*":

@@ -110,7 +110,19 @@ Nimb::Image* Skin::find_image(const std::string& id) {
   if (!resources_) return nullptr;
   // The manager keeps its own reference; the pointer stays valid while the group is loaded.
   Nimb::SharedImageRef ref = load_on_demand() ? resources_->LoadImage(id) : resources_->GetImage(id);
+  if (!ref.GetImage() && !load_on_demand() && resources_->GetImageMap().count(id)) note_unloaded_(id);
   return ref.GetImage();
+}
+
+void Skin::note_unloaded_(const std::string& id) {
+  log_write(default_error_log(), "Resource used before its group is loaded: ") << id << std::endl;
+  std::lock_guard<std::mutex> hold(unloaded_lock_);
+  unloaded_requests_.push_back(id);
+}
+
+std::vector<std::string> Skin::unloaded_requests() const {
+  std::lock_guard<std::mutex> hold(unloaded_lock_);
+  return unloaded_requests_;
 }
 
 Nimb::Image* Skin::image(const std::string& id) {
@@ -124,7 +136,9 @@ Nimb::Image* Skin::image(const std::string& id) {
 
 Nimb::Font* Skin::find_font(const std::string& id) {
   if (!resources_) return nullptr;
-  return load_on_demand() ? resources_->LoadFont(id) : resources_->GetFont(id);
+  Nimb::Font* found = load_on_demand() ? resources_->LoadFont(id) : resources_->GetFont(id);
+  if (!found && !load_on_demand() && resources_->GetFontMap().count(id)) note_unloaded_(id);
+  return found;
 }
 
 Nimb::Font* Skin::font(const std::string& id) {

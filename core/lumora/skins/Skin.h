@@ -6,7 +6,9 @@
 // over the file and records what the file gave.
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/lumora/skins/PathParams.h"
 #include "core/lumora/skins/TextParams.h"
@@ -63,6 +65,9 @@ class Skin {
   // Never null: raises "Font resource not found: <id>".
   Nimb::Font* font(const std::string& id);
   Nimb::Font* find_font(const std::string& id);
+  // The ids asked for (image or font) that the manifest declares in a group not loaded at the
+  // time: a screen built before its pictures were there. Each is also logged as an error.
+  std::vector<std::string> unloaded_requests() const;
 
   // Caches by path, each under its process-wide lock. A path that could not be loaded is
   // cached empty (unless do_not_cache) and not looked for again.
@@ -149,6 +154,8 @@ class Skin {
   std::wstring lookup_text_(const std::string& path, bool format, const TextParams* params);
   bool find_text_(const std::string& path, std::wstring& out) const;
   void inherit_from_fallback_(const std::string& path);
+  // Notes an id that gave nothing although the manifest declares it: its group is not loaded.
+  void note_unloaded_(const std::string& id);
 
   bool common_ = false;
   std::string text_file_;
@@ -159,6 +166,8 @@ class Skin {
   std::map<std::string, SharedImage> image_cache_;
   std::map<std::string, SharedAnimationData> animation_data_cache_;
   std::map<std::string, SharedA3dAnimation> a3d_cache_;
+  mutable std::mutex unloaded_lock_;  // screens may be built on a loading thread too
+  std::vector<std::string> unloaded_requests_;
 };
 
 }  // namespace lumora

@@ -258,3 +258,29 @@ TEST(ResourceManager, FontsOfEveryKind) {
   f.manager.DeleteResources("F");
   EXPECT_EQ(f.manager.GetFont("plain"), nullptr);
 }
+
+// Ids naming one descriptor file in one group share what was read from it (the file is read
+// once); other tags, or another group, read it for themselves. Each id keeps its own font.
+TEST(ResourceManager, FontsOfOneFileInOneGroupAreReadOnce) {
+  Fixture f;
+  ImageLib::Image glyphs(4, 4);
+  for (int i = 0; i < 16; ++i) glyphs.mBits[i] = 0xFFFFFFFF;
+  ASSERT_TRUE(ImageLib::WritePNGImage("g.png", &glyphs));
+  WriteFile("font.txt",
+            "SetDefaultPointSize 9; CreateLayer Main; LayerSetImage Main 'g.png';\n"
+            "LayerSetImageMap Main ('a') ((0, 0, 2, 4)); LayerSetCharWidths Main ('a') (3);\n"
+            "CreateLayer Wide; LayerRequireTags Wide ('wide'); LayerSetCharWidths Wide ('a') (7);\n");
+  ASSERT_TRUE(f.Parse(Manifest(
+      "<Resources id=\"F\"><Font path=\"font.txt\" id=\"one\"/><Font path=\"font.txt\" id=\"two\"/>"
+      "<Font path=\"font.txt\" id=\"wide\" tags=\"wide\"/></Resources>"
+      "<Resources id=\"G\"><Font path=\"font.txt\" id=\"other_group\"/></Resources>")));
+  ASSERT_TRUE(f.manager.LoadResources("F")) << f.manager.GetErrorText();
+  ASSERT_TRUE(f.manager.LoadResources("G")) << f.manager.GetErrorText();
+  auto data = [&f](const char* id) { return static_cast<ImageFont*>(f.manager.GetFontThrow(id))->GetFontData(); };
+  EXPECT_NE(f.manager.GetFont("one"), f.manager.GetFont("two"));
+  EXPECT_EQ(data("one"), data("two"));
+  EXPECT_NE(data("wide"), data("one"));
+  EXPECT_NE(data("other_group"), data("one"));
+  EXPECT_EQ(f.manager.GetFontThrow("two")->CharWidth(L'a'), 3);
+  EXPECT_EQ(f.manager.GetFontThrow("wide")->CharWidth(L'a'), 7);
+}

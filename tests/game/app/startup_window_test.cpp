@@ -86,6 +86,32 @@ TEST_F(StartupWindowOnce, TheWindowInitMadeIsKeptWhenTheOptionsAgree) {
   EXPECT_EQ(game.GetMainWindow(), made);
 }
 
+struct DisplayCase {
+  const char* options;
+  bool three_d_wanted;
+};
+
+class StartupDisplay : public StartupWindowOnce, public ::testing::WithParamInterface<DisplayCase> {};
+
+// The display is wanted in the mode of the acceleration option, read before the display is
+// made (Init calls the hook just before its window; a new player's default is 3-D), so the
+// options applied later find nothing to switch.
+TEST_P(StartupDisplay, IsWantedInTheModeOfTheAccelerationOption) {
+  const DisplayCase c = GetParam();
+  WindowGame game(env.root.path + "/registry");
+  game.SetCommandLine("greenvale");
+  game.Init();
+  load_user_store(env.root.path, c.options);
+  game.mIs3DPreferred = !c.three_d_wanted;
+  game.PreDisplayHook();
+  EXPECT_EQ(game.mIs3DPreferred, c.three_d_wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, StartupDisplay,
+                         ::testing::Values(DisplayCase{"", true},
+                                           DisplayCase{"<options acceleration=\"true\"/>", true},
+                                           DisplayCase{"<options acceleration=\"false\"/>", false}));
+
 // A new player has no options: the game starts full-screen, as the option's default says.
 INSTANTIATE_TEST_SUITE_P(Modes, StartupWindow,
                          ::testing::Values(WindowCase{"", false},

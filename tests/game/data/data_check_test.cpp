@@ -135,7 +135,7 @@ TEST(GameData, RemovedFilesAreReported) {
   copy.remove("data/fonts/serif_27.png");
   copy.remove("data/music/river_breeze.ogg");
   const auto problems = DataCheck(copy.folder()).check_all();
-  EXPECT_TRUE(has_problem(problems, "xml/resource.xml", "ResourceManifest/Resources[Common]/Image[root/waterpot]"));
+  EXPECT_TRUE(has_problem(problems, "xml/resource.xml", "ResourceManifest/Resources[Game]/Image[root/waterpot]"));
   EXPECT_TRUE(has_problem(problems, code, "bug_hit"));
   EXPECT_TRUE(has_problem(problems, code, "target_clicks_1"));
   EXPECT_FALSE(has_problem(problems, code, "target_clicks_2"));

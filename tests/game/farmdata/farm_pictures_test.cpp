@@ -67,6 +67,7 @@ class FarmPictures : public ::testing::Test {
     zorel::lumora::set_skin_language("en");
     zorel::lumora::set_text_file("xml/en/en.xml");
     zorel::lumora::create_skin_and_load(&resources_, "Common");
+    zorel::lumora::skin()->load_resources("Game");  // the field's pictures, as a game loads them
     game_ = std::make_unique<gv::GameRoot>();
   }
   void TearDown() override {

@@ -21,13 +21,19 @@
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
 #include "game/frontend/LoadGameScreen.h"
+#include "game/frontend/MainMenuScreen.h"
 #include "game/frontend/MessageScreen.h"
+#include "game/frontend/NewOrContinueGameScreen.h"
 #include "game/frontend/NewUserScreen.h"
+#include "game/frontend/OptionsScreen.h"
+#include "game/frontend/SelectDifficultScreen.h"
+#include "game/frontend/TrophyRoomScreen.h"
 #include "game/frontend/SaveGameScreen.h"
 #include "game/frontend/SelectUserScreen.h"
 #include "game/session/GameSession.h"
 #include "game/session/SavedGames.h"
 #include "game/session/UserList.h"
+#include "game/progress/Medal.h"
 #include "tests/game/frontend/FrontEndPicturesKit.h"
 
 namespace {
@@ -81,4 +87,23 @@ TEST_F(FrontEndPictures, NothingToLoad) {
   session_->set_user(session_->get_user_list().create_user("Wren"));
   show(std::make_unique<gv::LoadGameScreen>(session_.get()));
   EXPECT_EQ(shoot(*screen_, "load_game_empty"), zorel::math::Dimensions2I(600, 510));
+}
+
+// The main menu and every screen it opens are built and drawn over "Common" alone, the group
+// loaded before the main menu shows; the kit then finds nothing asked for from a group not
+// loaded yet (the field's pictures load behind the menu).
+TEST_F(FrontEndPictures, TheMainMenuAndItsScreensNeedOnlyWhatIsLoadedBeforeIt) {
+  session_->set_user(session_->get_user_list().create_user("Wren"));
+  const auto show_and_close = [this](std::unique_ptr<zorel::lumora::BasicScreen> screen, const std::string& name) {
+    show(std::move(screen));
+    shoot(*screen_, name);
+    app_->farm_screen_system().pop_screen();
+    app_->farm_screen_system().calculate();
+  };
+  show_and_close(std::make_unique<gv::MainMenuScreen>(session_.get(), std::string()), "main_menu_over_common");
+  show_and_close(std::make_unique<gv::OptionsScreen>(session_.get()), "options_over_common");
+  show_and_close(std::make_unique<gv::TrophyRoomScreen>(session_.get(), gv::MedalList()), "trophy_room_over_common");
+  show_and_close(std::make_unique<gv::SelectDifficultScreen>(session_.get()), "difficulty_over_common");
+  show_and_close(std::make_unique<gv::NewOrContinueGameScreen>(session_.get(), [](gv::NewOrContinueGameScreen::Result) {}),
+                 "new_or_continue_over_common");
 }

@@ -51,6 +51,7 @@ class PanelPictures : public ::testing::Test {
     zorel::lumora::set_skin_language("en");
     zorel::lumora::set_text_file("xml/en/en.xml");
     zorel::lumora::create_skin_and_load(&resources_, "Common");
+    zorel::lumora::skin()->load_resources("Game");  // the field's pictures, as a game loads them
     EXPECT_TRUE(gv::items_config().load("xml/locations/items.xml"));
     game_ = std::make_unique<gv::GameRoot>();
     game_->set_location("location_1");

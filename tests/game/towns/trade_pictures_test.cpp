@@ -67,6 +67,7 @@ struct TradePictures : tradetest::TradeWorld {
     host = std::make_unique<gametest::DiskImageHost>();
     game_resources = std::make_unique<Nimb::ResourceManager>(host.get());
     zorel::lumora::create_skin_and_load(game_resources.get(), "Common");
+    zorel::lumora::skin()->load_resources("Game");  // the field's pictures, as a game loads them
     zorel::lumora::skin()->load_resources("shop");
   }
   void TearDown() override {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/lumora/skins/AnimationData.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
@@ -215,4 +216,31 @@ TEST(Skin, ImageFontsComeFromTheLocalVariantOrThePathWhenTheFileExists) {
   // what counts here is which file it was built from.
   world.write("data/fonts/f.txt", "");
   EXPECT_TRUE(skin->load_image_font(world.folder / "data/fonts/f.txt"));
+}
+
+// A screen built before its group is loaded finds nothing: the skin names each such id (a
+// declared image or font of a group not loaded), never an id the manifest lacks, nor a failed
+// look-up under load on demand, which loads it there and then.
+TEST(Skin, IdsOfAGroupNotLoadedYetAreNamedWhenAskedFor) {
+  SkinWorld world;
+  lumora::set_resource_manifest(world.write("resource.xml",
+                                            "<ResourceManifest><Resources id=\"Later\">"
+                                            "<Image id=\"root/later\" path=\"data/later\"/>"
+                                            "<Font id=\"root/later_font\" path=\"data/later.txt\"/>"
+                                            "</Resources></ResourceManifest>"));
+  lumora::create_skin(&world.resources);
+  lumora::Skin* skin = lumora::skin();
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(skin->find_image("root/none"), nullptr);
+  EXPECT_EQ(skin->find_font("root/none"), nullptr);
+  EXPECT_TRUE(skin->unloaded_requests().empty());
+
+  EXPECT_EQ(skin->find_image("root/later"), nullptr);
+  EXPECT_EQ(skin->find_font("root/later_font"), nullptr);
+  EXPECT_EQ(message_of([&] { skin->image("root/later"); }), "Image resource not found: root/later");
+  EXPECT_EQ(skin->unloaded_requests(), (std::vector<std::string>{"root/later", "root/later_font", "root/later"}));
+
+  lumora::set_load_on_demand(true);  // the picture fails to load here: no group is missing
+  EXPECT_EQ(skin->find_image("root/later"), nullptr);
+  EXPECT_EQ(skin->unloaded_requests().size(), 3u);
 }

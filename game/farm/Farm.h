@@ -18,7 +18,7 @@
 #include "game/farm/FlyingProduct.h"
 #include "game/farm/MarksObstacleObject.h"
 #include "game/items/InventoryManager.h"
-#include "game/items/PowerUps.h"
+#include "game/farm/PowerUps.h"
 #include "game/pests/Controller.h"
 #include "game/pests/Pests.h"
 #include "game/pests/WayMap.h"

@@ -17,7 +17,7 @@
 #include "game/pests/DropBugPrizeController.h"
 #include "game/pests/DropProductController.h"
 #include "game/state/GameEventsListener.h"
-#include "game/pests/Helper.h"
+#include "game/farm/Helper.h"
 #include "game/items/VisualObject.h"
 #include "game/pests/WayMap.h"
 

@@ -87,6 +87,15 @@ bool Farm::grows_product(const std::string& product) const {
   return false;
 }
 
+std::vector<PlantBed*> Farm::installed_beds() {
+  std::vector<PlantBed*> beds;
+  beds.reserve(installed_ridges_.size());
+  for (const std::shared_ptr<Ridge>& ridge : installed_ridges_) beds.push_back(ridge.get());
+  return beds;
+}
+
+PlantBed* Farm::bed_of(const Vegetation& plant) { return plant.ridge(); }
+
 // ---- frame
 
 void Farm::update(float dt) {

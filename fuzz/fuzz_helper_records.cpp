@@ -12,8 +12,8 @@
 #include "fuzz/FuzzRecordInput.h"
 #include "fuzz/FuzzConfiguration.h"
 #include "fuzz/FuzzQuiet.h"
-#include "game/items/PowerUps.h"
-#include "game/pests/Helper.h"
+#include "game/farm/PowerUps.h"
+#include "game/farm/Helper.h"
 
 using namespace zorel;
 using namespace zorel::green_vale;

@@ -16,7 +16,7 @@
 #include "fuzz/FuzzSavedGame.h"
 #include "game/farm/FlyingProduct.h"
 #include "game/farm/Vegetation.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/pests/DropProductController.h"
 
 using namespace zorel;

@@ -5,7 +5,7 @@
 #include "core/io/RefsIo.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/MemoryImage.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/state/Game.h"
 
 namespace zorel {

@@ -15,10 +15,10 @@
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/farm/WaterStorage.h"
-#include "game/items/Items.h"
+#include "game/farm/Items.h"
 #include "game/progress/MedalManagers.h"
 #include "game/progress/TutorialManager.h"
-#include "game/pests/Helper.h"
+#include "game/farm/Helper.h"
 #include "game/state/Game.h"
 #include "game/state/GameServices.h"
 #include "game/state/SavedContainers.h"
@@ -86,6 +86,15 @@ bool Farm::grows_product(const std::string& product) const {
     if (ridge->vegetation() && ridge->vegetation()->products().has_product(product)) return true;
   return false;
 }
+
+std::vector<PlantBed*> Farm::installed_beds() {
+  std::vector<PlantBed*> beds;
+  beds.reserve(installed_ridges_.size());
+  for (const std::shared_ptr<Ridge>& ridge : installed_ridges_) beds.push_back(ridge.get());
+  return beds;
+}
+
+PlantBed* Farm::bed_of(const Vegetation& plant) { return plant.ridge(); }
 
 // ---- frame
 

@@ -16,10 +16,12 @@
 #include "core/math/Point2.h"
 #include "game/farm/AutoBouquetLevel.h"
 #include "game/farm/FlyingProduct.h"
+#include "game/farm/Helper.h"
 #include "game/farm/MarksObstacleObject.h"
 #include "game/items/InventoryManager.h"
-#include "game/items/PowerUps.h"
+#include "game/farm/PowerUps.h"
 #include "game/pests/Controller.h"
+#include "game/pests/FarmPlace.h"
 #include "game/pests/Pests.h"
 #include "game/pests/WayMap.h"
 #include "game/farm/FarmBouquets.h"
@@ -59,7 +61,7 @@ using BugList = std::list<std::shared_ptr<Bug>>;
 using EffectList = std::list<std::shared_ptr<EffectsObject>>;
 using FlyingProductList = std::list<std::shared_ptr<FlyingProduct>>;
 
-class Farm {
+class Farm final : public FarmPlace {
  public:
   // A fixed bouquet set of the location.
   struct BouquetData {
@@ -93,9 +95,10 @@ class Farm {
   Farm& operator=(const Farm&) = delete;
 
   // ---- members reached by the other subsystems
-  Game* game() const { return game_; }
-  const std::string& location() const { return location_; }
-  WayMap& way_map() { return way_map_; }
+  Farm* farm() override { return this; }
+  Game* game() const override { return game_; }
+  const std::string& location() const override { return location_; }
+  WayMap& way_map() override { return way_map_; }
   ObstacleList& obstacles() { return obstacles_; }
   RidgeList& installed_ridges() { return installed_ridges_; }
   RidgeList& not_installed_ridges() { return not_installed_ridges_; }
@@ -144,7 +147,7 @@ class Farm {
   int days_on_farm() const { return days_on_farm_; }
   bool is_day_over() const { return day_time_left_ == 0.0f; }
   void end_day_now() { day_time_left_ = 0.0f; }
-  int weather() const { return weather_; }
+  int weather() const override { return weather_; }
   bool weather_chosen() const { return weather_chosen_; }
   int product_storage_capacity() const;
   int water_storage_capacity() const;
@@ -156,7 +159,7 @@ class Farm {
   void set_can_buy_water(bool can) { can_buy_water_ = can; }
   bool manual_work_enabled() const { return manual_work_enabled_; }
   void set_manual_work_enabled(bool enabled) { manual_work_enabled_ = enabled; }
-  float bug_speed_k() const { return bug_speed_k_; }
+  float bug_speed_k() const override { return bug_speed_k_; }
   void set_bug_speed_k(float k) { bug_speed_k_ = k; }
   float combo_timer() const { return combo_timer_; }
   void set_combo_timer(float seconds) { combo_timer_ = seconds; }
@@ -174,14 +177,16 @@ class Farm {
   // ---- queries
   int installed_ridges_count() const { return static_cast<int>(installed_ridges_.size()); }
   int ridges_count() const { return static_cast<int>(installed_ridges_.size() + not_installed_ridges_.size()); }
-  int planted_ridges_count() const;
+  int planted_ridges_count() const override;
   bool has_bugs() const { return !bugs_.empty(); }
   bool has_thirsty_vegetation() const;
   bool has_gather_work() const;
   // Takes a spent plant met on the way off its ridge.
   bool has_empty_ridge();
   bool has_free_ridge() const;
-  bool grows_product(const std::string& product) const;
+  bool grows_product(const std::string& product) const override;
+  std::vector<PlantBed*> installed_beds() override;
+  PlantBed* bed_of(const Vegetation& plant) override;
 
   // ---- day cycle and frame
   void update(float dt);
@@ -220,10 +225,10 @@ class Farm {
   void reapply_config();
 
   // ---- services: pests, drops, ridges, plants
-  std::shared_ptr<Bug> add_bug(const std::string& kind, const math::Point2I& point);
-  void remove_bug(Bug* bug);
+  std::shared_ptr<Bug> add_bug(const std::string& kind, const math::Point2I& point) override;
+  void remove_bug(Bug* bug) override;
   void add_flying_product(std::shared_ptr<FlyingProduct> product);
-  void drop_quest_items(const std::vector<std::string>& names, const math::Point2I& point);
+  void drop_quest_items(const std::vector<std::string>& names, const math::Point2I& point) override;
   void drop_altar_prize(const math::Point2I& point);
   void install_ridge(const std::shared_ptr<Ridge>& ridge);
   void arrange_ridges(int installed, int not_installed);
@@ -279,7 +284,7 @@ class Farm {
   // ---- prizes
   void bind_prizes_set();
   void load_prizes(int count);
-  void drop_prize(float k, const math::Point2I& point, bool all);
+  void drop_prize(float k, const math::Point2I& point, bool all) override;
   // The prize name a drop would give (the draws of drop_prize); empty for none.
   std::string draw_prize(float k, bool all);
 

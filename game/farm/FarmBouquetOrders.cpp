@@ -10,7 +10,7 @@
 #include "game/app/TextLists.h"
 #include "game/state/DifficultParams.h"
 #include "game/farm/Farm.h"
-#include "game/items/Items.h"
+#include "game/farm/Items.h"
 #include "game/progress/CharacterSkills.h"
 #include "game/state/Game.h"
 #include "game/state/GameServices.h"

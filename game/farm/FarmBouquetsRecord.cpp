@@ -1,6 +1,6 @@
 // The saved form of a farm's bouquet order, written inside the farm's record.
 #include "core/io/RefsIo.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/state/SavedContainers.h"
 #include "game/farm/FarmBouquets.h"
 

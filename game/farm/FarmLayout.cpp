@@ -19,7 +19,7 @@
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/farm/WaterStorage.h"
-#include "game/items/Items.h"
+#include "game/farm/Items.h"
 #include "game/progress/MedalManagers.h"
 #include "game/state/Game.h"
 #include "game/farm/FarmBouquets.h"

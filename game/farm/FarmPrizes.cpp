@@ -9,7 +9,7 @@
 #include "game/app/TextLists.h"
 #include "game/state/DifficultParams.h"
 #include "game/farm/Farm.h"
-#include "game/items/Items.h"
+#include "game/farm/Items.h"
 #include "game/state/Game.h"
 
 namespace zorel {

@@ -13,7 +13,7 @@
 #include "game/farm/WaterStorage.h"
 #include "game/farm/FarmWell.h"
 #include "game/items/DroppedItem.h"
-#include "game/items/PowerUps.h"
+#include "game/farm/PowerUps.h"
 #include "game/items/QuestItem.h"
 #include "game/pests/Bug.h"
 #include "game/pests/Controller.h"

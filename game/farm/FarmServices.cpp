@@ -12,7 +12,7 @@
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/farm/FarmWell.h"
-#include "game/items/Items.h"
+#include "game/farm/Items.h"
 #include "game/state/Game.h"
 #include "game/state/GameServices.h"
 #include "platform/MessageBox.h"

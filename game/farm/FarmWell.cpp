@@ -8,7 +8,7 @@
 #include "engine/base/Random15.h"
 #include "game/farm/Farm.h"
 #include "game/farm/WaterStorage.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/state/Game.h"
 #include "game/state/GameServices.h"
 

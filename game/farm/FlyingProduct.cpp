@@ -8,7 +8,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 #include "game/farm/Vegetation.h"
-#include "game/items/Items.h"
+#include "game/farm/Items.h"
 #include "game/pests/DropProductController.h"
 
 namespace zorel {

@@ -17,7 +17,7 @@
 #include "game/farm/ProductStorage.h"
 #include "game/farm/WaterStorage.h"
 #include "game/farm/Vegetation.h"
-#include "game/items/Items.h"
+#include "game/farm/Items.h"
 #include "game/progress/TutorialManager.h"
 #include "game/state/Game.h"
 #include "game/state/GameServices.h"

@@ -106,6 +106,26 @@ void Ridge::remove_vegetation() {
   vegetation_.reset();
 }
 
+bool Ridge::plant_can_be_attacked() const { return vegetation_ && vegetation_->can_attack(); }
+
+bool Ridge::plant_has_product(const std::string& product) const {
+  return vegetation_ && vegetation_->products().has_product(product);
+}
+
+void Ridge::take_plant_products() {
+  if (!vegetation_) return;
+  ProductOnVegetation& products = vegetation_->products();
+  const ProductOnVegetation::ProductList taken = products.products();
+  for (const auto& item : taken) products.remove_product(item.get());
+}
+
+bool Ridge::hit_plant(float damage) {
+  Vegetation* plant = vegetation_.get();
+  if (!plant) return false;
+  plant->hit(damage);
+  return plant->is_dead();
+}
+
 io::OStream& Ridge::write(io::OStream& out, const Ridge& ridge) {
   io::write_int32(out, 0);
   io::write_int32(out, ridge.centre_.x());

@@ -9,6 +9,7 @@
 #include "core/lumora/properties/RectanglePropertyHolder.h"
 #include "core/math/Dimensions2.h"
 #include "core/math/Point2.h"
+#include "game/pests/PlantBed.h"
 
 namespace zorel {
 namespace io {
@@ -39,7 +40,8 @@ void set_current_ridge_location(const std::string& location);
 void set_game_screen_enabled(bool enabled);
 void set_shop_farm_enabled(bool enabled);
 
-class Ridge {
+// What the pests see of it (PlantBed) goes to its plant.
+class Ridge final : public PlantBed {
  public:
   Ridge();
   Ridge(const math::Point2I& centre, const math::Dimensions2I& size, std::shared_ptr<Obstacle> obstacle,
@@ -59,14 +61,21 @@ class Ridge {
 
   Farm* farm() const { return farm_; }
   // The centre: top-left + size / 2, each half truncated.
-  const math::Point2I& position() const { return centre_; }
+  const math::Point2I& position() const override { return centre_; }
   math::Point2I top_left() const;
-  const math::Dimensions2I& size() const { return size_; }
+  const math::Dimensions2I& size() const override { return size_; }
   const std::shared_ptr<Obstacle>& obstacle() const { return obstacle_; }
   const std::shared_ptr<Vegetation>& vegetation() const { return vegetation_; }
   const std::string& veg_name() const { return veg_name_; }
   const std::string& path() const { return path_; }
   bool is_installed() const { return installed_; }
+
+  // ---- the plant as the pests reach it
+  bool has_plant() const override { return vegetation_ != nullptr; }
+  bool plant_can_be_attacked() const override;
+  bool plant_has_product(const std::string& product) const override;
+  void take_plant_products() override;
+  bool hit_plant(float damage) override;
 
   void set_vegetation(std::shared_ptr<Vegetation> vegetation) { vegetation_ = std::move(vegetation); }
   // Marks the plant removed and empties the ridge.

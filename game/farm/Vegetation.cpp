@@ -21,7 +21,7 @@
 #include "game/farm/WaterStorage.h"
 #include "game/farm/FlyingProduct.h"
 #include "game/farm/Ridge.h"
-#include "game/items/Items.h"
+#include "game/farm/Items.h"
 #include "game/pests/Pests.h"
 #include "game/progress/CharacterSkills.h"
 #include "game/progress/TutorialManager.h"

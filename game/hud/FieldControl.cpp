@@ -23,8 +23,8 @@
 #include "game/items/QuestItem.h"
 #include "game/pests/Bug.h"
 #include "game/pests/BugArriver.h"
-#include "game/pests/Helper.h"
-#include "game/pests/HelperTarget.h"
+#include "game/farm/Helper.h"
+#include "game/farm/HelperTarget.h"
 #include "game/session/GameRoot.h"
 
 namespace zorel {

@@ -11,9 +11,9 @@
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/hud/HintLayer.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/pests/Bug.h"
-#include "game/pests/Helper.h"
+#include "game/farm/Helper.h"
 #include "game/session/GameRoot.h"
 
 namespace zorel {

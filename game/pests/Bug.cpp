@@ -15,7 +15,6 @@
 #include "engine/gfx/Graphics.h"
 #include "game/app/GameResourceManager.h"
 #include "game/state/DifficultParams.h"
-#include "game/farm/Farm.h"
 #include "game/pests/BugAnimationSet.h"
 #include "game/progress/TutorialManager.h"
 #include "game/state/Game.h"
@@ -47,9 +46,9 @@ std::string clean_kind(const std::string& name) {
 
 }  // namespace
 
-Bug::Bug(Farm* farm) : farm_(farm), mover_(this) {}
+Bug::Bug(FarmPlace* farm) : farm_(farm), mover_(this) {}
 
-Bug::Bug(const std::string& kind, const math::Point2<float>& point, Farm* farm)
+Bug::Bug(const std::string& kind, const math::Point2<float>& point, FarmPlace* farm)
     : farm_(farm), name_(kind), mover_(this, point) {}
 
 Bug::~Bug() = default;

@@ -13,6 +13,7 @@
 #include "core/math/Point2.h"
 #include "game/pests/BugModifiers.h"
 #include "game/pests/BugMover.h"
+#include "game/pests/FarmPlace.h"
 #include "game/items/VisualObject.h"
 
 namespace Nimb {
@@ -31,16 +32,14 @@ class LumoraPropertyHolder;
 
 namespace green_vale {
 
-class Farm;
-
 class Bug : public VisualObject {
  public:
   using Spot = std::shared_ptr<lumora::AnimationSpot>;
   using AnimationSet = std::vector<Spot>;  // one spot per direction code
 
-  explicit Bug(Farm* farm);  // before reading a saved pest
+  explicit Bug(FarmPlace* farm);  // before reading a saved pest
   // Marks its place on the walking grid at once; the farm then calls reinit_and_load.
-  Bug(const std::string& kind, const math::Point2<float>& point, Farm* farm);
+  Bug(const std::string& kind, const math::Point2<float>& point, FarmPlace* farm);
   ~Bug() override;
   Bug(const Bug&) = delete;
   Bug& operator=(const Bug&) = delete;
@@ -77,7 +76,9 @@ class Bug : public VisualObject {
   // Rounded half up.
   math::Point2I rounded_position() const;
   const std::string& name() const { return name_; }
-  Farm* farm() const { return farm_; }
+  // The farm as the pest sees it, and the farm itself for the parts above the pests.
+  FarmPlace* place() const { return farm_; }
+  Farm* farm() const { return farm_ ? farm_->farm() : nullptr; }
   int exp() const { return exp_; }
   int speed() const { return speed_; }
   int attack() const { return attack_; }
@@ -133,7 +134,7 @@ class Bug : public VisualObject {
   void turn_into_reincorn_();
   Nimb::Image* image_(const std::string& group, const std::string& name) const;
 
-  Farm* farm_;  // not owned
+  FarmPlace* farm_;  // not owned
   std::string name_;
   int32_t speed_ = 0;
   int32_t base_speed_ = 0;

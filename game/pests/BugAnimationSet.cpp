@@ -5,7 +5,7 @@
 #include "engine/gfx/Image.h"
 #include "game/app/GameResourceManager.h"
 #include "game/pests/Directions.h"
-#include "game/farm/Farm.h"
+#include "game/pests/FarmPlace.h"
 #include "game/state/Game.h"
 
 namespace zorel {
@@ -61,7 +61,7 @@ const std::vector<Nimb::Image*>& BugAnimationSet::images(const std::string& kind
   return images_.emplace(kind, std::move(images)).first->second;
 }
 
-bool is_bug_animation_cached(Farm* farm, const std::string& bug_name) {
+bool is_bug_animation_cached(FarmPlace* farm, const std::string& bug_name) {
   if (!farm || !farm->game()) return false;
   return farm->game()->get_bug_animations("stand").has_kind(bug_name);
 }

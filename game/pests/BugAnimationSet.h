@@ -21,7 +21,7 @@ class LumoraPropertyHolder;
 
 namespace green_vale {
 
-class Farm;
+class FarmPlace;
 
 class BugAnimationSet {
  public:
@@ -55,7 +55,7 @@ class BugAnimationSet {
 };
 
 // The "stand" pictures of the kind are loaded for the farm's game.
-bool is_bug_animation_cached(Farm* farm, const std::string& bug_name);
+bool is_bug_animation_cached(FarmPlace* farm, const std::string& bug_name);
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -8,11 +8,11 @@
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/PaddedString.h"
 #include "engine/base/Random15.h"
-#include "game/farm/Farm.h"
-#include "game/farm/ProductOnVegetation.h"
-#include "game/farm/Ridge.h"
-#include "game/farm/Vegetation.h"
+#include "game/items/InventoryItem.h"
 #include "game/pests/Bug.h"
+#include "game/pests/FarmPlace.h"
+#include "game/pests/PlantBed.h"
+#include "game/pests/WayMap.h"
 #include "game/state/Game.h"
 
 namespace zorel {
@@ -65,7 +65,7 @@ BugEntry parse_bug_entry(const std::string& entry, bool read_unstoppable) {
 
 BugArriver::BugArriver() = default;
 
-BugArriver::BugArriver(Farm* farm) : farm_(farm) {
+BugArriver::BugArriver(FarmPlace* farm) : farm_(farm) {
   if (farm_ && farm_->game()) farm_->game()->get_event_listeners().add_listener(this);
 }
 
@@ -253,12 +253,13 @@ std::shared_ptr<Bug> BugArriver::spawn_at_free_position(const std::string& entry
 }
 
 void BugArriver::on_product_appear(Vegetation* plant, InventoryItem* product) {
-  if (!plant || !product || !plant->ridge()) return;
+  PlantBed* bed = plant && product && farm_ ? farm_->bed_of(*plant) : nullptr;
+  if (!bed) return;
   const std::string name = product->name();
   for (const BugThiefTemplate& thief : thief_templates_) {
     if (thief.bug_name.empty() || thief.product_name.empty() || thief.product_name != name) continue;
     BugThief pending;
-    pending.ridge = plant->ridge();
+    pending.bed = bed;
     pending.bug_name = thief.bug_name;
     pending.product_name = thief.product_name;
     pending.timer = static_cast<float>(thief.min_arrive_time) +
@@ -271,8 +272,7 @@ void BugArriver::on_product_appear(Vegetation* plant, InventoryItem* product) {
 void BugArriver::update_thieves_(float dt) {
   for (auto it = thieves_.begin(); it != thieves_.end();) {
     BugThief& thief = *it;
-    Vegetation* plant = thief.ridge ? thief.ridge->vegetation().get() : nullptr;
-    if (!plant || !plant->products().has_product(thief.product_name)) {
+    if (!thief.bed || !thief.bed->plant_has_product(thief.product_name)) {
       it = thieves_.erase(it);
       continue;
     }

@@ -24,8 +24,8 @@ class OStream;
 namespace green_vale {
 
 class Bug;
-class Farm;
-class Ridge;
+class FarmPlace;
+class PlantBed;
 
 struct BugGroup {
   std::vector<std::string> bugs;  // the entries still to arrive
@@ -45,7 +45,7 @@ struct BugThiefTemplate {
 };
 
 struct BugThief {
-  Ridge* ridge = nullptr;  // not owned
+  PlantBed* bed = nullptr;  // not owned
   std::string bug_name;
   std::string product_name;
   float timer = 0.0f;
@@ -74,7 +74,7 @@ class BugArriver : public GameEventsListener {
   static constexpr int kArrivePositions = 4;
 
   BugArriver();  // on no farm: configure nothing, spawn nothing
-  explicit BugArriver(Farm* farm);
+  explicit BugArriver(FarmPlace* farm);
   ~BugArriver() override;
   BugArriver(const BugArriver&) = delete;
   BugArriver& operator=(const BugArriver&) = delete;
@@ -127,7 +127,7 @@ class BugArriver : public GameEventsListener {
   void update_thieves_(float dt);
   std::shared_ptr<Bug> create_(const BugEntry& entry, const math::Point2I& position);
 
-  Farm* farm_ = nullptr;  // not owned
+  FarmPlace* farm_ = nullptr;  // not owned
   std::string location_;
   std::vector<math::Point2I> positions_;
   std::vector<BugWave> waves_;

@@ -9,11 +9,9 @@
 #include "core/lumora/sound/SoundCache.h"
 #include "engine/base/Random15.h"
 #include "game/pests/Directions.h"
-#include "game/farm/Farm.h"
-#include "game/farm/ProductOnVegetation.h"
-#include "game/farm/Ridge.h"
-#include "game/farm/Vegetation.h"
 #include "game/pests/Bug.h"
+#include "game/pests/FarmPlace.h"
+#include "game/pests/PlantBed.h"
 
 namespace zorel {
 namespace green_vale {
@@ -57,14 +55,14 @@ BugMover::~BugMover() {
   stop_attack_sound();
 }
 
-WayMap* BugMover::way_map_() const { return bug_->farm() ? &bug_->farm()->way_map() : nullptr; }
+WayMap* BugMover::way_map_() const { return bug_->place() ? &bug_->place()->way_map() : nullptr; }
 
 void BugMover::set_arriving(bool arriving) {
   arriving_ = arriving;
   if (arriving_ || !path_.empty())
     attacking_ = false;
   else
-    attacking_ = target_ && target_->vegetation();
+    attacking_ = target_ && target_->has_plant();
 }
 
 void BugMover::update_obstacle() {
@@ -89,32 +87,26 @@ void BugMover::stop_attack_sound() {
 
 bool BugMover::needs_steal_target_() const {
   const std::string& product = bug_->stolen_product();
-  if (product.empty() || !bug_->farm() || !bug_->farm()->grows_product(product)) return false;
-  Vegetation* plant = target_ ? target_->vegetation().get() : nullptr;
-  return !plant || !plant->products().has_product(product);
+  if (product.empty() || !bug_->place() || !bug_->place()->grows_product(product)) return false;
+  return !target_ || !target_->plant_has_product(product);
 }
 
 void BugMover::attack_(float dt) {
   if (attack_sound_ == -1) attack_sound_ = lumora::play_sound("data/sounds/bug_attack", true, false);
-  Vegetation* plant = target_ ? target_->vegetation().get() : nullptr;
-  if (!plant || !plant->can_attack()) {
+  if (!target_ || !target_->plant_can_be_attacked()) {
     attacking_ = false;
     return;
   }
   const std::string& product = bug_->stolen_product();
-  if (!product.empty() && plant->products().has_product(product)) {
-    // Every product goes with the thief, not only the one it came for.
-    ProductOnVegetation& products = plant->products();
-    const ProductOnVegetation::ProductList taken = products.products();
-    for (const auto& item : taken) products.remove_product(item.get());
+  if (!product.empty() && target_->plant_has_product(product)) {
+    target_->take_plant_products();
     has_stolen_ = true;
     carrying_ = true;
     target_ = nullptr;
     attacking_ = false;
     return;
   }
-  plant->hit(static_cast<float>(bug_->attack()) * dt);
-  if (plant->is_dead()) {
+  if (target_->hit_plant(static_cast<float>(bug_->attack()) * dt)) {
     target_ = nullptr;
     attacking_ = false;
   }
@@ -123,7 +115,7 @@ void BugMover::attack_(float dt) {
 void BugMover::update(float dt) {
   if (leaving_) return;
   if (!has_stolen_) {
-    if (!target_ || !target_->vegetation() || needs_steal_target_()) {
+    if (!target_ || !target_->has_plant() || needs_steal_target_()) {
       attacking_ = false;
       if (retarget_) choose_target();
     }
@@ -148,7 +140,7 @@ void BugMover::walk_(float dt) {
   if (!map) return;
   map->remove_obstacle(obstacle_id_);
   obstacle_id_ = -1;
-  float step = static_cast<float>(bug_->speed()) * bug_->farm()->bug_speed_k() * dt;
+  float step = static_cast<float>(bug_->speed()) * bug_->place()->bug_speed_k() * dt;
   WayMap::NodeIndex node = path_.front();
   math::Point2I p = map->node_to_world(node.column, node.row);
   auto distance_to = [this](const math::Point2I& q) {
@@ -201,15 +193,14 @@ bool BugMover::route_to_(const WayMap::NodeIndex& start, const WayMap::NodeIndex
 }
 
 void BugMover::choose_target() {
-  Farm* farm = bug_->farm();
+  FarmPlace* farm = bug_->place();
   if (!farm) return;
   const std::string& product = bug_->stolen_product();
-  std::vector<Ridge*> candidates, steal_candidates;
-  for (const std::shared_ptr<Ridge>& ridge : farm->installed_ridges()) {
-    Vegetation* plant = ridge->vegetation().get();
-    if (!plant) continue;
-    if (plant->can_attack()) candidates.push_back(ridge.get());
-    if (!product.empty() && plant->products().has_product(product)) steal_candidates.push_back(ridge.get());
+  std::vector<PlantBed*> candidates, steal_candidates;
+  for (PlantBed* bed : farm->installed_beds()) {
+    if (!bed->has_plant()) continue;
+    if (bed->plant_can_be_attacked()) candidates.push_back(bed);
+    if (!product.empty() && bed->plant_has_product(product)) steal_candidates.push_back(bed);
   }
   if (!steal_candidates.empty()) candidates.swap(steal_candidates);
   if (candidates.empty()) return;
@@ -269,8 +260,7 @@ void BugMover::random_walk() {
 
 bool BugMover::start_dig() {
   choose_target();
-  Vegetation* plant = target_ ? target_->vegetation().get() : nullptr;
-  if (!plant || !plant->can_attack()) return false;
+  if (!target_ || !target_->plant_can_be_attacked()) return false;
   WayMap* map = way_map_();
   map->remove_obstacle(obstacle_id_);
   obstacle_id_ = -1;

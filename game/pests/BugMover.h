@@ -17,7 +17,7 @@ class OStream;
 namespace green_vale {
 
 class Bug;
-class Ridge;
+class PlantBed;
 
 // A float truncated toward zero, held inside the int range (NaN gives 0): saved records may
 // hold any value.
@@ -42,7 +42,7 @@ class BugMover {
   bool has_stolen() const { return has_stolen_; }
   bool has_path() const { return !path_.empty(); }
   const WayMap::Path& path() const { return path_; }
-  Ridge* target() const { return target_; }
+  PlantBed* target() const { return target_; }
 
   void set_arriving(bool arriving);
   void disable_wander() { wander_when_idle_ = false; }
@@ -80,7 +80,7 @@ class BugMover {
   bool arriving_ = false;
   bool leaving_ = false;
   int32_t direction_ = 2;
-  Ridge* target_ = nullptr;  // not owned
+  PlantBed* target_ = nullptr;  // not owned
   int32_t attack_sound_ = -1;
   bool wander_when_idle_ = true;
   bool retarget_ = true;

@@ -1,5 +1,5 @@
 #pragma once
-// What the game's state, the farm and the screens call of the pests, weapons and helper.
+// What the game's state, the farm and the screens call of the pests and weapons.
 // Their issue fills in the members and the behaviour; until then these are declarations.
 #include <list>
 #include <memory>
@@ -17,7 +17,6 @@
 #include "game/pests/DropBugPrizeController.h"
 #include "game/pests/DropProductController.h"
 #include "game/state/GameEventsListener.h"
-#include "game/pests/Helper.h"
 #include "game/items/VisualObject.h"
 #include "game/pests/WayMap.h"
 

@@ -16,7 +16,7 @@
 #include "game/farm/ProductStorage.h"
 #include "game/items/InventoryItem.h"
 #include "game/items/Weapon.h"
-#include "game/pests/Helper.h"
+#include "game/farm/Helper.h"
 #include "game/progress/Medal.h"
 #include "game/session/QuestInfoStore.h"
 #include "game/quests/QuestManager.h"

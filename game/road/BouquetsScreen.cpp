@@ -18,7 +18,7 @@
 #include "game/hud/BalloonPlacement.h"
 #include "game/hud/ItemStatControl.h"
 #include "game/items/InventoryManager.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/progress/CharacterSkills.h"
 #include "game/progress/TutorialManager.h"
 #include "game/session/GameRoot.h"

@@ -6,7 +6,7 @@
 #include "core/lumora/gui/StringPushButton.h"
 #include "core/lumora/gui/layout/GridLayout.h"
 #include "game/items/InventoryManager.h"
-#include "game/items/ItemCreator.h"
+#include "game/farm/ItemCreator.h"
 #include "game/items/ItemPrices.h"
 #include "game/session/GameRoot.h"
 #include "game/towns/Trader.h"

@@ -14,7 +14,7 @@
 #include "core/lumora/sound/SoundCache.h"
 #include "game/farm/Farm.h"
 #include "game/items/InventoryManager.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/session/GameRoot.h"
 #include "game/shop/ShopPurchases.h"
 #include "game/shop/ShopText.h"

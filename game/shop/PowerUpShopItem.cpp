@@ -10,8 +10,8 @@
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/ImageHelpers.h"
 #include "game/farm/Farm.h"
-#include "game/items/PowerUpItem.h"
-#include "game/items/PowerUps.h"
+#include "game/farm/PowerUpItem.h"
+#include "game/farm/PowerUps.h"
 #include "game/session/GameRoot.h"
 
 namespace zorel {

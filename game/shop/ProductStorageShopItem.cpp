@@ -15,7 +15,7 @@
 #include "game/farm/ProductStorage.h"
 #include "game/hud/ControlsHolder.h"
 #include "game/items/InventoryManager.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/progress/TutorialManager.h"
 #include "game/app/App.h"
 #include "game/session/GameRoot.h"

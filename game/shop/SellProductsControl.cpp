@@ -19,7 +19,7 @@
 #include "game/state/GameEvents.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemPrices.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/shop/ShopText.h"

@@ -5,7 +5,7 @@
 #include "game/farm/Farm.h"
 #include "game/farm/LevelStorage.h"
 #include "game/items/ItemPrices.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 

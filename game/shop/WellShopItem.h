@@ -9,7 +9,7 @@
 
 #include "core/math/Point2.h"
 #include "game/farm/FloatTween.h"
-#include "game/items/WellItem.h"
+#include "game/farm/WellItem.h"
 #include "game/shop/PriceShopItem.h"
 
 namespace Nimb {

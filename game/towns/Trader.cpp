@@ -9,7 +9,7 @@
 #include "game/app/DataPaths.h"
 #include "game/app/TextLists.h"
 #include "game/items/InventoryManager.h"
-#include "game/items/ItemCreator.h"
+#include "game/farm/ItemCreator.h"
 
 namespace zorel {
 namespace green_vale {

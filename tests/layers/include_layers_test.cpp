@@ -38,9 +38,8 @@ const std::map<std::string, int>& LayerRanks() {
 std::string TopFolder(const std::string& path) { return path.substr(0, path.find('/')); }
 
 // The rank of each source folder inside engine/, core/ and game/, lowest first, counted inside
-// its layer; a file includes only its own folder and folders of a lower rank. Folders that
-// still include each other share a rank until they are parted: in the game, the items, the
-// pests and the farm (they still reach each other directly). No other two folders share one.
+// its layer; a file includes only its own folder and folders of a lower rank, so no two
+// folders share one.
 const std::map<std::string, int>& FolderRanks() {
   static const std::map<std::string, int> ranks = {
       {"engine/base", 0},
@@ -71,27 +70,29 @@ const std::map<std::string, int>& FolderRanks() {
       {"core/lumora/quests", 18},
       // The game: the application object and the data it reads; the game's state with its
       // records and its services table; the progress (skills, levels, medals, tutorials);
-      // the items, the pests and the farm; the session with the game's root; the quests,
-      // which see their town only as a quest place; the towns, which hold their quest
-      // managers; the heads-up controls and pop-ups over them; the farm shop; the front end;
-      // the farm-day screen and its menu; the road's screens (map, towns, dialogs, bouquets,
-      // trade); the makers of screens and services; the entry.
+      // the items (the inventory and what the field's objects are made of); the pests, which
+      // see their farm only as a farm place and its ridges as plant beds; the farm with its
+      // field, power-ups, helper and the items that act on it; the session with the game's
+      // root; the quests, which see their town only as a quest place; the towns, which hold
+      // their quest managers; the heads-up controls and pop-ups over them; the farm shop; the
+      // front end; the farm-day screen and its menu; the road's screens (map, towns, dialogs,
+      // bouquets, trade); the makers of screens and services; the entry.
       {"game/app", 0},
       {"game/state", 1},
       {"game/progress", 2},
       {"game/items", 3},
-      {"game/pests", 3},
-      {"game/farm", 3},
-      {"game/session", 4},
-      {"game/quests", 5},
-      {"game/towns", 6},
-      {"game/hud", 7},
-      {"game/shop", 8},
-      {"game/frontend", 9},
-      {"game/day", 10},
-      {"game/road", 11},
-      {"game/shell", 12},
-      {"game", 13},
+      {"game/pests", 4},
+      {"game/farm", 5},
+      {"game/session", 6},
+      {"game/quests", 7},
+      {"game/towns", 8},
+      {"game/hud", 9},
+      {"game/shop", 10},
+      {"game/frontend", 11},
+      {"game/day", 12},
+      {"game/road", 13},
+      {"game/shell", 14},
+      {"game", 15},
   };
   return ranks;
 }
@@ -272,7 +273,12 @@ TEST(IncludeLayers, TheScanCatchesAnUpwardAndASystemInclude) {
   write_fixture("engine/res/Loop.cpp", "#include \"engine/widget/Widget.h\"\n#include \"engine/gfx/Image.h\"\n#include \"engine/res/Local.h\"\n");
   write_fixture("game/farm/Day.cpp", "#include \"game/hud/WellControl.h\"\n#include \"game/hud/PauseScreen.h\"\n"
            "#include \"game/road/TownScreen.h\"\n#include \"game/app/App.h\"\n#include \"game/items/Water.h\"\n");
-  write_fixture("game/items/Can.cpp", "#include \"game/hud/WellControl.h\"\n#include \"game/shop/ShopItem.h\"\n#include \"game/farm/Farm.h\"\n");
+  // The items stand below the pests, and the pests below the farm that holds them: a pest
+  // sees the farm through its farm place and never includes the farm's field.
+  write_fixture("game/items/Can.cpp", "#include \"game/hud/WellControl.h\"\n#include \"game/shop/ShopItem.h\"\n#include \"game/farm/Farm.h\"\n"
+           "#include \"game/pests/Bug.h\"\n#include \"game/items/InventoryItem.h\"\n");
+  write_fixture("game/pests/Walk.cpp", "#include \"game/farm/Ridge.h\"\n#include \"game/items/VisualObject.h\"\n"
+           "#include \"game/pests/FarmPlace.h\"\n#include \"game/state/Game.h\"\n");
   // The quests stand below the towns that hold them: a town may include a quest header, not
   // the other way round.
   write_fixture("game/quests/Call.cpp", "#include \"game/towns/Town.h\"\n#include \"game/farm/Farm.h\"\n#include \"game/session/GameRoot.h\"\n");
@@ -312,6 +318,9 @@ TEST(IncludeLayers, TheScanCatchesAnUpwardAndASystemInclude) {
                                                   "game/farm/Day.cpp:3 includes game/road/TownScreen.h",
                                                   "game/items/Can.cpp:1 includes game/hud/WellControl.h",
                                                   "game/items/Can.cpp:2 includes game/shop/ShopItem.h",
+                                                  "game/items/Can.cpp:3 includes game/farm/Farm.h",
+                                                  "game/items/Can.cpp:4 includes game/pests/Bug.h",
+                                                  "game/pests/Walk.cpp:1 includes game/farm/Ridge.h",
                                                   "game/progress/Tally.cpp:1 includes game/items/InventoryItem.h",
                                                   "game/quests/Call.cpp:1 includes game/towns/Town.h",
                                                   "game/state/Root.cpp:1 includes game/session/GameRoot.h",

@@ -23,7 +23,7 @@
 #include "game/farm/Farm.h"
 #include "game/day/GameScreen.h"
 #include "game/items/InventoryItem.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/session/SessionScreens.h"
 #include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"

@@ -34,7 +34,7 @@
 #include "core/lumora/quests/QuestDialog.h"
 #include "game/farm/WaterStorage.h"
 #include "game/farm/ProductStorage.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemPrices.h"
 #include "game/road/BouquetsScreen.h"

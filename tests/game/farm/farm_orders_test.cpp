@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/items/DroppedItem.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "tests/game/farm/FarmFixture.h"
 
 namespace {

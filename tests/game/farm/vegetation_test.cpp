@@ -5,6 +5,8 @@
 
 #include "game/state/DifficultParams.h"
 #include "game/farm/ProductStorage.h"
+#include "game/pests/FarmPlace.h"
+#include "game/pests/PlantBed.h"
 #include "tests/game/farm/PlantTestKit.h"
 
 using namespace zorel::green_vale;
@@ -249,6 +251,63 @@ TEST(Vegetation, TheIdolTreeBearsOnlyAtTheEnd) {
   EXPECT_EQ(w.products_held(), 0);
   tree->grow_product();
   EXPECT_FALSE(tree->has_products());
+}
+
+
+// What the pests see of a plant goes through its ridge: an empty ridge offers nothing and
+// takes no hit; a plant is attacked only where its kind allows it, bears only the products
+// grown on it, loses them all to a thief, and its ridge reports its death on the hit that
+// takes its whole life (one short of it leaves it alive). The farm hands out its installed
+// ridges in order and finds the ridge under a plant.
+TEST(Vegetation, ThePestsReachAPlantThroughItsRidge) {
+  PlantWorld w;
+  w.services.flags.insert("first_vegetation_dead");
+  Ridge& empty = w.ridge_at(100, 200);
+  PlantBed& bare = empty;
+  EXPECT_FALSE(bare.has_plant());
+  EXPECT_FALSE(bare.plant_can_be_attacked());
+  EXPECT_FALSE(bare.plant_has_product("p_tk_2"));
+  bare.take_plant_products();
+  EXPECT_FALSE(bare.hit_plant(100.0f));
+  EXPECT_TRUE(w.events.lines.empty());
+
+  Ridge& grown_ridge = w.ridge_at(300, 200);
+  auto grown = w.plant("tk_2", grown_ridge);
+  PlantBed& bed = grown_ridge;
+  grown->update(0.0f);
+  grown->update(10.0f);  // two products of "p_tk_2"
+  ASSERT_EQ(grown->products().products().size(), 2u);
+  EXPECT_TRUE(bed.has_plant());
+  EXPECT_TRUE(bed.plant_can_be_attacked());
+  EXPECT_TRUE(bed.plant_has_product("p_tk_2"));
+  EXPECT_FALSE(bed.plant_has_product("p_tk_1"));
+  bed.take_plant_products();
+  EXPECT_TRUE(grown->products().products().empty());
+  EXPECT_FALSE(bed.plant_has_product("p_tk_2"));
+  // "tk_2" degrades at no life left: it is not dead.
+  EXPECT_FALSE(bed.hit_plant(20.0f));
+  EXPECT_EQ(grown->life_left(), 0.0f);
+
+  Ridge& dying_ridge = w.ridge_at(500, 200);
+  auto dying = w.plant("tk_dies", dying_ridge);  // a life of 5
+  PlantBed& dying_bed = dying_ridge;
+  EXPECT_FALSE(dying_bed.hit_plant(4.0f));
+  EXPECT_FALSE(dying->is_dead());
+  EXPECT_TRUE(dying_bed.hit_plant(1.0f));
+  EXPECT_TRUE(dying->is_dead());
+
+  Ridge& tree_ridge = w.ridge_at(700, 200);
+  w.plant("idol_tree", tree_ridge);
+  EXPECT_TRUE(static_cast<PlantBed&>(tree_ridge).has_plant());
+  EXPECT_FALSE(static_cast<PlantBed&>(tree_ridge).plant_can_be_attacked());
+
+  FarmPlace& place = *w.farm;
+  EXPECT_EQ(place.installed_beds(),
+            (std::vector<PlantBed*>{&empty, &grown_ridge, &dying_ridge, &tree_ridge}));
+  EXPECT_EQ(place.bed_of(*grown), &grown_ridge);
+  Vegetation loose;
+  EXPECT_EQ(place.bed_of(loose), nullptr);
+  EXPECT_EQ(place.farm(), w.farm.get());
 }
 
 }  // namespace

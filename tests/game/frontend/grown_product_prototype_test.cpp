@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/session/GameRoot.h"
 #include "game/session/SavedGames.h"
 #include "game/session/User.h"

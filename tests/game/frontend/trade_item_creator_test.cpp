@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/shell/AppGameServices.h"
-#include "game/items/ItemCreator.h"
+#include "game/farm/ItemCreator.h"
 #include "game/session/GameRoot.h"
 #include "tests/game/frontend/FrontEndKit.h"
 

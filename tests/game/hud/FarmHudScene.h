@@ -12,7 +12,7 @@
 #include "game/hud/FieldControl.h"
 #include "game/hud/HintLayer.h"
 #include "game/hud/WellControl.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/pests/Bug.h"
 #include "tests/game/hud/FarmHudKit.h"
 

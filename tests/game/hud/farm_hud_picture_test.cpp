@@ -19,7 +19,7 @@
 #include "game/hud/ItemStatControl.h"
 #include "game/hud/WellControl.h"
 #include "game/hud/WhetherTimeControl.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/pests/Bug.h"
 #include "tests/game/hud/FarmHudKit.h"
 #include "tests/game/hud/FarmHudScene.h"

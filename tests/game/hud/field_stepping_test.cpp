@@ -17,9 +17,9 @@
 #include "game/farm/ProductStorage.h"
 #include "game/farm/WaterStorage.h"
 #include "game/hud/FieldControl.h"
-#include "game/items/Altar.h"
+#include "game/farm/Altar.h"
 #include "game/pests/Bug.h"
-#include "game/pests/Helper.h"
+#include "game/farm/Helper.h"
 #include "tests/game/hud/FarmHudKit.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/farm/Vegetation.h"
 #include "game/day/GameScreen.h"
 #include "game/hud/WellControl.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/progress/TutorialManager.h"
 #include "game/session/User.h"
 #include "tests/game/hud/DayScreenKit.h"

@@ -15,7 +15,7 @@
 #include "game/hud/PauseScreen.h"
 #include "game/hud/StorageFullSignControl.h"
 #include "game/items/InventoryManager.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "tests/game/hud/DayScreenKit.h"
 
 using zorel::green_vale::GameScreen;

@@ -13,9 +13,9 @@
 #include "game/hud/FieldControl.h"
 #include "game/hud/HintLayer.h"
 #include "game/farm/WaterStorage.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/pests/Bug.h"
-#include "game/pests/Helper.h"
+#include "game/farm/Helper.h"
 #include "tests/game/hud/FarmHudKit.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/hud/ItemStatControl.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/session/QuestInfoStore.h"
 #include "tests/game/hud/FarmHudKit.h"
 

@@ -18,7 +18,7 @@
 #include "game/farm/WaterStorage.h"
 #include "game/hud/FieldControl.h"
 #include "game/hud/WellControl.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/state/SaveFiles.h"
 #include "game/state/SavedClasses.h"
 #include "tests/game/hud/FarmHudKit.h"

@@ -7,7 +7,7 @@
 #include "game/frontend/FrontEndScreens.h"
 #include "game/hud/HudServices.h"
 #include "game/items/InventoryItem.h"
-#include "game/items/Items.h"
+#include "game/farm/Items.h"
 #include "game/state/GameEventsListener.h"
 #include "game/pests/Pests.h"
 #include "game/items/VisualObject.h"

@@ -8,7 +8,7 @@
 #include "core/lumora/gui/text/text_test_kit.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/farm/Farm.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/items/Weapon.h"
 #include "game/session/GameRoot.h"
 #include "game/state/GameHolder.h"

@@ -10,7 +10,7 @@
 #include "engine/base/Random15.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/GameResourceManager.h"
-#include "game/items/PowerUps.h"
+#include "game/farm/PowerUps.h"
 #include "tests/game/farm/PlantTestKit.h"
 
 namespace poweruptest {

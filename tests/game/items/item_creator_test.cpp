@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/items/ItemCreator.h"
+#include "game/farm/ItemCreator.h"
 #include "game/items/InventoryManager.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/items/QuestItem.h"
-#include "game/items/StorageItems.h"
+#include "game/farm/StorageItems.h"
 #include "game/items/Weapon.h"
 #include "game/session/GameRoot.h"
 #include "tests/game/items/ItemDataKit.h"

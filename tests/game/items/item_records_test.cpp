@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "game/items/DroppedItem.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/items/QuestItem.h"
-#include "game/items/StorageItems.h"
+#include "game/farm/StorageItems.h"
 #include "game/items/UpgradeFarmItem.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/items/Weapon.h"
-#include "game/items/WellItem.h"
+#include "game/farm/WellItem.h"
 #include "game/state/GameHolder.h"
 #include "tests/core/support/StreamBytes.h"
 #include "tests/game/items/ItemDataKit.h"

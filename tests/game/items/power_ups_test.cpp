@@ -10,7 +10,7 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "game/farm/Obstacle.h"
-#include "game/items/PowerUpItem.h"
+#include "game/farm/PowerUpItem.h"
 #include "game/pests/Bug.h"
 #include "game/state/GameHolder.h"
 #include "game/state/SaveFiles.h"

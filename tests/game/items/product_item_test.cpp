@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "tests/game/items/ItemDataKit.h"
 
 using namespace zorel::green_vale;

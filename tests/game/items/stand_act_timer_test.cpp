@@ -5,7 +5,7 @@
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "engine/base/Random15.h"
-#include "game/items/StandActTimer.h"
+#include "game/farm/StandActTimer.h"
 #include "tests/game/farm/FarmTestKit.h"
 
 namespace {

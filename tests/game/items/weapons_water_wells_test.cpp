@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/items/UpgradeFarmItem.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/items/Weapon.h"
-#include "game/items/WellItem.h"
+#include "game/farm/WellItem.h"
 #include "tests/game/items/ItemDataKit.h"
 
 using namespace zorel::green_vale;

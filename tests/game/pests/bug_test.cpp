@@ -11,7 +11,7 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "game/farm/ProductOnVegetation.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "tests/game/pests/PestTestKit.h"
 
 namespace {

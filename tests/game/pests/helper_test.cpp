@@ -13,8 +13,8 @@
 #include "game/state/DifficultParams.h"
 #include "game/farm/ProductOnVegetation.h"
 #include "game/farm/ProductStorage.h"
-#include "game/pests/Helper.h"
-#include "game/pests/HelperTarget.h"
+#include "game/farm/Helper.h"
+#include "game/farm/HelperTarget.h"
 #include "tests/game/items/PowerUpTestKit.h"
 
 using namespace zorel::green_vale;

@@ -7,7 +7,7 @@
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "game/state/GameEvents.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/state/GameEventsListener.h"
 #include "game/towns/Town.h"
 #include "game/session/GameRoot.h"

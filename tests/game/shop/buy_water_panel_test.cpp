@@ -10,7 +10,7 @@
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/Input.h"
 #include "core/lumora/gui/text/StringButton.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/shop/BuyWaterControl.h"
 #include "tests/game/items/ItemDataKit.h"
 #include "tests/game/shop/ShopPanelsKit.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/lumora/gui/AnimationSpot.h"
-#include "game/items/PowerUps.h"
+#include "game/farm/PowerUps.h"
 #include "game/shop/PowerUpShopItem.h"
 #include "game/shop/ShopItemRegistry.h"
 #include "tests/game/items/PowerUpTestKit.h"

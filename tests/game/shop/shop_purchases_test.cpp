@@ -8,7 +8,7 @@
 
 #include "game/farm/ProductStorage.h"
 #include "game/farm/WaterStorage.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/shop/ShopPurchases.h"
 #include "tests/game/items/ItemDataKit.h"
 #include "tests/game/shop/ShopPanelsKit.h"

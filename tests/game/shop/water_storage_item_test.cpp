@@ -10,7 +10,7 @@
 #include "game/farm/ChangeCapacityObject.h"
 #include "game/farm/WaterStorage.h"
 #include "game/hud/ControlsHolder.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/progress/TutorialManager.h"
 #include "game/shop/BuyWaterControl.h"
 #include "game/shop/WaterStorageShopItem.h"

@@ -15,7 +15,7 @@
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "engine/res/ImageLib.h"
 #include "game/hud/ControlsHolder.h"
-#include "game/items/WellItem.h"
+#include "game/farm/WellItem.h"
 #include "tests/game/items/ItemDataKit.h"
 #include "game/shop/ShopControl.h"
 #include "game/shop/ShopItemRegistry.h"

@@ -17,7 +17,7 @@
 #include "game/state/DifficultParams.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemIcon.h"
-#include "game/items/ItemCreator.h"
+#include "game/farm/ItemCreator.h"
 #include "game/state/GameServices.h"
 #include "game/towns/Town.h"
 #include "tests/game/towns/RoadTestKit.h"

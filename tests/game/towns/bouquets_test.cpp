@@ -11,7 +11,7 @@
 #include "game/state/DifficultParams.h"
 #include "game/hud/AutoBouquetLevelControl.h"
 #include "game/items/InventoryManager.h"
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 #include "game/progress/TutorialManager.h"
 #include "game/state/GameServices.h"
 #include "game/state/SavedClasses.h"

@@ -1,10 +1,10 @@
-#include "game/items/PowerUpItem.h"
+#include "game/farm/PowerUpItem.h"
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "core/io/RefsIo.h"
 #include "game/farm/Farm.h"
-#include "game/items/PowerUps.h"
+#include "game/farm/PowerUps.h"
 #include "game/state/Game.h"
 #include "game/state/GameHolder.h"
 

@@ -1,4 +1,4 @@
-#include "game/items/WellItem.h"
+#include "game/farm/WellItem.h"
 
 #include "core/Exception.h"
 #include "core/TextConvert.h"

@@ -1,4 +1,4 @@
-#include "game/items/PowerUpObject.h"
+#include "game/farm/PowerUpObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/items/Owl.h"
+#include "game/farm/Owl.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/farm/Farm.h"
-#include "game/items/PowerUpObject.h"
+#include "game/farm/PowerUpObject.h"
 #include "game/state/Game.h"
 
 namespace zorel {

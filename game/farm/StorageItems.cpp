@@ -1,4 +1,4 @@
-#include "game/items/StorageItems.h"
+#include "game/farm/StorageItems.h"
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"

@@ -1,4 +1,4 @@
-#include "game/items/Product.h"
+#include "game/farm/Product.h"
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"

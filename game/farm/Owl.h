@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/math/Point2.h"
-#include "game/items/StandActTimer.h"
+#include "game/farm/StandActTimer.h"
 #include "game/items/VisualObject.h"
 
 namespace zorel {

@@ -1,8 +1,8 @@
-#include "game/items/ProductBonuses.h"
+#include "game/farm/ProductBonuses.h"
 
 #include "game/farm/Farm.h"
 #include "game/farm/WaterStorage.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/state/Game.h"
 
 namespace zorel {

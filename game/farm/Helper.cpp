@@ -1,4 +1,4 @@
-#include "game/pests/Helper.h"
+#include "game/farm/Helper.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@
 #include "game/farm/Farm.h"
 #include "game/pests/BugAnimationSet.h"
 #include "game/pests/BugMover.h"
-#include "game/pests/HelperTarget.h"
+#include "game/farm/HelperTarget.h"
 #include "game/state/Game.h"
 #include "game/state/GameServices.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Neptune statue: clicked while active, it wounds every pest on the field by one random
 // amount, never killing one, and raises their prize factor.
-#include "game/items/PowerUpObject.h"
+#include "game/farm/PowerUpObject.h"
 
 namespace zorel {
 namespace green_vale {

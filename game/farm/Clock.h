@@ -1,7 +1,7 @@
 #pragma once
 // The clock: clicked while active, it slows every pest down by its level's factor for its
 // level's time of running day.
-#include "game/items/PowerUpObject.h"
+#include "game/farm/PowerUpObject.h"
 
 namespace zorel {
 namespace green_vale {

@@ -3,7 +3,7 @@
 // names at its level's drop point, where the player picks it up.
 #include <string>
 
-#include "game/items/PowerUpObject.h"
+#include "game/farm/PowerUpObject.h"
 
 namespace zorel {
 namespace green_vale {

@@ -10,7 +10,7 @@
 #include "core/Stopwatch.h"
 #include "core/math/Point2.h"
 #include "core/math/Vector2.h"
-#include "game/items/StandActTimer.h"
+#include "game/farm/StandActTimer.h"
 #include "game/items/VisualObject.h"
 
 namespace Nimb {

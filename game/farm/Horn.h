@@ -3,7 +3,7 @@
 // one a second, each worth more prizes.
 #include <string>
 
-#include "game/items/PowerUpObject.h"
+#include "game/farm/PowerUpObject.h"
 
 namespace zorel {
 namespace green_vale {

@@ -1,4 +1,4 @@
-#include "game/items/ItemCreator.h"
+#include "game/farm/ItemCreator.h"
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/ValueUpdaters.h"
@@ -6,11 +6,11 @@
 #include "game/app/GameResourceManager.h"
 #include "game/app/TextLists.h"
 #include "game/farm/Vegetation.h"
-#include "game/items/StorageItems.h"
+#include "game/farm/StorageItems.h"
 #include "game/items/UpgradeFarmItem.h"
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 #include "game/items/Weapon.h"
-#include "game/items/WellItem.h"
+#include "game/farm/WellItem.h"
 
 namespace zorel {
 namespace green_vale {

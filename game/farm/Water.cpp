@@ -1,4 +1,4 @@
-#include "game/items/Water.h"
+#include "game/farm/Water.h"
 
 #include "core/lumora/xml/Document.h"
 #include "game/app/GameResourceManager.h"

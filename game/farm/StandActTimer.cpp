@@ -1,4 +1,4 @@
-#include "game/items/StandActTimer.h"
+#include "game/farm/StandActTimer.h"
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/ValueUpdaters.h"

@@ -324,14 +324,23 @@ bool PlayerEyes::purchase_panel(SeenControl& buy, SeenControl& cancel) const {
   return true;
 }
 
-std::vector<PlayerEyes::Seed> PlayerEyes::affordable_seeds() const {
+std::vector<PlayerEyes::Seed> PlayerEyes::offered_seeds() const {
   std::vector<Seed> seeds;
   gv::BuyVegetationControl* chooser = find_chooser(app_.mWidgetManager->popupCommandWidget);
   if (chooser == nullptr) return seeds;
   const zorel::math::Point2I origin = chooser->absolute_position();
   for (const auto& offer : chooser->offers())
-    if (offer.affordable)
-      seeds.push_back({{origin.x() + offer.x + 6, origin.y() + offer.y + 6}, offer.vegetation ? offer.vegetation->name() : ""});
+    seeds.push_back({{origin.x() + offer.x + 6, origin.y() + offer.y + 6},
+                     offer.vegetation ? offer.vegetation->name() : "",
+                     offer.price,
+                     offer.affordable});
+  return seeds;
+}
+
+std::vector<PlayerEyes::Seed> PlayerEyes::affordable_seeds() const {
+  std::vector<Seed> seeds = offered_seeds();
+  seeds.erase(std::remove_if(seeds.begin(), seeds.end(), [](const Seed& seed) { return !seed.affordable; }),
+              seeds.end());
   return seeds;
 }
 

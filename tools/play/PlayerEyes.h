@@ -102,11 +102,15 @@ class PlayerEyes {
   int planted_beds() const;
   int plants_of(const std::string& plant) const;  // beds of the current farm growing this kind
   int empty_beds() const;
-  // In the farm shop's plant chooser: the plants within the money, a point on each picture.
+  // In the farm shop's plant chooser: each plant offered, a point on its picture, its price;
+  // and those within the money.
   struct Seed {
     WindowPoint at;
     std::string plant;  // the plant's kind ("carrot"); its products are "p_carrot_<tier>"
+    int price = 0;
+    bool affordable = false;
   };
+  std::vector<Seed> offered_seeds() const;
   std::vector<Seed> affordable_seeds() const;
   // The purchase panel a click on a shop object opened (a bed): its buy button, enabled only
   // when the money covers the price, and its cancel button.

@@ -169,6 +169,15 @@ void ScriptedPlayer::show_screen_(const std::string& screen) {
   for (const auto& wanted : eyes_->wanted_items()) shown << " " << wanted.first << " x" << wanted.second;
   shown << (eyes_->delivery_ready() ? "; a delivery is ready" : "") << "; products " << eyes_->products()
         << ", water " << eyes_->water();
+  const SeenFigures f = eyes_->figures();
+  shown << "\n    money " << f.money << ", beds " << eyes_->planted_beds() << " planted and " << eyes_->empty_beds()
+        << " empty, cheapest seed " << eyes_->cheapest_seed_price() << ", next bed " << eyes_->next_bed_price();
+  const std::vector<PlayerEyes::Seed> seeds = eyes_->offered_seeds();
+  if (!seeds.empty()) {
+    shown << "\n    seeds offered:";
+    for (const PlayerEyes::Seed& seed : seeds)
+      shown << " " << seed.plant << " " << seed.price << (seed.affordable ? "" : " (too dear)");
+  }
   const FieldView field = eyes_->field();
   if (field.on_field) {
     shown << "\n    field: " << field.seconds_left << " s left, " << eyes_->planted_beds() << " planted;";
@@ -223,7 +232,6 @@ const std::map<std::string, std::vector<std::string>>& road_buttons() {
       {"root/continue_day_screen", {"/cancel"}},
       {"root/screens/gain_medal_screen", {"/back"}},
       {"root/message_screen", {"/yes", "/ok"}},
-      {"N5zorel10green_vale14TutorialScreenE", {"/close_button"}},
   };
   return buttons;
 }
@@ -487,6 +495,7 @@ bool ScriptedPlayer::act_on_field_tip_() {
     }
   }
   if (nearest == nullptr) return false;
+  ++result_.field_tips;
   click_at_(nearest->x, nearest->y);
   return true;
 }

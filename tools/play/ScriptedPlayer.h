@@ -63,6 +63,7 @@ struct PlayResult {
   int deliveries = 0;       // quest deliveries handed over
   int talks = 0;            // quest dialogs opened
   int beds_bought = 0;
+  int field_tips = 0;          // clicks on the field through a tip without a close button
   int money_before_sale = -1;  // on the first bouquets screen, as it opened
   int money_after_sale = -1;   // as the player left it
 };

@@ -111,6 +111,12 @@ lumora::EventProcessResult TextWithButton::process_event(lumora::events::Event& 
   return false;
 }
 
+bool TextWithButton::plant_done() const {
+  const Vegetation* plant = tutorial_plant_();
+  if (plant == nullptr || !on_close_) return false;
+  return id_ == "flower" ? !plant->has_products() : !plant->needs_water();
+}
+
 void TextWithButton::on_draw(Nimb::Graphics* g) { text_.draw(g); }
 
 TutorialScreen::TutorialScreen(lumora::ScreenSystem* system, Game* game, const std::string& id)
@@ -220,6 +226,11 @@ void TutorialScreen::refresh_fader_() {
 
 void TutorialScreen::on_calculate() {
   lumora::BasicScreen::on_calculate();
+  auto* text = balloon_ ? dynamic_cast<TextWithButton*>(balloon_->content()) : nullptr;
+  if (text != nullptr && text->plant_done()) {
+    close_requested_ = true;
+    game_->set_tutorial_object(nullptr);
+  }
   if (!close_requested_) return;
   close_requested_ = false;
   if (screens::ScreenSystem* system = screen_system()) system->pop_screen();

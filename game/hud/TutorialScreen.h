@@ -43,6 +43,10 @@ class TextWithButton : public lumora::Control {
   const lumora::TextSpot& text() const { return text_; }
   // The cursor mode the last move over the field set (1 "normal", 2 gather, 5 pour), 0 before.
   int cursor_mode() const { return cursor_mode_; }
+  // A "flower" or "water" step whose plant no longer bears a flower or thirsts: what it asks
+  // was done before it showed (a click in the same instant as the flower or the thirst), and
+  // no click could ever close it.
+  bool plant_done() const;
 
  private:
   // The plant of a "flower" or "water" step, when the game has one standing on a ridge.

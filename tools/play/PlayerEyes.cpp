@@ -7,6 +7,7 @@
 
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/screens/BasicScreen.h"
+#include "engine/gfx/Image.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "game/app/App.h"
@@ -15,6 +16,7 @@
 #include "game/session/User.h"
 #include "game/farm/Farm.h"
 #include "game/farm/FlyingProduct.h"
+#include "game/farm/Obstacle.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
 #include "game/day/FarmDayControls.h"
@@ -44,6 +46,7 @@
 #include "game/shop/RidgesShopItem.h"
 #include "game/shop/ShopControl.h"
 #include "game/shop/SellProductsControl.h"
+#include "game/shop/SellShopVegetation.h"
 #include "game/farm/BouquetItem.h"
 #include "game/towns/BouquetItems.h"
 #include "game/farm/FarmBouquets.h"
@@ -290,33 +293,28 @@ int PlayerEyes::empty_beds() const {
 
 namespace {
 
-gv::BuyVegetationControl* find_chooser(Nimb::Widget* widget) {
+// The first shown control of type T in a widget tree, front to back as the tree lists it.
+template <typename T>
+T* find_shown(Nimb::Widget* widget) {
   if (widget == nullptr || !widget->visible) return nullptr;
-  if (auto* chooser = dynamic_cast<gv::BuyVegetationControl*>(zorel::lumora::Control::from_widget(widget))) return chooser;
+  if (auto* found = dynamic_cast<T*>(zorel::lumora::Control::from_widget(widget))) return found;
   for (Nimb::Widget* child : widget->widgets)
-    if (gv::BuyVegetationControl* chooser = find_chooser(child)) return chooser;
+    if (T* found = find_shown<T>(child)) return found;
   return nullptr;
 }
 
-}  // namespace
-
-namespace {
-
-gv::BuyShopItemControl* find_buy_panel(Nimb::Widget* widget) {
-  if (widget == nullptr || !widget->visible) return nullptr;
-  if (auto* panel = dynamic_cast<gv::BuyShopItemControl*>(zorel::lumora::Control::from_widget(widget))) return panel;
-  for (Nimb::Widget* child : widget->widgets)
-    if (gv::BuyShopItemControl* panel = find_buy_panel(child)) return panel;
-  return nullptr;
+// A shop's pop-up or panel of type T: over the screen first, then in the top screen's tree.
+template <typename T>
+T* find_panel(gv::App& app) {
+  if (T* found = find_shown<T>(app.mWidgetManager->popupCommandWidget)) return found;
+  auto* basic = dynamic_cast<zorel::lumora::BasicScreen*>(app.farm_screen_system().top_screen());
+  return basic != nullptr && basic->control() != nullptr ? find_shown<T>(basic->control()->widget()) : nullptr;
 }
 
 }  // namespace
 
 bool PlayerEyes::purchase_panel(SeenControl& buy, SeenControl& cancel) const {
-  gv::BuyShopItemControl* panel = find_buy_panel(app_.mWidgetManager->popupCommandWidget);
-  auto* basic = dynamic_cast<zorel::lumora::BasicScreen*>(app_.farm_screen_system().top_screen());
-  if (panel == nullptr && basic != nullptr && basic->control() != nullptr)
-    panel = find_buy_panel(basic->control()->widget());
+  gv::BuyShopItemControl* panel = find_panel<gv::BuyShopItemControl>(app_);
   if (panel == nullptr) return false;
   buy = seen_control(panel->buy_button());
   buy.enabled = buy.enabled && !panel->buy_button().widget()->disabled;
@@ -324,14 +322,31 @@ bool PlayerEyes::purchase_panel(SeenControl& buy, SeenControl& cancel) const {
   return true;
 }
 
-std::vector<PlayerEyes::Seed> PlayerEyes::affordable_seeds() const {
+bool PlayerEyes::sale_panel(SeenControl& sell, SeenControl& cancel) const {
+  gv::SellShopVegetation* panel = find_panel<gv::SellShopVegetation>(app_);
+  if (panel == nullptr) return false;
+  sell = seen_control(panel->sell_button());
+  cancel = seen_control(panel->cancel_button());
+  return true;
+}
+
+std::vector<PlayerEyes::Seed> PlayerEyes::offered_seeds() const {
   std::vector<Seed> seeds;
-  gv::BuyVegetationControl* chooser = find_chooser(app_.mWidgetManager->popupCommandWidget);
+  gv::BuyVegetationControl* chooser = find_shown<gv::BuyVegetationControl>(app_.mWidgetManager->popupCommandWidget);
   if (chooser == nullptr) return seeds;
   const zorel::math::Point2I origin = chooser->absolute_position();
   for (const auto& offer : chooser->offers())
-    if (offer.affordable)
-      seeds.push_back({{origin.x() + offer.x + 6, origin.y() + offer.y + 6}, offer.vegetation ? offer.vegetation->name() : ""});
+    seeds.push_back({{origin.x() + offer.x + 6, origin.y() + offer.y + 6},
+                     offer.vegetation ? offer.vegetation->name() : "",
+                     offer.price,
+                     offer.affordable});
+  return seeds;
+}
+
+std::vector<PlayerEyes::Seed> PlayerEyes::affordable_seeds() const {
+  std::vector<Seed> seeds = offered_seeds();
+  seeds.erase(std::remove_if(seeds.begin(), seeds.end(), [](const Seed& seed) { return !seed.affordable; }),
+              seeds.end());
   return seeds;
 }
 
@@ -341,6 +356,22 @@ std::vector<WindowPoint> PlayerEyes::beds_for_sale() const {
   std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
   if (!farm) return beds;
   for (const auto& ridge : farm->not_installed_ridges()) beds.push_back({ridge->position().x(), ridge->position().y()});
+  return beds;
+}
+
+std::vector<PlayerEyes::Bed> PlayerEyes::built_beds() const {
+  std::vector<Bed> beds;
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  if (!farm) return beds;
+  for (const auto& ridge : farm->installed_ridges()) {
+    const gv::Obstacle* bed = ridge->obstacle().get();
+    if (!ridge->veg_name().empty() || bed == nullptr || bed->image() == nullptr) continue;
+    // The middle of the bed's picture, where the shop finds the bed under the pointer.
+    beds.push_back({window_point(bed->position().x() + bed->image_offset().x() + bed->image()->GetWidth() / 2,
+                                 bed->position().y() + bed->image_offset().y() + bed->image()->GetHeight() / 2),
+                    ridge->vegetation() ? ridge->vegetation()->name() : ""});
+  }
   return beds;
 }
 
@@ -538,6 +569,12 @@ int PlayerEyes::products() const {
   std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
   gv::InventoryGroup* group = farm ? farm->inventory().find_group("product") : nullptr;
   return group ? group->total_count() : 0;
+}
+
+int PlayerEyes::crate_capacity() const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  return farm ? farm->product_storage_capacity() : 0;
 }
 
 int PlayerEyes::cheapest_seed_price() const {

@@ -102,17 +102,31 @@ class PlayerEyes {
   int planted_beds() const;
   int plants_of(const std::string& plant) const;  // beds of the current farm growing this kind
   int empty_beds() const;
-  // In the farm shop's plant chooser: the plants within the money, a point on each picture.
+  // In the farm shop's plant chooser: each plant offered, a point on its picture, its price;
+  // and those within the money.
   struct Seed {
     WindowPoint at;
     std::string plant;  // the plant's kind ("carrot"); its products are "p_carrot_<tier>"
+    int price = 0;
+    bool affordable = false;
   };
+  std::vector<Seed> offered_seeds() const;
   std::vector<Seed> affordable_seeds() const;
   // The purchase panel a click on a shop object opened (a bed): its buy button, enabled only
   // when the money covers the price, and its cancel button.
   bool purchase_panel(SeenControl& buy, SeenControl& cancel) const;
   // In the farm shop: where the beds still for sale stand, faint on the field.
   std::vector<WindowPoint> beds_for_sale() const;
+  // In the farm shop: each built bed that takes any plant, its middle in the window and the
+  // kind it grows (empty when none). A click there opens the plant chooser for an empty bed,
+  // the sale panel for a planted one.
+  struct Bed {
+    WindowPoint at;
+    std::string plant;
+  };
+  std::vector<Bed> built_beds() const;
+  // The sale panel a click on a planted bed opened: its sell and cancel buttons.
+  bool sale_panel(SeenControl& sell, SeenControl& cancel) const;
   // The quests the towns of the game hold open.
   int open_quests() const;
   // What the open deliveries of every open town ask for, as the journal lists it: item name
@@ -134,8 +148,9 @@ class PlayerEyes {
   // Centres of the first crate and the first barrel of the current farm.
   WindowPoint crate_point() const;
   WindowPoint barrel_point() const;
-  // Products held in the farm's crates.
+  // Products held in the farm's crates, and what the crates hold in all.
   int products() const;
+  int crate_capacity() const;
   // The cheapest plant the farm shop offers for an empty bed; 0 when none.
   int cheapest_seed_price() const;
   // Gold (crystals) needed for the next bed of the farm; 0 when none is for sale.

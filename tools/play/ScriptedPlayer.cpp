@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include "game/app/App.h"
@@ -91,8 +93,16 @@ bool ScriptedPlayer::click_(const std::string& control) {
   return true;
 }
 
-void ScriptedPlayer::click_at_(int x, int y) {
-  const WindowPoint at = eyes_->window_point(x, y);
+void ScriptedPlayer::click_at_(int x, int y) { click_window_(eyes_->window_point(x, y)); }
+
+void ScriptedPlayer::click_window_(const WindowPoint& at) {
+  if (options_.verbose) {
+    SeenControl under;
+    for (const SeenControl& c : eyes_->controls())
+      if (c.enabled && at.x >= c.x && at.y >= c.y && at.x < c.x + c.width && at.y < c.y + c.height) under = c;
+    log_("[" + std::to_string(eyes_->now_ms() / 1000.0) + " s] click " + std::to_string(at.x) + "," +
+         std::to_string(at.y) + (under.path.empty() ? "" : " on " + under.path));
+  }
   hand_->click(at.x, at.y);
 }
 
@@ -139,6 +149,7 @@ void ScriptedPlayer::note_day_end_() {
   if (field.seconds_left > 0) day_running_ = f.day;
   if (field.seconds_left > 0 || day_running_ != f.day) return;
   last_day_logged_ = f.day;
+  if (eyes_->products() >= eyes_->crate_capacity()) full_crates_day_ = f.day;
   DayLine line;
   line.figures = f;
   line.quests = eyes_->open_quests();
@@ -150,7 +161,8 @@ void ScriptedPlayer::note_day_end_() {
   text << "day " << f.day << ": money " << f.money << ", experience " << f.experience << ", level " << f.level
        << ", medals " << f.medals << ", open quests " << line.quests << ", at " << line.location << "; sold "
        << result_.products_sold << ", bouquets " << result_.bouquets_made << ", deliveries " << result_.deliveries
-       << ", beds bought " << result_.beds_bought << "; resident " << line.resident_bytes / 1024 << " KiB, heap "
+       << ", beds bought " << result_.beds_bought << ", barrels " << result_.barrels_bought << ", crates "
+       << result_.crates_bought << ", plants sold " << result_.plants_sold << "; resident " << line.resident_bytes / 1024 << " KiB, heap "
        << line.heap_bytes / 1024 << " KiB";
   log_(text.str());
   if (f.day >= options_.last_day) {
@@ -169,6 +181,17 @@ void ScriptedPlayer::show_screen_(const std::string& screen) {
   for (const auto& wanted : eyes_->wanted_items()) shown << " " << wanted.first << " x" << wanted.second;
   shown << (eyes_->delivery_ready() ? "; a delivery is ready" : "") << "; products " << eyes_->products()
         << ", water " << eyes_->water();
+  const SeenFigures f = eyes_->figures();
+  shown << "\n    money " << f.money << ", beds " << eyes_->planted_beds() << " planted and " << eyes_->empty_beds()
+        << " empty, cheapest seed " << eyes_->cheapest_seed_price() << ", next bed " << eyes_->next_bed_price()
+        << "; growing:";
+  for (const PlayerEyes::Bed& bed : eyes_->built_beds()) shown << " " << (bed.plant.empty() ? "-" : bed.plant);
+  const std::vector<PlayerEyes::Seed> seeds = eyes_->offered_seeds();
+  if (!seeds.empty()) {
+    shown << "\n    seeds offered:";
+    for (const PlayerEyes::Seed& seed : seeds)
+      shown << " " << seed.plant << " " << seed.price << (seed.affordable ? "" : " (too dear)");
+  }
   const FieldView field = eyes_->field();
   if (field.on_field) {
     shown << "\n    field: " << field.seconds_left << " s left, " << eyes_->planted_beds() << " planted;";
@@ -183,11 +206,12 @@ void ScriptedPlayer::turn_() {
   const long long look = eyes_->now_ms();
   if (look < next_look_ms_) return;
   next_look_ms_ = look + kLookGapMs;
-  if (options_.set_up && !set_up_done_ && session_->get_game()) {
+  const std::string screen = eyes_->screen();
+  if (options_.set_up && !set_up_done_ && session_->get_game() &&
+      (options_.set_up_screen.empty() || screen == options_.set_up_screen)) {
     set_up_done_ = true;
     options_.set_up(*session_->get_game());
   }
-  const std::string screen = eyes_->screen();
   if (screen != last_screen_) {
     last_screen_ = screen;
     screen_since_ms_ = eyes_->now_ms();
@@ -223,7 +247,6 @@ const std::map<std::string, std::vector<std::string>>& road_buttons() {
       {"root/continue_day_screen", {"/cancel"}},
       {"root/screens/gain_medal_screen", {"/back"}},
       {"root/message_screen", {"/yes", "/ok"}},
-      {"N5zorel10green_vale14TutorialScreenE", {"/close_button"}},
   };
   return buttons;
 }
@@ -335,7 +358,7 @@ bool ScriptedPlayer::act_in_shop_() {
     }
     crate_hovered_ = false;
     bouquets_day_ = f.day;
-    hand_->click(crate.x, crate.y);
+    click_window_(crate);
     return true;
   }
   // A delivery the crates now hold: to the town with it, once a day.
@@ -343,11 +366,21 @@ bool ScriptedPlayer::act_in_shop_() {
     town_trip_day_ = f.day;
     return true;
   }
-  // A bed in the popup of a faint one: bought when it leaves a seed's money.
+  // The sale panel of a planted bed: sold when the player meant to make room.
+  SeenControl sell, keep;
+  if (eyes_->sale_panel(sell, keep)) {
+    const SeenControl& take = selling_ ? sell : keep;
+    if (selling_) ++result_.plants_sold;
+    selling_ = false;
+    click_at_(take.centre_x(), take.centre_y());
+    return true;
+  }
+  // A purchase panel (a bed, a barrel, a crate): bought when the money covers it.
   SeenControl buy, cancel;
   if (eyes_->purchase_panel(buy, cancel)) {
     const SeenControl& take = buy.enabled ? buy : cancel;
-    if (buy.enabled) ++result_.beds_bought;
+    if (buy.enabled) ++*(buying_ ? buying_ : &result_.beds_bought);
+    buying_ = nullptr;
     click_at_(take.centre_x(), take.centre_y());
     return true;
   }
@@ -372,25 +405,65 @@ bool ScriptedPlayer::act_in_shop_() {
     if (!beds.empty()) {
       bed_tries_day_ = f.day;
       const WindowPoint at = eyes_->window_point(beds.front().x, beds.front().y);
-      hand_->click(at.x, at.y);
+      click_window_(at);
       return true;
     }
   }
-  if (eyes_->empty_beds() > 0 && f.money >= eyes_->cheapest_seed_price() && click_("/buy_veg")) return true;
+  // An empty bed, clicked itself: "Plant" stays bound to the bed planted last while "Sell
+  // plant" shows, and follows the pointer only over another bed.
+  // Each empty bed in turn, so that a bed whose click opens no chooser (under another
+  // control) does not hold the hand.
+  const std::vector<PlayerEyes::Bed> beds = eyes_->built_beds();
+  std::vector<WindowPoint> empty;
+  for (const PlayerEyes::Bed& bed : beds)
+    if (bed.plant.empty()) empty.push_back(bed.at);
+  if (!empty.empty() && f.money >= eyes_->cheapest_seed_price()) {
+    click_window_(empty[static_cast<size_t>(bed_clicks_++) % empty.size()]);
+    return true;
+  }
+  if (act_on_replanting_(f, beds)) return true;
+  if (act_on_storages_(f)) return true;
   if (act_on_water_(f)) return true;
   if (eyes_->planted_beds() > 0) return click_("/start_day");
   return false;
 }
 
-// The plant whose first products an open delivery asks for and the farm grows least of;
-// with none asked for, the last (newest) one within the money.
+namespace {
+
+// The plant kind whose products a product name is ("p_romashka_2": "romashka" at tier 2), and
+// the kind's name at a tier ("romashka", "romashka_2").
+bool product_kind(const std::string& product, std::string& kind, int& tier) {
+  const size_t last = product.rfind('_');
+  if (product.rfind("p_", 0) != 0 || last == std::string::npos || last < 3) return false;
+  kind = product.substr(2, last - 2);
+  tier = std::atoi(product.c_str() + last + 1);
+  return tier >= 1;
+}
+
+std::string kind_at(const std::string& kind, int tier) { return tier == 1 ? kind : kind + "_" + std::to_string(tier); }
+
+// A plant of this kind at this tier or below, which watering raises a tier at a time.
+bool grows_into(const std::string& plant, const std::string& kind, int tier) {
+  for (int t = 1; t <= tier; ++t)
+    if (plant == kind_at(kind, t)) return true;
+  return false;
+}
+
+}  // namespace
+
+// The kind a delivery asks for (at any tier, still short of the count) that the farm grows
+// least of; with none asked for, the last (newest) one within the money.
 const PlayerEyes::Seed& ScriptedPlayer::seed_to_plant_(const std::vector<PlayerEyes::Seed>& seeds) const {
-  const std::map<std::string, int> wanted = eyes_->wanted_items();
+  std::set<std::string> asked;
+  for (const auto& wanted : eyes_->wanted_items()) {
+    std::string kind;
+    int tier = 0;
+    if (product_kind(wanted.first, kind, tier) && eyes_->held(wanted.first) < wanted.second) asked.insert(kind);
+  }
   const PlayerEyes::Seed* best = &seeds.back();
   int fewest = -1;
   for (const PlayerEyes::Seed& seed : seeds) {
-    const auto asked = wanted.find("p_" + seed.plant + "_1");
-    if (asked == wanted.end()) continue;
+    if (asked.count(seed.plant) == 0) continue;
     const int growing = eyes_->plants_of(seed.plant);
     if (fewest < 0 || growing < fewest) {
       fewest = growing;
@@ -398,6 +471,62 @@ const PlayerEyes::Seed& ScriptedPlayer::seed_to_plant_(const std::vector<PlayerE
     }
   }
   return *best;
+}
+
+
+// Every bed planted, and a delivery asks for a product no plant of the farm bears or will
+// bear once watered (the plants that bore it have grown past it): a plant that serves no
+// delivery is sold, once a day, and its bed takes the first tier of the kind asked for.
+bool ScriptedPlayer::act_on_replanting_(const SeenFigures& f, const std::vector<PlayerEyes::Bed>& beds) {
+  if (replant_day_ == f.day || f.money < 2 * eyes_->cheapest_seed_price()) return false;
+  std::vector<std::pair<std::string, int>> asked;  // kind and tier of each product still wanted
+  for (const auto& wanted : eyes_->wanted_items()) {
+    std::string kind;
+    int tier = 0;
+    if (product_kind(wanted.first, kind, tier) && eyes_->held(wanted.first) < wanted.second)
+      asked.push_back({kind, tier});
+  }
+  auto serves = [&asked](const std::string& plant) {
+    for (const auto& a : asked)
+      if (grows_into(plant, a.first, a.second)) return true;
+    return false;
+  };
+  bool missing = false;
+  for (const auto& a : asked) {
+    bool grown = false;
+    for (const PlayerEyes::Bed& bed : beds) grown = grown || grows_into(bed.plant, a.first, a.second);
+    missing = missing || !grown;
+  }
+  if (!missing) return false;
+  for (const PlayerEyes::Bed& bed : beds)
+    if (!bed.plant.empty() && !serves(bed.plant)) {
+      replant_day_ = f.day;
+      selling_ = true;
+      click_window_(bed.at);
+      return true;
+    }
+  return false;
+}
+
+// Once the beds are planted: another barrel when the barrels cannot hold a day's water
+// (three waterings a plant), another crate when the last day ended with the crates full.
+bool ScriptedPlayer::act_on_storages_(const SeenFigures& f) {
+  if (storage_day_ == f.day) return false;
+  storage_day_ = f.day;
+  const int water_needed = 3 * eyes_->planted_beds() + 3;
+  SeenControl button;
+  if (eyes_->water() + eyes_->water_room() < water_needed &&
+      eyes_->find("water_storage/buy_barrel/button", button)) {
+    buying_ = &result_.barrels_bought;
+    click_at_(button.centre_x(), button.centre_y());
+    return true;
+  }
+  if (full_crates_day_ == f.day && eyes_->find("product_storage/buy_box/button", button)) {
+    buying_ = &result_.crates_bought;
+    click_at_(button.centre_x(), button.centre_y());
+    return true;
+  }
+  return false;
 }
 
 bool ScriptedPlayer::act_on_water_(const SeenFigures& f) {
@@ -413,7 +542,11 @@ bool ScriptedPlayer::act_on_water_(const SeenFigures& f) {
   // Three waterings a plant in a day, and a few to spare.
   const int wanted = 3 * eyes_->planted_beds() + 3;
   if (water_day_ == f.day || eyes_->water() >= wanted || eyes_->water_room() == 0) return false;
-  if (eyes_->find("water_storage/buy_water/button", button) && button.x + button.y > 0) {
+  // A few tries a day: a button whose panel does not open is no offer.
+  if (water_tries_day_ != f.day) water_tries_ = 0;
+  water_tries_day_ = f.day;
+  if (water_tries_ < 3 && eyes_->find("water_storage/buy_water/button", button) && button.x + button.y > 0) {
+    ++water_tries_;
     click_at_(button.centre_x(), button.centre_y());
     return true;
   }
@@ -487,6 +620,7 @@ bool ScriptedPlayer::act_on_field_tip_() {
     }
   }
   if (nearest == nullptr) return false;
+  ++result_.field_tips;
   click_at_(nearest->x, nearest->y);
   return true;
 }
@@ -497,6 +631,23 @@ bool ScriptedPlayer::play_field_() {
   // What lies under the statistics panel at the top cannot be clicked: the panel takes it.
   field.targets.erase(std::remove_if(field.targets.begin(), field.targets.end(),
                                      [](const FieldTarget& t) { return t.y < kPanelBottom; }),
+                      field.targets.end());
+  // What stands still on the field waits out the player's reaction; pests are chased at once.
+  const long long now = eyes_->now_ms();
+  std::map<std::tuple<int, int, int>, long long> seen;
+  for (const FieldTarget& t : field.targets) {
+    if (t.kind == FieldTarget::pest) continue;
+    const auto key = std::make_tuple(static_cast<int>(t.kind), t.x, t.y);
+    const auto before = first_seen_.find(key);
+    seen[key] = before == first_seen_.end() ? now : before->second;
+  }
+  first_seen_.swap(seen);
+  field.targets.erase(std::remove_if(field.targets.begin(), field.targets.end(),
+                                     [this, now](const FieldTarget& t) {
+                                       return t.kind != FieldTarget::pest &&
+                                              now - first_seen_[std::make_tuple(static_cast<int>(t.kind), t.x, t.y)] <
+                                                  options_.reaction_ms;
+                                     }),
                       field.targets.end());
   if (field.targets.empty()) return false;
   // Pests first (they eat the plants), then whatever the cursor offers; taking turns over

@@ -7,8 +7,10 @@
 // gives up, naming the day and the screen, when nothing moves for a while.
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/shell/GameShell.h"
@@ -35,9 +37,15 @@ struct PlayOptions {
   bool stop_after_first_sale = false;  // stop once the bouquets screen was left after a sale
   std::string stop_at_screen;          // stop once this screen is on top (empty: never)
   bool verbose = false;          // also each new screen and what it shows
-  // A test's own set-up of the new game, called once when the game first stands, and its
-  // look at the game before the program ends; the player itself never calls the game.
+  // How long a flower, a thirsty plant or a prize stands on the field before the player
+  // clicks it (a person's reaction; 0: at once). The game pays quick picks and waterings
+  // double to fourfold within a second, so experience depends on it.
+  int reaction_ms = 0;
+  // A test's own set-up of the new game, called once when the game first stands (or, with
+  // `set_up_screen`, when that screen first comes on top), and its look at the game before
+  // the program ends; the player itself never calls the game.
   std::function<void(zorel::green_vale::Game&)> set_up;
+  std::string set_up_screen;
   std::function<void(zorel::green_vale::Game&)> at_end;
 };
 
@@ -63,6 +71,10 @@ struct PlayResult {
   int deliveries = 0;       // quest deliveries handed over
   int talks = 0;            // quest dialogs opened
   int beds_bought = 0;
+  int barrels_bought = 0;
+  int crates_bought = 0;
+  int plants_sold = 0;        // plants sold back to make room for a kind a delivery asks for
+  int field_tips = 0;          // clicks on the field through a tip without a close button
   int money_before_sale = -1;  // on the first bouquets screen, as it opened
   int money_after_sale = -1;   // as the player left it
 };
@@ -80,7 +92,8 @@ class ScriptedPlayer {
   void turn_();
   bool act_(const std::string& screen);
   bool click_(const std::string& control);
-  void click_at_(int x, int y);
+  void click_at_(int x, int y);  // a point of the game's picture
+  void click_window_(const WindowPoint& at);
   bool play_field_();
   bool act_on_field_tip_();
   bool act_in_shop_();
@@ -89,6 +102,8 @@ class ScriptedPlayer {
   bool worth_a_talk_(const PlayerEyes::Holder& holder) const;
   bool act_in_dialog_();
   bool act_on_water_(const SeenFigures& figures);
+  bool act_on_storages_(const SeenFigures& figures);
+  bool act_on_replanting_(const SeenFigures& figures, const std::vector<PlayerEyes::Bed>& beds);
   const PlayerEyes::Seed& seed_to_plant_(const std::vector<PlayerEyes::Seed>& seeds) const;
   void note_day_end_();
   void show_screen_(const std::string& screen);
@@ -128,6 +143,15 @@ class ScriptedPlayer {
   int water_day_ = -1;           // the day water was bought (or found not for sale)
   int barrel_hovered_day_ = -1;    // the day the player last went from the shop to the town    // the day a bed was last tried for
   bool crate_hovered_ = false;
+  std::map<std::tuple<int, int, int>, long long> first_seen_;  // field targets by kind and place
+  int full_crates_day_ = -1;  // the last day that ended with the crates full
+  int storage_day_ = -1;      // the day a barrel or a crate was last looked at in the shop
+  int* buying_ = nullptr;     // the count a purchase panel open now adds to
+  int bed_clicks_ = 0;        // clicks on empty beds, which take turns
+  int water_tries_day_ = -1;  // the day, and the clicks on "Buy water" made that day
+  int water_tries_ = 0;
+  int replant_day_ = -1;      // the day a plant was last sold to make room for another kind
+  bool selling_ = false;      // the sale panel open now was asked for
   int last_money_seen_ = 0;
   int last_products_seen_ = 0;
 };

@@ -1,8 +1,9 @@
 // The game played by the scripted player, headless and fast:
 //
-//   greenplay -changedir=<data folder> [-pace=casual|hardcore] [-days=N] [-stuck=S] [-tips] [-verbose]
+//   greenplay -changedir=<data folder> [-pace=casual|hardcore] [-days=N] [-stuck=S] [-reaction=MS] [-tips] [-verbose]
 //
-// -tips keeps the tutorial's tips on (the player closes them as it meets them).
+// -tips keeps the tutorial's tips on (the player closes them as it meets them); -reaction
+// makes the player wait that many milliseconds before clicking what appears on the field.
 // One line per farm day (day, money, experience, level, medals, quests); the exit status is
 // not zero when the player got stuck (the line names the day and the screen) or the game
 // failed.
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
       options.last_day = std::stoi(value("-days="));
     } else if (arg.rfind("-stuck=", 0) == 0) {
       options.stuck_seconds = std::stoi(value("-stuck="));
+    } else if (arg.rfind("-reaction=", 0) == 0) {
+      options.reaction_ms = std::stoi(value("-reaction="));
     } else if (arg == "-tips") {
       options.tips = true;
     } else if (arg == "-verbose") {

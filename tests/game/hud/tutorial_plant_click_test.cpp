@@ -199,3 +199,38 @@ TEST_F(PlantTutorial, OtherStepsDoNotReachThePlant) {
 }
 
 }  // namespace
+
+// A player's click in the same instant as the flower or the thirst tends the plant before
+// the step is shown: the step then asks for what no click can do any more, with the farm
+// stopped under it. It closes by itself once its plant has no flower left (or thirsts no
+// more); one flower left, or a plant still thirsty, keeps it open.
+TEST_F(PlantTutorial, AStepWhosePlantWasTendedBeforeItShowedClosesByItself) {
+  struct Case {
+    const char* what;
+    const char* id;
+    int picked;    // flowers gathered before the step shows
+    bool poured;   // the plant watered before the step shows
+    bool closes;
+  };
+  const Case cases[] = {
+      {"both flowers picked", "flower", 2, false, true},
+      {"one of the two flowers picked", "flower", 1, false, false},
+      {"the thirsty plant poured", "water", 0, true, true},
+      {"the plant still thirsty", "water", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool flower = std::string(c.id) == "flower";
+    auto plant = flower ? flowering() : thirsty();
+    w.give_water(2);
+    w.game->set_tutorial_object(plant.get());
+    const math::Point2I places[] = {{270, 130}, {320, 130}};
+    for (int i = 0; i < c.picked; ++i) EXPECT_TRUE(plant->products().gather(places[i], plant->base_point()));
+    if (c.poured) {
+      EXPECT_TRUE(plant->on_click(math::Point2I(300, 200), plant->ridge(), w.game.get()));
+    }
+    TutorialScreen screen(&system, w.game.get(), c.id);
+    EXPECT_EQ(closes(screen), c.closes);
+    EXPECT_EQ(w.game->get_tutorial_object() == nullptr, c.closes);
+  }
+}

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "engine/gfx/D3DInterface.h"
-#include "engine/gfx/DisplaySurface.h"
 #include "engine/gfx/Pixel16.h"
 #include "engine/swrender/BlitJob.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
+#include "engine/swrender/SurfaceBlitters.h"
 #include "engine/swrender/SurfacePixels.h"
 
 namespace Nimb {
@@ -52,14 +52,30 @@ struct Sample {
     for (int k = 0; k < 4; ++k) s += (t[k] & mask) * w[k];
     return s;
   }
+  void ScaleWeights(uint32_t A) {
+    a = 0;
+    for (uint32_t& weight : w) a += weight = (weight * A) >> 8;
+  }
+};
+
+// The same sample at a position exactly on a texel (both fractions 0, as an upright blit at a
+// whole position samples): the fractions forced odd make the factors 65534, 0, 0 and 0, so the
+// texel itself carries the only weight and its three neighbours need not be read.
+struct TexelSample {
+  uint32_t t, w, a;
+
+  template <class Src>
+  TexelSample(const Src& src, int64_t i) : t(src.At(i)), w(((t >> 24) * 65534u) >> 16), a(w) {}
+  uint32_t Sum(uint32_t mask) const { return (t & mask) * w; }
+  void ScaleWeights(uint32_t A) { a = w = (w * A) >> 8; }
 };
 
 template <uint32_t K>
 struct Fast16 {
   static constexpr int kBytes = 2;
-  template <class Src>
-  void operator()(const Src& src, int64_t X, int64_t Y, uint8_t* d) const {
-    const Sample s(src, X, Y);
+  Fast16(const SurfaceView&, const sw::BlitColour&) {}
+  template <class S>
+  void operator()(const S& s, uint8_t* d) const {
     const uint32_t inv5 = (256 - s.a) >> 3;
     const uint32_t c = ((s.Sum(0x00FF00FF) & 0xFF00FF00) | (s.Sum(0x0000FF00) & 0x00FF0000)) >> 8;
     const uint32_t P = K == sw::kPacked565 ? ToPacked565(c) : ToPacked555(c);
@@ -70,9 +86,9 @@ struct Fast16 {
 
 struct Fast8888 {
   static constexpr int kBytes = 4;
-  template <class Src>
-  void operator()(const Src& src, int64_t X, int64_t Y, uint8_t* d) const {
-    const Sample s(src, X, Y);
+  Fast8888(const SurfaceView&, const sw::BlitColour&) {}
+  template <class S>
+  void operator()(const S& s, uint8_t* d) const {
     const uint32_t inv = 256 - s.a, v = sw::Load32(d);
     sw::Store32(d, ((((v & 0x00FF00FF) * inv + (s.Sum(0x00FF00FF) & 0xFF00FF00)) >> 8) & 0x00FF00FF) |
                        ((((v & 0x0000FF00) * inv + (s.Sum(0x0000FF00) & 0x00FF0000)) >> 8) & 0x0000FF00));
@@ -86,9 +102,9 @@ template <int Bytes>
 struct Masked {
   static constexpr int kBytes = Bytes;
   const SurfaceView* v;
-  template <class Src>
-  void operator()(const Src& src, int64_t X, int64_t Y, uint8_t* d) const {
-    const Sample s(src, X, Y);
+  Masked(const SurfaceView& view, const sw::BlitColour&) : v(&view) {}
+  template <class S>
+  void operator()(const S& s, uint8_t* d) const {
     const uint32_t inv = 256 - s.a, old = Bytes == 2 ? sw::Load16(d) : sw::Load32(d);
     uint32_t out = 0;
     for (int c = 0; c < 3; ++c) {
@@ -106,11 +122,11 @@ struct MaskedTinted {
   const SurfaceView* v;
   uint32_t A;
   uint32_t C[3];
-  template <class Src>
-  void operator()(const Src& src, int64_t X, int64_t Y, uint8_t* d) const {
-    Sample s(src, X, Y);
-    s.a = 0;
-    for (uint32_t& w : s.w) s.a += w = (w * A) >> 8;
+  MaskedTinted(const SurfaceView& view, const sw::BlitColour& c)
+      : v(&view), A(c.A), C{uint32_t(c.color.red), uint32_t(c.color.green), uint32_t(c.color.blue)} {}
+  template <class S>
+  void operator()(S s, uint8_t* d) const {
+    s.ScaleWeights(A);
     const uint32_t inv = 256 - s.a, old = Bytes == 2 ? sw::Load16(d) : sw::Load32(d);
     uint32_t out = 0;
     for (int c = 0; c < 3; ++c) {
@@ -128,9 +144,9 @@ struct AdditiveSample {
   static constexpr int kBytes = Bytes;
   const SurfaceView* v;
   uint32_t k[3];
-  template <class Src>
-  void operator()(const Src& src, int64_t X, int64_t Y, uint8_t* d) const {
-    const Sample s(src, X, Y);
+  AdditiveSample(const SurfaceView& view, const sw::BlitColour& c) : v(&view), k{c.k[0], c.k[1], c.k[2]} {}
+  template <class S>
+  void operator()(const S& s, uint8_t* d) const {
     const uint32_t old = Bytes == 2 ? sw::Load16(d) : sw::Load32(d);
     const sw::Channel* h = v->ch;
     const uint32_t red = ((old & h[0].mask) >> h[0].shift) + (((s.Sum(0x00FF0000) >> (32 - h[0].bits)) * k[0]) >> 8);
@@ -143,13 +159,7 @@ struct AdditiveSample {
   }
 };
 
-struct RowGeometry {
-  FRect dest;  // the destination rectangle
-  float x, y, cx, cy;
-  double cosA, sinA;
-  int32_t stepX, stepY;
-  int W, H;
-};
+using RowGeometry = sw::RotateJob;
 
 // Columns [first, last] of a row whose samples keep their 2 x 2 texels inside the source;
 // false when none.
@@ -203,18 +213,48 @@ void RotateRows(const SurfaceView& view, const RowGeometry& g, const Src& src, c
     X += first * g.stepX;
     Y += first * g.stepY;
     uint8_t* d = rowBase + first * bytes;
-    for (int64_t col = first; col <= last; ++col, X += g.stepX, Y += g.stepY, d += bytes) px(src, X, Y, d);
+    if (g.stepX == 65536 && g.stepY == 0 && (X & 0xFFFF) == 0 && (Y & 0xFFFF) == 0) {
+      // Upright at a whole position: every sample of the row lies on a texel of one source row.
+      const int64_t i = (Y >> 16) * src.stride + (X >> 16);
+      for (int64_t col = 0; col <= last - first; ++col, d += bytes) px(TexelSample(src, i + col), d);
+      continue;
+    }
+    for (int64_t col = first; col <= last; ++col, X += g.stepX, Y += g.stepY, d += bytes) px(Sample(src, X, Y), d);
   }
 }
 
+// One table entry: the variant made for the blit's colour over a palettised or 32-bit source.
 template <class Variant>
-void RotateWith(const SurfaceView& view, const RowGeometry& g, const Bits* bits, const Palette* palette,
-                const Variant& px) {
-  if (palette) RotateRows(view, g, *palette, px);
-  else RotateRows(view, g, *bits, px);
+void RotateWith(const SurfaceView& view, const sw::RotateJob& job, const sw::BlitColour& colour) {
+  const Variant px(view, colour);
+  if (job.indices) RotateRows(view, job, Palette{job.indices, job.table, job.stride}, px);
+  else RotateRows(view, job, Bits{job.bits, job.stride}, px);
+}
+
+template <int Bytes>
+void PutRotate(sw::Blitters& t) {
+  t.rotate[0][sw::kFormWhite] = &RotateWith<Masked<Bytes>>;
+  t.rotate[0][sw::kFormGrey] = t.rotate[0][sw::kFormTinted] = &RotateWith<MaskedTinted<Bytes>>;
+  for (int form = 0; form < sw::kFormCount; ++form) t.rotate[1][form] = &RotateWith<AdditiveSample<Bytes>>;
 }
 
 }  // namespace
+
+namespace sw {
+
+void FillRotateBlitters(Blitters& t) {
+  const bool is16 = t.layout == kLayout565 || t.layout == kLayout555 || t.layout == kLayoutMasked16;
+  if (t.layout == kLayoutNone) return;
+  if (is16) PutRotate<2>(t);
+  else PutRotate<4>(t);
+  // The fast forms fix red above green above blue.
+  if (!t.ordered) return;
+  if (t.layout == kLayout565) t.rotate[0][kFormWhite] = &RotateWith<Fast16<kPacked565>>;
+  else if (t.layout == kLayout555) t.rotate[0][kFormWhite] = &RotateWith<Fast16<kPacked555>>;
+  else if (!is16) t.rotate[0][kFormWhite] = &RotateWith<Fast8888>;
+}
+
+}  // namespace sw
 
 void DDImage::BltRotated(Image* theSrc, float x, float y, const Rect& srcRect, const Rect& clip, const Color& theColor,
                          int drawMode, double angle, float centerX, float centerY) {
@@ -233,67 +273,50 @@ void DDImage::BltRotated(Image* theSrc, float x, float y, const Rect& srcRect, c
     MemoryImage::BltRotated(src, x, y, r, clip, theColor, drawMode, angle, centerX, centerY);
     return;
   }
+  sw::RotateJob job;
+  if (!PlaceRotated(src, x, y, r, clip, angle, centerX, centerY, job)) return;
+  if (!LockSurface()) return;
+  const SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
+  const sw::Blitters& table = SurfaceBlitters();
+  if (table.Draws() && view.pixels && view.ch[0].table) {
+    const sw::BlitColour colour = sw::MakeBlitColour(theColor, view);
+    if (sw::RotateBlitter rotate = table.rotate[drawMode == 0 ? 0 : 1][colour.form]) rotate(view, job, colour);
+  }
+  UnlockSurface();
+  DropMemoryCopies();
+}
+
+bool DDImage::PlaceRotated(Image* src, float x, float y, const Rect& r, const Rect& clip, double angle, float centerX,
+                           float centerY, sw::RotateJob& job) {
   // The clip is cut to this image and a source rectangle reaching outside its image is refused:
   // nothing outside either is read or written.
   FRect dest;
   if (!GetRotatedBltBounds(x, y, r, clip.Intersection(Rect(0, 0, mWidth, mHeight)), angle, dest, centerX, centerY))
-    return;
+    return false;
   MemoryImage* source = dynamic_cast<MemoryImage*>(src);
   if (!source || r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || int64_t(r.x) + r.width > source->mWidth ||
       int64_t(r.y) + r.height > source->mHeight)
-    return;
+    return false;
   source->CommitBits();
-  Bits bits{nullptr, source->mWidth};
-  Palette palette{nullptr, nullptr, source->mWidth};
   const int64_t origin = int64_t(r.y) * source->mWidth + r.x;
-  const bool palettised = source->HasPaletteForm();
-  if (palettised) {
-    palette.origin = source->mColorIndices.get() + origin;
-    palette.table = source->mColorTable.get();
+  job.stride = source->mWidth;
+  if (source->HasPaletteForm()) {
+    job.indices = source->mColorIndices.get() + origin;
+    job.table = source->mColorTable.get();
   } else {
     const uint32_t* pixels = source->GetBits();
-    if (!pixels) return;
-    bits.origin = pixels + origin;
+    if (!pixels) return false;
+    job.bits = pixels + origin;
   }
-  RowGeometry g;
-  g.dest = dest;
-  g.x = x, g.y = y, g.cx = centerX, g.cy = centerY;
-  g.cosA = std::cos(angle);
-  g.sinA = std::sin(angle);
-  g.stepX = int32_t(g.cosA * 65536.0);
-  g.stepY = int32_t(g.sinA * 65536.0);
-  g.W = r.width;
-  g.H = r.height;
-  if (!LockSurface()) return;
-  const SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
-  if ((view.bitCount == 16 || view.bitCount == 32) && view.pixels && view.ch[0].table) {
-    const Color color = sw::Clamped(theColor);
-    const Bits* b = palettised ? nullptr : &bits;
-    const Palette* p = palettised ? &palette : nullptr;
-    const bool is16 = view.bitCount == 16;
-    if (drawMode != 0) {
-      const sw::Tint t(color);
-      if (is16) RotateWith(view, g, b, p, AdditiveSample<2>{&view, {t.k[0], t.k[1], t.k[2]}});
-      else RotateWith(view, g, b, p, AdditiveSample<4>{&view, {t.k[0], t.k[1], t.k[2]}});
-    } else if (!sw::IsWhite(color)) {
-      const uint32_t A = uint32_t(color.alpha), C[3] = {uint32_t(color.red), uint32_t(color.green),
-                                                        uint32_t(color.blue)};
-      if (is16) RotateWith(view, g, b, p, MaskedTinted<2>{&view, A, {C[0], C[1], C[2]}});
-      else RotateWith(view, g, b, p, MaskedTinted<4>{&view, A, {C[0], C[1], C[2]}});
-    } else if (gRGBOrderedDisplay && view.Is565()) {
-      RotateWith(view, g, b, p, Fast16<sw::kPacked565>{});
-    } else if (gRGBOrderedDisplay && view.Is555()) {
-      RotateWith(view, g, b, p, Fast16<sw::kPacked555>{});
-    } else if (gRGBOrderedDisplay && !is16) {
-      RotateWith(view, g, b, p, Fast8888{});
-    } else if (is16) {
-      RotateWith(view, g, b, p, Masked<2>{&view});
-    } else {
-      RotateWith(view, g, b, p, Masked<4>{&view});
-    }
-  }
-  UnlockSurface();
-  DropMemoryCopies();
+  job.dest = dest;
+  job.x = x, job.y = y, job.cx = centerX, job.cy = centerY;
+  job.cosA = std::cos(angle);
+  job.sinA = std::sin(angle);
+  job.stepX = int32_t(job.cosA * 65536.0);
+  job.stepY = int32_t(job.sinA * 65536.0);
+  job.W = r.width;
+  job.H = r.height;
+  return true;
 }
 
 }  // namespace Nimb

@@ -3,9 +3,11 @@
 // row to the source rectangle, and the bilinear sampling with the six blend variants.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/Pixel16.h"
+#include "engine/gfx/PixelOps.h"
 #include "engine/swrender/BlitJob.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
@@ -159,12 +161,46 @@ struct AdditiveSample {
   }
 };
 
+// A row of texel samples added onto the 0xFF0000 / 0xFF00 / 0xFF layout, whose saturation tables
+// hold each channel at 255: the additive variant's arithmetic for a weight w = a x 65534 >> 16
+// on one texel (red scaled down before its factor, green and blue after), in a loop the
+// compiler vectorises. The top byte becomes 0 as in the variant.
+GV_VECTOR_CLONES
+void AddTexelRow32(uint32_t* __restrict d, const uint32_t* __restrict t, int n, uint32_t kR, uint32_t kG,
+                   uint32_t kB) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t p = t[i], v = d[i];
+    const uint32_t w = ((p >> 24) * 65534u) >> 16;
+    const uint32_t r = ((v >> 16) & 0xFF) + (((((p >> 16) & 0xFF) * w >> 8) * kR) >> 8);
+    const uint32_t g = ((v >> 8) & 0xFF) + ((((p >> 8) & 0xFF) * w * kG) >> 16);
+    const uint32_t b = (v & 0xFF) + (((p & 0xFF) * w * kB) >> 16);
+    d[i] = (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+  }
+}
+
+// The additive variant on that layout; rows sampled on texels of a 32-bit source go as a whole.
+struct AdditiveOrdered32 : AdditiveSample<4> {
+  using AdditiveSample<4>::AdditiveSample;
+  void TexelRow(uint8_t* d, const uint32_t* texels, int64_t n) const {
+    AddTexelRow32(reinterpret_cast<uint32_t*>(d), texels, int(n), k[0], k[1], k[2]);
+  }
+};
+
+template <class Variant, class = void>
+struct HasTexelRow : std::false_type {};
+template <class Variant>
+struct HasTexelRow<Variant, std::void_t<decltype(&Variant::TexelRow)>> : std::true_type {};
+
 using RowGeometry = sw::RotateJob;
 
 // Columns [first, last] of a row whose samples keep their 2 x 2 texels inside the source;
 // false when none.
+// Upright: the steps are known to be one texel across and none down, so the divisions by them
+// are shifts (an upright blit is every fractional-position blit and every unturned particle).
+template <bool Upright>
 bool ClipRow(const RowGeometry& g, int64_t X, int64_t Y, int64_t& first, int64_t& last) {
-  const int64_t W = g.W, H = g.H, sx = g.stepX, sy = g.stepY;
+  const int64_t W = g.W, H = g.H;
+  const int64_t sx = Upright ? 65536 : g.stepX, sy = Upright ? 0 : g.stepY;
   if (sx < 0) {
     if (X < 0) return false;
     first = std::max(first, (W * 65536 - 0x27FFF - X) / sx);
@@ -198,27 +234,70 @@ bool ClipRow(const RowGeometry& g, int64_t X, int64_t Y, int64_t& first, int64_t
   return first <= last;
 }
 
+// The row's position in the source, 16.16, as every row of a rotated blit works it out.
+inline void RowStart(const RowGeometry& g, int left, int row, int64_t& X, int64_t& Y) {
+  const float dx = float(left) - g.cx - g.x;
+  const float dy = float(row) - g.cy - g.y;
+  X = int64_t((double(dx) * g.cosA - double(dy) * g.sinA + g.cx) * 65536.0);
+  Y = int64_t((double(dx) * g.sinA + double(dy) * g.cosA + g.cy) * 65536.0);
+}
+
+// An upright blit (steps of one texel across, none down): a row is inside when its Y is, and its
+// columns depend on its X alone, so they are worked out again only when X changes. The same
+// columns and rows as the clipping of each row; whole-texel rows are sampled on their texels.
+template <class Variant, class Src>
+void UprightRows(const SurfaceView& view, const RowGeometry& g, const Src& src, const Variant& px) {
+  constexpr int bytes = Variant::kBytes;
+  const int top = int(g.dest.y), left = int(g.dest.x);
+  uint8_t* rowBase = view.Row(top) + int64_t(left) * bytes;
+  const int64_t lastColumn = int64_t(g.dest.width - 1);
+  int64_t columnsFor = 0, first = 0, last = -1;
+  bool known = false;
+  for (int i = 0; double(i) < g.dest.height; ++i, rowBase += view.pitch) {
+    int64_t X, Y;
+    RowStart(g, left, top + i, X, Y);
+    if (Y < 0 || Y >= int64_t(g.H - 1) * 65536) continue;
+    if (!known || X != columnsFor) {
+      known = true;
+      columnsFor = X;
+      first = 0, last = lastColumn;
+      // Y is inside here, so only the columns are cut.
+      if (!ClipRow<true>(g, X, 0, first, last)) last = first - 1;
+    }
+    if (first > last) continue;
+    uint8_t* d = rowBase + first * bytes;
+    X += first * 65536;
+    if ((X & 0xFFFF) != 0 || (Y & 0xFFFF) != 0) {
+      for (int64_t col = first; col <= last; ++col, X += 65536, d += bytes) px(Sample(src, X, Y), d);
+      continue;
+    }
+    // Every sample of the row lies on a texel of one source row.
+    const int64_t at = (Y >> 16) * src.stride + (X >> 16);
+    if constexpr (HasTexelRow<Variant>::value && std::is_same_v<Src, Bits>) {
+      px.TexelRow(d, src.origin + at, last - first + 1);
+    } else {
+      for (int64_t col = 0; col <= last - first; ++col, d += bytes) px(TexelSample(src, at + col), d);
+    }
+  }
+}
+
 template <class Variant, class Src>
 void RotateRows(const SurfaceView& view, const RowGeometry& g, const Src& src, const Variant& px) {
+  if (g.stepX == 65536 && g.stepY == 0) {
+    UprightRows(view, g, src, px);
+    return;
+  }
   constexpr int bytes = Variant::kBytes;
   const int top = int(g.dest.y), left = int(g.dest.x);
   uint8_t* rowBase = view.Row(top) + int64_t(left) * bytes;
   for (int i = 0; double(i) < g.dest.height; ++i, rowBase += view.pitch) {
-    const float dx = float(left) - g.cx - g.x;
-    const float dy = float(top + i) - g.cy - g.y;
-    int64_t X = int64_t((double(dx) * g.cosA - double(dy) * g.sinA + g.cx) * 65536.0);
-    int64_t Y = int64_t((double(dx) * g.sinA + double(dy) * g.cosA + g.cy) * 65536.0);
+    int64_t X, Y;
+    RowStart(g, left, top + i, X, Y);
     int64_t first = 0, last = int64_t(g.dest.width - 1);
-    if (!ClipRow(g, X, Y, first, last)) continue;
+    if (!ClipRow<false>(g, X, Y, first, last)) continue;
     X += first * g.stepX;
     Y += first * g.stepY;
     uint8_t* d = rowBase + first * bytes;
-    if (g.stepX == 65536 && g.stepY == 0 && (X & 0xFFFF) == 0 && (Y & 0xFFFF) == 0) {
-      // Upright at a whole position: every sample of the row lies on a texel of one source row.
-      const int64_t i = (Y >> 16) * src.stride + (X >> 16);
-      for (int64_t col = 0; col <= last - first; ++col, d += bytes) px(TexelSample(src, i + col), d);
-      continue;
-    }
     for (int64_t col = first; col <= last; ++col, X += g.stepX, Y += g.stepY, d += bytes) px(Sample(src, X, Y), d);
   }
 }
@@ -247,6 +326,8 @@ void FillRotateBlitters(Blitters& t) {
   if (t.layout == kLayoutNone) return;
   if (is16) PutRotate<2>(t);
   else PutRotate<4>(t);
+  if (t.layout == kLayoutOrdered32)
+    for (int form = 0; form < kFormCount; ++form) t.rotate[1][form] = &RotateWith<AdditiveOrdered32>;
   // The fast forms fix red above green above blue.
   if (!t.ordered) return;
   if (t.layout == kLayout565) t.rotate[0][kFormWhite] = &RotateWith<Fast16<kPacked565>>;

@@ -116,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
              {0, 0x00FCFCFC, 0}},
         Case{"RotateAdditive565", k565, Op::kRotate, 1, kWhite, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, {0, 0, 0},
              {0, 0xF7FF, 0}},
+        // A tinted additive on translucent texels (alpha 128: weight 128 x 65534 >> 16 = 127)
+        // with k = 255, 128, 0: red 255 x 127 >> 8 = 126, times 255 >> 8 = 125; green
+        // 128 x 127 x 128 >> 16 = 31; blue nothing; added to 0x10, 0x20, 0x30, top byte cleared.
+        Case{"RotateTintedAdditive8888", k8888, Op::kRotate, 1, Color(255, 128, 0, 255),
+             {0x80FF8040, 0x80FF8040, 0x80FF8040}, {0xFF102030, 0xFF102030, 0xFF102030},
+             {0xFF102030, 0x008D3F30, 0xFF102030}},
         // The fast normal form: white over black is 253 a channel on 8888 and 0xFFFF on 565.
         Case{"RotateFast8888", k8888, Op::kRotate, 0, kWhite, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, {0, 0, 0},
              {0, 0x00FDFDFD, 0}},

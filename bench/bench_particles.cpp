@@ -1,5 +1,6 @@
 // 100 particle systems of 500 additive particles each (50,000 tinted 16 x 16 sprites) drawn
-// over an 800 x 600 picture, in software and, when an OpenGL context can be made, through the
+// over an 800 x 600 picture, in software (into a memory picture and onto the software display's
+// screen surface) and, when an OpenGL context can be made, through the
 // 3-D device. The yardsticks, in the same run: pixman adding the same sprites through a solid
 // tint mask at the same places (for software), and plain OpenGL adding the same quads in one
 // draw (for the 3-D device). After the run each engine result is printed as a ratio to its
@@ -22,7 +23,9 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/ImageHost.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/swrender/DDImage.h"
 #include "engine/swrender/SWDrawTable.h"
+#include "engine/swrender/StandaloneDisplay.h"
 #include "platform/Device3D.h"
 
 namespace {
@@ -97,6 +100,21 @@ void Particles_Software(benchmark::State& state) {
   Nimb::MemoryImage target;
   target.SetBits(backdrop.data(), kW, kH);
   Nimb::Graphics g(&target);
+  for (auto _ : state) field.manager.draw(&g);
+  state.SetItemsProcessed(state.iterations() * kSystems * ParticleSystem::max_particles);
+}
+
+// The same onto the software display's screen: a surface image of the display's 32-bit format,
+// as the program draws its frames without 3-D.
+void Particles_SoftwareScreen(benchmark::State& state) {
+  Nimb::StandaloneDisplay display(platform::SurfaceFormat::XRGB8888);
+  Field field;
+  const std::vector<uint32_t> backdrop = Backdrop();
+  Nimb::DDImage screen(&display);
+  screen.SetBits(backdrop.data(), kW, kH, true);
+  screen.ValidateSurface();
+  screen.DropMemoryCopies();
+  Nimb::Graphics g(&screen);
   for (auto _ : state) field.manager.draw(&g);
   state.SetItemsProcessed(state.iterations() * kSystems * ParticleSystem::max_particles);
 }
@@ -184,6 +202,7 @@ void Yardstick_PlainGLOneDraw(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Particles_Software)->Unit(benchmark::kMillisecond);
+BENCHMARK(Particles_SoftwareScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(Particles_OpenGL)->Unit(benchmark::kMillisecond);
 BENCHMARK(Yardstick_PixmanAdd)->Unit(benchmark::kMillisecond);
 BENCHMARK(Yardstick_PlainGLOneDraw)->Unit(benchmark::kMillisecond);
@@ -194,6 +213,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nengine time / yardstick time for 50,000 additive sprites (below 1: the engine is faster)\n");
   const char* const pairs[][2] = {{"Particles_Software", "Yardstick_PixmanAdd"},
+                                  {"Particles_SoftwareScreen", "Yardstick_PixmanAdd"},
                                   {"Particles_OpenGL", "Yardstick_PlainGLOneDraw"}};
   for (const auto& pair : pairs) {
     const auto engine = reporter.seconds.find(pair[0]), yardstick = reporter.seconds.find(pair[1]);

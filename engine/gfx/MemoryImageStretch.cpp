@@ -369,6 +369,141 @@ stretch::Taps RowTaps(int dh, double sy, double sh, int iy, int ny) {
   return taps.Finish();
 }
 
+// One filtered stretch under way: the source part's texel box, the column plan, and where the
+// finished rows go.
+struct FilterRows {
+  const pixel::SourceView& view;
+  int ix, iy, nx, ny;  // the source texels the part covers
+  int dw, dh;
+  double sy, sh;
+  ColumnPlan plan;
+  bool replace, freshRows;
+  const std::function<uint32_t*(int)>& rowAt;
+  const std::function<void(int)>& rowDone;
+  std::vector<uint32_t> rowWords;
+
+  // Source row iy + r, with the word that follows it in the picture.
+  const uint32_t* SourceRow(int r) {
+    const int srcW = view.width;
+    const int64_t start = int64_t(iy + r) * srcW;
+    const uint32_t* row = view.Run(start, srcW, rowWords.data());
+    if (!view.IsPalette()) return row;  // the pixels themselves, guard word included
+    rowWords[size_t(srcW)] = start + srcW < int64_t(srcW) * view.height ? view.At(start + srcW) : MemoryImage::kGuardWord;
+    return rowWords.data();
+  }
+  // Working row vRow (from 1) finished: drawn into its destination row.
+  void Emit(int vRow, const SumRow& sums) {
+    if (vRow < 1 || vRow > dh) return;
+    uint32_t* out = rowAt(vRow - 1);
+    // Rows that hold nothing yet blend onto transparent black, as a new image's pixels would.
+    if (freshRows && !replace) std::fill(out, out + dw, 0u);
+    OutputRow(out, sums, dw, replace);
+    rowDone(vRow - 1);
+  }
+};
+
+// Reducing with the separable filter of the chosen taps; false, with nothing drawn, when the
+// taps could overflow a channel's sixteen bits.
+bool FilterSeparable(FilterRows& f) {
+  const stretch::Taps columnTaps = ColumnTaps(f.plan, f.ix, f.dw);
+  const stretch::Taps rowTaps = RowTaps(f.dh, f.sy, f.sh, f.iy, f.ny);
+  // Within these limits no channel's sum leaves its sixteen bits, whichever way it is summed.
+  if (!columnTaps.Within(257) || !rowTaps.Within(256)) return false;
+  stretch::SeparableFilter filter(rowTaps, columnTaps);
+  const pixel::SourceView& view = f.view;
+  const int srcW = view.width;
+  // A palette form is expanded a row at a time into a ring holding the rows of one output.
+  const int ringSize = std::max(1, *std::max_element(rowTaps.count.begin(), rowTaps.count.end()));
+  std::vector<std::vector<uint32_t>> ring(view.IsPalette() ? size_t(ringSize) : 0);
+  std::vector<int> ringRow(ring.size(), -1);
+  auto rowOf = [&](int r) -> const uint32_t* {
+    const int64_t start = int64_t(f.iy + r) * srcW;
+    if (!view.IsPalette()) return view.Run(start, srcW, nullptr);
+    const size_t slot = size_t(r % ringSize);
+    if (ringRow[slot] != r) {
+      ring[slot].resize(size_t(srcW));
+      view.Run(start, srcW, ring[slot].data());
+      ringRow[slot] = r;
+    }
+    return ring[slot].data();
+  };
+  std::vector<uint32_t> filtered(f.replace ? 0 : size_t(f.dw));
+  for (int r = 0; r < f.dh; ++r) {
+    uint32_t* out = f.rowAt(r);
+    if (f.replace) {
+      filter.Row(r, rowOf, out);
+    } else {
+      filter.Row(r, rowOf, filtered.data());
+      if (f.freshRows) std::fill(out, out + f.dw, 0u);
+      BlendFiltered(out, filtered.data(), f.dw);
+    }
+    f.rowDone(r);
+  }
+  return true;
+}
+
+// Reducing: each source row adds into one or two working rows, which only move downwards; a row
+// is finished, and drawn, once the source rows have moved past it.
+void FilterReducing(FilterRows& f, SumRow& h0) {
+  const int columns = int(h0.b.size());
+  std::vector<uint32_t> packed;
+  const double g = f.dh / f.sh;
+  SumRow v0(columns), v1(columns);
+  int base = 0;  // working row held in v0; v1 holds base + 1
+  for (int i = 0; i < f.ny; ++i) {
+    const double y0 = g * i + (f.iy - f.sy) * g + 1;
+    const int z = int(std::floor(y0)), z2 = int(std::floor(y0 + g));
+    while (base < z) {
+      f.Emit(base, v0);
+      std::swap(v0, v1);
+      v1.Zero();
+      ++base;
+    }
+    HorizontalPass(f.plan, f.SourceRow(i), f.ix, h0, packed);
+    if (z == z2) {
+      AddRow(v0, h0, uint32_t(int(g * 256)));
+    } else {
+      AddRow(v0, h0, uint32_t(int((z2 - y0) * 256)));
+      AddRow(z2 == base + 1 ? v1 : v0, h0, uint32_t(int((y0 + g - z2) * 256)));
+    }
+  }
+  f.Emit(base, v0);
+  f.Emit(base + 1, v1);
+  v0.Zero();
+  for (int r = base + 2; r <= f.dh; ++r) f.Emit(r, v0);
+}
+
+// Enlarging: each working row mixes two source rows, which only move downwards.
+void FilterEnlarging(FilterRows& f, SumRow& h0, SumRow& h1) {
+  std::vector<uint32_t> packed;
+  const double g = f.dh == 1 ? f.sh / f.dh : (f.sh - 1) / (f.dh - 1);
+  SumRow v(int(h0.b.size()));
+  int have0 = -1, have1 = -1;  // the source rows held in h0 and h1
+  auto horizontal = [&](int r) -> const SumRow& {
+    if (r == have0) return h0;
+    if (r == have1) return h1;
+    // Rows are asked for in order: the older one makes room.
+    if (have0 < have1) {
+      HorizontalPass(f.plan, f.SourceRow(r), f.ix, h0, packed);
+      have0 = r;
+      return h0;
+    }
+    HorizontalPass(f.plan, f.SourceRow(r), f.ix, h1, packed);
+    have1 = r;
+    return h1;
+  };
+  for (int i = 1; i <= f.dh; ++i) {
+    const double y0 = (f.sy - int(f.sy)) + (i - 1) * g;
+    const int a0 = std::min(std::max(int(y0), 0), f.ny - 1);
+    const uint32_t wt = uint32_t(int((1 - (y0 - int(y0))) * 256)), wb = 256 - wt;
+    const int a1 = a0 + 1 == f.ny ? a0 : std::min(a0 + 1, f.ny - 1);
+    const SumRow& top = horizontal(a0);
+    const SumRow& bottom = horizontal(a1);
+    MixRows(v, top, wt, bottom, wb);
+    f.Emit(i, v);
+  }
+}
+
 }  // namespace
 
 void MemoryImage::StretchBltSmooth(Image* src, const Rect& dest, const FRect& srcPart,
@@ -402,123 +537,12 @@ bool MemoryImage::FilterStretchRows(Image* src, int dw, int dh, const FRect& src
   if (nx <= 0 || ny <= 0) return false;
 
   const int columns = dw + 4;
-  const ColumnPlan plan = PlanColumns(dw, sx, sw, ix, nx, columns, srcW);
-  const bool replace = drawMode == 3 && !view.IsPalette();
-  const int64_t srcCount = int64_t(srcW) * srcH;
-
-  // Source row iy + r, with the word that follows it in the picture.
-  std::vector<uint32_t> rowWords(size_t(srcW) + 1);
-  auto sourceRow = [&](int r) -> const uint32_t* {
-    const int64_t start = int64_t(iy + r) * srcW;
-    const uint32_t* row = view.Run(start, srcW, rowWords.data());
-    if (!view.IsPalette()) return row;  // the pixels themselves, guard word included
-    rowWords[size_t(srcW)] = start + srcW < srcCount ? view.At(start + srcW) : kGuardWord;
-    return rowWords.data();
-  };
-  auto emit = [&](int vRow, const SumRow& sums) {
-    if (vRow < 1 || vRow > dh) return;
-    uint32_t* out = rowAt(vRow - 1);
-    // Rows that hold nothing yet blend onto transparent black, as a new image's pixels would.
-    if (freshRows && !replace) std::fill(out, out + dw, 0u);
-    OutputRow(out, sums, dw, replace);
-    rowDone(vRow - 1);
-  };
-
-  if (plan.reducing && stretch::GetFilterCode() != stretch::FilterCode::RowByRow) {
-    const stretch::Taps columnTaps = ColumnTaps(plan, ix, dw);
-    const stretch::Taps rowTaps = RowTaps(dh, sy, sh, iy, ny);
-    // Within these limits no channel's sum leaves its sixteen bits, whichever way it is summed.
-    if (columnTaps.Within(257) && rowTaps.Within(256)) {
-      stretch::SeparableFilter filter(rowTaps, columnTaps);
-      // A palette form is expanded a row at a time into a ring holding the rows of one output.
-      const int ringSize = std::max(1, *std::max_element(rowTaps.count.begin(), rowTaps.count.end()));
-      std::vector<std::vector<uint32_t>> ring(view.IsPalette() ? size_t(ringSize) : 0);
-      std::vector<int> ringRow(ring.size(), -1);
-      auto rowOf = [&](int r) -> const uint32_t* {
-        const int64_t start = int64_t(iy + r) * srcW;
-        if (!view.IsPalette()) return view.Run(start, srcW, nullptr);
-        const size_t slot = size_t(r % ringSize);
-        if (ringRow[slot] != r) {
-          ring[slot].resize(size_t(srcW));
-          view.Run(start, srcW, ring[slot].data());
-          ringRow[slot] = r;
-        }
-        return ring[slot].data();
-      };
-      std::vector<uint32_t> filtered(replace ? 0 : size_t(dw));
-      for (int r = 0; r < dh; ++r) {
-        uint32_t* out = rowAt(r);
-        if (replace) {
-          filter.Row(r, rowOf, out);
-        } else {
-          filter.Row(r, rowOf, filtered.data());
-          if (freshRows) std::fill(out, out + dw, 0u);
-          BlendFiltered(out, filtered.data(), dw);
-        }
-        rowDone(r);
-      }
-      return true;
-    }
-  }
-
+  FilterRows f{view, ix, iy, nx, ny, dw, dh, sy, sh, PlanColumns(dw, sx, sw, ix, nx, columns, srcW),
+               drawMode == 3 && !view.IsPalette(), freshRows, rowAt, rowDone, std::vector<uint32_t>(size_t(srcW) + 1)};
+  if (f.plan.reducing && stretch::GetFilterCode() != stretch::FilterCode::RowByRow && FilterSeparable(f)) return true;
   SumRow h0(columns), h1(columns);
-  std::vector<uint32_t> packed;
-  if (dh <= sh) {
-    // Reducing: each source row adds into one or two working rows, which only move downwards;
-    // a row is finished, and drawn, once the source rows have moved past it.
-    const double g = dh / sh;
-    SumRow v0(columns), v1(columns);
-    int base = 0;  // working row held in v0; v1 holds base + 1
-    for (int i = 0; i < ny; ++i) {
-      const double y0 = g * i + (iy - sy) * g + 1;
-      const int z = int(std::floor(y0)), z2 = int(std::floor(y0 + g));
-      while (base < z) {
-        emit(base, v0);
-        std::swap(v0, v1);
-        v1.Zero();
-        ++base;
-      }
-      HorizontalPass(plan, sourceRow(i), ix, h0, packed);
-      if (z == z2) {
-        AddRow(v0, h0, uint32_t(int(g * 256)));
-      } else {
-        AddRow(v0, h0, uint32_t(int((z2 - y0) * 256)));
-        AddRow(z2 == base + 1 ? v1 : v0, h0, uint32_t(int((y0 + g - z2) * 256)));
-      }
-    }
-    emit(base, v0);
-    emit(base + 1, v1);
-    v0.Zero();
-    for (int r = base + 2; r <= dh; ++r) emit(r, v0);
-  } else {
-    // Enlarging: each working row mixes two source rows, which only move downwards.
-    const double g = dh == 1 ? sh / dh : (sh - 1) / (dh - 1);
-    SumRow v(columns);
-    int have0 = -1, have1 = -1;  // the source rows held in h0 and h1
-    auto horizontal = [&](int r) -> const SumRow& {
-      if (r == have0) return h0;
-      if (r == have1) return h1;
-      // Rows are asked for in order: the older one makes room.
-      if (have0 < have1) {
-        HorizontalPass(plan, sourceRow(r), ix, h0, packed);
-        have0 = r;
-        return h0;
-      }
-      HorizontalPass(plan, sourceRow(r), ix, h1, packed);
-      have1 = r;
-      return h1;
-    };
-    for (int i = 1; i <= dh; ++i) {
-      const double y0 = (sy - int(sy)) + (i - 1) * g;
-      const int a0 = std::min(std::max(int(y0), 0), ny - 1);
-      const uint32_t wt = uint32_t(int((1 - (y0 - int(y0))) * 256)), wb = 256 - wt;
-      const int a1 = a0 + 1 == ny ? a0 : std::min(a0 + 1, ny - 1);
-      const SumRow& top = horizontal(a0);
-      const SumRow& bottom = horizontal(a1);
-      MixRows(v, top, wt, bottom, wb);
-      emit(i, v);
-    }
-  }
+  if (dh <= sh) FilterReducing(f, h0);
+  else FilterEnlarging(f, h0, h1);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/gfx/D3DForward.h"
 #include "engine/gfx/ImageHost.h"
 #include "engine/swrender/DDImageHost.h"
+#include "engine/swrender/SurfaceBlitters.h"
 #include "engine/swrender/SurfacePixels.h"
 
 namespace Nimb {
@@ -36,6 +37,12 @@ DDImageHost* GetDDImageHost() { return gDDImageHost; }
 
 void SetDDImageHost(DDImageHost* host) { gDDImageHost = host; }
 
+void DDImageHost::ChooseRoute(bool threeD, const DDImage* screen, const NativeDisplay& format) {
+  mRoute.threeD = threeD;
+  mRoute.screen = threeD ? screen : nullptr;
+  mRoute.blitters = &sw::BlittersFor(format);
+}
+
 DDImage::DDImage() : DDImage(GetDDImageHost()) {}
 
 DDImage::DDImage(DDImageHost* theInterface)
@@ -60,12 +67,15 @@ bool DDImage::Check3D(Image* theImage) {
   return image && image->Check3D();
 }
 
-bool DDImage::Check3D() const {
-  return mDisplayInterface && mDisplayInterface->Is3DMode() && mDisplayInterface->GetScreenDDImage() == this;
-}
+bool DDImage::Check3D() const { return mDisplayInterface && mDisplayInterface->Route().screen == this; }
 
 bool DDImage::NeedsMemoryRoute() const {
-  return mHasAlpha || mHasTrans || (mDisplayInterface && mDisplayInterface->Is3DMode());
+  return mHasAlpha || mHasTrans || (mDisplayInterface && mDisplayInterface->Route().threeD);
+}
+
+const sw::Blitters& DDImage::SurfaceBlitters() const {
+  const DisplayRoute& route = mDisplayInterface->Route();
+  return route.blitters ? *route.blitters : sw::BlittersFor(sw::kLayoutNone, false);
 }
 
 platform::DDSurface* DDImage::GetSurface() {

@@ -15,6 +15,11 @@ namespace Nimb {
 
 class D3DInterface;
 class DDImageHost;
+namespace sw {
+struct Blitters;
+struct RotateJob;
+struct SurfaceView;
+}
 
 class DDImage : public MemoryImage {
  public:
@@ -25,7 +30,8 @@ class DDImage : public MemoryImage {
   DDImage(const DDImage&) = delete;
   DDImage& operator=(const DDImage&) = delete;
 
-  // False unless the image is a DDImage that is the screen of a display in 3-D mode.
+  // False unless the image is a DDImage that is the screen of a display in 3-D mode (as the
+  // display decided when it was made or switched).
   static bool Check3D(Image* theImage);
   bool Check3D() const;
   bool IsScreenOf3DDisplay() const override { return Check3D(); }
@@ -122,6 +128,16 @@ class DDImage : public MemoryImage {
   // The plain blits may draw on the surface: no transparency to keep, and a display in 3-D mode
   // draws in software only into its cursor images.
   bool SoftwareBlitAllowed() const;
+  // The upright normal blitter's two routes without runs, onto the locked surface at dest.
+  void BlendVolatile(const sw::SurfaceView& view, const sw::Blitters& table, MemoryImage* src, uint8_t* dest,
+                     size_t first, const Rect& r);
+  void CopyOpaque(const sw::SurfaceView& view, MemoryImage* src, uint8_t* dest, size_t first, const Rect& r);
+  // Where a rotated blit's destination rows lie and which source texels they read; false when
+  // nothing is to be drawn.
+  bool PlaceRotated(Image* src, float x, float y, const Rect& r, const Rect& clip, double angle, float centerX,
+                    float centerY, sw::RotateJob& job);
+  // The software blitters of the display's format, picked when the display was made.
+  const sw::Blitters& SurfaceBlitters() const;
   // Relocks after a surface blit; false (and the lock given up) when the surface is lost.
   bool Relock();
   void StretchSmooth(MemoryImage* source, const Rect& visible, const FRect& srcPart, const Color& color,

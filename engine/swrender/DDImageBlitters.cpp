@@ -4,13 +4,13 @@
 // and only translucent pixels blended. Each surface layout and form is its own loop.
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
 #include "engine/gfx/PixelOps.h"
 #include "engine/swrender/BlitJob.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
 #include "engine/swrender/NativeRuns.h"
+#include "engine/swrender/SurfaceBlitters.h"
 #include "engine/swrender/SurfacePixels.h"
 
 namespace Nimb {
@@ -73,10 +73,10 @@ inline void St(uint8_t* p, uint32_t v) {
   else sw::Store32(p, v);
 }
 
-// Runs of the source rows: classify(first native pixel of the run) says 0 skip, 1 copy, 2 blend;
-// px.Copy and px.Blend treat each pixel of the run.
-template <int Bytes, bool Mirror, bool Palette, class Px, class Classify>
-void WalkRuns(const Placement& j, const Source& s, Px px, Classify classify) {
+// Runs of the source rows: px.Class(first native pixel of the run) says 0 skip, 1 copy,
+// 2 blend; px.Copy and px.Blend treat each pixel of the run.
+template <int Bytes, bool Mirror, bool Palette, class Px>
+void WalkRuns(const Placement& j, const Source& s, const Px& px) {
   constexpr int step = Mirror ? -Bytes : Bytes;
   for (int v = 0; v < j.height; ++v) {
     uint8_t* d = j.dest + int64_t(v) * j.pitch;
@@ -86,7 +86,7 @@ void WalkRuns(const Placement& j, const Source& s, Px px, Classify classify) {
       int n = s.runs[i];
       n = n < 1 ? 1 : (n > left ? left : n);
       auto at = [&](size_t k) { return Palette ? s.native[s.indices[k]] : s.native[k]; };
-      const int c = classify(at(i));
+      const int c = px.Class(at(i));
       if (c == 1) {
         if (Bytes == 4 && !Mirror && !Palette && Px::kPlainCopy) {
           // Opaque native pixels are the surface's own. A palettised source's native table holds
@@ -111,18 +111,39 @@ void WalkRuns(const Placement& j, const Source& s, Px px, Classify classify) {
   }
 }
 
+// What the workers below have unless they say otherwise.
+struct NoRows {
+  static constexpr bool kPlainCopy = false;
+  static constexpr bool kRowBlend = false;
+  static constexpr bool kRowBlend16 = false;
+  static void BlendRow(uint32_t*, const uint32_t*, int) {}
+  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
+};
+
+// Run classes: untinted normal by the pixel's alpha; tinted, a run copies only when both the
+// pixel and the colour are opaque; the other modes skip runs without colour.
+inline int WhiteClass(uint32_t p) {
+  const uint32_t a = p >> 24;
+  return a == 0 ? 0 : (a == 255 ? 1 : 2);
+}
+inline int TintClass(uint32_t p, uint32_t A) {
+  const uint32_t a = p >> 24;
+  return a == 0 ? 0 : (a == 255 && A == 255 ? 1 : 2);
+}
+inline int LitClass(uint32_t p) { return (p & 0xFFFFFF) ? 2 : 0; }
+
 // --- Normal mode, untinted. ---
 
 template <uint32_t K>
-struct NormalPacked {
-  static constexpr bool kPlainCopy = false;
-  static constexpr bool kRowBlend = false;
+struct NormalPacked : NoRows {
+  static constexpr int kBytes = 2;
   static constexpr bool kRowBlend16 = true;
-  static void BlendRow(uint32_t*, const uint32_t*, int) {}
+  static NormalPacked Make(const SurfaceView&, const sw::BlitColour&) { return {}; }
   static void BlendRow16(uint16_t* d, const uint32_t* p, int n) {
     if (K == sw::kPacked565) PackedBlendRow565(d, p, n);
     else PackedBlendRow555(d, p, n);
   }
+  int Class(uint32_t p) const { return WhiteClass(p); }
   void Copy(uint8_t* d, uint32_t p) const { sw::Store16(d, p); }
   void Blend(uint8_t* d, uint32_t p) const {
     const uint32_t inv = 256 - (p >> 24);
@@ -130,13 +151,13 @@ struct NormalPacked {
   }
 };
 
-struct NormalMasked16 {
-  static constexpr bool kPlainCopy = false;
-  static constexpr bool kRowBlend = false;
-  static constexpr bool kRowBlend16 = false;
-  static void BlendRow(uint32_t*, const uint32_t*, int) {}
-  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
+struct NormalMasked16 : NoRows {
+  static constexpr int kBytes = 2;
   uint32_t m[3];
+  static NormalMasked16 Make(const SurfaceView& v, const sw::BlitColour&) {
+    return {{}, {v.ch[0].mask, v.ch[1].mask, v.ch[2].mask}};
+  }
+  int Class(uint32_t p) const { return WhiteClass(p); }
   void Copy(uint8_t* d, uint32_t p) const { sw::Store16(d, p); }
   void Blend(uint8_t* d, uint32_t p) const {
     const uint32_t inv = 256 - (p >> 24), v = sw::Load16(d);
@@ -146,12 +167,13 @@ struct NormalMasked16 {
   }
 };
 
-struct Normal32 {
+struct Normal32 : NoRows {
+  static constexpr int kBytes = 4;
   static constexpr bool kPlainCopy = true;
   static constexpr bool kRowBlend = true;
-  static constexpr bool kRowBlend16 = false;
+  static Normal32 Make(const SurfaceView&, const sw::BlitColour&) { return {}; }
   static void BlendRow(uint32_t* d, const uint32_t* p, int n) { BlendRow32(d, p, n); }
-  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
+  int Class(uint32_t p) const { return WhiteClass(p); }
   void Copy(uint8_t* d, uint32_t p) const { sw::Store32(d, p); }
   void Blend(uint8_t* d, uint32_t p) const { sw::Store32(d, sw::BlendNative32(sw::Load32(d), p)); }
 };
@@ -159,13 +181,11 @@ struct Normal32 {
 // --- Normal mode, tinted: copies scale the source by k, blends use a' = a A / 255. ---
 
 template <uint32_t K>
-struct TintPacked {
-  static constexpr bool kPlainCopy = false;
-  static constexpr bool kRowBlend = false;
-  static constexpr bool kRowBlend16 = false;
-  static void BlendRow(uint32_t*, const uint32_t*, int) {}
-  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
+struct TintPacked : NoRows {
+  static constexpr int kBytes = 2;
   uint32_t k5, A;
+  static TintPacked Make(const SurfaceView&, const sw::BlitColour& c) { return {{}, c.k[0] >> 3, c.A}; }
+  int Class(uint32_t p) const { return TintClass(p, A); }
   void Copy(uint8_t* d, uint32_t p) const {
     sw::Store16(d, sw::Unpack(((sw::Pack(p & 0xFFFF, K) * k5) >> 5) & K));
   }
@@ -176,13 +196,11 @@ struct TintPacked {
   }
 };
 
-struct TintPaired32 {
-  static constexpr bool kPlainCopy = false;
-  static constexpr bool kRowBlend = false;
-  static constexpr bool kRowBlend16 = false;
-  static void BlendRow(uint32_t*, const uint32_t*, int) {}
-  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
+struct TintPaired32 : NoRows {
+  static constexpr int kBytes = 4;
   uint32_t k, A;
+  static TintPaired32 Make(const SurfaceView&, const sw::BlitColour& c) { return {{}, c.k[0], c.A}; }
+  int Class(uint32_t p) const { return TintClass(p, A); }
   void Copy(uint8_t* d, uint32_t p) const {
     sw::Store32(d, ((((p & 0x00FF00FF) * k) >> 8) & 0x00FF00FF) | ((((p & 0x0000FF00) * k) >> 8) & 0x0000FF00));
   }
@@ -194,13 +212,13 @@ struct TintPaired32 {
 };
 
 template <int Bytes>
-struct TintMasked {
-  static constexpr bool kPlainCopy = false;
-  static constexpr bool kRowBlend = false;
-  static constexpr bool kRowBlend16 = false;
-  static void BlendRow(uint32_t*, const uint32_t*, int) {}
-  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
+struct TintMasked : NoRows {
+  static constexpr int kBytes = Bytes;
   uint32_t m[3], k[3], A;
+  static TintMasked Make(const SurfaceView& v, const sw::BlitColour& c) {
+    return {{}, {v.ch[0].mask, v.ch[1].mask, v.ch[2].mask}, {c.k[0], c.k[1], c.k[2]}, c.A};
+  }
+  int Class(uint32_t p) const { return TintClass(p, A); }
   void Copy(uint8_t* d, uint32_t p) const {
     uint32_t out = 0;
     for (int c = 0; c < 3; ++c) out += (((p & m[c]) * k[c]) >> 8) & m[c];
@@ -217,14 +235,14 @@ struct TintMasked {
 // --- Additive and multiply: every pixel of a run with colour is treated alike. ---
 
 template <int Bytes, bool White>
-struct Additive {
-  static constexpr bool kPlainCopy = false;
-  static constexpr bool kRowBlend = false;
-  static constexpr bool kRowBlend16 = false;
-  static void BlendRow(uint32_t*, const uint32_t*, int) {}
-  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
+struct Additive : NoRows {
+  static constexpr int kBytes = Bytes;
   Channel ch[3];
-  uint32_t k[3], lift[3];  // lift: not used here
+  uint32_t k[3];
+  static Additive Make(const SurfaceView& v, const sw::BlitColour& c) {
+    return {{}, {v.ch[0], v.ch[1], v.ch[2]}, {c.k[0], c.k[1], c.k[2]}};
+  }
+  int Class(uint32_t p) const { return LitClass(p); }
   void Copy(uint8_t* d, uint32_t p) const { Blend(d, p); }
   void Blend(uint8_t* d, uint32_t p) const {
     const uint32_t v = Ld<Bytes>(d);
@@ -240,14 +258,14 @@ struct Additive {
 };
 
 template <int Bytes, bool White>
-struct Multiply {
-  static constexpr bool kPlainCopy = false;
-  static constexpr bool kRowBlend = false;
-  static constexpr bool kRowBlend16 = false;
-  static void BlendRow(uint32_t*, const uint32_t*, int) {}
-  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
+struct Multiply : NoRows {
+  static constexpr int kBytes = Bytes;
   Channel ch[3];
   uint32_t k[3], lift[3];
+  static Multiply Make(const SurfaceView& v, const sw::BlitColour& c) {
+    return {{}, {v.ch[0], v.ch[1], v.ch[2]}, {c.k[0], c.k[1], c.k[2]}, {c.lift[0], c.lift[1], c.lift[2]}};
+  }
+  int Class(uint32_t p) const { return LitClass(p); }
   void Copy(uint8_t* d, uint32_t p) const { Blend(d, p); }
   void Blend(uint8_t* d, uint32_t p) const {
     const uint32_t v = Ld<Bytes>(d);
@@ -264,12 +282,12 @@ struct Multiply {
 };
 
 // White additive on the 8-bit 0xFF0000 / 0xFF00 / 0xFF layout.
-struct AddOrdered32 {
-  static constexpr bool kPlainCopy = false;
+struct AddOrdered32 : NoRows {
+  static constexpr int kBytes = 4;
   static constexpr bool kRowBlend = true;
-  static constexpr bool kRowBlend16 = false;
+  static AddOrdered32 Make(const SurfaceView&, const sw::BlitColour&) { return {}; }
   static void BlendRow(uint32_t* d, const uint32_t* p, int n) { AddRow32(d, p, n); }
-  static void BlendRow16(uint16_t*, const uint32_t*, int) {}
+  int Class(uint32_t p) const { return LitClass(p); }
   void Copy(uint8_t* d, uint32_t p) const { Blend(d, p); }
   void Blend(uint8_t* d, uint32_t p) const {
     uint32_t v = sw::Load32(d);
@@ -278,83 +296,74 @@ struct AddOrdered32 {
   }
 };
 
-template <int Bytes, bool Mirror, class Px, class Classify>
-void Walk(const Placement& j, const Source& s, const Px& px, Classify classify) {
-  if (s.indices) WalkRuns<Bytes, Mirror, true>(j, s, px, classify);
-  else WalkRuns<Bytes, Mirror, false>(j, s, px, classify);
+// One table entry: the worker made for the blit's colour, then the walk for a palettised or a
+// 32-bit source.
+template <class Px, bool Mirror>
+void RunWith(const SurfaceView& view, const Placement& j, const Source& s, const sw::BlitColour& colour) {
+  const Px px = Px::Make(view, colour);
+  if (s.indices) WalkRuns<Px::kBytes, Mirror, true>(j, s, px);
+  else WalkRuns<Px::kBytes, Mirror, false>(j, s, px);
 }
 
-template <bool Mirror>
-void NormalRuns(const SurfaceView& view, const Placement& j, const Source& s, const Color& color) {
-  auto white = [](uint32_t p) { const uint32_t a = p >> 24; return a == 0 ? 0 : (a == 255 ? 1 : 2); };
-  const uint32_t m[3] = {view.ch[0].mask, view.ch[1].mask, view.ch[2].mask};
-  if (sw::IsWhite(color)) {
-    if (view.Is565()) Walk<2, Mirror>(j, s, NormalPacked<sw::kPacked565>{}, white);
-    else if (view.Is555()) Walk<2, Mirror>(j, s, NormalPacked<sw::kPacked555>{}, white);
-    else if (view.bitCount == 16) Walk<2, Mirror>(j, s, NormalMasked16{{m[0], m[1], m[2]}}, white);
-    else Walk<4, Mirror>(j, s, Normal32{}, white);
-    return;
-  }
-  const sw::Tint t(color);
-  const uint32_t A = uint32_t(color.alpha);
-  auto tinted = [A](uint32_t p) {
-    const uint32_t a = p >> 24;
-    return a == 0 ? 0 : (a == 255 && A == 255 ? 1 : 2);
-  };
-  if (t.Grey() && view.Is565()) Walk<2, Mirror>(j, s, TintPacked<sw::kPacked565>{t.k[0] >> 3, A}, tinted);
-  else if (t.Grey() && view.Is555()) Walk<2, Mirror>(j, s, TintPacked<sw::kPacked555>{t.k[0] >> 3, A}, tinted);
-  else if (t.Grey() && view.bitCount == 32) Walk<4, Mirror>(j, s, TintPaired32{t.k[0], A}, tinted);
-  else if (view.bitCount == 16)
-    Walk<2, Mirror>(j, s, TintMasked<2>{{m[0], m[1], m[2]}, {t.k[0], t.k[1], t.k[2]}, A}, tinted);
-  else Walk<4, Mirror>(j, s, TintMasked<4>{{m[0], m[1], m[2]}, {t.k[0], t.k[1], t.k[2]}, A}, tinted);
+template <class Px>
+void Put(sw::RunBlitter (&slot)[2]) {
+  slot[0] = &RunWith<Px, false>;
+  slot[1] = &RunWith<Px, true>;
 }
 
-template <bool Mirror, template <int, bool> class Px, class Fill>
-void ColourRuns(const SurfaceView& view, const Placement& j, const Source& s, const Color& color, Fill fill) {
-  auto lit = [](uint32_t p) { return (p & 0xFFFFFF) ? 2 : 0; };
-  const bool white = sw::IsWhite(color);
-  if constexpr (std::is_same_v<Px<4, true>, Additive<4, true>>) {
-    if (white && view.bitCount == 32 && view.ch[0].mask == 0xFF0000 && view.ch[1].mask == 0xFF00 &&
-        view.ch[2].mask == 0xFF && view.ch[0].shift == 16 && view.ch[1].shift == 8 && view.ch[2].shift == 0) {
-      Walk<4, Mirror>(j, s, AddOrdered32{}, lit);
-      return;
-    }
-  }
-  if (view.bitCount == 16) {
-    if (white) { Px<2, true> px; fill(px); Walk<2, Mirror>(j, s, px, lit); }
-    else { Px<2, false> px; fill(px); Walk<2, Mirror>(j, s, px, lit); }
-  } else {
-    if (white) { Px<4, true> px; fill(px); Walk<4, Mirror>(j, s, px, lit); }
-    else { Px<4, false> px; fill(px); Walk<4, Mirror>(j, s, px, lit); }
-  }
+// The additive and multiply workers of a depth: untinted and tinted.
+template <int Bytes>
+void PutColourModes(sw::Blitters& t) {
+  Put<Additive<Bytes, true>>(t.runs[1][sw::kFormWhite]);
+  Put<Additive<Bytes, false>>(t.runs[1][sw::kFormGrey]);
+  Put<Additive<Bytes, false>>(t.runs[1][sw::kFormTinted]);
+  Put<Multiply<Bytes, true>>(t.runs[2][sw::kFormWhite]);
+  Put<Multiply<Bytes, false>>(t.runs[2][sw::kFormGrey]);
+  Put<Multiply<Bytes, false>>(t.runs[2][sw::kFormTinted]);
 }
 
 }  // namespace
 
 namespace sw {
 
-void WalkNativeRuns(const SurfaceView& view, const RunPlacement& j, const RunSource& s, const Color& theColor,
-                    int mode, bool mirror) {
-  const Color color = sw::Clamped(theColor);
-  const sw::Tint t(color);
-  const int maxOf[3] = {(1 << view.ch[0].bits) - 1, (1 << view.ch[1].bits) - 1, (1 << view.ch[2].bits) - 1};
-  auto fill = [&](auto& px) {
-    for (int c = 0; c < 3; ++c) {
-      px.ch[c] = view.ch[c];
-      px.k[c] = t.k[c];
-      px.lift[c] = uint32_t(maxOf[c] * (255 - color.alpha) / 255);
-    }
-  };
-  if (mode == 0) {
-    if (mirror) NormalRuns<true>(view, j, s, color);
-    else NormalRuns<false>(view, j, s, color);
-  } else if (mode == 1) {
-    if (mirror) ColourRuns<true, Additive>(view, j, s, color, fill);
-    else ColourRuns<false, Additive>(view, j, s, color, fill);
-  } else if (mode == 2) {
-    if (mirror) ColourRuns<true, Multiply>(view, j, s, color, fill);
-    else ColourRuns<false, Multiply>(view, j, s, color, fill);
+void FillRunBlitters(Blitters& t) {
+  auto& normal = t.runs[0];
+  switch (t.layout) {
+    case kLayout565:
+      Put<NormalPacked<kPacked565>>(normal[kFormWhite]);
+      Put<TintPacked<kPacked565>>(normal[kFormGrey]);
+      Put<TintMasked<2>>(normal[kFormTinted]);
+      PutColourModes<2>(t);
+      break;
+    case kLayout555:
+      Put<NormalPacked<kPacked555>>(normal[kFormWhite]);
+      Put<TintPacked<kPacked555>>(normal[kFormGrey]);
+      Put<TintMasked<2>>(normal[kFormTinted]);
+      PutColourModes<2>(t);
+      break;
+    case kLayoutMasked16:
+      Put<NormalMasked16>(normal[kFormWhite]);
+      Put<TintMasked<2>>(normal[kFormGrey]);
+      Put<TintMasked<2>>(normal[kFormTinted]);
+      PutColourModes<2>(t);
+      break;
+    case kLayoutOrdered32:
+    case kLayoutMasked32:
+      Put<Normal32>(normal[kFormWhite]);
+      Put<TintPaired32>(normal[kFormGrey]);
+      Put<TintMasked<4>>(normal[kFormTinted]);
+      PutColourModes<4>(t);
+      if (t.layout == kLayoutOrdered32) Put<AddOrdered32>(t.runs[1][kFormWhite]);
+      break;
+    default:
+      break;
   }
+}
+
+void WalkNativeRuns(const SurfaceView& view, const Blitters& table, const RunPlacement& j, const RunSource& s,
+                    const BlitColour& colour, int mode, bool mirror) {
+  if (mode < 0 || mode > 2) return;
+  if (RunBlitter walk = table.runs[mode][colour.form][mirror ? 1 : 0]) walk(view, j, s, colour);
 }
 
 }  // namespace sw
@@ -373,7 +382,8 @@ void DDImage::BltRuns(Image* theSrc, int x, int y, const Rect& srcRect, const Co
   if (!sw::ClipBlit(src->mWidth, src->mHeight, mWidth, mHeight, r, x, y, mirror)) return;
   if (!LockSurface()) return;
   const SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
-  if ((view.bitCount == 16 || view.bitCount == 32) && view.ch[0].table && view.pixels) {
+  const sw::Blitters& table = SurfaceBlitters();
+  if (table.Draws() && view.ch[0].table && view.pixels) {
     const NativeDisplay& display = mDisplayInterface->GetDisplayFormat();
     Source s;
     s.native = src->GetNativeAlphaData(display);
@@ -386,7 +396,7 @@ void DDImage::BltRuns(Image* theSrc, int x, int y, const Rect& srcRect, const Co
     j.height = r.height;
     j.first = size_t(r.y) * size_t(src->mWidth) + size_t(r.x);
     j.dest = view.Row(y) + int64_t(mirror ? x + r.width - 1 : x) * (view.bitCount / 8);
-    sw::WalkNativeRuns(view, j, s, theColor, mode, mirror);
+    sw::WalkNativeRuns(view, table, j, s, sw::MakeBlitColour(theColor, view), mode, mirror);
   }
   UnlockSurface();
 }

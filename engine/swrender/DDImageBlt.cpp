@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "engine/gfx/D3DInterface.h"
-#include "engine/gfx/DisplaySurface.h"
 #include "engine/gfx/Pixel16.h"
 #include "engine/swrender/BlitJob.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
+#include "engine/swrender/SurfaceBlitters.h"
 #include "engine/swrender/SurfacePixels.h"
 
 namespace Nimb {
@@ -43,31 +43,30 @@ struct Volatile8888 {
 };
 
 template <class F, int Bytes>
-void VolatileRows(uint8_t* dest, int pitch, const uint32_t* bits, const uint32_t* table, const uint8_t* indices,
-                  size_t first, int stride, int width, int height) {
-  for (int v = 0; v < height; ++v) {
-    uint8_t* d = dest + int64_t(v) * pitch;
-    const size_t i = first + size_t(v) * size_t(stride);
-    if (table) {
-      for (int u = 0; u < width; ++u) F::Px(d + u * Bytes, table[indices[i + size_t(u)]]);
+void VolatileRows(const SurfaceView& view, const sw::VolatileJob& job) {
+  for (int v = 0; v < job.height; ++v) {
+    uint8_t* d = job.dest + int64_t(v) * view.pitch;
+    const size_t i = job.first + size_t(v) * size_t(job.stride);
+    if (job.table) {
+      for (int u = 0; u < job.width; ++u) F::Px(d + u * Bytes, job.table[job.indices[i + size_t(u)]]);
     } else {
-      const uint32_t* s = bits + i;
-      for (int u = 0; u < width; ++u) F::Px(d + u * Bytes, s[u]);
+      const uint32_t* s = job.bits + i;
+      for (int u = 0; u < job.width; ++u) F::Px(d + u * Bytes, s[u]);
     }
   }
 }
 
 // Other layouts, channel by channel; the 16-bit and 32-bit forms scale in different orders.
-void VolatileMasked(const SurfaceView& view, uint8_t* dest, const uint32_t* bits, const uint32_t* table,
-                    const uint8_t* indices, size_t first, int stride, int width, int height) {
-  const bool is16 = view.bitCount == 16;
-  for (int v = 0; v < height; ++v) {
-    uint8_t* d = dest + int64_t(v) * view.pitch;
-    const size_t i = first + size_t(v) * size_t(stride);
-    for (int u = 0; u < width; ++u) {
-      const uint32_t c = table ? table[indices[i + size_t(u)]] : bits[i + size_t(u)];
+template <int Bytes>
+void VolatileMasked(const SurfaceView& view, const sw::VolatileJob& job) {
+  constexpr bool is16 = Bytes == 2;
+  for (int v = 0; v < job.height; ++v) {
+    uint8_t* d = job.dest + int64_t(v) * view.pitch;
+    const size_t i = job.first + size_t(v) * size_t(job.stride);
+    for (int u = 0; u < job.width; ++u) {
+      const uint32_t c = job.table ? job.table[job.indices[i + size_t(u)]] : job.bits[i + size_t(u)];
       const uint32_t a = c >> 24;
-      uint8_t* p = d + u * (is16 ? 2 : 4);
+      uint8_t* p = d + u * Bytes;
       const uint32_t old = is16 ? sw::Load16(p) : sw::Load32(p);
       uint32_t out = 0;
       for (int ch = 0; ch < 3; ++ch) {
@@ -82,6 +81,21 @@ void VolatileMasked(const SurfaceView& view, uint8_t* dest, const uint32_t* bits
 }
 
 }  // namespace
+
+namespace sw {
+
+void FillVolatileBlitters(Blitters& t) {
+  const bool is16 = t.layout == kLayout565 || t.layout == kLayout555 || t.layout == kLayoutMasked16;
+  if (t.layout == kLayoutNone) return;
+  t.blendVolatile = is16 ? &VolatileMasked<2> : &VolatileMasked<4>;
+  // The packed and paired forms fix red above green above blue.
+  if (!t.ordered) return;
+  if (t.layout == kLayout565) t.blendVolatile = &VolatileRows<Volatile565, 2>;
+  else if (t.layout == kLayout555) t.blendVolatile = &VolatileRows<Volatile555, 2>;
+  else if (!is16) t.blendVolatile = &VolatileRows<Volatile8888, 4>;
+}
+
+}  // namespace sw
 
 void DDImage::SurfaceBlt(DDImage* src, const platform::SurfaceRect& destArea, const platform::SurfaceRect& srcArea) {
   if (mLockDepth > 0 && mSurface) mSurface->Unlock();
@@ -119,55 +133,59 @@ void DDImage::BltNormal(Image* theSrc, int x, int y, const Rect& srcRect, const 
   }
   if (mLockForbidden || !LockSurface()) return;
   const SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
-  if ((view.bitCount == 16 || view.bitCount == 32) && view.pixels) {
+  const sw::Blitters& table = SurfaceBlitters();
+  if (table.Draws() && view.pixels) {
     const int bytes = view.bitCount / 8;
     uint8_t* dest = view.Row(y) + int64_t(x) * bytes;
     const size_t first = size_t(r.y) * size_t(src->mWidth) + size_t(r.x);
-    const int stride = src->mWidth;
-    if (volatileRoute) {
-      const bool palette = src->HasPaletteForm();
-      const uint32_t* table = palette ? src->mColorTable.get() : nullptr;
-      const uint8_t* indices = palette ? src->mColorIndices.get() : nullptr;
-      const uint32_t* bits = palette ? nullptr : src->GetBits();
-      if (!palette && !bits) {
-        UnlockSurface();
-        return;
-      }
-      if (view.Is565() && gRGBOrderedDisplay)
-        VolatileRows<Volatile565, 2>(dest, view.pitch, bits, table, indices, first, stride, r.width, r.height);
-      else if (view.Is555() && gRGBOrderedDisplay)
-        VolatileRows<Volatile555, 2>(dest, view.pitch, bits, table, indices, first, stride, r.width, r.height);
-      else if (view.bitCount == 32 && gRGBOrderedDisplay)
-        VolatileRows<Volatile8888, 4>(dest, view.pitch, bits, table, indices, first, stride, r.width, r.height);
-      else
-        VolatileMasked(view, dest, bits, table, indices, first, stride, r.width, r.height);
-    } else {
-      // Opaque copy of the native pixels; with transparent pixels those of alpha 0 are skipped.
-      const uint32_t* native = src->GetNativeAlphaData(mDisplayInterface->GetDisplayFormat());
-      const uint8_t* indices = src->HasPaletteForm() ? src->mColorIndices.get() : nullptr;
-      const bool keyed = src->mHasTrans;
-      for (int v = 0; v < r.height; ++v) {
-        uint8_t* d = dest + int64_t(v) * view.pitch;
-        const size_t i = first + size_t(v) * size_t(stride);
-        if (!indices && !keyed && bytes == 4) {
-          std::memcpy(d, native + i, size_t(r.width) * 4);
-          continue;
-        }
-        for (int u = 0; u < r.width; ++u) {
-          const uint32_t p = indices ? native[indices[i + size_t(u)]] : native[i + size_t(u)];
-          if (keyed && (p >> 24) == 0) continue;
-          if (bytes == 2) sw::Store16(d + u * 2, p);
-          else sw::Store32(d + u * 4, p);
-        }
-      }
-    }
+    if (volatileRoute) BlendVolatile(view, table, src, dest, first, r);
+    else CopyOpaque(view, src, dest, first, r);
   }
   UnlockSurface();
 }
 
+void DDImage::BlendVolatile(const SurfaceView& view, const sw::Blitters& table, MemoryImage* src, uint8_t* dest,
+                            size_t first, const Rect& r) {
+  const bool palette = src->HasPaletteForm();
+  sw::VolatileJob job;
+  job.dest = dest;
+  job.table = palette ? src->mColorTable.get() : nullptr;
+  job.indices = palette ? src->mColorIndices.get() : nullptr;
+  job.bits = palette ? nullptr : src->GetBits();
+  if (!palette && !job.bits) return;
+  job.first = first;
+  job.stride = src->mWidth;
+  job.width = r.width;
+  job.height = r.height;
+  table.blendVolatile(view, job);
+}
+
+void DDImage::CopyOpaque(const SurfaceView& view, MemoryImage* src, uint8_t* dest, size_t first, const Rect& r) {
+  // The native pixels; with transparent pixels those of alpha 0 are skipped.
+  const int bytes = view.bitCount / 8;
+  const int stride = src->mWidth;
+  const uint32_t* native = src->GetNativeAlphaData(mDisplayInterface->GetDisplayFormat());
+  const uint8_t* indices = src->HasPaletteForm() ? src->mColorIndices.get() : nullptr;
+  const bool keyed = src->mHasTrans;
+  for (int v = 0; v < r.height; ++v) {
+    uint8_t* d = dest + int64_t(v) * view.pitch;
+    const size_t i = first + size_t(v) * size_t(stride);
+    if (!indices && !keyed && bytes == 4) {
+      std::memcpy(d, native + i, size_t(r.width) * 4);
+      continue;
+    }
+    for (int u = 0; u < r.width; ++u) {
+      const uint32_t p = indices ? native[indices[i + size_t(u)]] : native[i + size_t(u)];
+      if (keyed && (p >> 24) == 0) continue;
+      if (bytes == 2) sw::Store16(d + u * 2, p);
+      else sw::Store32(d + u * 4, p);
+    }
+  }
+}
+
 bool DDImage::SoftwareBlitAllowed() const {
   return !mHasAlpha && !mHasTrans &&
-         (!mDisplayInterface || !mDisplayInterface->Is3DMode() || mDisplayInterface->IsCursorImage(this));
+         (!mDisplayInterface || !mDisplayInterface->Route().threeD || mDisplayInterface->IsCursorImage(this));
 }
 
 void DDImage::Blt(Image* theSrc, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {

@@ -1,8 +1,9 @@
 #pragma once
 // What an image over a display surface asks of the display it belongs to: the application it
-// registers with, whether the display runs in 3-D mode and which image is its screen, the 3-D
-// interface, the display's pixel format and saturation tables, the display lock and surface
-// creation. The display interface implements it; tests give their own.
+// registers with, its drawing route (whether it runs in 3-D mode, which image is its screen, and
+// the software blitters of its pixel format: decided when the display is made or switched, not
+// asked on every draw), the 3-D interface, the display's pixel format and saturation tables, the
+// display lock and surface creation. The display interface implements it; tests give their own.
 #include <mutex>
 
 #include "platform/DDSurface.h"
@@ -14,13 +15,24 @@ class DDImage;
 class ImageHost;
 class NativeDisplay;
 
+namespace sw {
+struct Blitters;
+}
+
+// How the images of a display draw.
+struct DisplayRoute {
+  bool threeD = false;                      // the display runs in 3-D mode
+  const DDImage* screen = nullptr;          // then drawn through the 3-D device
+  const sw::Blitters* blitters = nullptr;   // the software blitters of the display's format
+};
+
 class DDImageHost {
  public:
   virtual ~DDImageHost() = default;
 
+  const DisplayRoute& Route() const { return mRoute; }
+
   virtual ImageHost* GetApplicationHost() = 0;
-  virtual bool Is3DMode() = 0;
-  virtual DDImage* GetScreenDDImage() = 0;
   // One of the images the software cursor is composed in.
   virtual bool IsCursorImage(const DDImage* /*image*/) { return false; }
   virtual D3DInterface* GetD3DInterface() = 0;
@@ -33,6 +45,14 @@ class DDImageHost {
   virtual int CreateSurface(const platform::SurfaceDesc& desc, platform::DDSurface** surface) = 0;
   virtual void AddDDImage(DDImage* image) = 0;
   virtual void RemoveDDImage(DDImage* image) = 0;
+
+ protected:
+  // Decides the route; the display calls it when it is made, switched between software and 3-D,
+  // or taken down (no screen then), and never on a draw.
+  void ChooseRoute(bool threeD, const DDImage* screen, const NativeDisplay& format);
+
+ private:
+  DisplayRoute mRoute;
 };
 
 // The display of the running program (what a default-constructed image belongs to), or null.

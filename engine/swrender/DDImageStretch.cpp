@@ -10,6 +10,7 @@
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
 #include "engine/swrender/NativeRuns.h"
+#include "engine/swrender/SurfaceBlitters.h"
 #include "engine/swrender/SurfacePixels.h"
 
 namespace Nimb {
@@ -18,37 +19,39 @@ namespace {
 
 using sw::SurfaceView;
 
-// One destination pixel of the nearest walk; false modes draw nothing.
-template <int Bytes>
-struct StretchPixel {
-  const SurfaceView* v;
-  int mode;  // 0 normal, anything else additive
-  bool white;
+// One destination pixel of the nearest walk, its mode and colour form fixed for the whole
+// stretch: Add for every mode but the normal one, White for the untinted colour.
+template <int Bytes, bool Add, bool White>
+struct NearestPixel {
+  sw::Channel ch[3];
   uint32_t A;
   uint32_t k[3];
+
+  NearestPixel(const SurfaceView& v, const sw::BlitColour& c)
+      : ch{v.ch[0], v.ch[1], v.ch[2]}, A(c.A), k{c.k[0], c.k[1], c.k[2]} {}
 
   void operator()(uint8_t* d, uint32_t p) const {
     const uint32_t old = Bytes == 2 ? sw::Load16(d) : sw::Load32(d);
     uint32_t out = 0;
-    if (mode == 0) {
+    if (!Add) {
       const uint32_t a = p >> 24;
-      if (white) {
+      if (White) {
         if (a == 0) return;
-        for (const sw::Channel& c : v->ch) out += (((old & c.mask) * (256 - a)) >> 8) & c.mask;
+        for (const sw::Channel& c : ch) out += (((old & c.mask) * (256 - a)) >> 8) & c.mask;
         out += Bytes == 2 ? (p & 0xFFFF) : p;
       } else {
         const uint32_t a2 = a * A / 255;
         if (a2 == 0) return;
         for (int i = 0; i < 3; ++i) {
-          const uint32_t m = v->ch[i].mask;
+          const uint32_t m = ch[i].mask;
           out += ((((old & m) * (256 - a2)) + (p & m) * k[i]) >> 8) & m;
         }
       }
     } else {
       if (p == 0) return;
       for (int i = 0; i < 3; ++i) {
-        const sw::Channel& c = v->ch[i];
-        const uint32_t index = white ? ((old & c.mask) + (p & c.mask)) >> c.shift
+        const sw::Channel& c = ch[i];
+        const uint32_t index = White ? ((old & c.mask) + (p & c.mask)) >> c.shift
                                      : ((old & c.mask) >> c.shift) + ((((p & c.mask) >> c.shift) * k[i]) >> 8);
         out |= uint32_t(c.table[index]) << c.shift;
       }
@@ -58,24 +61,30 @@ struct StretchPixel {
   }
 };
 
-template <int Bytes>
-void NearestWalk(const SurfaceView& view, const Rect& visible, const FRect& part, const uint32_t* native,
-                 const uint8_t* indices, int stride, const StretchPixel<Bytes>& px, bool mirror) {
+template <int Bytes, bool Mirror, class Px>
+void NearestWalk(const SurfaceView& view, const sw::NearestJob& job, const Px& px) {
+  const Rect& visible = job.visible;
+  const FRect& part = job.part;
   int32_t sy = int32_t(part.y * 65536.0);
   const int32_t stepX = int32_t(part.width * 65536.0 / visible.width);
   const int32_t stepY = int32_t(part.height * 65536.0 / visible.height);
   for (int row = 0; row < visible.height; ++row) {
     int32_t sx = int32_t(part.x * 65536.0);
-    const size_t base = size_t(sy >> 16) * size_t(stride);
-    uint8_t* d = view.Row(visible.y + row) + int64_t(mirror ? visible.x + visible.width - 1 : visible.x) * Bytes;
+    const size_t base = size_t(sy >> 16) * size_t(job.stride);
+    uint8_t* d = view.Row(visible.y + row) + int64_t(Mirror ? visible.x + visible.width - 1 : visible.x) * Bytes;
     for (int col = 0; col < visible.width; ++col) {
       const size_t i = base + size_t(sx >> 16);
-      px(d, indices ? native[indices[i]] : native[i]);
-      d += mirror ? -Bytes : Bytes;
+      px(d, job.indices ? job.native[job.indices[i]] : job.native[i]);
+      d += Mirror ? -Bytes : Bytes;
       sx += stepX;
     }
     sy += stepY;
   }
+}
+
+template <int Bytes, bool Add, bool White, bool Mirror>
+void NearestWith(const SurfaceView& view, const sw::NearestJob& job, const sw::BlitColour& colour) {
+  NearestWalk<Bytes, Mirror>(view, job, NearestPixel<Bytes, Add, White>(view, colour));
 }
 
 // Filtered pixels onto a 32-bit surface of the 0xFF0000 / 0xFF00 / 0xFF layout in the normal
@@ -88,11 +97,6 @@ void BlendFilteredRow32(uint32_t* __restrict d, const uint32_t* __restrict filte
     const uint32_t p = filtered[k];
     d[k] = p >> 24 == 0 ? d[k] : sw::BlendNative32(d[k], ToNativeOrdered(p));
   }
-}
-
-bool IsOrdered32(const SurfaceView& view, const NativeDisplay& display) {
-  return view.bitCount == 32 && view.ch[0].mask == 0xFF0000 && view.ch[1].mask == 0xFF00 && view.ch[2].mask == 0xFF &&
-         display.mRedMask == 0xFF0000 && display.mGreenMask == 0xFF00 && display.mBlueMask == 0xFF;
 }
 
 // Native pixels onto a 32-bit surface of the same layout in the normal mode, untinted, as the
@@ -110,21 +114,23 @@ void BlendNearestRow32(uint32_t* __restrict d, const uint32_t* __restrict source
 // The nearest walk of that case: the source column of each destination pixel is the same on
 // every row, so it is worked out once (right to left when mirrored); each row then reads its
 // source row through it. A palette source has its row made native first.
-void NearestOrdered32(const SurfaceView& view, const Rect& visible, const FRect& part, const uint32_t* native,
-                      const uint8_t* indices, int stride, bool mirror) {
-  const int w = visible.width;
+template <bool Mirror>
+void NearestOrdered32(const SurfaceView& view, const sw::NearestJob& job, const sw::BlitColour&) {
+  const Rect& visible = job.visible;
+  const FRect& part = job.part;
+  const int w = visible.width, stride = job.stride;
   std::vector<int32_t> columns(static_cast<size_t>(w));
   const int32_t stepX = int32_t(part.width * 65536.0 / visible.width);
   const int32_t stepY = int32_t(part.height * 65536.0 / visible.height);
   int32_t sx = int32_t(part.x * 65536.0);
-  for (int col = 0; col < w; ++col, sx += stepX) columns[size_t(mirror ? w - 1 - col : col)] = sx >> 16;
-  std::vector<uint32_t> expanded(indices ? size_t(stride) : 0);
+  for (int col = 0; col < w; ++col, sx += stepX) columns[size_t(Mirror ? w - 1 - col : col)] = sx >> 16;
+  std::vector<uint32_t> expanded(job.indices ? size_t(stride) : 0);
   int32_t sy = int32_t(part.y * 65536.0);
   for (int row = 0; row < visible.height; ++row, sy += stepY) {
     const size_t base = size_t(sy >> 16) * size_t(stride);
-    const uint32_t* source = native + base;
-    if (indices) {
-      for (int x = 0; x < stride; ++x) expanded[size_t(x)] = native[indices[base + size_t(x)]];
+    const uint32_t* source = job.native + base;
+    if (job.indices) {
+      for (int x = 0; x < stride; ++x) expanded[size_t(x)] = job.native[job.indices[base + size_t(x)]];
       source = expanded.data();
     }
     BlendNearestRow32(reinterpret_cast<uint32_t*>(view.Row(visible.y + row) + int64_t(visible.x) * 4), source,
@@ -132,7 +138,38 @@ void NearestOrdered32(const SurfaceView& view, const Rect& visible, const FRect&
   }
 }
 
+template <int Bytes>
+void PutNearest(sw::Blitters& t) {
+  for (int form : {sw::kFormGrey, sw::kFormTinted}) {
+    t.nearest[0][form][0] = &NearestWith<Bytes, false, false, false>;
+    t.nearest[0][form][1] = &NearestWith<Bytes, false, false, true>;
+    t.nearest[1][form][0] = &NearestWith<Bytes, true, false, false>;
+    t.nearest[1][form][1] = &NearestWith<Bytes, true, false, true>;
+  }
+  t.nearest[0][sw::kFormWhite][0] = &NearestWith<Bytes, false, true, false>;
+  t.nearest[0][sw::kFormWhite][1] = &NearestWith<Bytes, false, true, true>;
+  t.nearest[1][sw::kFormWhite][0] = &NearestWith<Bytes, true, true, false>;
+  t.nearest[1][sw::kFormWhite][1] = &NearestWith<Bytes, true, true, true>;
+}
+
 }  // namespace
+
+namespace sw {
+
+void FillNearestBlitters(Blitters& t) {
+  if (t.layout == kLayoutNone) return;
+  if (t.layout == kLayout565 || t.layout == kLayout555 || t.layout == kLayoutMasked16) {
+    PutNearest<2>(t);
+    return;
+  }
+  PutNearest<4>(t);
+  if (t.layout == kLayoutOrdered32) {
+    t.nearest[0][kFormWhite][0] = &NearestOrdered32<false>;
+    t.nearest[0][kFormWhite][1] = &NearestOrdered32<true>;
+  }
+}
+
+}  // namespace sw
 
 void DDImage::StretchNearest(MemoryImage* source, const Rect& visible, const FRect& srcPart, const Color& theColor,
                              int drawMode, bool mirror) {
@@ -141,18 +178,12 @@ void DDImage::StretchNearest(MemoryImage* source, const Rect& visible, const FRe
   const uint8_t* indices = source->HasPaletteForm() ? source->mColorIndices.get() : nullptr;
   if (!LockSurface()) return;
   const SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
-  if ((view.bitCount == 16 || view.bitCount == 32) && view.pixels && view.ch[0].table) {
-    const Color color = sw::Clamped(theColor);
-    const sw::Tint t(color);
-    if (drawMode == 0 && sw::IsWhite(color) && IsOrdered32(view, mDisplayInterface->GetDisplayFormat())) {
-      NearestOrdered32(view, visible, srcPart, native, indices, source->mWidth, mirror);
-    } else if (view.bitCount == 16) {
-      const StretchPixel<2> px{&view, drawMode, sw::IsWhite(color), uint32_t(color.alpha), {t.k[0], t.k[1], t.k[2]}};
-      NearestWalk<2>(view, visible, srcPart, native, indices, source->mWidth, px, mirror);
-    } else {
-      const StretchPixel<4> px{&view, drawMode, sw::IsWhite(color), uint32_t(color.alpha), {t.k[0], t.k[1], t.k[2]}};
-      NearestWalk<4>(view, visible, srcPart, native, indices, source->mWidth, px, mirror);
-    }
+  const sw::Blitters& table = SurfaceBlitters();
+  if (table.Draws() && view.pixels && view.ch[0].table) {
+    const sw::BlitColour colour = sw::MakeBlitColour(theColor, view);
+    const sw::NearestJob job{visible, srcPart, native, indices, source->mWidth};
+    if (sw::NearestBlitter walk = table.nearest[drawMode == 0 ? 0 : 1][colour.form][mirror ? 1 : 0])
+      walk(view, job, colour);
   }
   UnlockSurface();
   DropMemoryCopies();
@@ -162,7 +193,8 @@ void DDImage::StretchSmooth(MemoryImage* source, const Rect& visible, const FRec
                             int drawMode) {
   if (drawMode < 0 || drawMode > 2 || mLockForbidden || !LockSurface()) return;
   const SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
-  if ((view.bitCount == 16 || view.bitCount == 32) && view.ch[0].table && view.pixels) {
+  const sw::Blitters& table = SurfaceBlitters();
+  if (table.Draws() && view.ch[0].table && view.pixels) {
     // Each filtered row is made native and blitted as it comes, as one row of an image would be:
     // no picture of the whole visible part is made.
     const NativeDisplay& display = mDisplayInterface->GetDisplayFormat();
@@ -178,7 +210,8 @@ void DDImage::StretchSmooth(MemoryImage* source, const Rect& visible, const FRec
     place.width = visible.width;
     place.height = 1;
     const int bytes = view.bitCount / 8;
-    if (drawMode == 0 && sw::IsWhite(color) && IsOrdered32(view, display)) {
+    const sw::BlitColour colour = sw::MakeBlitColour(color, view);
+    if (drawMode == 0 && colour.form == sw::kFormWhite && table.layout == sw::kLayoutOrdered32) {
       MemoryImage::FilterStretchRows(
           source, visible.width, visible.height, srcPart, 3, true, [&](int) { return filtered.data(); },
           [&](int r) {
@@ -198,7 +231,7 @@ void DDImage::StretchSmooth(MemoryImage* source, const Rect& visible, const FRec
           else
             BuildRunTable(runs.data(), visible.width, 1, [p](size_t i) { return (p[i] & 0xFFFFFF) != 0 ? 1 : 0; });
           place.dest = view.Row(visible.y + r) + int64_t(visible.x) * bytes;
-          sw::WalkNativeRuns(view, place, row, color, drawMode, false);
+          sw::WalkNativeRuns(view, table, place, row, colour, drawMode, false);
         });
   }
   UnlockSurface();

@@ -90,6 +90,7 @@ void DDInterface::Cleanup() {
   if (mD3DInterface) mD3DInterface->Cleanup();
   mOldCursorAreaImage.reset();
   mScreenImage.reset();
+  ChooseRoute(false, nullptr, *this);
 }
 
 bool DDInterface::Update3DFlag(platform::WindowHandle) {
@@ -220,6 +221,7 @@ void DDInterface::SetVideoOnlyDraw(bool videoOnly) {
   // but not followed: the screen image draws in software either way.
   mVideoOnlyDraw = videoOnly;
   mScreenImage.reset();
+  ChooseRoute(mIs3D, nullptr, *this);
   auto screen = std::make_unique<DDImage>(this);
   if (mIs3D) {
     screen->Create(std::max(mWidth, 1), std::max(mHeight, 1));
@@ -244,6 +246,7 @@ void DDInterface::SetVideoOnlyDraw(bool videoOnly) {
   }
   screen->SetImageMode(false, false);
   mScreenImage = std::move(screen);
+  ChooseRoute(mIs3D, mScreenImage.get(), *this);
 }
 
 MemoryImage* DDInterface::GetScreenImage() { return mScreenImage.get(); }
@@ -352,6 +355,7 @@ bool DDInterface::Redraw(const Rect* /*theClipRect*/) {
     if (!GetD3DErrorText().empty()) {
       mInRedraw = false;
       mIs3D = false;
+      ChooseRoute(false, nullptr, *this);
       mSoftwareFallbackPending = true;
       return false;
     }

@@ -77,8 +77,6 @@ class DDInterface : public NativeDisplay, public D3DHost, public DDImageHost {
 
   // What the images over display surfaces ask of the display.
   ImageHost* GetApplicationHost() override;
-  bool Is3DMode() override { return mIs3D; }
-  DDImage* GetScreenDDImage() override { return mScreenImage.get(); }
   const NativeDisplay& GetDisplayFormat() override { return *this; }
   const int* GetAddTable(int channel) override;
   // A surface in the display's format, made under the display lock.
@@ -104,7 +102,9 @@ class DDInterface : public NativeDisplay, public D3DHost, public DDImageHost {
   DisplayHost* mHost;
   ImageHost* mApp;  // the host the display's own images register with
   std::unique_ptr<D3DInterface> mD3DInterface;
-  bool mIs3D = false;  // the application's wish until Init, then what the display runs
+  // The application's wish until Init, then what the display runs; its images follow the route
+  // chosen when the display was made (Init) or fell back to software.
+  bool mIs3D = false;
   std::atomic<bool> mInRedraw{false};
   platform::WindowHandle mWindow = platform::kNoWindow;
   bool mIsWindowed = true;

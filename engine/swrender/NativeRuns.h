@@ -1,7 +1,7 @@
 #pragma once
 // Premultiplied native pixels with their run-length table, walked onto a locked surface in the
-// normal, additive or multiply mode: the software blitters' common core, fed by an image's
-// cached copies or by rows made on the fly. Internal to engine/swrender.
+// normal, additive or multiply mode by the blitter table: the software blitters' common core,
+// fed by an image's cached copies or by rows made on the fly. Internal to engine/swrender.
 #include <cstddef>
 #include <cstdint>
 
@@ -26,10 +26,6 @@ struct RunPlacement {
   int width = 0, height = 0;
   size_t first = 0;  // source index of the rectangle's top-left pixel
 };
-
-// Mirrored, dest is the rectangle's last column and the walk goes leftwards.
-void WalkNativeRuns(const SurfaceView& view, const RunPlacement& placement, const RunSource& source,
-                    const Color& color, int mode, bool mirror);
 
 }  // namespace sw
 }  // namespace Nimb

@@ -132,49 +132,102 @@ int SWClipPolygon(SWClipPool& pool, const SWShapeVertex** out, const SWShapeVert
   return SWClipBottom(pool, local, out, bottom);
 }
 
-void SWDrawShape(const SWShapeVertex* vertices, int count, MemoryImage* texture, const Color& color, int drawMode,
-                 const Rect& clip, const SWSurface& dest, bool linearBlend, bool vertexColors) {
-  if (drawMode != 0 || !vertices || count < 3) return;
+namespace {
 
-  // The clip narrowed to pixels that exist: a row holds no more pixels than its pitch.
-  if (!dest.pixels || dest.pitch <= 0) return;
+// The clip narrowed to pixels that exist (a row holds no more pixels than its pitch) and to what
+// 16.16 positions reach; empty when nothing can be drawn.
+Rect DrawableArea(const Rect& clip, const SWSurface& dest) {
+  if (!dest.pixels || dest.pitch <= 0) return Rect();
   const int pixelBytes = (dest.format == kSWFormat565 || dest.format == kSWFormat555) ? 2 : 4;
   const int width = std::min({dest.width, dest.pitch / pixelBytes, kMaxExtent});
   const int height = std::min(dest.height, kMaxExtent);
-  if (width <= 0 || height <= 0) return;
-  const Rect area = clip.Intersection(Rect(0, 0, width, height));
-  if (area.width <= 0 || area.height <= 0) return;
+  if (width <= 0 || height <= 0) return Rect();
+  return clip.Intersection(Rect(0, 0, width, height));
+}
 
-  const float left = float(area.x), top = float(area.y);
-  const float right = float(area.x + area.width - 1), bottom = float(area.y + area.height - 1);
-  // Converted positions stay within the clip's pixels even where the clipper's float arithmetic
-  // lands a hair outside a bound (the spans are half-open, so x + width is still safe).
-  const int32_t xLo = area.x * 65536, xHi = (area.x + area.width) * 65536;
-  const int32_t yLo = area.y * 65536, yHi = (area.y + area.height) * 65536;
+// The texture as the span functions sample it; false for one that cannot be addressed.
+bool DescribeTexture(MemoryImage* texture, SWTexture& tex) {
+  const int64_t size = int64_t(texture->mWidth) * texture->mHeight;
+  if (texture->mWidth <= 0 || texture->mHeight <= 0 || size > std::numeric_limits<int32_t>::max()) return false;
+  tex.width = texture->mWidth;
+  tex.height = texture->mHeight;
+  tex.size = int32_t(size);
+  tex.shift = 16 - FloorLog2(tex.width);
+  tex.columnMask = uint32_t(tex.width - 1) << 16;
+  tex.rowMask = uint32_t(tex.height - 1) << 16;
+  return true;
+}
+
+// What every triangle of one shape shares: how it is filled and where.
+struct ShapeFill {
+  bool textured, textureAlpha, vertexColors, globalColor, linearBlend;
+  const SWTexture* tex;
+  const SWGlobalColor* global;
+  const SWSurface* dest;
+  // Converted positions stay within the clip's pixels even where the clipper's float
+  // arithmetic lands a hair outside a bound (the spans are half-open, so x + width is safe).
+  int32_t xLo, xHi, yLo, yHi;
+};
+
+// The clipped polygon's vertices as 16.16 records.
+void ToFixedPolygon(const ShapeFill& f, const SWShapeVertex* const* clipped, int n, SWVertex* fixed) {
+  for (int k = 0; k < n; ++k) {
+    const SWShapeVertex& v = *clipped[k];
+    SWVertex& out = fixed[k];
+    out.x = ToFixedHeld(v.x, f.xLo, f.xHi);
+    out.y = ToFixedHeld(v.y, f.yLo, f.yHi);
+    if (f.textured) {
+      out.u = ToFixed(double(float(f.tex->width)) * double(v.u));
+      out.v = ToFixed(double(float(f.tex->height)) * double(v.v));
+    }
+    if (f.vertexColors) {
+      out.a = int32_t(((v.color >> 24) & 0xFF) << 16);
+      out.r = int32_t(((v.color >> 16) & 0xFF) << 16);
+      out.g = int32_t(((v.color >> 8) & 0xFF) << 16);
+      out.b = int32_t((v.color & 0xFF) << 16);
+    }
+  }
+}
+
+// The polygon as a fan about its first vertex; fixed is reused for each triangle.
+void DrawFan(const ShapeFill& f, SWVertex* fixed, int n) {
+  auto draw = [&] {
+    SWDrawTriangle(f.textured, f.textureAlpha, f.vertexColors, f.globalColor, fixed, f.dest->pixels, f.dest->pitch,
+                   f.tex, f.global, f.dest->format, f.linearBlend);
+  };
+  draw();
+  for (int m = 2; m <= n - 2; ++m) {
+    fixed[1] = fixed[m];
+    fixed[2] = fixed[m + 1];
+    draw();
+  }
+}
+
+}  // namespace
+
+void SWDrawShape(const SWShapeVertex* vertices, int count, MemoryImage* texture, const Color& color, int drawMode,
+                 const Rect& clip, const SWSurface& dest, bool linearBlend, bool vertexColors) {
+  if (drawMode != 0 || !vertices || count < 3) return;
+  const Rect area = DrawableArea(clip, dest);
+  if (area.width <= 0 || area.height <= 0) return;
 
   SWGlobalColor global;
   global.alpha = color.alpha;
   global.red = color.red;
   global.green = color.green;
   global.blue = color.blue;
-  const bool globalColor = color != Color(255, 255, 255, 255);
-
-  const bool textured = texture != nullptr;
-  bool textureAlpha = false;
   SWTexture tex;
-  if (textured) {
+  ShapeFill fill{texture != nullptr, false, vertexColors, color != Color(255, 255, 255, 255), linearBlend,
+                 &tex, &global, &dest, area.x * 65536, (area.x + area.width) * 65536, area.y * 65536,
+                 (area.y + area.height) * 65536};
+  if (texture) {
     texture->CommitBits();
-    textureAlpha = texture->mHasAlpha || texture->mHasTrans || linearBlend;
-    const int64_t size = int64_t(texture->mWidth) * texture->mHeight;
-    if (texture->mWidth <= 0 || texture->mHeight <= 0 || size > std::numeric_limits<int32_t>::max()) return;
-    tex.width = texture->mWidth;
-    tex.height = texture->mHeight;
-    tex.size = int32_t(size);
-    tex.shift = 16 - FloorLog2(tex.width);
-    tex.columnMask = uint32_t(tex.width - 1) << 16;
-    tex.rowMask = uint32_t(tex.height - 1) << 16;
+    fill.textureAlpha = texture->mHasAlpha || texture->mHasTrans || linearBlend;
+    if (!DescribeTexture(texture, tex)) return;
   }
 
+  const float left = float(area.x), top = float(area.y);
+  const float right = float(area.x + area.width - 1), bottom = float(area.y + area.height - 1);
   SWClipPool pool;
   const SWShapeVertex* clipped[kSWClipRoom];
   SWVertex fixed[kSWClipRoom];
@@ -183,35 +236,13 @@ void SWDrawShape(const SWShapeVertex* vertices, int count, MemoryImage* texture,
                                         nullptr};
     const int n = SWClipPolygon(pool, clipped, triangle, left, right, top, bottom);
     if (n == 0) continue;
-    if (textured) {
+    if (texture) {
       // A texture without readable pixels (a surface that cannot be read) is never sampled.
       tex.texels = texture->GetBits();
       if (!tex.texels) continue;
     }
-    for (int k = 0; k < n; ++k) {
-      const SWShapeVertex& v = *clipped[k];
-      SWVertex& f = fixed[k];
-      f.x = ToFixedHeld(v.x, xLo, xHi);
-      f.y = ToFixedHeld(v.y, yLo, yHi);
-      if (textured) {
-        f.u = ToFixed(double(float(tex.width)) * double(v.u));
-        f.v = ToFixed(double(float(tex.height)) * double(v.v));
-      }
-      if (vertexColors) {
-        f.a = int32_t(((v.color >> 24) & 0xFF) << 16);
-        f.r = int32_t(((v.color >> 16) & 0xFF) << 16);
-        f.g = int32_t(((v.color >> 8) & 0xFF) << 16);
-        f.b = int32_t((v.color & 0xFF) << 16);
-      }
-    }
-    SWDrawTriangle(textured, textureAlpha, vertexColors, globalColor, fixed, dest.pixels, dest.pitch, &tex, &global,
-                   dest.format, linearBlend);
-    for (int m = 2; m <= n - 2; ++m) {
-      fixed[1] = fixed[m];
-      fixed[2] = fixed[m + 1];
-      SWDrawTriangle(textured, textureAlpha, vertexColors, globalColor, fixed, dest.pixels, dest.pitch, &tex,
-                     &global, dest.format, linearBlend);
-    }
+    ToFixedPolygon(fill, clipped, n, fixed);
+    DrawFan(fill, fixed, n);
   }
 }
 

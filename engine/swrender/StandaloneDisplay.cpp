@@ -12,9 +12,12 @@ StandaloneDisplay::StandaloneDisplay(platform::SurfaceFormat format) {
   mTables[0] = MakeAddTable(mFormat.mRedBits);
   mTables[1] = MakeAddTable(mFormat.mGreenBits);
   mTables[2] = MakeAddTable(mFormat.mBlueBits);
+  ChooseRoute(false, nullptr, mFormat);
   SetImageHost(this);
   SetDDImageHost(this);
 }
+
+void StandaloneDisplay::Switch(bool threeD, const DDImage* screen) { ChooseRoute(threeD, screen, mFormat); }
 
 StandaloneDisplay::~StandaloneDisplay() {
   if (GetImageHost() == this) SetImageHost(nullptr);

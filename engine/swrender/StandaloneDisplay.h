@@ -22,8 +22,6 @@ class StandaloneDisplay : public DDImageHost, public ImageHost {
 
   // Display side.
   ImageHost* GetApplicationHost() override { return this; }
-  bool Is3DMode() override { return mThreeD; }
-  DDImage* GetScreenDDImage() override { return mScreen; }
   bool IsCursorImage(const DDImage* image) override { return mCursors.count(image) != 0; }
   D3DInterface* GetD3DInterface() override { return mD3D; }
   const NativeDisplay& GetDisplayFormat() override { return mFormat; }
@@ -34,14 +32,16 @@ class StandaloneDisplay : public DDImageHost, public ImageHost {
   void RemoveDDImage(DDImage* image) override { mImages.erase(image); }
 
   // Application side.
-  bool Is3DAccelerated() override { return mThreeD; }
+  bool Is3DAccelerated() override { return Route().threeD; }
+
+  // Runs in 3-D mode with the given screen image, or in software (screen null), as a display
+  // interface does after it is made again for the other mode.
+  void Switch(bool threeD, const DDImage* screen);
   const NativeDisplay& GetNativeDisplay() override { return mFormat; }
 
   NativeDisplay mFormat;
   std::vector<int> mTables[3];
   std::recursive_mutex mLock;
-  bool mThreeD = false;
-  DDImage* mScreen = nullptr;
   std::set<const DDImage*> mCursors;
   D3DInterface* mD3D = nullptr;
   std::set<DDImage*> mImages;

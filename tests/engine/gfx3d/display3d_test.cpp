@@ -7,6 +7,7 @@
 #include "engine/swrender/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/swrender/DDImage.h"
+#include "engine/swrender/SurfaceBlitters.h"
 #include "platform/Device3D.h"
 
 using namespace gvtest;
@@ -105,4 +106,33 @@ TEST_F(Display3D, ImagesKeepTheirPicturesAcrossASwitchToSoftware) {
   EXPECT_EQ(bits[3], px[3]);
   EXPECT_EQ(bits[1] >> 24, 0x80u);
   EXPECT_NEAR(int((bits[1] >> 16) & 0xFF), 0x44, 2);
+}
+
+// The display decides how its images draw when it is made, not on each draw: switched to
+// software and back to 3-D (as the options screen switches it), it picks its screen's route and
+// its format's blitters again each time.
+TEST_F(Display3D, SwitchingToSoftwareAndBackPicksTheRouteAgain) {
+  DDInterface* dd = app->mDDInterface;
+  const sw::Blitters* blitters = &sw::BlittersFor(*dd);
+  EXPECT_EQ(dd->Route().blitters, blitters);
+  for (bool threeD : {false, true, false}) {
+    app->Set3DAcceleration(threeD, true);
+    ASSERT_EQ(app->Is3DAccelerated(), threeD);
+    MemoryImage* screen = app->mWidgetManager->image;
+    ASSERT_EQ(screen, dd->GetScreenImage());
+    EXPECT_EQ(dd->Route().threeD, threeD);
+    EXPECT_EQ(dd->Route().screen, threeD ? dd->GetDDScreenImage() : nullptr);
+    EXPECT_EQ(dd->Route().blitters, blitters);
+    EXPECT_EQ(DDImage::Check3D(screen), threeD);
+    // Another image of the display draws on its surface in software, in memory in 3-D mode.
+    DDImage other(dd);
+    const std::vector<uint32_t> grey(4, 0xFF808080);
+    other.SetBits(grey.data(), 2, 2, true);
+    other.ValidateSurface();
+    other.DropMemoryCopies();
+    Graphics g(&other);
+    g.SetColor(Color(10, 20, 30));
+    g.FillRect(0, 0, 1, 1);
+    EXPECT_EQ(other.mSurface != nullptr, !threeD) << threeD;
+  }
 }

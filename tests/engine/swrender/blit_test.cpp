@@ -254,7 +254,7 @@ TEST(Blit, CursorImagesDrawInSoftwareInThreeDMode) {
   swtest::MakeSurfaceImage(cursor, 2, 1, 0);
   swtest::MakeSurfaceImage(other, 2, 1, 0);
   display.mCursors.insert(&cursor);
-  display.mThreeD = true;
+  display.Switch(true, nullptr);
   MemoryImage source(&display);
   const std::vector<uint32_t> red = {0xFFFF0000};
   source.SetBits(red.data(), 1, 1, true);
@@ -325,8 +325,7 @@ TEST(Blit, TheScreenInThreeDModeCopiesSurfacesOnlyForPlainBlits) {
   DDImage screen(&display), source(&display);
   swtest::MakeSurfaceImage(screen, 2, 1, 0);
   swtest::MakeSurfaceImage(source, 2, 1, 0x00ABCDEF);
-  display.mScreen = &screen;
-  display.mThreeD = true;
+  display.Switch(true, &screen);
   screen.Blt(&source, 0, 0, Rect(0, 0, 1, 1), Color(255, 255, 255, 254), 0);
   EXPECT_EQ(SurfacePixel(screen, 0, 0), 0u);
   d3d.transformStack.push_back(Matrix3());

@@ -213,7 +213,7 @@ TEST(SurfaceImage, PurgeInThreeDModeKeepsThePixelsAndDropsTheSurface) {
   TestDisplay display(SurfaceFormat::XRGB8888);
   DDImage image(&display);
   swtest::MakeSurfaceImage(image, 2, 1, 0x00ABCDEF);
-  display.mThreeD = true;
+  display.Switch(true, nullptr);
   image.PurgeBits();
   EXPECT_EQ(image.mSurface, nullptr);
   EXPECT_TRUE(image.mPurgeWanted);
@@ -252,9 +252,9 @@ TEST(SurfaceImage, ImagesRegisterWithTheirDisplay) {
 TEST(SurfaceImage, OnlyTheScreenInThreeDModeGoesToTheDevice) {
   TestDisplay display(SurfaceFormat::XRGB8888);
   DDImage screen(&display), other(&display);
-  display.mScreen = &screen;
+  display.Switch(false, &screen);
   EXPECT_FALSE(DDImage::Check3D(&screen));
-  display.mThreeD = true;
+  display.Switch(true, &screen);
   EXPECT_TRUE(DDImage::Check3D(&screen));
   EXPECT_FALSE(DDImage::Check3D(&other));
   MemoryImage plain(&display);

@@ -377,8 +377,7 @@ TEST(SurfaceCoverage, ThreeDRouteDrawsThroughAPicture) {
   TestDisplay display(SurfaceFormat::XRGB8888);
   RecordingScreen screen(&display);
   screen.Create(20, 20);
-  display.mThreeD = true;
-  display.mScreen = &screen;
+  display.Switch(true, &screen);
   const Span spans[] = {{5, 10, 4}, {6, 8, 3}};
   const Span copy[2] = {spans[0], spans[1]};
   std::vector<uint8_t> coverage(20 * 20, 255);
@@ -398,7 +397,7 @@ TEST(SurfaceCoverage, ThreeDRouteDrawsThroughAPicture) {
   // No span: no picture.
   screen.FillScanLinesWithCoverage(spans, 0, Color(255, 0, 0, 255), 0, coverage.data(), 0, 0, 20, 20);
   EXPECT_EQ(screen.calls, 1);
-  display.mScreen = nullptr;
+  display.Switch(true, nullptr);
 }
 
 TEST(SurfacePalette, PalettisingDropsTheSurfaceAndFailingKeepsIt) {

@@ -1,5 +1,7 @@
 #include "engine/base/MTRand.h"
 
+#include <atomic>
+
 namespace Nimb {
 
 namespace {
@@ -9,8 +11,9 @@ constexpr uint32_t kLowerMask = 0x7FFFFFFFu;
 constexpr uint32_t kMatrixA = 0x9908B0DFu;
 constexpr int kShift = 397;
 
-// Main thread only, like the loop that brackets with it.
-int gDisallowRandomCount = 0;
+// Changed by the main thread only, like the loop that brackets with it; read by every
+// draw of the shared 15-bit generator, on whatever thread.
+std::atomic<int> gDisallowRandomCount{0};
 
 }  // namespace
 

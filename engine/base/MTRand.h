@@ -36,8 +36,8 @@ class MTRand {
 MTRand& GlobalMTRand();
 
 // Brackets the stretches in which random numbers must not be drawn (drawing and the
-// safe-delete pass): false opens one, true closes one but never below 0. The engine
-// itself does not consult the count; an application may.
+// safe-delete pass): false opens one, true closes one but never below 0. Nothing is
+// refused while it is open; the shared 15-bit generator counts the values drawn in it.
 void DisallowRandom(bool release);
 int GetDisallowRandomCount();
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/Random15.h"
 #include "engine/res/ImageLib.h"
 #include "tests/play/FreshHome.h"
 #include "tools/demo/FarmDayDemo.h"
@@ -21,12 +22,18 @@ namespace fs = std::filesystem;
 
 using FreshHome = playtest::FreshHome;
 
-inline demo::FarmDayEnd replay(const std::string& demo_file, const demo::DemoStart& start, demo::Drawing drawing) {
+// No value of the game's shared random sequence may be drawn in a draw pass: the sequence
+// would then move with how often frames are drawn, and a replay drawn more or less often
+// than its recording would part from it.
+inline demo::FarmDayEnd replay(const std::string& demo_file, const demo::DemoStart& start, demo::Drawing drawing,
+                               int updates_per_frame = 100) {
   FreshHome home;
-  demo::FarmDayHost host(demo::Pace::fast_forward, start, drawing);
+  demo::FarmDayHost host(demo::Pace::fast_forward, start, drawing, updates_per_frame);
+  const uint64_t drawn_before = Nimb::Rand15DrawsWhileDisallowed();
   const int status = zorel::green_vale::game_main(
       "greenvale -changedir=" + std::string(GV_SOURCE_DIR) + "/data -play -demofile=" + demo_file, host.hooks());
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(Nimb::Rand15DrawsWhileDisallowed() - drawn_before, 0u) << "shared random values drawn while drawing";
   return host.end();
 }
 

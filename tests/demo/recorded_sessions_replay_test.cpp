@@ -8,11 +8,12 @@
 // more in software after the run, so both drawings must give it pixel for pixel.
 //
 // front_end_first_day: the program from its logo in a fresh home; the name "robin" typed;
-// Play; Relaxed; the four comics; Dewmoor on the map and its tip; Grandma Tilda's dialog to OK;
-// "To the farm"; a daisy planted in the empty bed (15 gold); Start day with its tip; tips on:
-// the first flower picked, a snail struck, its prize's tip, a thirsty daisy watered; the window
-// was closed mid-day. The window: Gold 45, Crates 1/24, Water 11/15, Day 1, a little
-// experience in the bar.
+// Play; Relaxed; the four comics; Dewmoor on the map and its square's tip; Grandma Tilda's
+// dialog to OK; "To the farm"; a daisy planted in the empty bed (15 gold); Start day with its
+// tip; tips on: the first flower picked, the pest tip, a thirsty daisy watered, the tip of the
+// plant Grandma watered; the snails (missed) ate both daisies and the day ended with "Back to
+// the village", where the window was closed. The window: Gold 45, Crates 1/24, Water 11/15,
+// Day 1, a little experience in the bar.
 //
 // town_visit: a new gardener with six daisies in the crates, on the map; Dewmoor; Grandma
 // Tilda's quest dialog read to its end and taken (OK); "To the farm"; the products sold at the
@@ -24,9 +25,9 @@
 // late_day_location_5: a gardener far on (every village open, 2,500 crystals, 6,000
 // experience) on the map; Glimmerdeep; the wizard's dialog taken; "To the farm"; a crystal
 // lotus and a glowberry planted; Start day; every skill point learnt; a day against bats,
-// spiders and scorpions (a lotus gathered, a spider struck); "Back to the village". The
-// window: Crystals 2,518, Crates 1/30, Water 15/25, Day 1, level 14, the fairy in the village.
-// Long (42,000 updates): it runs where GV_LONG_DEMOS is set.
+// spiders and scorpions (a lotus gathered, a spider struck, both plants eaten); the window
+// was closed mid-day. The window: Crystals 2,518, Crates 1/30, Water 15/25, Day 1, level 14.
+// Long (some 25,000 updates): it runs where GV_LONG_DEMOS is set.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,13 +64,10 @@ demo::DemoStart at_front_end() {
 }
 
 const Session kSessions[] = {
-    {"front_end_first_day", at_front_end(), false, 45, 16, 0, 1,
-     // The flower picked; the daisy planted and the seedling the new farm starts with; the
-     // barrels after the waterings and the snail's prize of water, as the window showed.
-     {{"farm/product/p_romashka_1", 1},
-      {"farm/vegetation/romashka", 2},
-      {"farm/water/water", 11},
-      {"player/weapon/simple_sword", 1}}},
+    {"front_end_first_day", at_front_end(), false, 45, 14, 0, 1,
+     // The flower picked; both daisies eaten (none left in the farm's list); the barrels after
+     // the one watering, as the window showed.
+     {{"farm/product/p_romashka_1", 1}, {"farm/water/water", 11}, {"player/weapon/simple_sword", 1}}},
     {"town_visit", on_map("location_1", false, 6), false, 62, 0, 0, 0,
      // Two daisies of six sold at 1 each; the daisy seedling the new farm starts with.
      {{"farm/product/daisy", 4},
@@ -78,18 +76,21 @@ const Session kSessions[] = {
       {"player/weapon/simple_sword", 1}}},
     {"late_day_location_5", on_map("location_5", true, 0), true, 2518, 6008, 13, 1,
      // 2,500 + 40 for the wizard's task - 10 - 12 for the two plants; a spider's 8 experience.
-     {{"farm/product/p_lotus_1", 1}, {"farm/water/water", 15}, {"player/weapon/simple_sword", 1}}},
+     // The two plants stay on the farm's list though the pests ate them (the day did not end).
+     {{"farm/product/p_lotus_1", 1},
+      {"farm/vegetation/glowberry", 1},
+      {"farm/vegetation/lotus", 1},
+      {"farm/water/water", 15},
+      {"player/weapon/simple_sword", 1}}},
 };
 
 class RecordedSession : public ::testing::TestWithParam<std::tuple<int, demo::Drawing>> {};
 
-TEST_P(RecordedSession, ComesToTheRecordedEndAndPicture) {
-  const Session& session = kSessions[std::get<0>(GetParam())];
-  const demo::Drawing drawing = std::get<1>(GetParam());
+void expect_the_recorded_end(const Session& session, demo::Drawing drawing, int updates_per_frame) {
   if (session.long_run && std::getenv("GV_LONG_DEMOS") == nullptr)
-    GTEST_SKIP() << session.name << " replays 42,000 updates (about 25 s under the sanitizers): set GV_LONG_DEMOS=1";
+    GTEST_SKIP() << session.name << " replays a long day: set GV_LONG_DEMOS=1";
   const demo::FarmDayEnd end =
-      replaykit::replay(kFolder + "/" + session.name + ".dmo", session.start, drawing);
+      replaykit::replay(kFolder + "/" + session.name + ".dmo", session.start, drawing, updates_per_frame);
   ASSERT_TRUE(end.reached);
   if (drawing == demo::Drawing::three_d && !end.three_d) GTEST_SKIP() << "no OpenGL context can be made here";
   EXPECT_EQ(end.three_d, drawing == demo::Drawing::three_d);
@@ -101,6 +102,10 @@ TEST_P(RecordedSession, ComesToTheRecordedEndAndPicture) {
   replaykit::expect_the_last_picture(end, kFolder + "/" + session.name);
 }
 
+TEST_P(RecordedSession, ComesToTheRecordedEndAndPicture) {
+  expect_the_recorded_end(kSessions[std::get<0>(GetParam())], std::get<1>(GetParam()), 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordedSession,
                          ::testing::Combine(::testing::Values(0, 1, 2),
                                             ::testing::Values(demo::Drawing::software, demo::Drawing::three_d)),
@@ -108,5 +113,19 @@ INSTANTIATE_TEST_SUITE_P(Sessions, RecordedSession,
                            return std::string(kSessions[std::get<0>(info.param)].name) +
                                   (std::get<1>(info.param) == demo::Drawing::software ? "_software" : "_3d");
                          });
+
+// The long day drawn five times less often (500 updates between drawn frames; the pests'
+// day parted from its recording so before self-timed particles had their own generator): the
+// game's state follows the updates alone, so it comes to the same end. (Only this session:
+// a front-end replay run after the town visit in one process comes to the visit's end, a
+// state kept between replays not yet found.)
+class RecordedSessionDrawnSeldom : public ::testing::TestWithParam<int> {};
+
+TEST_P(RecordedSessionDrawnSeldom, ComesToTheRecordedEndAndPicture) {
+  expect_the_recorded_end(kSessions[GetParam()], demo::Drawing::software, 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RecordedSessionDrawnSeldom, ::testing::Values(2),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kSessions[info.param].name); });
 
 }  // namespace

@@ -74,9 +74,10 @@ struct DemoStart {
 
 class FarmDayHost {
  public:
+  // `updates_per_frame`: how many updates a fast-forwarded run may take before it draws.
   explicit FarmDayHost(Pace pace = Pace::real_time, DemoStart start = DemoStart(),
-                       Drawing drawing = Drawing::as_options_say)
-      : pace_(pace), start_at_(start), drawing_(drawing) {}
+                       Drawing drawing = Drawing::as_options_say, int updates_per_frame = 100)
+      : pace_(pace), start_at_(start), drawing_(drawing), updates_per_frame_(updates_per_frame) {}
 
   gv::ShellHooks hooks() {
     gv::ShellHooks hooks;
@@ -136,9 +137,10 @@ class FarmDayHost {
     }
   }
 
-  // A replay's state follows the recorded updates alone, never the clock, so the loop may run
-  // them as fast as they go: each wait moves the clock by a long stretch, and the loop runs up
-  // to a hundred updates per drawn frame.
+  // A replay's state follows the recorded updates alone, never the clock nor how often frames
+  // are drawn, so the loop may run them as fast as they go: each wait moves the clock by a
+  // long stretch, and the loop runs up to `updates_per_frame` updates per drawn frame (the
+  // update multiplier is a tenth of it).
   void pace_loop_(gv::App& app) {
     if (drawing_ != Drawing::as_options_say) {
       gv::set_acceleration_option(drawing_ == Drawing::three_d);
@@ -149,7 +151,7 @@ class FarmDayHost {
     clock_ = std::make_unique<play::FastForwardClock>(kStretchMs, nullptr);
     app.SetClock(clock_.get());
     app.mAllowSleep = true;
-    app.mUpdateMultiplier = 10.0;
+    app.mUpdateMultiplier = updates_per_frame_ / 10.0;
   }
 
   static void count_(const std::string& owner, gv::InventoryManager& inventory, std::map<std::string, int>& out) {
@@ -198,6 +200,7 @@ class FarmDayHost {
   Pace pace_;
   DemoStart start_at_;
   Drawing drawing_;
+  int updates_per_frame_;
   std::unique_ptr<play::FastForwardClock> clock_;
   std::unique_ptr<gv::GameScreen> screen_;
   FarmDayEnd end_;

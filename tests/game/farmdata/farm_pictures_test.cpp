@@ -156,6 +156,13 @@ TEST_F(FarmPictures, EveryFarmStartsWhereItsDataPutsIt) {
       EXPECT_TRUE(farm.way_map().is_free(node.column, node.row)) << p.x() << ", " << p.y();
     }
     for (const Rect& r : rects) EXPECT_GE(r.y, 70) << r.what;
+    // The scenery's pictures rise above their blocks; they too stay below the strip, or the
+    // statistics panel (64 high) covers their tops. (The well's roof is left to the service
+    // column's plan: it rises beside the gardener's portrait.)
+    for (const auto& o : farm.obstacles()) {
+      if (o->image_name() == farm.well_name() || o->image_name() == farm.pail_name()) continue;
+      EXPECT_GE(o->position().y() + o->image_offset().y(), 70) << "picture of " << o->image_name();
+    }
 
     // The picture: the field, then every object in draw order.
     Nimb::MemoryImage picture;

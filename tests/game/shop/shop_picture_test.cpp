@@ -15,6 +15,8 @@
 #include "game/shop/BuyVegetationControl.h"
 #include "game/shop/RidgesShopItem.h"
 #include "game/shop/ShopControl.h"
+#include "game/shop/ShopText.h"
+#include "core/lumora/gui/text/StringButton.h"
 #include "tests/game/hud/FarmHudKit.h"
 #include "tests/game/shop/ShopFramesKit.h"
 
@@ -29,12 +31,10 @@ using shoptest::write_png;
 using ShopPicture = shoptest::FramedFarmDay;
 
 TEST_F(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
-  // The common skin holds the pop-up frames, as the program's start makes it.
-  planttest::PictureHost files;
-  files.load_files = true;
-  Nimb::ResourceManager common_resources{&files};
+  // The common skin finds the pop-up frames by their ids in the main skin's resource manager,
+  // which read the manifest: the program's start gives both skins the one manager.
   zorel::lumora::set_common_skin_file("xml/common_skin.xml");
-  zorel::lumora::create_common_skin(&common_resources);
+  zorel::lumora::create_common_skin(zorel::lumora::skin()->resource_manager());
   struct ReleaseCommonSkin {
     ~ReleaseCommonSkin() { zorel::lumora::release_common_skin(); }
   } release_common_skin;
@@ -94,6 +94,33 @@ TEST_F(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
   const int back_red = static_cast<int>(back >> 16 & 0xFF), back_green = static_cast<int>(back >> 8 & 0xFF);
   EXPECT_TRUE(back_red >= 0x3d && back_red <= 0x5a && back_green >= 0x7d && back_green <= 0xa6)
       << "no back under the bed's button at " << body.x() << ", " << body.y() << ": " << std::hex << back;
+}
+
+// The shop's text buttons use the shop font (20 pixels a line above its 19-pixel ascent, 24 a
+// line in all): a label image only as high as the ascent cut "Buy water"'s "y" at its
+// baseline. The bed buttons' "Sell plant" shares the size. The tail of a "y" or "p" lies in the
+// label's rows 19 to 23; the look must hold them and have ink there.
+TEST_F(ShopPicture, ShopButtonLabelsKeepTheirDescenders) {
+  const std::string buttons = gv::click_obj_buttons_path(*day.game, "water_storage") + "/buy_water/button";
+  const std::string ridges = gv::click_obj_buttons_path(*day.game, "ridges");
+  struct Case {
+    std::string path;
+    const wchar_t* label;
+  };
+  const Case cases[] = {{buttons, L"Buy water"}, {ridges + "/sell_veg", L"Sell plant"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    zorel::lumora::StringButton button(nullptr, c.path, "root/button_styles/shop");
+    button.set_text(c.label);
+    Nimb::MemoryImage* normal = button.look(0);
+    ASSERT_NE(normal, nullptr);
+    ASSERT_GE(normal->mHeight, 24);
+    int lit_below_baseline = 0;
+    for (int y = 20; y < 24; ++y)
+      for (int x = 0; x < normal->mWidth; ++x)
+        if ((frame_pixel(*normal, x, y) >> 24) > 0x80) ++lit_below_baseline;
+    EXPECT_GT(lit_below_baseline, 0) << "no ink below the baseline";
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ ParticleSystem* ParticleManager::spawn(Nimb::Image* image, const ParticleInfo& i
   system->set_additive(info.is_additive());
   system->fire_at(x, y);
   system->set_draw_offset(offset_x_, offset_y_);
+  if (own_random_) system->set_random(&random_);
   systems_.push_back(std::move(system));
   return systems_.back().get();
 }

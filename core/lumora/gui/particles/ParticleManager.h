@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/lumora/gui/particles/ParticleSystem.h"
+#include "engine/base/Random15.h"
 
 namespace zorel {
 namespace lumora {
@@ -30,11 +31,16 @@ class ParticleManager {
   int system_count() const { return static_cast<int>(systems_.size()); }
   void kill_all();
   void set_draw_offset(float x, float y);
+  // Systems spawned from now on draw their particles' random values from the manager's own
+  // generator, leaving the shared one alone (for systems stepped as frames are drawn).
+  void use_own_random() { own_random_ = true; }
 
  private:
   float accumulator_ = 0;
   float frames_per_second_;
   float offset_x_ = 0, offset_y_ = 0;
+  bool own_random_ = false;
+  Nimb::Rand15Stream random_;
   std::vector<std::unique_ptr<ParticleSystem>> systems_;
 };
 

@@ -17,9 +17,10 @@ namespace {
 
 constexpr float half_pi = 1.5707964f;
 
-// a..b, both ends included, from the shared 15-bit generator.
-float r(float a, float b) {
-  return a + (static_cast<float>(Nimb::Rand15()) / static_cast<float>(Nimb::kRand15Max)) * (b - a);
+// a..b, both ends included, from the given generator, or the shared 15-bit one without.
+float r(Nimb::Rand15Stream* own, float a, float b) {
+  const int value = own ? own->Next() : Nimb::Rand15();
+  return a + (static_cast<float>(value) / static_cast<float>(Nimb::kRand15Max)) * (b - a);
 }
 
 // The classic approximate inverse square root, one refinement step.
@@ -172,28 +173,28 @@ void ParticleSystem::emit_one_() {
   Particle& p = particles_[static_cast<size_t>(count_++)];
   const ParticleInfo& in = info_;
   p.age = 0.0f;
-  p.lifetime = r(in.particle_life_min, in.particle_life_max);
-  const float along = r(0.0f, 1.0f);
+  p.lifetime = r(random_, in.particle_life_min, in.particle_life_max);
+  const float along = r(random_, 0.0f, 1.0f);
   p.x = prev_x_ + (x_ - prev_x_) * along;
   p.y = prev_y_ + (y_ - prev_y_) * along;
-  p.x += r(-2.0f, 2.0f);
-  p.y += r(-2.0f, 2.0f);
-  float angle = in.direction - half_pi + r(0.0f, in.spread) - in.spread / 2.0f;
+  p.x += r(random_, -2.0f, 2.0f);
+  p.y += r(random_, -2.0f, 2.0f);
+  float angle = in.direction - half_pi + r(random_, 0.0f, in.spread) - in.spread / 2.0f;
   if (in.relative != 0) angle += std::atan2(prev_y_ - y_, prev_x_ - x_) + half_pi;
-  const float speed = r(in.speed_min, in.speed_max);
+  const float speed = r(random_, in.speed_min, in.speed_max);
   p.vx = std::cos(angle) * speed;
   p.vy = std::sin(angle) * speed;
-  p.gravity = r(in.gravity_min, in.gravity_max);
-  p.radial = r(in.radial_min, in.radial_max);
-  p.tangential = r(in.tangential_min, in.tangential_max);
-  p.size = r(in.size_start, in.size_start + (in.size_end - in.size_start) * in.size_variation);
+  p.gravity = r(random_, in.gravity_min, in.gravity_max);
+  p.radial = r(random_, in.radial_min, in.radial_max);
+  p.tangential = r(random_, in.tangential_min, in.tangential_max);
+  p.size = r(random_, in.size_start, in.size_start + (in.size_end - in.size_start) * in.size_variation);
   p.size_delta = delta_over(in.size_end, p.size, p.lifetime);
-  p.spin = r(in.spin_start, in.spin_start + (in.spin_end - in.spin_start) * in.spin_variation);
+  p.spin = r(random_, in.spin_start, in.spin_start + (in.spin_end - in.spin_start) * in.spin_variation);
   p.spin_delta = delta_over(in.spin_end, p.spin, p.lifetime);
   for (int c = 0; c < 3; ++c) {
-    p.colour[c] = r(in.colour_start[c], in.colour_start[c] + (in.colour_end[c] - in.colour_start[c]) * in.colour_variation);
+    p.colour[c] = r(random_, in.colour_start[c], in.colour_start[c] + (in.colour_end[c] - in.colour_start[c]) * in.colour_variation);
   }
-  p.colour[3] = r(in.colour_start[3], in.colour_start[3] + (in.colour_end[3] - in.colour_start[3]) * in.alpha_variation);
+  p.colour[3] = r(random_, in.colour_start[3], in.colour_start[3] + (in.colour_end[3] - in.colour_start[3]) * in.alpha_variation);
   for (int c = 0; c < 4; ++c) p.colour_delta[c] = delta_over(in.colour_end[c], p.colour[c], p.lifetime);
   if (track_box_) grow_box_(p.x, p.y);
 }

@@ -9,6 +9,7 @@
 namespace Nimb {
 class Graphics;
 class Image;
+class Rand15Stream;
 }  // namespace Nimb
 
 namespace zorel {
@@ -52,6 +53,9 @@ class ParticleSystem {
   Nimb::Image* image() const { return image_; }
   bool is_additive() const { return additive_; }
   void set_additive(bool additive) { additive_ = additive; }
+  // New particles draw their random values from `random` (not owned) instead of the shared
+  // generator; null goes back to the shared one.
+  void set_random(Nimb::Rand15Stream* random) { random_ = random; }
   float emission_residue() const { return residue_; }
 
   // The area the live particles cover, gathered while tracking is on.
@@ -70,6 +74,7 @@ class ParticleSystem {
   ParticleInfo info_;
   Nimb::Image* image_;
   bool additive_ = false;
+  Nimb::Rand15Stream* random_ = nullptr;
   float step_ = 0;
   float accumulator_ = 0;
   float age_ = not_firing;

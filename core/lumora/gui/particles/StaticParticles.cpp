@@ -31,6 +31,11 @@ ParticleSystem* StaticParticles::spawn(const std::string& element, float x, floa
   return manager_.spawn(image.get(), skin->particle_info(element), x, y);
 }
 
+void StaticParticles::set_self_timed(bool self_timed) {
+  self_timed_ = self_timed;
+  if (self_timed) manager_.use_own_random();
+}
+
 void StaticParticles::update(float dt) {
   const bool had = manager_.has_systems();
   manager_.update(dt);

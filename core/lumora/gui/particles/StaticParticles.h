@@ -1,7 +1,9 @@
 #pragma once
 // A control that puts a particle manager on the screen. The mouse passes through it. When
 // self-timed it advances its systems by the time elapsed between draws (kept up while draws
-// come less than 5 ms apart, at most 0.1 s at once).
+// come less than 5 ms apart, at most 0.1 s at once); its particles then take their random
+// values from a generator of their own, so that how often frames are drawn never moves the
+// game's shared sequence.
 #include <string>
 
 #include "core/Stopwatch.h"
@@ -25,7 +27,7 @@ class StaticParticles : public BasicStatic {
   ParticleSystem* spawn(const std::string& element, float x, float y);
   bool is_alive(const ParticleSystem* system) const { return manager_.is_alive(system); }
   void kill_all() { manager_.kill_all(); }
-  void set_self_timed(bool self_timed) { self_timed_ = self_timed; }
+  void set_self_timed(bool self_timed);
   void update(float dt);
   ParticleManager& manager() { return manager_; }
 

@@ -334,6 +334,44 @@ TEST(StaticParticles, SelfTimedDrawsAdvanceByElapsedTimeCapped) {
   zorel::Stopwatch::set_tick_source(nullptr);
 }
 
+// Self-timed particles move as frames are drawn, so they must not draw from the game's shared
+// generator: the first particle's lifetime takes the classic first value (41) of a stream of
+// its own while the shared sequence stays put. Particles stepped by updates keep the shared one.
+TEST(StaticParticles, SelfTimedDrawsLeaveTheSharedSequenceAlone) {
+  fake_now = 0;
+  zorel::Stopwatch::set_tick_source(&fake_ticks);
+  ParticleInfo info = steady(100, -1.0f, 1.0f);
+  info.particle_life_max = 2.0f;
+  const float first_lifetime = 1.0f + 41.0f / 32767.0f;
+  {
+    StaticParticles control;
+    control.set_self_timed(true);
+    ParticleSystem* system = control.spawn(nullptr, info, 0, 0);
+    Nimb::MemoryImage dest;
+    dest.Create(4, 4);
+    Nimb::Graphics g(&dest);
+    Nimb::SeedRand15(777);
+    fake_now = 10 * ms;
+    control.on_draw(&g);
+    ASSERT_EQ(system->particle_count(), 1);
+    EXPECT_FLOAT_EQ(system->particle(0).lifetime, first_lifetime);
+    fake_now = 60 * ms;
+    control.on_draw(&g);
+    EXPECT_EQ(system->particle_count(), 6);
+    EXPECT_EQ(Nimb::Rand15State(), 777u);
+  }
+  {
+    StaticParticles stepped;
+    ParticleSystem* system = stepped.spawn(nullptr, info, 0, 0);
+    Nimb::SeedRand15(1);
+    stepped.update(0.01f);
+    ASSERT_EQ(system->particle_count(), 1);
+    EXPECT_FLOAT_EQ(system->particle(0).lifetime, first_lifetime);
+    EXPECT_NE(Nimb::Rand15State(), 1u);
+  }
+  zorel::Stopwatch::set_tick_source(nullptr);
+}
+
 }  // namespace
 
 namespace {

@@ -159,8 +159,10 @@ TEST(CallStackValues, ARealFrameShowsItsParametersAndValues) {
   int value = 5;
   int* inner = &value;
   const std::string text = ParameterProbe(&where, &inner, reinterpret_cast<const char*>(16), "carrot", -7, true, 'q');
-  const std::string line = text.substr(text.find("ParameterProbe("), text.find(";\n", text.find("ParameterProbe(")) -
-                                                                        text.find("ParameterProbe("));
+  // A frame missing from the text (the walk stopped at its time limit) fails here, not in substr.
+  const size_t begin = text.find("ParameterProbe(");
+  ASSERT_NE(begin, std::string::npos) << text;
+  const std::string line = text.substr(begin, text.find(";\n", begin) - begin);
   if (line == "ParameterProbe()") GTEST_SKIP() << "a build without debug information names no parameters";
   const std::regex expected(
       "ParameterProbe\\(Vector3F\\* where = 0x[0-9a-f]+\\(\\{1, 2\\.5, -3\\}\\), "

@@ -250,6 +250,19 @@ void KeepInside(int& first, int& last, int p, int step, int64_t lo, int64_t hi) 
   while (last >= first && !ok(last)) --last;
 }
 
+// The colour a rotated blit multiplies by, with its alpha-weighted channels worked out once.
+RotTint MakeRotTint(const Color& color, int drawMode) {
+  RotTint tint;
+  tint.tinted = color != Color::White;
+  tint.additive = drawMode != 0;
+  tint.r = uint32_t(color.red), tint.g = uint32_t(color.green), tint.b = uint32_t(color.blue);
+  tint.a = uint32_t(color.alpha);
+  tint.kr = uint32_t(pixel::MulDiv255(color.red, color.alpha));
+  tint.kg = uint32_t(pixel::MulDiv255(color.green, color.alpha));
+  tint.kb = uint32_t(pixel::MulDiv255(color.blue, color.alpha));
+  return tint;
+}
+
 }  // namespace
 
 void MemoryImage::BltF(Image* src, float x, float y, const Rect& srcRect, const Rect& clip,
@@ -298,14 +311,7 @@ void MemoryImage::BltRotated(Image* src, float x, float y, const Rect& srcRect, 
   const double c = std::cos(angle), s = std::sin(angle);
   const int C = ToFixed(c * 65536), S = ToFixed(s * 65536);
 
-  RotTint tint;
-  tint.tinted = color != Color::White;
-  tint.additive = drawMode != 0;
-  tint.r = uint32_t(color.red), tint.g = uint32_t(color.green), tint.b = uint32_t(color.blue);
-  tint.a = uint32_t(color.alpha);
-  tint.kr = uint32_t(pixel::MulDiv255(color.red, color.alpha));
-  tint.kg = uint32_t(pixel::MulDiv255(color.green, color.alpha));
-  tint.kb = uint32_t(pixel::MulDiv255(color.blue, color.alpha));
+  const RotTint tint = MakeRotTint(color, drawMode);
 
   uint32_t* bits = GetBits();
   const int bx = int(box.x), by = int(box.y);

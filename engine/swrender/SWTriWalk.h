@@ -106,7 +106,7 @@ struct Attributes {
 
 // Walks one triangle. Step is called as step(pixel address, SWPixel) for every covered pixel;
 // Pixel is uint32_t for 32-bit destinations and uint16_t for 16-bit ones.
-// It stays one function: its steps (sort by y, the long edge and the attribute slopes, the two
+// Kept whole: its steps (sort by y, the long edge and the attribute slopes, the two
 // halves of rows) share a dozen running edge values that every row advances; apart, they would
 // be handed round in a struct through the innermost loop of the rasterizer.
 template <typename Pixel, bool kColor, bool kTexture, typename Step>

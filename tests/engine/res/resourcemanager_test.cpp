@@ -230,15 +230,21 @@ TEST(ResourceManager, AlphaImageAndAlphaGrid) {
   EXPECT_EQ(f.manager.GetErrorText(), "GridAlphaImage size mismatch between pic.tga and alpha.tga");
 }
 
-TEST(ResourceManager, FontsOfEveryKind) {
-  Fixture f;
+// A white 4x4 glyph sheet and a font descriptor over it: "a" is 3 wide, 7 with the tag "wide".
+bool WriteTwoLayerFont() {
   ImageLib::Image glyphs(4, 4);
   for (int i = 0; i < 16; ++i) glyphs.mBits[i] = 0xFFFFFFFF;
-  ASSERT_TRUE(ImageLib::WritePNGImage("g.png", &glyphs));
+  if (!ImageLib::WritePNGImage("g.png", &glyphs)) return false;
   WriteFile("font.txt",
             "SetDefaultPointSize 9; CreateLayer Main; LayerSetImage Main 'g.png';\n"
             "LayerSetImageMap Main ('a') ((0, 0, 2, 4)); LayerSetCharWidths Main ('a') (3);\n"
             "CreateLayer Wide; LayerRequireTags Wide ('wide'); LayerSetCharWidths Wide ('a') (7);\n");
+  return true;
+}
+
+TEST(ResourceManager, FontsOfEveryKind) {
+  Fixture f;
+  ASSERT_TRUE(WriteTwoLayerFont());
   WriteFile("strip.txt", "2 4 a 3 b 1");
   ASSERT_TRUE(f.Parse(Manifest(
       "<Resources id=\"F\"><Font path=\"font.txt\" id=\"plain\"/><Font path=\"font.txt\" id=\"tagged\" tags=\"wide, other\"/>"
@@ -263,13 +269,7 @@ TEST(ResourceManager, FontsOfEveryKind) {
 // once); other tags, or another group, read it for themselves. Each id keeps its own font.
 TEST(ResourceManager, FontsOfOneFileInOneGroupAreReadOnce) {
   Fixture f;
-  ImageLib::Image glyphs(4, 4);
-  for (int i = 0; i < 16; ++i) glyphs.mBits[i] = 0xFFFFFFFF;
-  ASSERT_TRUE(ImageLib::WritePNGImage("g.png", &glyphs));
-  WriteFile("font.txt",
-            "SetDefaultPointSize 9; CreateLayer Main; LayerSetImage Main 'g.png';\n"
-            "LayerSetImageMap Main ('a') ((0, 0, 2, 4)); LayerSetCharWidths Main ('a') (3);\n"
-            "CreateLayer Wide; LayerRequireTags Wide ('wide'); LayerSetCharWidths Wide ('a') (7);\n");
+  ASSERT_TRUE(WriteTwoLayerFont());
   ASSERT_TRUE(f.Parse(Manifest(
       "<Resources id=\"F\"><Font path=\"font.txt\" id=\"one\"/><Font path=\"font.txt\" id=\"two\"/>"
       "<Font path=\"font.txt\" id=\"wide\" tags=\"wide\"/></Resources>"

@@ -85,6 +85,24 @@ platform::DDSurface* DDImage::GetSurface() {
 
 void DDImage::ValidateSurface() { GenerateDDSurface(); }
 
+bool DDImage::ChooseColorKey(const sw::SurfaceView& view, uint32_t& key) const {
+  // Keys are compared with a surface pixel's colour bits, so they are chosen among them.
+  const uint32_t* bits = mBits.get();
+  const size_t n = size_t(mWidth) * size_t(mHeight);
+  auto colour = [&](uint32_t p) { return sw::FromARGB(p, view); };
+  size_t first = 0;
+  while (first < n && (bits[first] >> 24) == 255) ++first;
+  key = first < n ? colour(bits[first]) : 0;
+  bool collides = false;
+  for (size_t i = 0; i < n && !collides; ++i) collides = (bits[i] >> 24) == 255 && colour(bits[i]) == key;
+  if (!collides) return true;
+  std::vector<bool> used(size_t(view.ColourMask()) + 1, false);
+  for (size_t i = 0; i < n; ++i)
+    if ((bits[i] >> 24) != 0) used[colour(bits[i])] = true;
+  // Every value taken: no key can stand for the transparent pixels.
+  return LowestUnused(used, key);
+}
+
 bool DDImage::GenerateDDSurface() {
   if (mSurface) return true;
   if (!mDisplayInterface) return false;
@@ -111,45 +129,13 @@ bool DDImage::GenerateDDSurface() {
     return false;
   }
   const sw::SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
-  const int w = mWidth, h = mHeight;
-  const uint32_t* bits = mBits.get();
-  bool filled = true;
+  const sw::Blitters& table = SurfaceBlitters();
+  bool filled = table.Draws();
   uint32_t key = 0;
-  if (view.bitCount != 16 && view.bitCount != 32) {
-    filled = false;
-  } else if (bits) {
-    const size_t n = size_t(w) * size_t(h);
-    const bool is16 = view.bitCount == 16;
-    // A888 surfaces keep the alpha a read-back gives; the other formats drop it.
-    const uint32_t keptAlpha = (!is16 && view.alphaMask == 0xFF000000) ? 0xFF000000 : 0;
-    auto convert = [&](uint32_t p) { return sw::FromARGB(p, view) | (p & keptAlpha); };
-    if (mHasTrans) {
-      size_t first = 0;
-      while (first < n && (bits[first] >> 24) == 255) ++first;
-      key = first < n ? (is16 ? convert(bits[first]) & 0xFFFF : bits[first] & 0xFFFFFF) : 0;
-      bool collides = false;
-      for (size_t i = 0; i < n && !collides; ++i)
-        collides = (bits[i] >> 24) == 255 && (is16 ? (convert(bits[i]) & 0xFFFF) : (bits[i] & 0xFFFFFF)) == key;
-      if (collides) {
-        std::vector<bool> used(is16 ? 0x10000u : 0x1000000u, false);
-        for (size_t i = 0; i < n; ++i)
-          if ((bits[i] >> 24) != 0) used[is16 ? (convert(bits[i]) & 0xFFFF) : (bits[i] & 0xFFFFFF)] = true;
-        // Every value taken: no key can stand for the transparent pixels, so the image stays in
-        // memory.
-        if (!LowestUnused(used, key)) filled = false;
-      }
-    }
-    if (filled) {
-      for (int y = 0; y < h; ++y) {
-        uint8_t* row = view.Row(y);
-        const uint32_t* src = bits + size_t(y) * size_t(w);
-        for (int x = 0; x < w; ++x) {
-          const uint32_t v = (!mHasTrans || (src[x] >> 24) == 255) ? (convert(src[x]) & (is16 ? 0xFFFF : ~0u)) : key;
-          if (is16) sw::Store16(row + x * 2, v);
-          else sw::Store32(row + x * 4, v);
-        }
-      }
-    }
+  if (filled && mBits) {
+    filled = !mHasTrans || ChooseColorKey(view, key);
+    for (int y = 0; y < mHeight && filled; ++y)
+      table.writeRow(view, 0, y, mWidth, mBits.get() + size_t(y) * size_t(mWidth), mHasTrans ? &key : nullptr);
   }
   if (filled && mHasTrans) mSurface->SetColorKey(platform::kColorKeySrcBlt, key, key);
   UnlockSurface();
@@ -244,20 +230,12 @@ bool DDImage::ReadPixels(const Rect& area, uint32_t* out, int outStride) {
   const Rect r = area.Intersection(Rect(0, 0, mWidth, mHeight));
   if (mLockForbidden || !LockSurface()) return false;
   const sw::SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
-  const bool keyed = mSurface->HasColorKey();
+  const sw::RowReader read = SurfaceBlitters().readRow;
   const uint32_t key = mSurface->ColorKey();
-  const uint32_t rgbMask = view.ch[0].mask | view.ch[1].mask | view.ch[2].mask;
-  for (int y = 0; y < r.height && view.pixels; ++y) {
-    const uint8_t* row = view.Row(r.y + y);
-    uint32_t* dest = out + size_t(r.y - area.y + y) * size_t(outStride) + size_t(r.x - area.x);
-    for (int x = 0; x < r.width; ++x) {
-      uint32_t p = 0;
-      if (view.bitCount == 16) p = sw::Load16(row + (r.x + x) * 2);
-      else if (view.bitCount == 32) p = sw::Load32(row + (r.x + x) * 4);
-      // The key stands for a transparent pixel: it comes back transparent, not as its colour.
-      dest[x] = keyed && (p & rgbMask) == key ? 0u : sw::ToARGB(p, view);
-    }
-  }
+  const uint32_t* keyed = mSurface->HasColorKey() ? &key : nullptr;
+  for (int y = 0; y < r.height && view.pixels; ++y)
+    read(view, r.x, r.y + y, r.width, out + size_t(r.y - area.y + y) * size_t(outStride) + size_t(r.x - area.x),
+         keyed);
   UnlockSurface();
   return true;
 }
@@ -266,15 +244,10 @@ bool DDImage::WritePixels(const Rect& area, const uint32_t* in, int inStride) {
   const Rect r = area.Intersection(Rect(0, 0, mWidth, mHeight));
   if (mLockForbidden || !LockSurface()) return false;
   const sw::SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
-  const uint32_t keptAlpha = view.bitCount == 32 ? view.alphaMask : 0;
-  for (int y = 0; y < r.height && view.pixels; ++y) {
-    uint8_t* row = view.Row(r.y + y);
-    const uint32_t* src = in + size_t(r.y - area.y + y) * size_t(inStride) + size_t(r.x - area.x);
-    if (view.bitCount == 16)
-      for (int x = 0; x < r.width; ++x) sw::Store16(row + (r.x + x) * 2, sw::FromARGB(src[x], view));
-    else if (view.bitCount == 32)
-      for (int x = 0; x < r.width; ++x) sw::Store32(row + (r.x + x) * 4, sw::FromARGB(src[x], view) | (src[x] & keptAlpha));
-  }
+  const sw::RowWriter write = SurfaceBlitters().writeRow;
+  for (int y = 0; y < r.height && view.pixels; ++y)
+    write(view, r.x, r.y + y, r.width, in + size_t(r.y - area.y + y) * size_t(inStride) + size_t(r.x - area.x),
+          nullptr);
   UnlockSurface();
   return true;
 }

@@ -105,12 +105,10 @@ class DDImage : public MemoryImage {
   platform::SurfaceDesc mLockedDescription;  // valid while mLockDepth > 0
 
   // The software workers, writing the locked surface.
-  // The fill and line workers say whether they drew on the surface.
-  bool FillRectNormal(const Rect& rect, const Color& color);
-  bool FillRectAdditive(const Rect& rect, const Color& color);
-  bool DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
-  bool DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
-  bool DrawLineAANormal(double x1, double y1, double x2, double y2, const Color& color);
+  // The fill (mode 0 normal, 1 additive) and the line (kind 0 normal, 1 additive, 2 anti-aliased
+  // normal) take their worker from the display's table and say whether they drew on the surface.
+  bool FillOnSurface(const Rect& rect, const Color& color, int mode);
+  bool LineOnSurface(double x1, double y1, double x2, double y2, const Color& color, int kind);
   void BltNormal(Image* src, int x, int y, const Rect& srcRect, const Color& color);
   void BltAdditive(Image* src, int x, int y, const Rect& srcRect, const Color& color);
   void BltMultiply(Image* src, int x, int y, const Rect& srcRect, const Color& color);
@@ -131,13 +129,18 @@ class DDImage : public MemoryImage {
   // The upright normal blitter's two routes without runs, onto the locked surface at dest.
   void BlendVolatile(const sw::SurfaceView& view, const sw::Blitters& table, MemoryImage* src, uint8_t* dest,
                      size_t first, const Rect& r);
-  void CopyOpaque(const sw::SurfaceView& view, MemoryImage* src, uint8_t* dest, size_t first, const Rect& r);
+  void CopyOpaque(const sw::SurfaceView& view, const sw::Blitters& table, MemoryImage* src, uint8_t* dest,
+                  size_t first, const Rect& r);
   // Where a rotated blit's destination rows lie and which source texels they read; false when
   // nothing is to be drawn.
   bool PlaceRotated(Image* src, float x, float y, const Rect& r, const Rect& clip, double angle, float centerX,
                     float centerY, sw::RotateJob& job);
   // The software blitters of the display's format, picked when the display was made.
   const sw::Blitters& SurfaceBlitters() const;
+  // A key for the memory pixels that are not opaque, as surface colour bits no opaque pixel
+  // has: the first such pixel's colour when free, else the lowest free value; false when every
+  // value is taken.
+  bool ChooseColorKey(const sw::SurfaceView& view, uint32_t& key) const;
   // Relocks after a surface blit; false (and the lock given up) when the surface is lost.
   bool Relock();
   void StretchSmooth(MemoryImage* source, const Rect& visible, const FRect& srcPart, const Color& color,

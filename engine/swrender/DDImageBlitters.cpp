@@ -395,7 +395,7 @@ void DDImage::BltRuns(Image* theSrc, int x, int y, const Rect& srcRect, const Co
     j.width = r.width;
     j.height = r.height;
     j.first = size_t(r.y) * size_t(src->mWidth) + size_t(r.x);
-    j.dest = view.Row(y) + int64_t(mirror ? x + r.width - 1 : x) * (view.bitCount / 8);
+    j.dest = view.Row(y) + int64_t(mirror ? x + r.width - 1 : x) * table.bytes;
     sw::WalkNativeRuns(view, table, j, s, sw::MakeBlitColour(theColor, view), mode, mirror);
   }
   UnlockSurface();

@@ -80,13 +80,32 @@ void VolatileMasked(const SurfaceView& view, const sw::VolatileJob& job) {
   }
 }
 
+// The native pixels; with transparent pixels those of alpha 0 are skipped.
+template <class Px>
+void CopyRows(const SurfaceView& view, const sw::CopyJob& job) {
+  for (int v = 0; v < job.height; ++v) {
+    uint8_t* d = job.dest + int64_t(v) * view.pitch;
+    const size_t i = job.first + size_t(v) * size_t(job.stride);
+    if (!job.indices && !job.keyed && Px::kBytes == 4) {
+      std::memcpy(d, job.native + i, size_t(job.width) * 4);
+      continue;
+    }
+    for (int u = 0; u < job.width; ++u) {
+      const uint32_t p = job.indices ? job.native[job.indices[i + size_t(u)]] : job.native[i + size_t(u)];
+      if (job.keyed && (p >> 24) == 0) continue;
+      Px::Store(d + u * Px::kBytes, p);
+    }
+  }
+}
+
 }  // namespace
 
 namespace sw {
 
-void FillVolatileBlitters(Blitters& t) {
+void FillPlainBlitters(Blitters& t) {
   const bool is16 = t.layout == kLayout565 || t.layout == kLayout555 || t.layout == kLayoutMasked16;
   if (t.layout == kLayoutNone) return;
+  t.copyOpaque = is16 ? &CopyRows<sw::Pixel16> : &CopyRows<sw::Pixel32>;
   t.blendVolatile = is16 ? &VolatileMasked<2> : &VolatileMasked<4>;
   // The packed and paired forms fix red above green above blue.
   if (!t.ordered) return;
@@ -135,11 +154,10 @@ void DDImage::BltNormal(Image* theSrc, int x, int y, const Rect& srcRect, const 
   const SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);
   const sw::Blitters& table = SurfaceBlitters();
   if (table.Draws() && view.pixels) {
-    const int bytes = view.bitCount / 8;
-    uint8_t* dest = view.Row(y) + int64_t(x) * bytes;
+    uint8_t* dest = view.Row(y) + int64_t(x) * table.bytes;
     const size_t first = size_t(r.y) * size_t(src->mWidth) + size_t(r.x);
     if (volatileRoute) BlendVolatile(view, table, src, dest, first, r);
-    else CopyOpaque(view, src, dest, first, r);
+    else CopyOpaque(view, table, src, dest, first, r);
   }
   UnlockSurface();
 }
@@ -160,27 +178,18 @@ void DDImage::BlendVolatile(const SurfaceView& view, const sw::Blitters& table, 
   table.blendVolatile(view, job);
 }
 
-void DDImage::CopyOpaque(const SurfaceView& view, MemoryImage* src, uint8_t* dest, size_t first, const Rect& r) {
-  // The native pixels; with transparent pixels those of alpha 0 are skipped.
-  const int bytes = view.bitCount / 8;
-  const int stride = src->mWidth;
-  const uint32_t* native = src->GetNativeAlphaData(mDisplayInterface->GetDisplayFormat());
-  const uint8_t* indices = src->HasPaletteForm() ? src->mColorIndices.get() : nullptr;
-  const bool keyed = src->mHasTrans;
-  for (int v = 0; v < r.height; ++v) {
-    uint8_t* d = dest + int64_t(v) * view.pitch;
-    const size_t i = first + size_t(v) * size_t(stride);
-    if (!indices && !keyed && bytes == 4) {
-      std::memcpy(d, native + i, size_t(r.width) * 4);
-      continue;
-    }
-    for (int u = 0; u < r.width; ++u) {
-      const uint32_t p = indices ? native[indices[i + size_t(u)]] : native[i + size_t(u)];
-      if (keyed && (p >> 24) == 0) continue;
-      if (bytes == 2) sw::Store16(d + u * 2, p);
-      else sw::Store32(d + u * 4, p);
-    }
-  }
+void DDImage::CopyOpaque(const SurfaceView& view, const sw::Blitters& table, MemoryImage* src, uint8_t* dest,
+                         size_t first, const Rect& r) {
+  sw::CopyJob job;
+  job.dest = dest;
+  job.native = src->GetNativeAlphaData(mDisplayInterface->GetDisplayFormat());
+  job.indices = src->HasPaletteForm() ? src->mColorIndices.get() : nullptr;
+  job.keyed = src->mHasTrans;
+  job.first = first;
+  job.stride = src->mWidth;
+  job.width = r.width;
+  job.height = r.height;
+  table.copyOpaque(view, job);
 }
 
 bool DDImage::SoftwareBlitAllowed() const {

@@ -7,7 +7,7 @@
 #include "engine/swrender/CoverageSpans.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
-#include "engine/swrender/SurfacePixels.h"
+#include "engine/swrender/SurfaceBlitters.h"
 
 namespace Nimb {
 
@@ -58,34 +58,14 @@ void DDImage::FillScanLinesWithCoverage(const Span* spans, int count, const Colo
   if (!ClipSpans(spans, count, Rect(0, 0, mWidth, mHeight), cut, box)) return;
   if (!LockSurface()) return;
   const sw::SurfaceView v = sw::MakeView(mLockedDescription, mDisplayInterface);
-  const bool drawable = v.pixels && (v.bitCount == 16 || v.bitCount == 32) && mSurface &&
-                        box.x + box.width <= mSurface->Width() && box.y + box.height <= mSurface->Height();
+  const sw::Blitters& table = SurfaceBlitters();
+  const bool drawable = v.pixels && table.Draws() && mSurface && box.x + box.width <= mSurface->Width() &&
+                        box.y + box.height <= mSurface->Height();
   if (drawable) {
-    // Always a normal blend, whatever the draw mode. The colour is scaled into each channel's
-    // field where it lies; the weight t = ((coverage + 1) * A) >> 8 runs to 255, so a full
-    // coverage keeps 1/256 of the destination.
-    const Color c = sw::Clamped(color);
-    const uint32_t rgb[3] = {uint32_t(c.red), uint32_t(c.green), uint32_t(c.blue)};
-    uint32_t col = 0;
-    for (int k = 0; k < 3; ++k) col |= ((rgb[k] * v.ch[k].mask) >> 8) & v.ch[k].mask;
-    const uint32_t alpha = uint32_t(c.alpha);
-    const int bytes = v.bitCount / 8;
-    for (const Span& s : cut) {
-      uint8_t* px = v.Row(s.y) + int64_t(s.x) * bytes;
-      const uint8_t* cover = coverage + (int64_t(s.y) - coverY) * coverPitch + (int64_t(s.x) - coverX);
-      for (int i = 0; i < s.width; ++i, px += bytes, ++cover) {
-        const uint64_t t = ((uint64_t(*cover) + 1) * alpha) >> 8;
-        const uint32_t d = bytes == 2 ? sw::Load16(px) : sw::Load32(px);
-        // Bits outside the colour channels (an alpha byte) stay as they were.
-        uint32_t out = d & v.alphaMask;
-        for (int k = 0; k < 3; ++k) {
-          const uint64_t m = v.ch[k].mask;
-          out |= uint32_t((((d & m) * (256 - t) + (col & m) * t) >> 8) & m);
-        }
-        if (bytes == 2) sw::Store16(px, out);
-        else sw::Store32(px, out);
-      }
-    }
+    sw::CoverageJob job;
+    job.spans = cut.data(), job.count = cut.size();
+    job.coverage = coverage, job.coverX = coverX, job.coverY = coverY, job.coverPitch = coverPitch;
+    table.coverage(v, job, sw::Clamped(color));
   }
   UnlockSurface();
   if (drawable) DropMemoryCopies();

@@ -92,8 +92,8 @@ void NearestWith(const SurfaceView& view, const sw::NearestJob& job, const sw::B
 // its runs would draw it: a transparent one leaves the surface, the blend of an opaque one is
 // its native pixel (the surface's share, times 1 and shifted down by 8, is nothing), the rest blend.
 GV_VECTOR_CLONES
-void BlendFilteredRow32(uint32_t* __restrict d, const uint32_t* __restrict filtered, int n) {
-  for (int k = 0; k < n; ++k) {
+void BlendFilteredRow32(uint32_t* __restrict d, const uint32_t* __restrict filtered, size_t n) {
+  for (size_t k = 0; k < n; ++k) {
     const uint32_t p = filtered[k];
     d[k] = p >> 24 == 0 ? d[k] : sw::BlendNative32(d[k], ToNativeOrdered(p));
   }
@@ -164,6 +164,9 @@ void FillNearestBlitters(Blitters& t) {
   }
   PutNearest<4>(t);
   if (t.layout == kLayoutOrdered32) {
+    t.filteredRow = [](uint8_t* d, const uint32_t* filtered, size_t n) {
+      BlendFilteredRow32(reinterpret_cast<uint32_t*>(d), filtered, n);
+    };
     t.nearest[0][kFormWhite][0] = &NearestOrdered32<false>;
     t.nearest[0][kFormWhite][1] = &NearestOrdered32<true>;
   }
@@ -209,15 +212,12 @@ void DDImage::StretchSmooth(MemoryImage* source, const Rect& visible, const FRec
     place.pitch = view.pitch;
     place.width = visible.width;
     place.height = 1;
-    const int bytes = view.bitCount / 8;
+    const int bytes = table.bytes;
     const sw::BlitColour colour = sw::MakeBlitColour(color, view);
-    if (drawMode == 0 && colour.form == sw::kFormWhite && table.layout == sw::kLayoutOrdered32) {
+    if (drawMode == 0 && colour.form == sw::kFormWhite && table.filteredRow) {
       MemoryImage::FilterStretchRows(
           source, visible.width, visible.height, srcPart, 3, true, [&](int) { return filtered.data(); },
-          [&](int r) {
-            uint8_t* d = view.Row(visible.y + r) + int64_t(visible.x) * bytes;
-            BlendFilteredRow32(reinterpret_cast<uint32_t*>(d), filtered.data(), visible.width);
-          });
+          [&](int r) { table.filteredRow(view.Row(visible.y + r) + int64_t(visible.x) * bytes, filtered.data(), n); });
       UnlockSurface();
       return;
     }

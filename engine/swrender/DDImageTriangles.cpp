@@ -1,5 +1,6 @@
 // Matrix-transformed blits and textured triangles on the surface: the surface is handed to the
-// software triangle rasterizer as its destination, in the rasterizer's format code.
+// software triangle rasterizer as its destination, in the format code the display's blitter
+// table gives its layout.
 #include <functional>
 
 #include "engine/gfx/D3DForward.h"
@@ -7,6 +8,7 @@
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
 #include "engine/swrender/SWDrawTypes.h"
+#include "engine/swrender/SurfaceBlitters.h"
 
 namespace Nimb {
 
@@ -24,15 +26,9 @@ void FollowSecondTextureLink(Graphics* g) {
 bool DDImage::LockedRasterTarget(SWSurface& dest) const {
   const platform::SurfaceDesc& d = mLockedDescription;
   if (!d.lpSurface || !mSurface) return false;
-  int format = 0;
-  if (d.dwRGBBitCount == 32) {
-    format = kSWFormat888;
-  } else if (d.dwRGBBitCount == 16 && d.dwBBitMask == 0x001F) {
-    if (d.dwRBitMask == 0xF800 && d.dwGBitMask == 0x07E0) format = kSWFormat565;
-    else if (d.dwRBitMask == 0x7C00 && d.dwGBitMask == 0x03E0) format = kSWFormat555;
-  }
-  // Any other layout would be written as 32-bit pixels that keep alpha, past the end of 16-bit
-  // or 24-bit rows: it is not drawn.
+  // A layout without fillers would be written as 32-bit pixels that keep alpha, past the end
+  // of 16-bit or 24-bit rows: it is not drawn.
+  const int format = SurfaceBlitters().rasterFormat;
   if (format == 0) return false;
   dest.pixels = d.lpSurface;
   dest.pitch = d.lPitch;

@@ -1,6 +1,7 @@
 #include "engine/swrender/SurfaceBlitters.h"
 
 #include "engine/gfx/NativeDisplay.h"
+#include "engine/swrender/SWDrawTypes.h"
 
 namespace Nimb {
 namespace sw {
@@ -33,15 +34,28 @@ BlitColour MakeBlitColour(const Color& theColor, const SurfaceView& view) {
 
 namespace {
 
+// The rasterizer fills 5-6-5 and 5-5-5 only with red on top and blue at the bottom, and writes
+// any 32-bit layout as 0x888.
+int RasterFormatOf(Layout layout, bool ordered) {
+  if (layout == kLayout565 && ordered) return kSWFormat565;
+  if (layout == kLayout555 && ordered) return kSWFormat555;
+  if (layout == kLayoutOrdered32 || layout == kLayoutMasked32) return kSWFormat888;
+  return 0;
+}
+
 Blitters Make(Layout layout, bool ordered) {
   Blitters table;
   table.layout = layout;
   table.ordered = ordered;
+  table.rasterFormat = RasterFormatOf(layout, ordered);
+  table.bytes = layout == kLayoutNone ? 0 : (layout == kLayoutOrdered32 || layout == kLayoutMasked32 ? 4 : 2);
+  FillRowConverters(table);
   if (layout == kLayoutNone) return table;
+  FillShapeBlitters(table);
   FillRunBlitters(table);
   FillNearestBlitters(table);
   FillRotateBlitters(table);
-  FillVolatileBlitters(table);
+  FillPlainBlitters(table);
   return table;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The software blitters of one surface layout, in a table keyed by draw mode, colour form and
-// direction. A display picks its table once, when it is made or switched (by its pixel format),
-// so a blit looks its inner loop up instead of asking about the format or the colour per pixel.
+// direction, with the layout's fills, lines, coverage fill, row conversions and triangle
+// target. A display picks its table once, when it is made or switched (by its pixel format),
+// so a draw looks its inner loop up instead of asking about the format or the colour per pixel.
 // Internal to engine/swrender.
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Rect.h"
+#include "engine/gfx/Span.h"
 #include "engine/swrender/NativeRuns.h"
 #include "engine/swrender/SurfacePixels.h"
 
@@ -76,14 +78,53 @@ struct VolatileJob {
   int stride = 0, width = 0, height = 0;
 };
 
+// A plain line from fractional end points; only pixels inside width x height are written.
+struct LineJob {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int width = 0, height = 0;
+};
+
+// A coverage fill: spans already cut to the surface, each pixel weighed by its coverage byte
+// (the byte of pixel (x, y) at coverage + (y - coverY) * coverPitch + (x - coverX)).
+struct CoverageJob {
+  const Span* spans = nullptr;
+  size_t count = 0;
+  const uint8_t* coverage = nullptr;
+  int coverX = 0, coverY = 0, coverPitch = 0;
+};
+
+// Native pixels of an untinted opaque source copied onto the surface, from the palette's
+// entries when indices are given; keyed, those of alpha 0 are skipped.
+struct CopyJob {
+  uint8_t* dest = nullptr;
+  const uint32_t* native = nullptr;
+  const uint8_t* indices = nullptr;
+  bool keyed = false;
+  size_t first = 0;
+  int stride = 0, width = 0, height = 0;
+};
+
 using RunBlitter = void (*)(const SurfaceView&, const RunPlacement&, const RunSource&, const BlitColour&);
 using NearestBlitter = void (*)(const SurfaceView&, const NearestJob&, const BlitColour&);
 using RotateBlitter = void (*)(const SurfaceView&, const RotateJob&, const BlitColour&);
 using VolatileBlitter = void (*)(const SurfaceView&, const VolatileJob&);
+using CopyBlitter = void (*)(const SurfaceView&, const CopyJob&);
+// A row of n filtered 0xAARRGGBB pixels blended untinted onto the surface at d.
+using FilteredRowBlitter = void (*)(uint8_t* d, const uint32_t* filtered, size_t n);
+// The colour of these comes clamped (sw::Clamped).
+using FillBlitter = void (*)(const SurfaceView&, const Rect&, const Color&);
+using LineBlitter = void (*)(const SurfaceView&, const LineJob&, const Color&);
+using CoverageBlitter = void (*)(const SurfaceView&, const CoverageJob&, const Color&);
+// count pixels of row y from column x to 0xAARRGGBB and back. Read with a key, a pixel whose
+// colour bits equal it comes back 0 (transparent); written with a key, a source pixel that is
+// not opaque is written as the key.
+using RowReader = void (*)(const SurfaceView&, int x, int y, int count, uint32_t* argb, const uint32_t* key);
+using RowWriter = void (*)(const SurfaceView&, int x, int y, int count, const uint32_t* argb, const uint32_t* key);
 
 struct Blitters {
   Layout layout = kLayoutNone;
   bool ordered = false;
+  int bytes = 0;  // a pixel's size
   // Run walking: [draw mode 0 normal, 1 additive, 2 multiply][form][mirrored].
   RunBlitter runs[3][kFormCount][2] = {};
   // Nearest stretches: [0 normal, 1 every other mode][form][mirrored].
@@ -91,6 +132,19 @@ struct Blitters {
   // Rotated blits: [0 normal, 1 every other mode][form].
   RotateBlitter rotate[2][kFormCount] = {};
   VolatileBlitter blendVolatile = nullptr;
+  CopyBlitter copyOpaque = nullptr;
+  // The smooth stretch's one-pass row where the layout has one (else it walks runs).
+  FilteredRowBlitter filteredRow = nullptr;
+  // Rectangle fills: [0 normal, 1 additive].
+  FillBlitter fill[2] = {};
+  // Plain lines: [0 normal, 1 additive, 2 anti-aliased normal].
+  LineBlitter line[3] = {};
+  CoverageBlitter coverage = nullptr;
+  // In every table: a layout that cannot be drawn reads as opaque black and writes nothing.
+  RowReader readRow = nullptr;
+  RowWriter writeRow = nullptr;
+  // The triangle rasterizer's format code for the layout; 0 when it has no fillers for it.
+  int rasterFormat = 0;
 
   bool Draws() const { return layout != kLayoutNone; }
 };
@@ -109,7 +163,9 @@ void WalkNativeRuns(const SurfaceView& view, const Blitters& table, const RunPla
 void FillRunBlitters(Blitters& table);
 void FillNearestBlitters(Blitters& table);
 void FillRotateBlitters(Blitters& table);
-void FillVolatileBlitters(Blitters& table);
+void FillPlainBlitters(Blitters& table);
+void FillShapeBlitters(Blitters& table);
+void FillRowConverters(Blitters& table);
 
 }  // namespace sw
 }  // namespace Nimb

@@ -33,14 +33,10 @@ struct SurfaceView {
   Channel ch[3];  // red, green, blue
 
   uint8_t* Row(int y) const { return pixels + int64_t(y) * pitch; }
-  bool Is565() const { return bitCount == 16 && ch[1].mask == 0x07E0; }
-  bool Is555() const { return bitCount == 16 && ch[1].mask == 0x03E0; }
+  uint32_t ColourMask() const { return ch[0].mask | ch[1].mask | ch[2].mask; }
 };
 
 SurfaceView MakeView(const platform::SurfaceDesc& desc, DDImageHost* host);
-
-// The channel layout of a display format, for conversions outside a lock.
-SurfaceView MakeFormatView(const NativeDisplay& display, uint32_t alphaMask);
 
 // ARGB to a surface pixel: each channel's top bits in place; alpha dropped.
 inline uint32_t FromARGB(uint32_t argb, const SurfaceView& v) {
@@ -51,16 +47,14 @@ inline uint32_t FromARGB(uint32_t argb, const SurfaceView& v) {
          (((argb >> (8 - b.bits)) << b.shift) & b.mask);
 }
 
-// A surface pixel to ARGB: each channel at the top of its byte, low bits zero.
-inline uint32_t ToARGB(uint32_t p, const SurfaceView& v) {
+// A surface pixel's colour as 0x00RRGGBB: each channel at the top of its byte, low bits zero.
+inline uint32_t ToRGB(uint32_t p, const SurfaceView& v) {
   uint32_t out = 0;
   for (int c = 0; c < 3; ++c) {
     const Channel& k = v.ch[c];
     out |= ((((p & k.mask) >> k.shift) << (8 - k.bits)) & 0xFF) << (16 - 8 * c);
   }
-  uint32_t alpha = 0xFF000000;
-  if (v.bitCount == 32 && v.alphaMask == 0xFF000000) alpha = p & 0xFF000000;
-  return out | alpha;
+  return out;
 }
 
 inline uint32_t Load16(const uint8_t* p) {
@@ -78,6 +72,19 @@ inline uint32_t Load32(const uint8_t* p) {
   return v;
 }
 inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// Pixel access by size, for the workers a layout's table holds (one instance per size, so no
+// loop asks the size).
+struct Pixel16 {
+  static constexpr int kBytes = 2;
+  static uint32_t Load(const uint8_t* p) { return Load16(p); }
+  static void Store(uint8_t* p, uint32_t v) { Store16(p, v); }
+};
+struct Pixel32 {
+  static constexpr int kBytes = 4;
+  static uint32_t Load(const uint8_t* p) { return Load32(p); }
+  static void Store(uint8_t* p, uint32_t v) { Store32(p, v); }
+};
 
 // A premultiplied native pixel s over the 32-bit surface pixel v: the surface's channels scaled
 // by 256 - alpha out of 256, plus s.

@@ -146,6 +146,16 @@ TEST(BlitterTableLayouts, EveryDrawableEntryIsFilled) {
         for (int mode = 0; mode < 2; ++mode) EXPECT_EQ(t.rotate[mode][form] != nullptr, drawn) << layout;
       }
       EXPECT_EQ(t.blendVolatile != nullptr, drawn) << layout;
+      EXPECT_EQ(t.copyOpaque != nullptr, drawn) << layout;
+      for (int mode = 0; mode < 2; ++mode) EXPECT_EQ(t.fill[mode] != nullptr, drawn) << layout;
+      for (int kind = 0; kind < 3; ++kind) EXPECT_EQ(t.line[kind] != nullptr, drawn) << layout;
+      EXPECT_EQ(t.coverage != nullptr, drawn) << layout;
+      // Rows convert in every layout; one that cannot be drawn reads black and writes nothing.
+      EXPECT_NE(t.readRow, nullptr) << layout;
+      EXPECT_NE(t.writeRow, nullptr) << layout;
+      const bool wide = layout == kLayoutOrdered32 || layout == kLayoutMasked32;
+      EXPECT_EQ(t.bytes, drawn ? (wide ? 4 : 2) : 0) << layout;
+      EXPECT_EQ(t.filteredRow != nullptr, layout == kLayoutOrdered32) << layout;
     }
   }
 }

@@ -1,4 +1,5 @@
-// Writing quest books back as quest files.
+// Writing quest books back as quest files, in the program's one XML layout; books saved in the
+// layout of earlier versions still load.
 #include <gtest/gtest.h>
 
 #include <boost/property_tree/ptree.hpp>
@@ -7,11 +8,15 @@
 
 #include "core/io/OStream.h"
 #include "core/lumora/quests/QuestXmlWriter.h"
+#include "core/lumora/xml/Writer.h"
 #include "tests/core/lumora/quests/QuestTestSupport.h"
 
 using namespace questtest;
+namespace xml = zorel::lumora::xml;
 
 namespace {
+
+const std::string declaration = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
 
 std::string golden(const std::string& name) { return coretest::read_file(std::string(GV_TEST_FIXTURES) + "/quests/" + name); }
 
@@ -77,15 +82,20 @@ std::string state_of(const QuestBook& book) {
   return buffer.str();
 }
 
-TEST(QuestWriter, SmallBookWithoutTexts) {
-  QuestBook book;
+// The small book of SmallBookWithoutTexts.
+void build_small(QuestBook& book, bool with_header) {
   auto quest = std::make_shared<Quest>(nullptr, "q");
-  quest->set_header(L"not written");
+  if (with_header) quest->set_header(L"not written");
   quest->set_group_id(L"g");
   quest->add_enabled_sub_quest("a");
   quest->add_enabled_sub_quest("b");
   quest->add_enable_condition(QuestCall("have_mark", {{"mark", "m"}}));
   book.add_quest(quest);
+}
+
+TEST(QuestWriter, SmallBookWithoutTexts) {
+  QuestBook book;
+  build_small(book, true);
   EXPECT_EQ(written(book, false), golden("book_plain.xml"));
 }
 
@@ -129,24 +139,63 @@ TEST(QuestWriter, WithoutTextsReadsBackTheSameStructure) {
   EXPECT_EQ(state_of(read), state_of(book));
 }
 
+// Files written before the one layout (no declaration, comments, a tag on one line, LF) read
+// as the same quests, and are saved again in the new layout.
+TEST(QuestWriter, BooksInTheOldLayoutStillLoad) {
+  coretest::TempFolder folder;
+  QuestBook story, read_story;
+  build_story(story);
+  ASSERT_TRUE(load_text(read_story, folder, golden("old_book_with_texts.xml")));
+  EXPECT_EQ(state_of(read_story), state_of(story));
+  EXPECT_EQ(read_story.find_quest("q")->header(), L"Tea & \"cake\" <now>");
+  EXPECT_EQ(read_story.find_quest("q")->find_sub_quest("ask")->dialog()->question(1)->answer(1)->text(), L"No");
+  EXPECT_EQ(written(read_story, true), golden("book_with_texts.xml"));
+
+  QuestBook small, read_small;
+  build_small(small, false);
+  ASSERT_TRUE(load_text(read_small, folder, golden("old_book_plain.xml"), "plain.xml"));
+  EXPECT_EQ(state_of(read_small), state_of(small));
+  EXPECT_EQ(written(read_small, false), golden("book_plain.xml"));
+}
+
+// A saved book read back and saved again gives the same bytes; texts with the characters the
+// escaper replaces (and one the code page cannot hold, which becomes "?") come back as written.
+TEST(QuestWriter, ASaveReadBackSavesTheSameBytes) {
+  QuestBook book;
+  build_story(book);
+  auto quest = book.find_quest("q");
+  quest->set_header(L"It's\nfine > 'ok' & done \u4E00");
+  quest->find_sub_quest("ask")->add_action(QuestCall("say", {{"line", "a\nb 'c'"}}));
+  const std::string first = written(book, true);
+  expect_well_formed(first);
+  coretest::TempFolder folder;
+  QuestBook read;
+  ASSERT_TRUE(load_text(read, folder, first));
+  EXPECT_EQ(read.find_quest("q")->header(), L"It's\nfine > 'ok' & done ?");
+  const QuestCallList& actions = read.find_quest("q")->find_sub_quest("ask")->actions();
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions.back().params().at("line"), "a\nb 'c'");
+  EXPECT_EQ(written(read, true), first);
+}
+
 TEST(QuestWriter, Pieces) {
   QuestBook empty;
   EXPECT_EQ(written(empty, true), "");
 
-  std::ostringstream call;
+  xml::Writer call(xml::encoding_ansi);
   write_call_xml(call, QuestCall("add_items", {{"name", "money"}, {"count", "5"}}));
-  EXPECT_EQ(call.str(), "<add_items count=\"5\" name=\"money\" />");
+  EXPECT_EQ(call.bytes(), declaration + "\r\n<add_items\r\n  count=\"5\"\r\n  name=\"money\"\r\n/>");
 
   QuestAction action(nullptr, "a");
   action.set_type("t");
-  std::ostringstream out;
-  write_quest_action_xml(out, action, 0);
-  EXPECT_EQ(out.str(), "\n<!-- a -->\n<a type=\"t\" active_or=\"false\">\n\n  <actions>\n  </actions>\n</a>\n");
+  xml::Writer out(xml::encoding_ansi);
+  write_quest_action_xml(out, action);
+  EXPECT_EQ(out.bytes(), declaration + "\r\n<a\r\n  type=\"t\"\r\n  active_or=\"false\"\r\n>\r\n  <actions/>\r\n</a>");
 
   QuestDialog dialog;
-  std::ostringstream dialog_out;
-  write_dialog_xml(dialog_out, dialog, 3, true);
-  EXPECT_EQ(dialog_out.str(), "   <dialog>\n   </dialog>");
+  xml::Writer dialog_out(xml::encoding_ansi);
+  write_dialog_xml(dialog_out, dialog, true);
+  EXPECT_EQ(dialog_out.bytes(), declaration + "\r\n<dialog/>");
 }
 
 }  // namespace

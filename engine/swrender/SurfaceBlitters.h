@@ -78,7 +78,7 @@ struct VolatileJob {
   int stride = 0, width = 0, height = 0;
 };
 
-// A plain line from fractional end points; only pixels inside width x height are written.
+// A line from fractional end points; only pixels inside width x height are written.
 struct LineJob {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int width = 0, height = 0;
@@ -115,9 +115,9 @@ using FilteredRowBlitter = void (*)(uint8_t* d, const uint32_t* filtered, size_t
 using FillBlitter = void (*)(const SurfaceView&, const Rect&, const Color&);
 using LineBlitter = void (*)(const SurfaceView&, const LineJob&, const Color&);
 using CoverageBlitter = void (*)(const SurfaceView&, const CoverageJob&, const Color&);
-// count pixels of row y from column x to 0xAARRGGBB and back. Read with a key, a pixel whose
-// colour bits equal it comes back 0 (transparent); written with a key, a source pixel that is
-// not opaque is written as the key.
+// Converts count pixels of row y, from column x on, to 0xAARRGGBB words (the reader) or from
+// them (the writer). Read with a key, a pixel whose colour bits equal it comes back 0
+// (transparent); written with a key, a source pixel that is not opaque is written as the key.
 using RowReader = void (*)(const SurfaceView&, int x, int y, int count, uint32_t* argb, const uint32_t* key);
 using RowWriter = void (*)(const SurfaceView&, int x, int y, int count, const uint32_t* argb, const uint32_t* key);
 

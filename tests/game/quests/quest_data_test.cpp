@@ -218,6 +218,8 @@ class StorySink : public QuestsEvents {
   void do_action(const QuestCall& call) override {
     std::string value;
     if (call.name() == "set_mark" && call.get("mark", value)) marks.insert(value);
+    if (call.name() == "set_mark" && value == "shop_vegetation") log.push_back("set_mark shop_vegetation");
+    if (call.name() == "enable_buy_vegetation" && call.get("name", value)) log.push_back(call.name() + " " + value);
     if ((call.name() == "enable_town" || call.name() == "enable_farm" || call.name() == "add_weapon") && call.get("name", value)) {
       log.push_back(call.name() + " " + value);
     }
@@ -314,6 +316,15 @@ TEST(QuestData, TheStoryPlaysToItsEnd) {
                            "shop_neptun_3", "shop_horn_3", "shop_clock_2"}) {
     EXPECT_TRUE(sink.marks.count(mark)) << mark;
   }
+  // Selling a plant back (the mark "shop_vegetation") comes before the first new kind is
+  // offered: a farm whose beds are all planted can only sow that kind in a bed it frees.
+  auto first_line = [&](const std::string& prefix) {
+    for (size_t i = 0; i < sink.log.size(); ++i) {
+      if (sink.log[i].rfind(prefix, 0) == 0) return i;
+    }
+    return sink.log.size();
+  };
+  EXPECT_LT(first_line("set_mark shop_vegetation"), first_line("enable_buy_vegetation"));
   // The villages open one after another, each farm with its village's first quest.
   std::vector<std::string> opened;
   for (const std::string& line : sink.log) {

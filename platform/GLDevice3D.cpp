@@ -517,6 +517,10 @@ bool GLDevice3D::LayoutFits(uint32_t stride) const {
 }
 
 void GLDevice3D::HoldTriangles(unsigned mode, uint32_t primitiveCount, const uint8_t* vertices, uint32_t stride) {
+  if (mode == GL_TRIANGLES) {  // already a list: taken as it stands
+    mHeld.insert(mHeld.end(), vertices, vertices + size_t(primitiveCount) * 3 * stride);
+    return;
+  }
   auto put = [&](uint32_t index) {
     const uint8_t* v = vertices + size_t(index) * stride;
     mHeld.insert(mHeld.end(), v, v + stride);

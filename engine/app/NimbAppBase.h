@@ -523,6 +523,11 @@ class NimbAppBase : public ButtonListener,
   int mSleepCount = 0;
   int mDrawCount = 0;
   int mUpdateCount = 0;
+  // How the fixed step kept up: updates run one after another without a draw between them
+  // (catching up on time owed), and the milliseconds of updates given up at the accumulator's
+  // cap (time the game fell behind and never made good).
+  int mCaughtUpUpdates = 0;
+  double mDroppedUpdateMs = 0;
   int mUpdateAppState = 0;
   int mUpdateAppDepth = 0;
   double mUpdateMultiplier = 1.0;

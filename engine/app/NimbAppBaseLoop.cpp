@@ -88,7 +88,9 @@ void NimbAppBase::UpdateTimeAccumulator() {
   if (mLastTimeCheck != 0) {
     uint32_t elapsed = now - mLastTimeCheck;
     // A wall-clock jump (suspend, a debugger, a long load) is caught up by at most 200 ms.
-    mUpdateFTimeAcc = std::min(static_cast<double>(elapsed) + mUpdateFTimeAcc, 200.0);
+    const double owed = static_cast<double>(elapsed) + mUpdateFTimeAcc;
+    if (owed > 200.0) mDroppedUpdateMs += owed - 200.0;
+    mUpdateFTimeAcc = std::min(owed, 200.0);
   }
   mLastTimeCheck = now;
 }
@@ -134,6 +136,7 @@ bool NimbAppBase::Process(bool allowSleep) {
     if ((mNonDrawCount < static_cast<int>(std::ceil(10 * mUpdateMultiplier)) || !mLoaded) &&
         FirstUpdateIsDue(vsync, period)) {
       if (!mPlayingDemoBuffer && mUpdateMultiplier == 1.0) CheckVSyncThrottles(start);
+      if (mNonDrawCount > 1) ++mCaughtUpUpdates;
       if (DoUpdateFrames()) mUpdateAppState = UPDATESTATE_PROCESS_2;
       mHasPendingDraw = true;
       did = true;

@@ -93,6 +93,15 @@ void BltMatrix(D3DInterface* d3d, Graphics* g, Image* src, float x, float y, con
   d3d->BltTransformed(texture, &clip, color, drawMode, Moved(srcRect, ox, oy), matrix, linearBlend, g, x, y, true);
 }
 
+void BltMatrices(D3DInterface* d3d, Graphics* g, Image* src, const PlacedCopy* copies, int count, float x, float y,
+                 const Rect& clip, bool tinted, int drawMode, const Rect& srcRect, bool linearBlend) {
+  if (!src || count <= 0) return;
+  int ox, oy;
+  Image* texture = GetTextureImage(src, ox, oy);
+  d3d->BltTransformedCopies(texture, clip, drawMode, Moved(srcRect, ox, oy), copies, count, x, y, tinted,
+                            linearBlend, g);
+}
+
 void BltTrianglesTex(D3DInterface* d3d, Graphics* g, Image* texture, const TriVertex (*triangles)[3], int count,
                      const Color& color, int drawMode, float tx, float ty, bool linearBlend, bool model3D) {
   TexCoordMapping m;

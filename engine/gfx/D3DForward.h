@@ -29,6 +29,9 @@ void BltMirror(D3DInterface* d3d, Graphics* g, Image* src, int x, int y, const R
                int drawMode);
 void BltMatrix(D3DInterface* d3d, Graphics* g, Image* src, float x, float y, const Matrix3& matrix, const Rect& clip,
                const Color& color, int drawMode, const Rect& srcRect, bool linearBlend);
+// The copies of one source in one draw (see Image::BltMatrices).
+void BltMatrices(D3DInterface* d3d, Graphics* g, Image* src, const PlacedCopy* copies, int count, float x, float y,
+                 const Rect& clip, bool tinted, int drawMode, const Rect& srcRect, bool linearBlend);
 void BltTrianglesTex(D3DInterface* d3d, Graphics* g, Image* texture, const TriVertex (*triangles)[3], int count,
                      const Color& color, int drawMode, float tx, float ty, bool linearBlend, bool model3D);
 

@@ -72,6 +72,13 @@ void D3DImage::BltMatrix(Image* src, float x, float y, const Matrix3& matrix, co
     d3dforward::BltMatrix(d3d, GetDrawGraphics(), src, x, y, matrix, clip, color, drawMode, srcRect, linearBlend);
 }
 
+void D3DImage::BltMatrices(Image* src, const PlacedCopy* copies, int count, float x, float y, const Rect& clip,
+                           bool tinted, int drawMode, const Rect& srcRect, bool linearBlend) {
+  if (D3DInterface* d3d = Ready())
+    d3dforward::BltMatrices(d3d, GetDrawGraphics(), src, copies, count, x, y, clip, tinted, drawMode, srcRect,
+                            linearBlend);
+}
+
 void D3DImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect&,
                                const Color& color, int drawMode, float tx, float ty, bool linearBlend) {
   if (D3DInterface* d3d = Ready())

@@ -26,6 +26,8 @@ class D3DImage : public MemoryImage {
                   int drawMode, bool fastStretch) override;
   void BltMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
                  int drawMode, const Rect& srcRect, bool linearBlend) override;
+  void BltMatrices(Image* src, const PlacedCopy* copies, int count, float x, float y, const Rect& clip, bool tinted,
+                   int drawMode, const Rect& srcRect, bool linearBlend) override;
   void BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
                        const Color& color, int drawMode, float tx, float ty, bool linearBlend) override;
   void BltTrianglesTex3D(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,

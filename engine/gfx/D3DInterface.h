@@ -10,6 +10,8 @@
 
 #include "engine/base/Matrix3.h"
 #include "engine/gfx/Color.h"
+#include "engine/gfx/D3DVertex.h"
+#include "engine/gfx/PlacedCopy.h"
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/TriVertex.h"
 #include "platform/Device3D.h"
@@ -59,6 +61,10 @@ class D3DInterface {
            bool linear);
   void BltTransformed(Image* src, const Rect* clip, const Color& color, int drawMode, const Rect& srcRect,
                       const Matrix3& matrix, bool linear, Graphics* g, float x, float y, bool center);
+  // BltTransformed (centred) for each copy at (x + copy x, y + copy y), tinted by the copy's
+  // colour (or white), with the states set once and the copies' quads sent in one draw.
+  void BltTransformedCopies(Image* src, const Rect& clip, int drawMode, const Rect& srcRect, const PlacedCopy* copies,
+                            int count, float x, float y, bool tinted, bool linear, Graphics* g);
   void BltMirror(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode, Graphics* g,
                  bool linear);
   void BltClipF(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color, int drawMode,
@@ -137,6 +143,9 @@ class D3DInterface {
   bool mIsWindowed = true;
 
  private:
+  // The states of a textured draw of the image with clamped coordinates, its texture made;
+  // the image as a memory image, or null when it cannot be drawn.
+  MemoryImage* PrepareClampedDraw(Image* src, int drawMode, bool linear, Graphics* g);
   // Gives an image whose pixels were given up for its textures its pixels back from them, so
   // that dropping the textures never leaves it blank.
   void KeepPixels(MemoryImage* image);
@@ -149,6 +158,7 @@ class D3DInterface {
   std::set<RTImage*> mRTImageSet;
   std::list<Resource*> mResources;
   std::list<std::shared_ptr<VertexBuffer>> mVertexBufferPool;
+  std::vector<D3DTLVERTEX> mCopyVertices;  // the triangles of a batch of copies, kept for the next
 };
 
 // Packs a colour into the device's 0xAARRGGBB word, without clamping.

@@ -70,20 +70,36 @@ void D3DInterface::Blt(Image* src, float x, float y, const Rect& srcRect, const 
   image->mTextureData->Blt(mD3DDevice.get(), x, y, srcRect, color);
 }
 
-void D3DInterface::BltTransformed(Image* src, const Rect* clip, const Color& color, int drawMode,
-                                  const Rect& srcRect, const Matrix3& matrix, bool linear, Graphics* g, float x,
-                                  float y, bool center) {
-  if (!mD3DDevice) return;
-  if (!PreDraw(g)) return;
+MemoryImage* D3DInterface::PrepareClampedDraw(Image* src, int drawMode, bool linear, Graphics* g) {
+  if (!mD3DDevice) return nullptr;
+  if (!PreDraw(g)) return nullptr;
   MemoryImage* image = dynamic_cast<MemoryImage*>(src);
-  if (!image || !CreateImageTexture(image)) return;
+  if (!image || !CreateImageTexture(image)) return nullptr;
   SetupDrawMode(drawMode, g);
   mD3DDevice->SetSamplerState(0, platform::kSampAddressU, platform::kAddressClamp);
   mD3DDevice->SetSamplerState(0, platform::kSampAddressV, platform::kAddressClamp);
   image->mTextureData->mPremultipliedAlpha = image->IsPremultipliedAlpha();
   SetTextureFilter(mD3DDevice.get(), linear);
+  return image;
+}
+
+void D3DInterface::BltTransformed(Image* src, const Rect* clip, const Color& color, int drawMode,
+                                  const Rect& srcRect, const Matrix3& matrix, bool linear, Graphics* g, float x,
+                                  float y, bool center) {
+  MemoryImage* image = PrepareClampedDraw(src, drawMode, linear, g);
+  if (!image) return;
   const Matrix3 placed = transformStack.empty() ? matrix : transformStack.back().Multiply(matrix);
   image->mTextureData->BltTransformed(mD3DDevice.get(), placed, srcRect, color, clip, x, y, center);
+}
+
+void D3DInterface::BltTransformedCopies(Image* src, const Rect& clip, int drawMode, const Rect& srcRect,
+                                        const PlacedCopy* copies, int count, float x, float y, bool tinted,
+                                        bool linear, Graphics* g) {
+  if (count <= 0) return;
+  MemoryImage* image = PrepareClampedDraw(src, drawMode, linear, g);
+  if (!image) return;
+  const CopyBatch batch{copies, count, x, y, tinted, transformStack.empty() ? nullptr : &transformStack.back()};
+  image->mTextureData->BltTransformedCopies(mD3DDevice.get(), batch, srcRect, clip, mCopyVertices);
 }
 
 void D3DInterface::BltMirror(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode,

@@ -105,6 +105,9 @@ class Graphics : public GraphicsState {
   void DrawImageRotatedF(Image* image, float x, float y, double angle, float centerX,
                          float centerY, const Rect* src = nullptr);
   void DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& src, float x, float y);
+  // The whole image once for each copy, as DrawImageMatrix with the copy's matrix and place and
+  // the copy's colour as the colour; the 3-D device draws them all in one draw.
+  void DrawImageMatrices(Image* image, const PlacedCopy* copies, int count);
   // The transform places the source's centre at (x, y); the plain form at whole pixels.
   void DrawImageTransform(Image* image, const Transform& transform, float x, float y);
   void DrawImageTransformF(Image* image, const Transform& transform, float x, float y);

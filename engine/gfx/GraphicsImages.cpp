@@ -153,6 +153,13 @@ void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& 
                         mLinearBlend);
 }
 
+void Graphics::DrawImageMatrices(Image* image, const PlacedCopy* copies, int count) {
+  if (count <= 0) return;
+  Register();
+  mDestImage->BltMatrices(image, copies, count, mTransX, mTransY, mClipRect, mColorizeImages, mDrawMode,
+                          Rect(0, 0, image->GetWidth(), image->GetHeight()), mLinearBlend);
+}
+
 void Graphics::DrawImageTransform(Image* image, const Transform& transform, float x, float y) {
   DrawImageTransformHelper(image, transform, Rect(0, 0, image->GetWidth(), image->GetHeight()), x, y,
                            false);

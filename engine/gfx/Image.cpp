@@ -75,6 +75,16 @@ void Image::StretchBlt(Image*, const Rect&, const Rect&, const Rect&, const Colo
 void Image::BltMatrix(Image*, float, float, const Matrix3&, const Rect&, const Color&, int,
                       const Rect&, bool) {}
 
+void Image::BltMatrices(Image* src, const PlacedCopy* copies, int count, float x, float y,
+                        const Rect& clip, bool tinted, int drawMode, const Rect& srcRect,
+                        bool linearBlend) {
+  for (int i = 0; i < count; ++i) {
+    const PlacedCopy& c = copies[i];
+    BltMatrix(src, x + c.x, y + c.y, c.matrix, clip, tinted ? c.color : Color::White, drawMode,
+              srcRect, linearBlend);
+  }
+}
+
 void Image::BltTrianglesTex(Image*, const TriVertex (*)[3], int, const Rect&, const Color&, int,
                             float, float, bool) {}
 

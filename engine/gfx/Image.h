@@ -8,6 +8,7 @@
 
 #include "engine/gfx/AnimInfo.h"
 #include "engine/gfx/Color.h"
+#include "engine/gfx/PlacedCopy.h"
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/Span.h"
 #include "engine/gfx/TriVertex.h"
@@ -75,6 +76,11 @@ class Image {
                           const Color& color, int drawMode, bool fastStretch);
   virtual void BltMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip,
                          const Color& color, int drawMode, const Rect& srcRect, bool linearBlend);
+  // BltMatrix once for each copy, at (x + copy x, y + copy y), tinted by the copy's colour or,
+  // untinted, white. Images drawn by the 3-D device send all copies in one draw.
+  virtual void BltMatrices(Image* src, const PlacedCopy* copies, int count, float x, float y,
+                           const Rect& clip, bool tinted, int drawMode, const Rect& srcRect,
+                           bool linearBlend);
   virtual void BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count,
                                const Rect& clip, const Color& color, int drawMode, float tx,
                                float ty, bool linearBlend);

@@ -23,6 +23,17 @@ struct TexturePiece {
   int mHeight = 0;
 };
 
+// Copies of one source drawn in one go: each centred at (x + copy x, y + copy y) through its
+// matrix, then through the placement (a pushed transform) when there is one, tinted by its
+// colour or, untinted, white.
+struct CopyBatch {
+  const PlacedCopy* copies = nullptr;
+  int count = 0;
+  float x = 0, y = 0;
+  bool tinted = true;
+  const Matrix3* placement = nullptr;
+};
+
 struct TextureData {
   std::vector<TexturePiece> mTextures;  // row-major, columns x rows
   int mWidth = 0;
@@ -57,6 +68,10 @@ struct TextureData {
   void Blt(platform::Device3D* device, float x, float y, const Rect& rect, const Color& color);
   void BltTransformed(platform::Device3D* device, const Matrix3& matrix, const Rect& rect, const Color& color,
                       const Rect* clip, float x, float y, bool center);
+  // BltTransformed (centred, cut to the clip) of every copy. A source within one piece goes out
+  // as one triangle list built in vertices; a source over several pieces, copy by copy.
+  void BltTransformedCopies(platform::Device3D* device, const CopyBatch& batch, const Rect& rect, const Rect& clip,
+                            std::vector<D3DTLVERTEX>& vertices);
   void BltTriangles(D3DInterface* d3d, platform::Device3D* device, const TriVertex (*triangles)[3], int count,
                     uint32_t color, Graphics* g, float tx, float ty, const TexCoordMapping& mapping);
   void BltTriangles3D(platform::Device3D* device, const TriVertex (*triangles)[3], int count, uint32_t color,

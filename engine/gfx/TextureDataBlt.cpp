@@ -27,6 +27,40 @@ D3DTLVERTEX TL(float x, float y, uint32_t color, float u, float v) {
   return t;
 }
 
+// A piece's quad before placing: corners in the order top left, bottom left, top right,
+// bottom right, with their texture coordinates.
+struct PieceQuad {
+  float x[4], y[4], u[4], v[4];
+  PieceQuad(float left, float top, int w, int h, float u1, float v1, float u2, float v2)
+      : x{left, left, left + float(w), left + float(w)},
+        y{top, top + float(h), top, top + float(h)},
+        u{u1, u1, u2, u2},
+        v{v1, v2, v1, v2} {}
+};
+
+// The quad through the matrix, moved by (offX, offY), into corner; true when a corner lies
+// outside the clip (none given: never).
+bool PlaceQuad(const PieceQuad& q, const Matrix3& matrix, float offX, float offY, uint32_t c, const Rect* clip,
+               D3DTLVERTEX (&corner)[4]) {
+  bool needsClip = false;
+  for (int i = 0; i < 4; ++i) {
+    const Vector2F p = matrix.TransformPoint(q.x[i], q.y[i]);
+    corner[i] = TL(p.x + offX, p.y + offY, c, q.u[i], q.v[i]);
+    if (clip && !(corner[i].x >= float(clip->x) && corner[i].x < float(clip->x) + float(clip->width) &&
+                  corner[i].y >= float(clip->y) && corner[i].y < float(clip->y) + float(clip->height)))
+      needsClip = true;
+  }
+  return needsClip;
+}
+
+// The quad as a polygon in turning order, for clipping.
+void QuadPolygon(const D3DTLVERTEX (&corner)[4], TLPolygon& polygon) {
+  polygon.Add(corner[0]);
+  polygon.Add(corner[1]);
+  polygon.Add(corner[3]);
+  polygon.Add(corner[2]);
+}
+
 // The part of the rectangle inside the picture, and how far its origin moved.
 Rect InsideImage(const Rect& rect, int width, int height, int& dx, int& dy) {
   const Rect inside = rect.Intersection(Rect(0, 0, width, height));
@@ -96,19 +130,8 @@ void TextureData::BltTransformed(platform::Device3D* device, const Matrix3& matr
       float u1, v1, u2, v2;
       platform::Texture3D* texture = GetPieceTexture(px, py, w, h, u1, v1, u2, v2);
       if (w <= 0 || h <= 0) return;
-      const float cx[4] = {LX, LX, LX + float(w), LX + float(w)};
-      const float cy[4] = {LY, LY + float(h), LY, LY + float(h)};
-      const float cu[4] = {u1, u1, u2, u2};
-      const float cv[4] = {v1, v2, v1, v2};
       D3DTLVERTEX corner[4];
-      bool needsClip = false;
-      for (int i = 0; i < 4; ++i) {
-        const Vector2F p = matrix.TransformPoint(cx[i], cy[i]);
-        corner[i] = TL(p.x + offX, p.y + offY, c, cu[i], cv[i]);
-        if (clip && !(corner[i].x >= float(clip->x) && corner[i].x < float(clip->x) + float(clip->width) &&
-                      corner[i].y >= float(clip->y) && corner[i].y < float(clip->y) + float(clip->height)))
-          needsClip = true;
-      }
+      const bool needsClip = PlaceQuad(PieceQuad(LX, LY, w, h, u1, v1, u2, v2), matrix, offX, offY, c, clip, corner);
       D3DCheckError(device->SetTexture(0, texture), "SetTexture gTexture");
       if (!needsClip) {
         device->SetFVF(kTLVertexFVF);
@@ -117,10 +140,7 @@ void TextureData::BltTransformed(platform::Device3D* device, const Matrix3& matr
             "DrawPrimitive (Tri) 1");
       } else {
         TLPolygon polygon;
-        polygon.Add(corner[0]);
-        polygon.Add(corner[1]);
-        polygon.Add(corner[3]);
-        polygon.Add(corner[2]);
+        QuadPolygon(corner, polygon);
         ClipAndDrawPolygon(device, *clip, polygon);
       }
       px += w;
@@ -129,6 +149,55 @@ void TextureData::BltTransformed(platform::Device3D* device, const Matrix3& matr
     py += h;
     LY += float(h);
   }
+}
+
+void TextureData::BltTransformedCopies(platform::Device3D* device, const CopyBatch& batch, const Rect& rect,
+                                       const Rect& clip, std::vector<D3DTLVERTEX>& vertices) {
+  if (rect.width <= 0 || rect.height <= 0 || batch.count <= 0) return;
+  int dx = 0, dy = 0;
+  const Rect r = InsideImage(rect, mWidth, mHeight, dx, dy);
+  if (r.width <= 0 || r.height <= 0) return;
+  int w = r.width, h = r.height;
+  float u1, v1, u2, v2;
+  platform::Texture3D* texture = GetPieceTexture(r.x, r.y, w, h, u1, v1, u2, v2);
+  if (w <= 0 || h <= 0) return;
+  if (w != r.width || h != r.height) {
+    // Over several pieces each copy walks them, as its own blit would.
+    for (int i = 0; i < batch.count; ++i) {
+      const PlacedCopy& copy = batch.copies[i];
+      const Matrix3 placed = batch.placement ? batch.placement->Multiply(copy.matrix) : copy.matrix;
+      BltTransformed(device, placed, rect, batch.tinted ? copy.color : Color::White, &clip, batch.x + copy.x,
+                     batch.y + copy.y, true);
+    }
+    return;
+  }
+  RenderStateGuard guard(device, platform::kRsSrcBlend, SourceBlend(device, mPremultipliedAlpha));
+  const PieceQuad quad(-float(rect.width) / 2 + float(dx), -float(rect.height) / 2 + float(dy), w, h, u1, v1, u2, v2);
+  vertices.clear();
+  TLPolygon polygon, cut;
+  for (int i = 0; i < batch.count; ++i) {
+    const PlacedCopy& copy = batch.copies[i];
+    const Matrix3 placed = batch.placement ? batch.placement->Multiply(copy.matrix) : copy.matrix;
+    const uint32_t c = PackColor(batch.tinted ? copy.color : Color::White);
+    D3DTLVERTEX corner[4];
+    if (!PlaceQuad(quad, placed, batch.x + copy.x, batch.y + copy.y, c, &clip, corner)) {
+      // The two triangles of the quad's strip, the second turned round as a strip turns it.
+      vertices.insert(vertices.end(), {corner[0], corner[1], corner[2], corner[2], corner[1], corner[3]});
+      continue;
+    }
+    polygon.Clear();
+    cut.Clear();
+    QuadPolygon(corner, polygon);
+    ClipPolygonToRect(clip.x, clip.y, clip.width, clip.height, polygon, cut);
+    // What is left as the triangles of a fan.
+    for (int k = 0; k + 2 < cut.Count(); ++k) vertices.insert(vertices.end(), {cut[0], cut[k + 1], cut[k + 2]});
+  }
+  if (vertices.empty()) return;
+  D3DCheckError(device->SetTexture(0, texture), "SetTexture gTexture");
+  device->SetFVF(kTLVertexFVF);
+  D3DCheckError(device->DrawPrimitiveUP(platform::Primitive3D::TriangleList, uint32_t(vertices.size() / 3),
+                                        vertices.data(), sizeof(D3DTLVERTEX)),
+                "DrawPrimitive (Tri) 1");
 }
 
 }  // namespace Nimb

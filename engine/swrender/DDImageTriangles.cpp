@@ -70,6 +70,20 @@ void DDImage::BltMatrix(Image* src, float x, float y, const Matrix3& matrix, con
   });
 }
 
+void DDImage::BltMatrices(Image* src, const PlacedCopy* copies, int count, float x, float y, const Rect& clip,
+                          bool tinted, int drawMode, const Rect& srcRect, bool linearBlend) {
+  // The 3-D device takes the copies in one draw; software draws them one by one.
+  D3DInterface* d3d = Check3D() ? mDisplayInterface->GetD3DInterface() : nullptr;
+  if (!d3d) {
+    MemoryImage::BltMatrices(src, copies, count, x, y, clip, tinted, drawMode, srcRect, linearBlend);
+    return;
+  }
+  int offsetX = 0, offsetY = 0;
+  if (Image* source = GetTextureImage(src, offsetX, offsetY)) source->mDrawn = true;
+  d3dforward::BltMatrices(d3d, GetDrawGraphics(), src, copies, count, x, y, clip, tinted, drawMode, srcRect,
+                          linearBlend);
+}
+
 void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
                               const Color& color, int drawMode, float tx, float ty, bool linearBlend) {
   TextureLinkFactors f;

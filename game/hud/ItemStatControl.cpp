@@ -225,6 +225,7 @@ void ItemStatControl::refresh_day_() {
 }
 
 void ItemStatControl::update(float dt) {
+  farm_stepped_ = true;
   const std::wstring quest_label_before = quest_label_;
   const bool news = game_->get_quest_info().changed();
   if (news) {
@@ -263,9 +264,11 @@ void ItemStatControl::on_calculate(float dt) {
   now.helper = game_->get_helper() != nullptr;
   std::shared_ptr<Farm> farm = game_->get_current_farm();
   now.effects = farm && !farm->effects().empty();
-  // Flying effects move on every step while they last, and the step after leaves them gone.
-  if (now != shown_ || now.effects) mark_dirty();
+  // Flying effects move on every step of the farm while they last, and the step after leaves
+  // them gone; while the farm stands they stand too.
+  if (now != shown_ || (now.effects && farm_stepped_)) mark_dirty();
   shown_ = now;
+  farm_stepped_ = false;
 }
 
 void ItemStatControl::open_quests() {

@@ -51,7 +51,7 @@ class ItemStatControl : public lumora::Control {
   ItemStatControl(lumora::Control* parent, Game* game);
   ~ItemStatControl() override;
 
-  // The quest glyph's blinking.
+  // One step of the farm: the quest glyph's blinking, and the flying effects moved.
   void update(float dt);
   // Follows what the panel shows straight from the game (money, day, level and experience,
   // the helper in the portrait, flying effects), marking the panel when it changes.
@@ -118,6 +118,9 @@ class ItemStatControl : public lumora::Control {
     }
   };
   Shown shown_;
+  // The farm stepped (and moved its effects) since the panel last looked: a farm that stands
+  // (under the game menu or the pause) leaves its effects where they are.
+  bool farm_stepped_ = false;
   math::Point2I experience_pos_{0, 0};
   math::Dimensions2I experience_size_{0, 0};
   math::Point2I girl_center_{0, 0};

@@ -66,6 +66,37 @@ TEST_F(Loop, AccumulatorIsCappedAtTwoHundredMilliseconds) {
   EXPECT_EQ(app->mLastTimeCheck, app->clock.now);
 }
 
+TEST_F(Loop, TimePastTheCapIsCountedAsDroppedAndNothingBelowIt) {
+  struct Case {
+    double before;
+    uint32_t elapsed;
+    double dropped;
+  } cases[] = {{0, 5000, 4800}, {50, 5000, 4850}, {199, 2, 1}, {199, 1, 0}, {198, 1, 0}, {50, 30, 0}};
+  for (const Case& c : cases) {
+    app->mDroppedUpdateMs = 0;
+    Accumulate(c.before);
+    app->clock.now += c.elapsed;
+    app->UpdateTimeAccumulator();
+    EXPECT_DOUBLE_EQ(app->mDroppedUpdateMs, c.dropped) << c.before << " + " << c.elapsed;
+  }
+}
+
+TEST_F(Loop, UpdatesRunWithoutADrawBetweenThemAreCountedAsCaughtUp) {
+  // 35 ms owed: three updates before the draw, the second and third catching up.
+  Accumulate(35);
+  for (int i = 0; i < 50 && app->drawCalls == 0; ++i) app->UpdateAppStep();
+  EXPECT_EQ(app->mUpdateCount, 3);
+  EXPECT_EQ(app->mCaughtUpUpdates, 2);
+  // Keeping pace (one update a period, each drawn) catches nothing up.
+  for (int period = 0; period < 5; ++period) {
+    app->clock.now += 10;
+    const int draws = app->drawCalls;
+    for (int i = 0; i < 50 && app->drawCalls == draws; ++i) app->UpdateAppStep();
+  }
+  EXPECT_EQ(app->mUpdateCount, 8);
+  EXPECT_EQ(app->mCaughtUpUpdates, 2);
+}
+
 TEST_F(Loop, UpdatesBeforeADrawAreBoundedByTheMultiplier) {
   struct Case {
     double multiplier;

@@ -30,7 +30,7 @@ constexpr int kH = 120;
 class GLScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    d3d = std::make_unique<D3DInterface>(platform::CreateDirect3D(platform::GLPath::EglSurfaceless));
+    d3d = std::make_unique<D3DInterface>(MakeDirect3D());
     host.d3d = d3d.get();
     if (!d3d->Init(0, kW, kH, true)) GTEST_SKIP() << "no OpenGL context can be made here (EGL surfaceless)";
     RecordProperty("gl_path", platform::LastGLDescription());
@@ -52,6 +52,11 @@ class GLScene : public ::testing::Test {
     d3d.reset();
     ResetTextureLimits();
     ClearD3DErrorText();
+  }
+
+  // The object the device is made from; a test may wrap it.
+  virtual std::unique_ptr<platform::Direct3D> MakeDirect3D() {
+    return platform::CreateDirect3D(platform::GLPath::EglSurfaceless);
   }
 
   // The back buffer as 0xAARRGGBB words, top row first.

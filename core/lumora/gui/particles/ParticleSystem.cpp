@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/base/Random15.h"
 #include "engine/base/Transform.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/ImageHost.h"
+#include "engine/gfx/PlacedCopy.h"
 
 namespace zorel {
 namespace lumora {
@@ -208,12 +210,16 @@ void ParticleSystem::draw(Nimb::Graphics* g) {
   const Nimb::Color saved_colour = g->GetColor();
   const bool accelerated = Nimb::GetImageHost()->Is3DAccelerated();
   const float h = static_cast<float>(image_->GetWidth()) * 0.5f;
+  // With 3-D every particle is a turned and scaled copy of the image, and the system's copies
+  // are handed over together, so that the device draws them in one draw.
+  static thread_local std::vector<Nimb::PlacedCopy> copies;
+  copies.clear();
   for (int i = 0; i < count_; ++i) {
     const Particle& p = particles_[static_cast<size_t>(i)];
     const uint32_t packed = channel_byte(p.colour[3]) << 24 | channel_byte(p.colour[0]) << 16 |
                             channel_byte(p.colour[1]) << 8 | channel_byte(p.colour[2]);
-    g->SetColor(Nimb::Color(static_cast<int>(packed >> 16 & 0xFF), static_cast<int>(packed >> 8 & 0xFF),
-                            static_cast<int>(packed & 0xFF), static_cast<int>(packed >> 24 & 0xFF)));
+    const Nimb::Color colour(static_cast<int>(packed >> 16 & 0xFF), static_cast<int>(packed >> 8 & 0xFF),
+                             static_cast<int>(packed & 0xFF), static_cast<int>(packed >> 24 & 0xFF));
     const float angle = p.spin * p.age;
     // A damaged record can drive a particle to infinity; there is nothing to draw there.
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) continue;
@@ -221,13 +227,15 @@ void ParticleSystem::draw(Nimb::Graphics* g) {
       Nimb::Transform transform;
       transform.RotateRad(angle);
       transform.Scale(p.size, p.size);
-      g->DrawImageTransformF(image_, transform, p.x + offset_x_, p.y + offset_y_);
+      copies.push_back(Nimb::PlacedCopy{transform.GetMatrix(), p.x + offset_x_, p.y + offset_y_, colour});
     } else {
       // The software path turns the image but keeps its size.
+      g->SetColor(colour);
       g->DrawImageRotatedAt(image_, to_pixel(p.x + offset_x_ - h), to_pixel(p.y + offset_y_ - h), angle,
                             to_pixel(h), to_pixel(h));
     }
   }
+  if (!copies.empty()) g->DrawImageMatrices(image_, copies.data(), static_cast<int>(copies.size()));
   g->SetColor(saved_colour);
   g->SetColorizeImages(false);
   g->SetDrawMode(saved_mode);

@@ -506,7 +506,7 @@ class NimbAppBase : public ButtonListener,
   // Guards the memory image set and the shared image map (images are made on the loading
   // thread too). The display lock of the original; it lives here until the display owns it.
   std::recursive_mutex mDisplayLock;
-  bool mCleanSharedImages = false;
+  std::atomic<bool> mCleanSharedImages{false};  // set by whichever thread drops the last reference
   int mNonDrawCount = 0;  // updates since draw
   int mFrameTime = 10;
   int mUpdateAppStepTime = 0;  // update step (ms)

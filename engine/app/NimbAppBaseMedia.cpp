@@ -98,7 +98,7 @@ SharedImageRef NimbAppBase::GetSharedImage(const std::string& theName, const std
   auto key = std::make_pair(name, variant);
   auto it = mSharedImageMap.find(key);
   bool isNew = it == mSharedImageMap.end();
-  if (isNew) it = mSharedImageMap.emplace(key, SharedImage()).first;
+  if (isNew) it = mSharedImageMap.try_emplace(key).first;
   SharedImage* record = &it->second;
   SharedImageRef ref;
   ref = record;
@@ -113,7 +113,8 @@ SharedImageRef NimbAppBase::GetSharedImage(const std::string& theName, const std
 
 void NimbAppBase::PurgeSharedImages() {
   std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
-  if (!mCleanSharedImages) return;
+  // Cleared before the pass: a reference dropped on another thread meanwhile asks again.
+  if (!mCleanSharedImages.exchange(false)) return;
   for (auto it = mSharedImageMap.begin(); it != mSharedImageMap.end();) {
     if (it->second.mRefCount == 0) {
       delete it->second.mImage;
@@ -122,7 +123,6 @@ void NimbAppBase::PurgeSharedImages() {
       ++it;
     }
   }
-  mCleanSharedImages = false;
 }
 
 void NimbAppBase::PlaySample(int theSoundNum, int thePan) {

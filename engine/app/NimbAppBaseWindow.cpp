@@ -102,7 +102,12 @@ void NimbAppBase::MakeWindow() {
     mDDInterface->mCursorWidth = mCursorWidth;
     mDDInterface->mCursorHeight = mCursorHeight;
     int is3D = 0;
-    if (RegistryReadInteger("Is3D", &is3D)) mDDInterface->mIs3D = mIs3DPreferred;
+    const bool saved = RegistryReadInteger("Is3D", &is3D);
+    // A first run (nothing saved) also starts in the mode the application prefers, so its
+    // display is made once, not in software and then again in 3-D. A demo keeps the recorded
+    // rule (3-D only after a saved value), as its replay must make the displays its recording did.
+    const bool demo = mRecordingDemoBuffer || mPlayingDemoBuffer;
+    if (saved || !demo) mDDInterface->mIs3D = mIs3DPreferred;
   }
 
   int result = InitDDInterface();

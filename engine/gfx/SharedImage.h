@@ -1,6 +1,8 @@
 #pragma once
 // The application's record of one image shared by name: the image and its reference count.
-// The application owns the record and deletes the image once nothing refers to it.
+// The application owns the record and deletes the image once nothing refers to it. The count
+// is atomic: references are taken and dropped on the loading threads as well as the main one.
+#include <atomic>
 
 namespace Nimb {
 
@@ -8,7 +10,7 @@ class MemoryImage;
 
 struct SharedImage {
   MemoryImage* mImage = nullptr;
-  int mRefCount = 0;
+  std::atomic<int> mRefCount{0};
 };
 
 }  // namespace Nimb

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "CountingHost.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/SharedImage.h"
@@ -31,6 +33,28 @@ TEST(SharedImageRef, CountsAndTheLastReleaseAsksForCleanUp) {
   { SharedImageRef last(&record); }
   EXPECT_EQ(record.mRefCount, 0);
   EXPECT_EQ(host.cleanupRequests, 1);
+}
+
+// A loading thread takes and drops references to a picture the main thread holds too: no
+// reference may be lost or counted twice, or the picture would be deleted while held (or never).
+TEST(SharedImageRef, ReferencesTakenOnTwoThreadsAtOnceAreAllCounted) {
+  gfxtest::CountingHost host;
+  MemoryImage image;
+  SharedImage record;
+  record.mImage = &image;
+  SharedImageRef held(&record);
+  auto take_and_drop = [&record] {
+    for (int i = 0; i < 1000000; ++i) {
+      SharedImageRef copy(&record);
+      SharedImageRef other;
+      other = copy;
+    }
+  };
+  std::thread loader(take_and_drop);
+  take_and_drop();
+  loader.join();
+  EXPECT_EQ(record.mRefCount, 1);
+  EXPECT_EQ(host.cleanupRequests, 0);
 }
 
 TEST(SharedImageRef, AssignmentTakesOnlyTheSharedImage) {

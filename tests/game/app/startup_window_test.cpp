@@ -4,16 +4,20 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/lumora/app/PathManager.h"
 #include "core/lumora/config/Config.h"
 #include "engine/app/app_fixture.h"
+#include "engine/swrender/DDInterface.h"
 #include "game/app/App.h"
 #include "game/app/AppOptionsTarget.h"
 #include "game/app/Options.h"
+#include "platform/WinMessages.h"
 
 namespace {
 
@@ -111,6 +115,72 @@ INSTANTIATE_TEST_SUITE_P(Options, StartupDisplay,
                          ::testing::Values(DisplayCase{"", true},
                                            DisplayCase{"<options acceleration=\"true\"/>", true},
                                            DisplayCase{"<options acceleration=\"false\"/>", false}));
+
+// What a run saved of its 3-D choice: the player's option (empty: none yet) and the engine's
+// own record of the last run's mode (-1: none).
+struct SavedCase {
+  const char* options;
+  int saved_is_3d;
+  bool three_d;  // the mode the player gets
+};
+
+std::string dword(uint32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  return s;
+}
+
+// Notes the mode of every display the application makes, in order.
+class DisplayCountingGame : public WindowGame {
+ public:
+  using WindowGame::WindowGame;
+  std::vector<bool> made;
+  void PreDisplayInitHook() override {
+    made.push_back(mDDInterface->mIs3D);
+    WindowGame::PreDisplayInitHook();
+  }
+};
+
+class StartupDisplayMade : public StartupWindowOnce, public ::testing::WithParamInterface<SavedCase> {};
+
+// The whole way from the application's start through the window step to the options applied:
+// the first display is made in the player's mode, and it is the only one (a first run used to
+// make a software display and then a 3-D one).
+TEST_P(StartupDisplayMade, OnceInThePlayersMode) {
+  const SavedCase c = GetParam();
+  DisplayCountingGame game(env.root.path + "/registry");
+  if (c.saved_is_3d >= 0)
+    game.store.SetValue("HKEY_CURRENT_USER\\SOFTWARE\\" + game.mRegKey, "Is3D", platform::REG_DWORD,
+                        dword(static_cast<uint32_t>(c.saved_is_3d)));
+  const std::string user_config = game.user_config_path();
+  std::filesystem::create_directories(std::filesystem::path(user_config).parent_path());
+  {
+    std::ofstream out(user_config);
+    out << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>\n" << c.options << "\n</root>\n";
+  }
+  game.SetCommandLine("greenvale");
+  game.Init();
+  zorel::green_vale::make_window_as_options_say(game);
+  zorel::green_vale::apply_options(game);
+
+  ASSERT_FALSE(game.made.empty());
+  EXPECT_EQ(game.made.front(), c.three_d) << "the first display was made in the other mode";
+  // Without an OpenGL context here a 3-D display falls back to software: a second make that
+  // says nothing about the start's choice.
+  if (c.three_d && !game.Is3DAccelerated()) GTEST_SKIP() << "no OpenGL context can be made here";
+  EXPECT_EQ(game.made.size(), 1u) << "displays made";
+  EXPECT_EQ(game.Is3DAccelerated(), c.three_d);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saved, StartupDisplayMade,
+    ::testing::Values(SavedCase{"", -1, true},
+                      SavedCase{"<options full_screen=\"false\" acceleration=\"true\"/>", 1, true},
+                      SavedCase{"<options full_screen=\"false\" acceleration=\"false\"/>", 0, false},
+                      SavedCase{"<options full_screen=\"false\" acceleration=\"true\"/>", -1, true},
+                      SavedCase{"<options full_screen=\"false\" acceleration=\"false\"/>", -1, false},
+                      // The player's option decides over the engine's record of the last run.
+                      SavedCase{"<options full_screen=\"false\" acceleration=\"true\"/>", 0, true}));
 
 // A new player has no options: the game starts full-screen, as the option's default says.
 INSTANTIATE_TEST_SUITE_P(Modes, StartupWindow,

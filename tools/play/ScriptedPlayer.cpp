@@ -40,6 +40,9 @@ long long stuck_allowance_ms(const std::string& screen, int stuck_seconds) {
   return stuck_seconds * 1000LL * (waits_on_worker(screen) ? 4 : 1);
 }
 
+// The comic the ending shows once the last talk is answered.
+bool is_ending(const std::string& screen) { return screen.rfind("root/win_var_", 0) == 0; }
+
 long long real_ms() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -218,6 +221,15 @@ void ScriptedPlayer::turn_() {
     acts_on_screen_ = 0;
     if (screen == "root/quest_dialog") ++result_.talks;
     if (options_.verbose) show_screen_(screen);
+    // Past the ending's comic and the medals it brings.
+    if (ending_closed_ && !is_ending(screen) && screen != "root/screens/gain_medal_screen") {
+      result_.won = result_.finished = true;
+      const SeenFigures f = eyes_->figures();
+      stop_("won on day " + std::to_string(f.day) + ": money " + std::to_string(f.money) + ", experience " +
+            std::to_string(f.experience) + ", level " + std::to_string(f.level) + ", medals " +
+            std::to_string(f.medals));
+      return;
+    }
     if (!options_.stop_at_screen.empty() && screen == options_.stop_at_screen) {
       result_.finished = true;
       stop_("");
@@ -244,6 +256,9 @@ const std::map<std::string, std::vector<std::string>>& road_buttons() {
       {"root/location_3_comix", {"/ok"}},
       {"root/location_4_comix", {"/ok"}},
       {"root/location_5_comix", {"/ok"}},
+      // The ending's comic, one for each choice in the last talk.
+      {"root/win_var_1_comics", {"/ok"}},
+      {"root/win_var_2_comics", {"/ok"}},
       {"root/continue_day_screen", {"/cancel"}},
       {"root/screens/gain_medal_screen", {"/back"}},
       {"root/message_screen", {"/yes", "/ok"}},
@@ -257,7 +272,10 @@ bool ScriptedPlayer::act_(const std::string& screen) {
   const auto rule = road_buttons().find(screen);
   if (rule != road_buttons().end()) {
     for (const std::string& button : rule->second)
-      if (click_(button)) return true;
+      if (click_(button)) {
+        ending_closed_ = ending_closed_ || is_ending(screen);
+        return true;
+      }
     return false;
   }
   if (screen.find("GlobalMapScreen") != std::string::npos) {
@@ -322,13 +340,13 @@ bool ScriptedPlayer::act_in_town_() {
   // has to say is "not yet": a player calls only on a giver with news or with the goods.
   PlayerEyes::Holder large;
   if (eyes_->large_holder(large) && worth_a_talk_(large)) {
-    click_at_(large.where.centre_x(), large.where.centre_y());
+    click_at_(large.figure.x, large.figure.y);
     return true;
   }
   const std::vector<PlayerEyes::Holder> holders = eyes_->town_holders();
   for (const PlayerEyes::Holder& holder : holders)
     if (worth_a_talk_(holder)) {
-      click_at_(holder.where.centre_x(), holder.where.centre_y());
+      click_at_(holder.figure.x, holder.figure.y);
       return true;
     }
   // A glance over the givers before leaving: their large pictures come up meanwhile.
@@ -339,7 +357,7 @@ bool ScriptedPlayer::act_in_town_() {
   if (!towns.empty() && towns.back() != eyes_->location() && click_("/to_global_map")) return true;
   if (click_("/shop_screen_farm")) return true;
   if (!holders.empty() && here > 3000) {
-    click_at_(holders.front().where.centre_x(), holders.front().where.centre_y());
+    click_at_(holders.front().figure.x, holders.front().figure.y);
     return true;
   }
   return here > 8000 && click_("/to_global_map");

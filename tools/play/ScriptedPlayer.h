@@ -58,7 +58,8 @@ struct DayLine {
 };
 
 struct PlayResult {
-  bool finished = false;  // reached the end of the last day asked for
+  bool finished = false;  // reached the end of the last day asked for, or won
+  bool won = false;       // the ending's comic was shown and closed
   bool stuck = false;
   int stuck_day = 0;
   std::string stuck_screen;
@@ -120,6 +121,7 @@ class ScriptedPlayer {
   std::unique_ptr<PlayerHand> hand_;
   std::unique_ptr<FastForwardClock> clock_;
   bool stopping_ = false;
+  bool ending_closed_ = false;  // the OK of the ending's comic was clicked
   long long next_action_ms_ = 0;
   long long next_look_ms_ = 0;
   long long last_change_ms_ = 0;

@@ -26,6 +26,7 @@
 #include "game/hud/FieldControl.h"
 #include "game/shop/BuyShopItemControl.h"
 #include "game/shop/BuyVegetationControl.h"
+#include "game/shop/BuyWaterControl.h"
 #include "game/items/DroppedItem.h"
 #include "game/items/QuestItem.h"
 #include "game/pests/Bug.h"
@@ -358,6 +359,11 @@ bool PlayerEyes::sale_panel(SeenControl& sell, SeenControl& cancel) const {
   return true;
 }
 
+bool PlayerEyes::shop_panel_open() const {
+  return find_panel<gv::BuyShopItemControl>(app_) || find_panel<gv::SellShopVegetation>(app_) ||
+         find_panel<gv::BuyVegetationControl>(app_) || find_panel<gv::BuyWaterControl>(app_);
+}
+
 std::vector<PlayerEyes::Seed> PlayerEyes::offered_seeds() const {
   std::vector<Seed> seeds;
   gv::BuyVegetationControl* chooser = find_shown<gv::BuyVegetationControl>(app_.mWidgetManager->popupCommandWidget);
@@ -430,6 +436,14 @@ WindowPoint PlayerEyes::window_point(int x, int y) const {
       if (back(sx + dx, sy + dy) == std::make_pair(x, y)) return {sx + dx, sy + dy};
   return {sx, sy};
 }
+
+WindowPoint PlayerEyes::picture_point(const WindowPoint& at) const {
+  int x = at.x, y = at.y;
+  app_.mWidgetManager->RemapMouse(x, y);
+  return {x, y};
+}
+
+int PlayerEyes::frames_drawn() const { return app_.mDrawCount; }
 
 long long PlayerEyes::now_ms() const { return static_cast<long long>(app_.mUpdateCount) * app_.mFrameTime; }
 

@@ -134,6 +134,9 @@ class PlayerEyes {
   std::vector<Bed> built_beds() const;
   // The sale panel a click on a planted bed opened: its sell and cancel buttons.
   bool sale_panel(SeenControl& sell, SeenControl& cancel) const;
+  // Any pop-up of the farm shop is shown: a purchase or sale panel, the plant chooser, the
+  // water panel.
+  bool shop_panel_open() const;
   // The quests the towns of the game hold open.
   int open_quests() const;
   // What the open deliveries of every open town ask for, as the journal lists it: item name
@@ -174,8 +177,12 @@ class PlayerEyes {
   // Where a point of the game's picture lies in the window: the picture fills the window,
   // which may be larger (full screen on a bigger desktop) than the picture.
   WindowPoint window_point(int x, int y) const;
+  // And back: the point of the game's picture a window point falls on.
+  WindowPoint picture_point(const WindowPoint& at) const;
   // Simulated milliseconds: the engine's updates times its fixed step.
   long long now_ms() const;
+  // Frames the program has drawn so far.
+  int frames_drawn() const;
 
  private:
   Holder offers_of(gv::QuestManager& quests, const std::string& name) const;

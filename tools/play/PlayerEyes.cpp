@@ -1,6 +1,7 @@
 #include "tools/play/PlayerEyes.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <typeinfo>
@@ -8,6 +9,8 @@
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/screens/BasicScreen.h"
 #include "engine/gfx/Image.h"
+#include "engine/gfx/MemoryImage.h"
+#include "game/app/ImageHelpers.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "game/app/App.h"
@@ -23,6 +26,7 @@
 #include "game/hud/FieldControl.h"
 #include "game/shop/BuyShopItemControl.h"
 #include "game/shop/BuyVegetationControl.h"
+#include "game/shop/BuyWaterControl.h"
 #include "game/items/DroppedItem.h"
 #include "game/items/QuestItem.h"
 #include "game/pests/Bug.h"
@@ -147,10 +151,32 @@ std::vector<PlayerEyes::Holder> PlayerEyes::town_holders() const {
   for (const auto& holder : town->holders()) {
     Holder seen = offers_of(town->town().quest_manager(), holder->name());
     seen.where = seen_control(*holder);
-    if (!seen.where.enabled || holder->alpha() <= 0.0f) continue;
+    if (!seen.where.enabled || holder->alpha() != 1.0f || holder->image() == nullptr) continue;
+    const WindowPoint on = figure_of_(holder->image());
+    seen.figure = {seen.where.x + on.x, seen.where.y + on.y};
     holders.push_back(seen);
   }
   return holders;
+}
+
+WindowPoint PlayerEyes::figure_of_(Nimb::Image* picture) const {
+  const auto known = figures_.find(picture);
+  if (known != figures_.end()) return known->second;
+  std::unique_ptr<Nimb::MemoryImage> pixels = gv::copy_image(picture);
+  const int width = pixels->GetWidth(), height = pixels->GetHeight();
+  WindowPoint best{width / 2, height / 2};
+  long long nearest = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (gv::is_pixel_transparent(pixels.get(), static_cast<uint32_t>(x), static_cast<uint32_t>(y))) continue;
+      const long long dx = x - width / 2, dy = y - height / 2;
+      if (nearest < 0 || dx * dx + dy * dy < nearest) {
+        nearest = dx * dx + dy * dy;
+        best = {x, y};
+      }
+    }
+  figures_[picture] = best;
+  return best;
 }
 
 PlayerEyes::Holder PlayerEyes::offers_of(gv::QuestManager& quests, const std::string& name) const {
@@ -173,6 +199,9 @@ bool PlayerEyes::large_holder(Holder& out) const {
   if (town == nullptr || town->large_holder() == nullptr || !town->large_holder()->is_shown()) return false;
   out = offers_of(town->town().quest_manager(), town->large_holder()->name());
   out.where = seen_control(*town->large_holder());
+  if (town->large_holder()->image() == nullptr) return false;
+  const WindowPoint on = figure_of_(town->large_holder()->image());
+  out.figure = {out.where.x + on.x, out.where.y + on.y};
   return out.where.enabled;
 }
 
@@ -330,6 +359,11 @@ bool PlayerEyes::sale_panel(SeenControl& sell, SeenControl& cancel) const {
   return true;
 }
 
+bool PlayerEyes::shop_panel_open() const {
+  return find_panel<gv::BuyShopItemControl>(app_) || find_panel<gv::SellShopVegetation>(app_) ||
+         find_panel<gv::BuyVegetationControl>(app_) || find_panel<gv::BuyWaterControl>(app_);
+}
+
 std::vector<PlayerEyes::Seed> PlayerEyes::offered_seeds() const {
   std::vector<Seed> seeds;
   gv::BuyVegetationControl* chooser = find_shown<gv::BuyVegetationControl>(app_.mWidgetManager->popupCommandWidget);
@@ -402,6 +436,14 @@ WindowPoint PlayerEyes::window_point(int x, int y) const {
       if (back(sx + dx, sy + dy) == std::make_pair(x, y)) return {sx + dx, sy + dy};
   return {sx, sy};
 }
+
+WindowPoint PlayerEyes::picture_point(const WindowPoint& at) const {
+  int x = at.x, y = at.y;
+  app_.mWidgetManager->RemapMouse(x, y);
+  return {x, y};
+}
+
+int PlayerEyes::frames_drawn() const { return app_.mDrawCount; }
 
 long long PlayerEyes::now_ms() const { return static_cast<long long>(app_.mUpdateCount) * app_.mFrameTime; }
 

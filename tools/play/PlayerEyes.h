@@ -9,6 +9,10 @@
 #include "core/math/Point2.h"
 #include "game/quests/QuestManager.h"
 
+namespace Nimb {
+class Image;
+}
+
 namespace zorel {
 namespace screens {
 class Screen;
@@ -83,9 +87,12 @@ class PlayerEyes {
   // In a town: its quest givers (`has_new`: the mark over one offering a talk), and the large
   // picture of the one chosen, which a click turns into the talk. The town keeps showing the
   // large picture of a giver whose delivery is still wanted, so what it offers decides.
+  // Only a picture fully shown is seen (a fading one takes no click), and only on the figure:
+  // a click on a see-through pixel of the picture's box falls through.
   struct Holder {
     std::string name;
     SeenControl where;
+    WindowPoint figure;  // a point of the game's picture on the giver's figure
     bool has_new = false;
     bool can_deliver = false;  // the items of one of its deliveries are held
     bool has_story = false;    // a talk that asks for nothing (told once, then it moves on)
@@ -127,6 +134,9 @@ class PlayerEyes {
   std::vector<Bed> built_beds() const;
   // The sale panel a click on a planted bed opened: its sell and cancel buttons.
   bool sale_panel(SeenControl& sell, SeenControl& cancel) const;
+  // Any pop-up of the farm shop is shown: a purchase or sale panel, the plant chooser, the
+  // water panel.
+  bool shop_panel_open() const;
   // The quests the towns of the game hold open.
   int open_quests() const;
   // What the open deliveries of every open town ask for, as the journal lists it: item name
@@ -167,14 +177,21 @@ class PlayerEyes {
   // Where a point of the game's picture lies in the window: the picture fills the window,
   // which may be larger (full screen on a bigger desktop) than the picture.
   WindowPoint window_point(int x, int y) const;
+  // And back: the point of the game's picture a window point falls on.
+  WindowPoint picture_point(const WindowPoint& at) const;
   // Simulated milliseconds: the engine's updates times its fixed step.
   long long now_ms() const;
+  // Frames the program has drawn so far.
+  int frames_drawn() const;
 
  private:
   Holder offers_of(gv::QuestManager& quests, const std::string& name) const;
+  // The opaque pixel of a picture nearest its middle, relative to the picture; found once.
+  WindowPoint figure_of_(Nimb::Image* picture) const;
 
   gv::GameSession& session_;
   gv::App& app_;
+  mutable std::map<Nimb::Image*, WindowPoint> figures_;
 };
 
 }  // namespace play

@@ -26,6 +26,10 @@ constexpr uint32_t kStretchMs = 100;
 constexpr long long kActGapMs = 300;
 constexpr long long kLookGapMs = 100;
 constexpr long long kTownGlanceMs = 2000;
+// How long a pop-up of the shop may take to come up after the click that opens it: its
+// come-up steps only after drawn frames, and the fast clock runs ahead of the drawing.
+constexpr long long kPanelWaitMs = 3000;
+constexpr int kPanelWaitFrames = 30;
 // The statistics panel's strip along the top of the farm day.
 constexpr int kPanelBottom = 64;
 
@@ -39,6 +43,9 @@ bool waits_on_worker(const std::string& screen) {
 long long stuck_allowance_ms(const std::string& screen, int stuck_seconds) {
   return stuck_seconds * 1000LL * (waits_on_worker(screen) ? 4 : 1);
 }
+
+// The comic the ending shows once the last talk is answered.
+bool is_ending(const std::string& screen) { return screen.rfind("root/win_var_", 0) == 0; }
 
 long long real_ms() {
   using namespace std::chrono;
@@ -97,9 +104,11 @@ void ScriptedPlayer::click_at_(int x, int y) { click_window_(eyes_->window_point
 
 void ScriptedPlayer::click_window_(const WindowPoint& at) {
   if (options_.verbose) {
+    // Controls stand where the game's picture puts them.
+    const WindowPoint on = eyes_->picture_point(at);
     SeenControl under;
     for (const SeenControl& c : eyes_->controls())
-      if (c.enabled && at.x >= c.x && at.y >= c.y && at.x < c.x + c.width && at.y < c.y + c.height) under = c;
+      if (c.enabled && on.x >= c.x && on.y >= c.y && on.x < c.x + c.width && on.y < c.y + c.height) under = c;
     log_("[" + std::to_string(eyes_->now_ms() / 1000.0) + " s] click " + std::to_string(at.x) + "," +
          std::to_string(at.y) + (under.path.empty() ? "" : " on " + under.path));
   }
@@ -218,6 +227,15 @@ void ScriptedPlayer::turn_() {
     acts_on_screen_ = 0;
     if (screen == "root/quest_dialog") ++result_.talks;
     if (options_.verbose) show_screen_(screen);
+    // Past the ending's comic and the medals it brings.
+    if (ending_closed_ && !is_ending(screen) && screen != "root/screens/gain_medal_screen") {
+      result_.won = result_.finished = true;
+      const SeenFigures f = eyes_->figures();
+      stop_("won on day " + std::to_string(f.day) + ": money " + std::to_string(f.money) + ", experience " +
+            std::to_string(f.experience) + ", level " + std::to_string(f.level) + ", medals " +
+            std::to_string(f.medals));
+      return;
+    }
     if (!options_.stop_at_screen.empty() && screen == options_.stop_at_screen) {
       result_.finished = true;
       stop_("");
@@ -244,6 +262,9 @@ const std::map<std::string, std::vector<std::string>>& road_buttons() {
       {"root/location_3_comix", {"/ok"}},
       {"root/location_4_comix", {"/ok"}},
       {"root/location_5_comix", {"/ok"}},
+      // The ending's comic, one for each choice in the last talk.
+      {"root/win_var_1_comics", {"/ok"}},
+      {"root/win_var_2_comics", {"/ok"}},
       {"root/continue_day_screen", {"/cancel"}},
       {"root/screens/gain_medal_screen", {"/back"}},
       {"root/message_screen", {"/yes", "/ok"}},
@@ -257,7 +278,10 @@ bool ScriptedPlayer::act_(const std::string& screen) {
   const auto rule = road_buttons().find(screen);
   if (rule != road_buttons().end()) {
     for (const std::string& button : rule->second)
-      if (click_(button)) return true;
+      if (click_(button)) {
+        ending_closed_ = ending_closed_ || is_ending(screen);
+        return true;
+      }
     return false;
   }
   if (screen.find("GlobalMapScreen") != std::string::npos) {
@@ -322,13 +346,13 @@ bool ScriptedPlayer::act_in_town_() {
   // has to say is "not yet": a player calls only on a giver with news or with the goods.
   PlayerEyes::Holder large;
   if (eyes_->large_holder(large) && worth_a_talk_(large)) {
-    click_at_(large.where.centre_x(), large.where.centre_y());
+    click_at_(large.figure.x, large.figure.y);
     return true;
   }
   const std::vector<PlayerEyes::Holder> holders = eyes_->town_holders();
   for (const PlayerEyes::Holder& holder : holders)
     if (worth_a_talk_(holder)) {
-      click_at_(holder.where.centre_x(), holder.where.centre_y());
+      click_at_(holder.figure.x, holder.figure.y);
       return true;
     }
   // A glance over the givers before leaving: their large pictures come up meanwhile.
@@ -339,15 +363,27 @@ bool ScriptedPlayer::act_in_town_() {
   if (!towns.empty() && towns.back() != eyes_->location() && click_("/to_global_map")) return true;
   if (click_("/shop_screen_farm")) return true;
   if (!holders.empty() && here > 3000) {
-    click_at_(holders.front().where.centre_x(), holders.front().where.centre_y());
+    click_at_(holders.front().figure.x, holders.front().figure.y);
     return true;
   }
   return here > 8000 && click_("/to_global_map");
 }
 
+void ScriptedPlayer::expect_panel_() {
+  panel_due_ms_ = eyes_->now_ms() + kPanelWaitMs;
+  panel_due_frame_ = eyes_->frames_drawn() + kPanelWaitFrames;
+}
+
 bool ScriptedPlayer::act_in_shop_() {
   const SeenFigures f = eyes_->figures();
   if (result_.starting_money < 0) result_.starting_money = f.money;
+  // A pop-up comes up over a few drawn frames: after a click meant to open one, the player
+  // waits for it a while before doing anything else.
+  if (eyes_->shop_panel_open()) {
+    panel_due_ms_ = 0;
+  } else if (eyes_->now_ms() < panel_due_ms_ || eyes_->frames_drawn() < panel_due_frame_) {
+    return false;
+  }
   // Products first: the crate opens the bouquets screen, where they are sold.
   if (bouquets_day_ != f.day && eyes_->products() > 0) {
     const WindowPoint crate = eyes_->crate_point();
@@ -390,6 +426,8 @@ bool ScriptedPlayer::act_in_shop_() {
     click_at_(seed.at.x, seed.at.y);
     return true;
   }
+  // The day's water before new beds and seeds: a plant left dry dies, and what it cost with it.
+  if (act_on_water_(f)) return true;
   const int bed = eyes_->next_bed_price();
   const bool bed_affordable = bed > 0 && f.money >= bed + eyes_->cheapest_seed_price();
   // The faint bed under the pointer shows its own "buy" button, which opens the panel.
@@ -398,6 +436,7 @@ bool ScriptedPlayer::act_in_shop_() {
       eyes_->find("/ridges/buy_ridge", bed_button)) {
     bed_button_day_ = f.day;
     click_at_(bed_button.centre_x(), bed_button.centre_y());
+    expect_panel_();
     return true;
   }
   if (bed_affordable && bed_tries_day_ != f.day) {
@@ -406,6 +445,7 @@ bool ScriptedPlayer::act_in_shop_() {
       bed_tries_day_ = f.day;
       const WindowPoint at = eyes_->window_point(beds.front().x, beds.front().y);
       click_window_(at);
+      expect_panel_();
       return true;
     }
   }
@@ -419,11 +459,11 @@ bool ScriptedPlayer::act_in_shop_() {
     if (bed.plant.empty()) empty.push_back(bed.at);
   if (!empty.empty() && f.money >= eyes_->cheapest_seed_price()) {
     click_window_(empty[static_cast<size_t>(bed_clicks_++) % empty.size()]);
+    expect_panel_();
     return true;
   }
   if (act_on_replanting_(f, beds)) return true;
   if (act_on_storages_(f)) return true;
-  if (act_on_water_(f)) return true;
   if (eyes_->planted_beds() > 0) return click_("/start_day");
   return false;
 }
@@ -503,51 +543,55 @@ bool ScriptedPlayer::act_on_replanting_(const SeenFigures& f, const std::vector<
       replant_day_ = f.day;
       selling_ = true;
       click_window_(bed.at);
+      expect_panel_();
       return true;
     }
   return false;
 }
 
-// Once the beds are planted: another barrel when the barrels cannot hold a day's water
-// (three waterings a plant), another crate when the last day ended with the crates full.
+// Once the beds are planted: another barrel when the barrels cannot hold a day's water, another
+// crate when the last day ended with the crates full.
 bool ScriptedPlayer::act_on_storages_(const SeenFigures& f) {
   if (storage_day_ == f.day) return false;
   storage_day_ = f.day;
-  const int water_needed = 3 * eyes_->planted_beds() + 3;
   SeenControl button;
-  if (eyes_->water() + eyes_->water_room() < water_needed &&
+  if (eyes_->water() + eyes_->water_room() < day_water_() &&
       eyes_->find("water_storage/buy_barrel/button", button)) {
     buying_ = &result_.barrels_bought;
     click_at_(button.centre_x(), button.centre_y());
+    expect_panel_();
     return true;
   }
   if (full_crates_day_ == f.day && eyes_->find("product_storage/buy_box/button", button)) {
     buying_ = &result_.crates_bought;
     click_at_(button.centre_x(), button.centre_y());
+    expect_panel_();
     return true;
   }
   return false;
 }
 
+int ScriptedPlayer::day_water_() const { return 3 * (eyes_->planted_beds() + eyes_->empty_beds()) + 3; }
+
 bool ScriptedPlayer::act_on_water_(const SeenFigures& f) {
   SeenControl button;
-  // The barrels' panel: fill them once a day, then close it.
-  if (eyes_->find("/buy_water/buy_all", button) || eyes_->find("/buy_water/exit", button)) {
-    if (water_day_ != f.day && click_("/buy_water/buy_all")) {
-      water_day_ = f.day;
-      return true;
-    }
+  // What the barrels can take of a day's water.
+  const int wanted = std::min(day_water_(), eyes_->water() + eyes_->water_room());
+  // The barrels' panel: a unit at a time up to the day's need, once a day; then, or when the
+  // money runs out, it is closed.
+  if (eyes_->find("/buy_water/buy", button) || eyes_->find("/buy_water/exit", button)) {
+    if (water_day_ != f.day && eyes_->water() < wanted && click_("/buy_water/buy")) return true;
+    water_day_ = f.day;
     return click_("/buy_water/exit");
   }
-  // Three waterings a plant in a day, and a few to spare.
-  const int wanted = 3 * eyes_->planted_beds() + 3;
-  if (water_day_ == f.day || eyes_->water() >= wanted || eyes_->water_room() == 0) return false;
+  if (water_day_ == f.day || eyes_->water() >= wanted) return false;
   // A few tries a day: a button whose panel does not open is no offer.
   if (water_tries_day_ != f.day) water_tries_ = 0;
   water_tries_day_ = f.day;
   if (water_tries_ < 3 && eyes_->find("water_storage/buy_water/button", button) && button.x + button.y > 0) {
     ++water_tries_;
     click_at_(button.centre_x(), button.centre_y());
+    expect_panel_();
     return true;
   }
   if (barrel_hovered_day_ == f.day) {

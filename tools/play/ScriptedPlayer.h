@@ -58,7 +58,8 @@ struct DayLine {
 };
 
 struct PlayResult {
-  bool finished = false;  // reached the end of the last day asked for
+  bool finished = false;  // reached the end of the last day asked for, or won
+  bool won = false;       // the ending's comic was shown and closed
   bool stuck = false;
   int stuck_day = 0;
   std::string stuck_screen;
@@ -97,11 +98,14 @@ class ScriptedPlayer {
   bool play_field_();
   bool act_on_field_tip_();
   bool act_in_shop_();
+  void expect_panel_();  // a click that opens a pop-up of the shop was made
   bool act_on_bouquets_();
   bool act_in_town_();
   bool worth_a_talk_(const PlayerEyes::Holder& holder) const;
   bool act_in_dialog_();
   bool act_on_water_(const SeenFigures& figures);
+  // A day's water for every bed: three waterings a plant, and a few to spare.
+  int day_water_() const;
   bool act_on_storages_(const SeenFigures& figures);
   bool act_on_replanting_(const SeenFigures& figures, const std::vector<PlayerEyes::Bed>& beds);
   const PlayerEyes::Seed& seed_to_plant_(const std::vector<PlayerEyes::Seed>& seeds) const;
@@ -120,6 +124,7 @@ class ScriptedPlayer {
   std::unique_ptr<PlayerHand> hand_;
   std::unique_ptr<FastForwardClock> clock_;
   bool stopping_ = false;
+  bool ending_closed_ = false;  // the OK of the ending's comic was clicked
   long long next_action_ms_ = 0;
   long long next_look_ms_ = 0;
   long long last_change_ms_ = 0;
@@ -152,6 +157,8 @@ class ScriptedPlayer {
   int water_tries_ = 0;
   int replant_day_ = -1;      // the day a plant was last sold to make room for another kind
   bool selling_ = false;      // the sale panel open now was asked for
+  long long panel_due_ms_ = 0;  // until then, and that many frames drawn, a pop-up of the
+  int panel_due_frame_ = 0;     // shop is awaited
   int last_money_seen_ = 0;
   int last_products_seen_ = 0;
 };

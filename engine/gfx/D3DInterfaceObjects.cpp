@@ -2,6 +2,7 @@
 // resources and the vertex-buffer pool, and their release before a reset or at shut-down.
 #include <algorithm>
 #include <mutex>
+#include <typeinfo>
 
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DHost.h"
@@ -38,15 +39,20 @@ bool D3DInterface::CreateImageTexture(MemoryImage* image) {
     }
     return true;
   }
-  bool purge = false;
+  bool purge = false, first = false;
   if (!image->mTextureData) {
     image->mTextureData = new TextureData;
     purge = image->mPurgeWanted;
+    first = true;
     std::lock_guard<std::recursive_mutex> lock(GetD3DHost()->DisplayLock());
     mImageSet.insert(image);
   }
   image->mTextureData->Refresh(image, mD3DDevice.get());
   if (purge) image->PurgeBits();
+  // A picture's first texture of 32-bit texels is the picture itself: its memory copy goes.
+  // One changed later keeps its copy, so a picture drawn into again and again is not read
+  // back from the device each time. Only plain memory images: a surface keeps its own.
+  else if (first && typeid(*image) == typeid(MemoryImage)) image->DropBitsHeldByTexture();
   return image->mTextureData->mPixelFormat != kTextureFormatNone;
 }
 

@@ -9,6 +9,8 @@
 #include "engine/gfx/ImageHost.h"
 #include "engine/gfx/NativeDisplay.h"
 #include "engine/gfx/NativePixels.h"
+#include "engine/gfx/TextureData.h"
+#include "engine/gfx/TextureSizes.h"
 
 namespace Nimb {
 
@@ -284,6 +286,15 @@ void MemoryImage::PurgeBits() {
   GetNativeAlphaData(mApp->GetNativeDisplay());
   mBits.reset();
   if (mTextureData) FreePaletteForm();
+}
+
+void MemoryImage::DropBitsHeldByTexture() {
+  if (!mTextureData || mTextureData->mPixelFormat != kTextureFormatA8R8G8B8 ||
+      mTextureData->mChangeCount != mChangeCount || (!mBits && !HasPaletteForm()))
+    return;
+  MakeHitMask();
+  mBits.reset();
+  FreePaletteForm();
 }
 
 void MemoryImage::DeleteSWBuffers() {

@@ -143,6 +143,11 @@ class MemoryImage : public Image {
   int SWFormatCode() const;
 
   bool HasPaletteForm() const { return mColorTable != nullptr && mColorIndices != nullptr; }
+  // In 3-D, once the texture holds the current pixels exactly (32-bit texels): the memory copy
+  // and the palette form go, a hit mask answers hit tests, GetBits reads the pixels back from
+  // the texture and a device that goes keeps them first (D3DInterface::KeepPixels). Unlike
+  // PurgeBits it asks nothing of a later texture or of software drawing.
+  void DropBitsHeldByTexture();
 
  private:
   void Init();

@@ -66,13 +66,24 @@ void ResourceManager::set_sources(ImageSources sources) {
   sources_set_ = true;
 }
 
+void ResourceManager::use_application_sources_unless_set_() {
+  if (sources_set_) return;
+  sources_ = application_image_sources();
+  sources_set_ = true;
+}
+
+std::unique_ptr<Nimb::Image> ResourceManager::load_image(const std::string& name) {
+  if (name.empty()) return nullptr;
+  std::lock_guard<std::mutex> guard(lock_);
+  use_application_sources_unless_set_();
+  if (!sources_.load_file) return nullptr;
+  return lumora::load_localised_first(name, sources_.load_file);
+}
+
 Nimb::Image* ResourceManager::get_image(const std::string& group, const std::string& name) {
   if (name.empty()) return nullptr;
   std::lock_guard<std::mutex> guard(lock_);
-  if (!sources_set_) {
-    sources_ = application_image_sources();
-    sources_set_ = true;
-  }
+  use_application_sources_unless_set_();
   auto found_group = images_.find(group);
   const bool group_exists = found_group != images_.end();
   if (group_exists) {

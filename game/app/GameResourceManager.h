@@ -51,6 +51,10 @@ class ResourceManager {
   // group is made. The files are tried first (the language's data path, then the name);
   // the skin only for a group that already exists.
   Nimb::Image* get_image(const std::string& group, const std::string& name);
+  // The image of the name from the files, kept by no group: the caller's own, gone with it.
+  // For a large picture shown for a while only (a day's weather over the farm). Null when
+  // none loads.
+  std::unique_ptr<Nimb::Image> load_image(const std::string& name);
   void release_group(const std::string& group);
   void clear();
 
@@ -60,6 +64,9 @@ class ResourceManager {
   size_t image_count(const std::string& group) const;
 
  private:
+  // Called with the lock held.
+  void use_application_sources_unless_set_();
+
   mutable std::mutex lock_;
   std::map<std::string, std::map<std::string, std::shared_ptr<Nimb::Image>>> images_;
   ImageSources sources_;

@@ -70,9 +70,11 @@ FieldControl::FieldControl(lumora::Control* parent, Farm* farm)
   const std::string& location = farm_->location();
   ResourceManager& images = *ResourceManager::shared_instance();
   background_ = images.get_image(location, "data/game/farms/" + location);
-  // The overlay follows the weather of the day the field is built for.
-  if (farm_->weather() == 1) weather_overlay_ = images.get_image("common", "data/game/farms/" + location + "_sun");
-  if (farm_->weather() == 2) weather_overlay_ = images.get_image("common", "data/game/farms/" + location + "_rain");
+  // The overlay follows the weather of the day the field is built for. A whole screen of
+  // pixels for each location and weather, it is loaded for the day and goes with the field
+  // rather than staying in the cache for the rest of the run.
+  if (farm_->weather() == 1) weather_overlay_ = images.load_image("data/game/farms/" + location + "_sun");
+  if (farm_->weather() == 2) weather_overlay_ = images.load_image("data/game/farms/" + location + "_rain");
   hint_layer_ = std::make_unique<HintLayer>(this, farm_);
   farm_->game()->get_event_listeners().add_listener(hint_layer_->listener());
   show_well(farm_->well());
@@ -171,7 +173,7 @@ void FieldControl::on_key_(int key) {
 
 void FieldControl::on_draw(Nimb::Graphics* g) {
   if (background_) g->DrawImage(background_, 0, 0);
-  if (weather_overlay_) g->DrawImage(weather_overlay_, 0, 0);
+  if (weather_overlay_) g->DrawImage(weather_overlay_.get(), 0, 0);
   for (const auto& entry : farm_->quest_items()) entry.second->draw(g);
   std::vector<VisualObject*> objects = collect_objects();
   sort_for_drawing(objects);

@@ -44,7 +44,7 @@ class FieldControl : public lumora::Control {
   std::vector<VisualObject*> collect_objects() const;
   int cursor_mode() const { return cursor_mode_; }
   Nimb::Image* background() const { return background_; }
-  Nimb::Image* weather_overlay() const { return weather_overlay_; }
+  Nimb::Image* weather_overlay() const { return weather_overlay_.get(); }
   bool shows_obstacles() const { return show_obstacles_; }
   bool shows_way_map() const { return show_way_map_; }
   bool shows_paths() const { return show_paths_; }
@@ -59,7 +59,7 @@ class FieldControl : public lumora::Control {
 
   Farm* farm_;
   Nimb::Image* background_ = nullptr;
-  Nimb::Image* weather_overlay_ = nullptr;
+  std::unique_ptr<Nimb::Image> weather_overlay_;
   int cursor_mode_ = 0;
   std::unique_ptr<HintLayer> hint_layer_;
   std::unique_ptr<WellControl> well_;

@@ -36,6 +36,7 @@
 #include "game/frontend/LogoScreen.h"
 #include "game/frontend/MainMenuScreen.h"
 #include "game/session/GameSession.h"
+#include "game/session/HighScores.h"
 #include "game/session/SessionScreens.h"
 #include "game/state/SavedClasses.h"
 #include "platform/MessagePump.h"
@@ -207,9 +208,20 @@ class ApplicationShellSteps : public ShellSteps {
   int exit_status_ = 0;
 };
 
+// What a run finds on the disk is kept for the process: the player's data folder, the profiles
+// folder below it and the score tables read from there. A second run in one process (replays
+// one after another, each in a home of its own) finds its own, never the first run's folder
+// and the saves written there.
+void forget_earlier_runs() {
+  Nimb::ResetAppDataPath();
+  reset_data_paths();
+  HighScores::reset();
+}
+
 }  // namespace
 
 int game_main(const std::string& command_line, const ShellHooks& hooks) {
+  forget_earlier_runs();
   register_saved_classes();
   ApplicationShellSteps steps(command_line, hooks);
   const int status = run_game(steps);

@@ -102,11 +102,13 @@ TEST_F(Objects, RefreshUploadsOnlyWhenThePixelsChanged) {
   const int uploads = t->lockCount;
   ASSERT_TRUE(d3d->CreateImageTexture(image));
   EXPECT_EQ(t->lockCount, uploads);
+  // The pixels come back from the texture (the memory copy went with the first upload).
   image->GetBits()[0] = 0xFF000000;
+  const int read_back = t->lockCount;
   image->BitsChanged();
   ASSERT_TRUE(d3d->CreateImageTexture(image));
   EXPECT_EQ(Piece(image), t);  // same texture, refilled
-  EXPECT_EQ(t->lockCount, uploads + 1);
+  EXPECT_EQ(t->lockCount, read_back + 1);
   EXPECT_EQ(t->Texel32(0, 0), 0xFF000000u);
   image->SetBits(nullptr, 16, 8);  // a new size: a new grid and new textures
   ASSERT_TRUE(d3d->CreateImageTexture(image));
@@ -143,6 +145,59 @@ TEST_F(Objects, PurgedImagesKeepTheirPictureWhenTheTexturesGo) {
   EXPECT_EQ(image->mBits, nullptr);
   image->Delete3DBuffers();
   EXPECT_EQ(gfxtest::Pixels(*image), px);
+}
+
+// A picture's first texture of 32-bit texels holds its pixels exactly, opaque or not: the
+// memory copy (and a palette form) goes, hit tests need no pixels, the pixels read back from
+// the texture are the picture's, and a device that goes keeps them first. A 16-bit texture
+// would give back other pixels: that picture keeps its copy.
+TEST_F(Objects, AThirtyTwoBitTextureStandsInForThePicturesMemoryCopy) {
+  const std::vector<uint32_t> opaque = {0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C, 0xFFFFFFFF, 0xFF000000};
+  const std::vector<uint32_t> alpha = {0xFF010203, 0x01040506, 0x80070809, 0x000A0B0C, 0xFE0000FF, 0x00FFFFFF};
+  const struct {
+    const char* name;
+    const std::vector<uint32_t>* px;
+    bool palette;
+  } cases[] = {{"opaque", &opaque, false}, {"alpha", &alpha, false}, {"palette form", &alpha, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryImage* image = Add(gfxtest::MakeImage(3, 2, *c.px));
+    if (c.palette) ASSERT_TRUE(image->Palletize());
+    ASSERT_TRUE(d3d->CreateImageTexture(image));
+    ASSERT_EQ(image->mTextureData->mPixelFormat, kTextureFormatA8R8G8B8);
+    EXPECT_EQ(image->mBits, nullptr);
+    EXPECT_FALSE(image->HasPaletteForm());
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(image->HitsAt(i % 3, i / 3), ((*c.px)[size_t(i)] >> 24) != 0) << i;
+    EXPECT_EQ(image->mBits, nullptr) << "the hit tests brought the pixels back";
+    EXPECT_EQ(gfxtest::Pixels(*image), *c.px);
+    // Dropped again on a first texture only: the device goes, the pixels stay.
+    MemoryImage* kept = Add(gfxtest::MakeImage(3, 2, *c.px));
+    ASSERT_TRUE(d3d->CreateImageTexture(kept));
+    ASSERT_EQ(kept->mBits, nullptr);
+    d3d->ReleaseDeviceObjects();
+    EXPECT_EQ(kept->mTextureData, nullptr);
+    ASSERT_NE(kept->mBits, nullptr);
+    EXPECT_EQ(gfxtest::Pixels(*kept), *c.px);
+  }
+  MemoryImage* sixteen = Image(3, 2, 0xFF123456, 0);
+  ASSERT_TRUE(d3d->CreateImageTexture(sixteen));
+  ASSERT_EQ(sixteen->mTextureData->mPixelFormat, kTextureFormatR5G6B5);
+  ASSERT_NE(sixteen->mBits, nullptr);
+  EXPECT_EQ(gfxtest::Pixels(*sixteen), std::vector<uint32_t>(6, 0xFF123456));
+}
+
+// A picture drawn into after its first upload keeps its memory copy: it is not read back from
+// the device each time it changes.
+TEST_F(Objects, APictureChangedAfterItsFirstUploadKeepsItsCopy) {
+  MemoryImage* image = Image(2, 1, 0xFF000000);
+  ASSERT_TRUE(d3d->CreateImageTexture(image));
+  ASSERT_EQ(image->mBits, nullptr);
+  image->GetBits()[1] = 0xFF00FF00;
+  image->BitsChanged();
+  ASSERT_TRUE(d3d->CreateImageTexture(image));
+  EXPECT_EQ(Piece(image)->Texel32(1, 0), 0xFF00FF00u);
+  ASSERT_NE(image->mBits, nullptr);
+  EXPECT_EQ(gfxtest::Pixels(*image), (std::vector<uint32_t>{0xFF000000, 0xFF00FF00}));
 }
 
 // Once its pixels are dropped beside the texture, an image still answers hit tests, pixel for

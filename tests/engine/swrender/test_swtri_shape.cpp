@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/gfx/MemoryImage.h"
@@ -146,6 +148,75 @@ TEST(SWDrawShape, BilinearOnAnOpaqueTextureTakesTheTextureAlphaPath) {
   for (int x = 0; x < 3; ++x) EXPECT_EQ(p.at(x, 0), 0x00123456u) << x;
   EXPECT_EQ(p.at(1, 1) >> 24, 0xFFu);
   EXPECT_GE(p.at(1, 1) & 0xFF, 0xFBu);
+}
+
+// Texel (x, y) of a marked texture: opaque, and no two texels of up to 4096 x 4096 alike.
+uint32_t Mark(int x, int y) {
+  return 0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t(x >> 8) << 4 | uint32_t(y >> 8);
+}
+
+std::unique_ptr<Nimb::MemoryImage> MarkedImage(int w, int h) {
+  auto image = std::make_unique<Nimb::MemoryImage>();
+  std::vector<uint32_t> texels(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) texels[size_t(y) * w + x] = Mark(x, y);
+  image->SetBits(texels.data(), w, h, true);
+  return image;
+}
+
+// The quad from (-0.5, -0.5) to (right - 0.5, bottom - 0.5) with u from 0 to uEnd and v from 0
+// to vEnd: pixel (i, j) samples the texture at (i + 0.5, j + 0.5) texels when uEnd and vEnd
+// make one texel a pixel.
+void DrawOffsetQuad(Nimb::MemoryImage& texture, float right, float bottom, float uEnd, float vEnd, Picture& p) {
+  const SWShapeVertex quad[4] = {P(-0.5f, -0.5f, 0, 0, 0), P(right - 0.5f, -0.5f, 0, uEnd, 0),
+                                 P(-0.5f, bottom - 0.5f, 0, 0, vEnd), P(right - 0.5f, bottom - 0.5f, 0, uEnd, vEnd)};
+  Nimb::SWDrawShape(quad, 4, &texture, kWhite, 0, Rect(0, 0, p.width, p.height), Surface(p), false, false);
+}
+
+// Textures of any size, not only powers of two (the balloon frames are 260 x 160 and 300 x 220):
+// a quad of the texture's size shows every texel at its pixel, the last column and row as the
+// one before them, and the pixels one past them stay as they were.
+TEST(SWDrawShape, ATextureOfAnySizeShowsEachTexelAtItsPixel) {
+  Nimb::InitSWDrawTable();
+  const struct {
+    int w, h;
+  } sizes[] = {{6, 5}, {300, 220}, {260, 160}, {8, 4}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+    auto tex = MarkedImage(size.w, size.h);
+    ASSERT_FALSE(tex->mHasAlpha || tex->mHasTrans);
+    Picture p(size.w + 2, size.h + 2, 0x11111111);
+    DrawOffsetQuad(*tex, float(size.w), float(size.h), 1, 1, p);
+    // The plain nearest filler stores the texel with an opaque top byte.
+    int wrong = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const uint32_t expected = x < size.w && y < size.h ? Mark(x, y) : 0x11111111u;
+        if (p.at(x, y) != expected && ++wrong <= 5) ADD_FAILURE() << x << "," << y << ": " << std::hex << p.at(x, y);
+      }
+    EXPECT_EQ(wrong, 0);
+    const int lastX = size.w - 1, lastY = size.h - 1;
+    EXPECT_EQ(p.at(lastX, lastY), Mark(lastX, lastY));
+    EXPECT_EQ(p.at(lastX - 1, lastY - 1), Mark(lastX - 1, lastY - 1));
+    EXPECT_EQ(p.at(lastX + 1, lastY), 0x11111111u);
+    EXPECT_EQ(p.at(lastX, lastY + 1), 0x11111111u);
+  }
+}
+
+// Coordinates past the texture are neither wrapped nor clamped: one column past the width reads
+// the next row's first texel, and past the last texel the sample is 0, which the plain nearest
+// filler stores as opaque black.
+TEST(SWDrawShape, OnePastTheLastColumnAndRowTheTexelsRunOn) {
+  Nimb::InitSWDrawTable();
+  auto tex = MarkedImage(6, 5);
+  Picture p(9, 8, 0x11111111);
+  DrawOffsetQuad(*tex, 7, 6, 7.0f / 6.0f, 6.0f / 5.0f, p);
+  for (int y = 0; y < 4; ++y) EXPECT_EQ(p.at(6, y), Mark(0, y + 1)) << y;
+  EXPECT_EQ(p.at(6, 4), 0xFF000000u);
+  for (int x = 0; x < 7; ++x) EXPECT_EQ(p.at(x, 5), 0xFF000000u) << x;
+  EXPECT_EQ(p.at(5, 4), Mark(5, 4));
+  EXPECT_EQ(p.at(7, 4), 0x11111111u);
+  EXPECT_EQ(p.at(5, 6), 0x11111111u);
 }
 
 TEST(SWDrawShape, NothingIsDrawnForOtherModesFewVerticesOrNoPixels) {

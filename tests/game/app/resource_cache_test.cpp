@@ -64,6 +64,31 @@ TEST(ImageCache, AnImageIsLoadedOncePerGroupAndAGroupGoesWhole) {
   zorel::lumora::reset_skin_setup();
 }
 
+// A picture loaded for its caller alone (a day's weather over the farm, a whole screen of
+// pixels): from the files as a cached one, in no group, so it goes with its holder and every
+// load reads the file again; the skin is never asked.
+TEST(ImageCache, AnImageLoadedApartIsTheCallersOwn) {
+  zorel::lumora::set_skin_language("en");
+  FakeSources fake;
+  fake.files = {"data/game/farms/location_1_sun"};
+  fake.skin["data/game/farms/location_2_sun"] = std::make_unique<Nimb::MemoryImage>();
+  green_vale::ResourceManager cache;
+  cache.set_sources(fake.sources());
+  std::unique_ptr<Nimb::Image> first = cache.load_image("data/game/farms/location_1_sun");
+  ASSERT_NE(first, nullptr);
+  std::unique_ptr<Nimb::Image> second = cache.load_image("data/game/farms/location_1_sun");
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second.get(), first.get());
+  EXPECT_EQ(fake.loads, (std::vector<std::string>{"data/en/game/farms/location_1_sun", "data/game/farms/location_1_sun",
+                                                  "data/en/game/farms/location_1_sun", "data/game/farms/location_1_sun"}));
+  EXPECT_FALSE(cache.has_group(""));
+  EXPECT_FALSE(cache.has_group("common"));
+  EXPECT_EQ(cache.load_image(""), nullptr);
+  EXPECT_EQ(cache.load_image("data/game/farms/location_2_sun"), nullptr);
+  EXPECT_EQ(fake.loads.size(), 6u);
+  zorel::lumora::reset_skin_setup();
+}
+
 TEST(ImageCache, NothingLoadsNothingIsCachedAndNoGroupIsMade) {
   FakeSources fake;
   green_vale::ResourceManager cache;

@@ -15,6 +15,7 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/app/GameResourceManager.h"
 #include "engine/base/Random15.h"
+#include "engine/swrender/SWDrawTable.h"
 #include "game/farm/Farm.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"
@@ -106,6 +107,9 @@ struct FarmDay {
     skin = std::make_unique<EnglishSkin>();
     // The start-up sync gives the user's settings their defaults ("options/@show_capacity" 1).
     zorel::lumora::config_keys::show_capacity.set(1);
+    // The program's start fills the triangle rasterizer's table; without it the framed
+    // pop-ups and balloons, drawn as textured triangles, leave no pixel.
+    Nimb::InitSWDrawTable();
     Nimb::SeedRand15(55);
     game = std::make_unique<gv::GameRoot>();
     game->set_location("location_1");

@@ -30,6 +30,24 @@ using shoptest::write_png;
 
 using ShopPicture = shoptest::FramedFarmDay;
 
+struct Range {
+  int low, high;
+};
+
+// The pixel 15 pixels in from the control's left edge, halfway down, has each channel in its
+// range: the frame drawn there, not what lies below.
+void expect_frame_colour(Nimb::MemoryImage& frame, zorel::lumora::Control& control, Range red, Range green,
+                         Range blue) {
+  const Point2I at = control.absolute_position() + Point2I(15, control.dimensions().height() / 2);
+  const uint32_t got = frame_pixel(frame, at.x(), at.y());
+  const Range ranges[3] = {red, green, blue};
+  for (int c = 0; c < 3; ++c) {
+    const int channel = static_cast<int>(got >> (16 - 8 * c) & 0xFF);
+    EXPECT_TRUE(channel >= ranges[c].low && channel <= ranges[c].high)
+        << "channel " << c << " at " << at.x() << ", " << at.y() << ": " << std::hex << got;
+  }
+}
+
 TEST_F(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
   // The common skin finds the pop-up frames by their ids in the main skin's resource manager,
   // which read the manifest: the program's start gives both skins the one manager.
@@ -70,6 +88,10 @@ TEST_F(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
   const Point2I card = ridges.popup()->absolute_position() + Point2I(ridges.popup()->dimensions().width() / 2, 30);
   EXPECT_NE(frame_pixel(frame, card.x(), card.y()), meadow->GetBits()[card.y() * 800 + card.x()]);
   write_png(frame, "shop_buy_ridge.png");
+  // The pop-up's frame (300 x 220, a 30-pixel border) is drawn, stretched to the pop-up: its
+  // left border 15 pixels in, halfway down, takes the frame's column 15 somewhere between its
+  // rows 30 and 190, dark wood from #775232 to #52361f (the meadow there is a light green).
+  expect_frame_colour(frame, *ridges.popup(), {0x52, 0x77}, {0x36, 0x52}, {0x1f, 0x32});
 
   ridges.close_popup();
   frames(6);
@@ -82,6 +104,9 @@ TEST_F(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
   frames(2);
   draw();
   write_png(frame, "shop_plant_chooser.png");
+  // The chooser's balloon (260 x 160, borders 30 and a 50-pixel bottom with the tail): its
+  // left border takes the balloon's column 15 between rows 30 and 110, #477734 to #355d26.
+  expect_frame_colour(frame, *host.shown, {0x35, 0x47}, {0x5d, 0x77}, {0x26, 0x34});
   // "Build bed" and its price stand on the bed buttons' back, 190 x 32, placed centred 20
   // pixels below the offered bed's centre. Its body runs from #5aa63a in the middle to
   // #3d7d2a at the bottom, so its row 28, 10 pixels in from its left end (left of the bed and

@@ -113,6 +113,7 @@ GLDevice3D::~GLDevice3D() {
   mBackBufferSurface.reset();
   mBackBuffer.reset();
   if (!MakeCurrent()) return;
+  if (mFrameInFlight) gl.DeleteSync(mFrameInFlight);
   for (auto& variant : mPrograms)
     if (variant.second.program) gl.DeleteProgram(variant.second.program);
   if (mVertexArray) gl.DeleteVertexArrays(1, &mVertexArray);
@@ -256,7 +257,17 @@ Result3D GLDevice3D::Present() {
                      (w == bw && h == bh) ? GL_NEAREST : GL_LINEAR);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   mContext->SwapWindow();
+  LimitFramesInFlight();
   return CheckGL();
+}
+
+void GLDevice3D::LimitFramesInFlight() {
+  if (mFrameInFlight) {
+    // A second at most: a driver that never signals must not stop the game.
+    gl.ClientWaitSync(mFrameInFlight, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+    gl.DeleteSync(mFrameInFlight);
+  }
+  mFrameInFlight = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 Result3D GLDevice3D::BeginScene() {

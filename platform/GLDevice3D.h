@@ -233,6 +233,8 @@ class GLDevice3D : public Device3D {
   // The target, OpenGL's own bindings or the pixels of an object are about to change: the held
   // triangles go out as things stood, and the states are sent again at the next draw.
   void ChangingState();
+  // Waits for the frame presented before this one, then marks this one's end.
+  void LimitFramesInFlight();
 
   std::shared_ptr<GLContext> mContext;
   const GLFunctions& gl;
@@ -254,6 +256,10 @@ class GLDevice3D : public Device3D {
   std::shared_ptr<GLVertexBuffer3D> mStream;
   uint32_t mStreamOffset = 0, mStreamStride = 0;
   bool mInScene = false;
+  // The last presented frame, until the next one is presented: a driver that queues frames
+  // (a software rasterizer behind an off-screen surface) keeps each queued frame's commands in
+  // memory, so Present lets at most this one run behind.
+  GLsync mFrameInFlight = nullptr;
   std::vector<uint8_t> mHeld;  // triangles not drawn yet, a list of mHeldStride-byte vertices
   uint32_t mHeldStride = 0;
   GLRecordedStates3D mHeldState;     // the states they came with

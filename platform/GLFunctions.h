@@ -79,7 +79,11 @@ namespace platform {
   X(PFNGLBINDSAMPLERPROC, BindSampler)                                 \
   X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)                     \
   X(PFNGLFLUSHPROC, Flush)                                             \
-  X(PFNGLFINISHPROC, Finish)
+  X(PFNGLFINISHPROC, Finish)                                           \
+  X(PFNGLFENCESYNCPROC, FenceSync)                                     \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                           \
+  X(PFNGLDELETESYNCPROC, DeleteSync)                                   \
+  X(PFNGLISSYNCPROC, IsSync)
 
 struct GLFunctions {
 #define GV_GL_DECLARE(type, name) type name = nullptr;

@@ -12,6 +12,7 @@
 #include "core/lumora/screens/ScreenControl.h"
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
+#include "game/app/GameResourceManager.h"
 #include "game/hud/BalloonPlacement.h"
 #include "game/progress/Medal.h"
 #include "game/session/QuestInfoStore.h"
@@ -127,7 +128,11 @@ void GlobalMapScreen::update_locations_() {
 }
 
 void GlobalMapScreen::open_town(const std::string& location) {
+  const std::string left = game_->get_current_location().name;
   game_->set_location(location);
+  // The pictures of the location left behind (its farm and its town, each a whole window) go
+  // with it; a return loads them again. No screen of that location is open on the map.
+  if (!left.empty() && left != location) ResourceManager::instance().release_group(left);
   game_->enter_town();
   open_town_screen_();
   const std::string mark = location + "_comix";

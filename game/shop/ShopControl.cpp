@@ -35,9 +35,9 @@ namespace {
 const float popup_duration = 0.15f;
 const char* const popup_frame_path = "root/buy_shop_item_screen/rubber_back";
 
-Nimb::Image* weather_picture(const std::string& location, int weather) {
-  if (weather == 1) return ResourceManager::instance().get_image("common", "data/game/farms/" + location + "_sun");
-  if (weather == 2) return ResourceManager::instance().get_image("common", "data/game/farms/" + location + "_rain");
+std::unique_ptr<Nimb::Image> weather_picture(const std::string& location, int weather) {
+  if (weather == 1) return ResourceManager::instance().load_image("data/game/farms/" + location + "_sun");
+  if (weather == 2) return ResourceManager::instance().load_image("data/game/farms/" + location + "_rain");
   return nullptr;
 }
 
@@ -222,7 +222,7 @@ lumora::EventProcessResult ShopControl::process_event(lumora::events::Event& eve
 
 void ShopControl::on_draw(Nimb::Graphics* g) {
   if (background_) g->DrawImage(background_, 0, 0);
-  if (weather_picture_) g->DrawImage(weather_picture_, 0, 0);
+  if (weather_picture_) g->DrawImage(weather_picture_.get(), 0, 0);
   MarksObstacleObject& marks = farm_->marks_obstacle();
   if (Nimb::Image* picture = marks.image()) {
     const math::Point2I at = marks.current_position();

@@ -92,7 +92,9 @@ class ShopControl : public lumora::Control {
   std::list<std::shared_ptr<ShopItem>> items_;
   ShopItem* hovered_ = nullptr;
   Nimb::Image* background_ = nullptr;
-  Nimb::Image* weather_picture_ = nullptr;
+  // A whole window of the day's weather: the shop's own, gone with it rather than cached for
+  // the run (one for each location and weather).
+  std::unique_ptr<Nimb::Image> weather_picture_;
   std::shared_ptr<lumora::Tooltip> popup_;
   std::shared_ptr<lumora::Tooltip> first_vegetation_balloon_;
   std::shared_ptr<lumora::Tooltip> sell_products_balloon_;

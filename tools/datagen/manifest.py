@@ -7,7 +7,8 @@ from svg import ROOT
 FONT_LIST = os.path.join(ROOT, "data-src", "fonts", "fonts.txt")
 # The groups the program loads by name, in the order they are written.
 GROUPS = ["Common", "Game", "Loading", "credits", "bugs", "helper", "shop", "global_map", "quests", "cursor",
-          "location_1", "location_2", "location_3", "location_4", "location_5", "root/first_screen"]
+          "location_1", "location_2", "location_3", "location_4", "location_5", "root/bouquets_screen",
+          "root/first_screen"]
 # "Common" is loaded before the main menu shows, so it holds only what the front end's screens
 # draw (ids starting with these); the rest of what the recipes give "Common", the field's and
 # the farm day's pictures and fonts, goes into "Game", loaded behind the main menu and before a

@@ -315,7 +315,8 @@ def hud_and_screens():
                  + own.highlight(334, 290, 200, 10, 5))
         body = wall + table + "".join(emoji(extra, 60 + 140 * i, 40, 40, opacity=0.5) for i in range(5))
         body += emoji("bouquet", 650, 250, 110)
-        skin_image(rid, 800, 600, body, d + d2)
+        # Loaded with the bouquet counter's screen and released with it: not kept for the game.
+        skin_image(rid, 800, 600, body, d + d2, group="root/bouquets_screen")
     ribbon = linear("paper", [(0, "#ffffff"), (1, "#f0e0c0")], 0, 0, 0.4, 1)
     for n in (4, 5):
         body = '<path d="M10 6 L100 6 L66 112 L44 112 Z" fill="url(#paper)"/>' + emoji("ribbon", 35, 70, 40)

@@ -85,7 +85,9 @@ struct ScreenControl::Impl {
       std::string value;
       if (main->attribute_exist(image_element, "path") && main->try_value(image_element, "path", value) &&
           !value.empty()) {
-        shared_background = main->image_by_path(image_element);
+        // The screen's own: a whole window of pixels (a comics page, the trade board) goes with
+        // the screen rather than staying in the skin's cache for the rest of the run.
+        shared_background = main->image_by_path(image_element, true);
         background = shared_background.get();
       } else {
         background = main->find_image(path + "/background");

@@ -23,6 +23,9 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
+#include "engine/res/ResourceManager.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "tests/game/hud/DayScreenKit.h"
 #include "tests/game/hud/HudTestKit.h"
 
@@ -120,6 +123,31 @@ struct Bouquets : daytest::DayWorld {
 
 // The first four orders of "location_1" come from its first four fixed sets: 3, 4, 3 and 5
 // daisies selling for 3 each, with the common factor 1.3 and the size factors 1, 1.1, 1.2.
+// The counter's two backgrounds (a whole window each, one for the crystal location) belong to
+// the manifest group of the screen's own skin path, which the screen loads when it is made and
+// releases when it goes: they are not kept with the game's pictures for the whole game.
+TEST_F(Bouquets, TheBackgroundsComeAndGoWithTheScreensOwnGroup) {
+  open();
+  Nimb::ResourceManager* resources = zorel::lumora::skin()->resource_manager();
+  const std::string group = screen->skin_path();
+  ASSERT_EQ(group, "root/bouquets_screen");
+  for (const char* id : {"root/bouquets_screen/background", "root/bouquets_screen_loc5/background"}) {
+    ASSERT_EQ(resources->GetImageMap().count(id), 1u) << id;
+    EXPECT_EQ(resources->GetImageMap().at(id)->mResGroup, group) << id;
+  }
+  EXPECT_EQ(resources->CountImages(group), 2);
+  ASSERT_TRUE(resources->LoadResources(group)) << resources->GetErrorText();
+  for (const char* id : {"root/bouquets_screen/background", "root/bouquets_screen_loc5/background"}) {
+    Nimb::SharedImageRef image = resources->GetImage(id);
+    ASSERT_NE(image.GetImage(), nullptr) << id;
+    EXPECT_EQ(image.GetImage()->GetWidth(), 800);
+    EXPECT_EQ(image.GetImage()->GetHeight(), 600);
+  }
+  resources->DeleteResources(group);
+  for (const char* id : {"root/bouquets_screen/background", "root/bouquets_screen_loc5/background"})
+    EXPECT_EQ(resources->GetImage(id).GetImage(), nullptr) << id;
+}
+
 TEST_F(Bouquets, TheFirstOrdersArePricedFromTheirSizeAndTheCommonFactor) {
   ASSERT_GE(farm->bouquets_count(), 4);
   struct Case {

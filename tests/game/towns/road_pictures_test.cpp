@@ -18,6 +18,7 @@
 #include "core/lumora/screens/ScreenControl.h"
 #include "game/road/ShopScreenFarm.h"
 #include "game/road/TownScreen.h"
+#include "game/app/GameResourceManager.h"
 
 using namespace zorel::green_vale;
 namespace fs = std::filesystem;
@@ -99,6 +100,61 @@ TEST_F(RoadPictures, TheMapTheTownTheTalkAndTheFirstComicsPage) {
   auto talk_picture = shot(*talk, "dialog");
   // The parchment centred: its middle at the window's middle.
   EXPECT_TRUE(hudtest::near(hudtest::pixel(*talk_picture, 400, 300), picture_pixel("main_menu/dialog_roll", 320, 210)));
+}
+
+
+// A location's pictures (its farm and its town, a whole window each) go when the player leaves
+// it for another location; a return loads them again, the same pixels.
+TEST_F(RoadPictures, ALocationsPicturesGoWhenThePlayerMovesOnAndComeBackTheSame) {
+  add("data/game/towns/location_2", "game/towns/location_2");
+  add("data/game/farms/location_1", "game/farms/location_1");
+  game->set_intro_shown();
+  game->set_mark("location_1_comix");
+  game->set_mark("location_2_comix");
+  map = std::make_unique<GlobalMapScreen>(session.get());
+  system().push_screen(map.get());
+  settle();
+  ResourceManager& cache = ResourceManager::instance();
+
+  map->open_town("location_1");
+  settle();
+  ASSERT_EQ(top(), map->town_screen());
+  auto before = shot(*map->town_screen(), "town_location_1_before");
+  EXPECT_EQ(cache.image_count("location_1"), 1u);  // the town's picture
+  // The farm's picture of the same location, as the farm shop and the farm day ask for it.
+  ASSERT_NE(cache.get_image("location_1", "data/game/farms/location_1"), nullptr);
+  EXPECT_EQ(cache.image_count("location_1"), 2u);
+  map->town_screen()->leave_town();
+  settle();
+  ASSERT_EQ(top(), map.get());
+  // The same location again keeps its pictures.
+  map->open_town("location_1");
+  settle();
+  EXPECT_EQ(cache.image_count("location_1"), 2u);
+  map->town_screen()->leave_town();
+  settle();
+
+  game->enable_town("location_2");
+  game->clear_new_town();
+  map->open_town("location_2");
+  settle();
+  ASSERT_EQ(top(), map->town_screen());
+  EXPECT_FALSE(cache.has_group("location_1"));
+  EXPECT_EQ(cache.image_count("location_2"), 1u);
+  auto second = shot(*map->town_screen(), "town_location_2");
+  EXPECT_TRUE(hudtest::near(hudtest::pixel(*second, 790, 590), picture_pixel("game/towns/location_2", 790, 590)));
+  map->town_screen()->leave_town();
+  settle();
+
+  map->open_town("location_1");
+  settle();
+  ASSERT_EQ(top(), map->town_screen());
+  EXPECT_FALSE(cache.has_group("location_2"));
+  auto after = shot(*map->town_screen(), "town_location_1_after");
+  for (const auto& at : {std::make_pair(790, 590), std::make_pair(10, 10), std::make_pair(400, 120)})
+    EXPECT_EQ(hudtest::pixel(*after, at.first, at.second), hudtest::pixel(*before, at.first, at.second))
+        << at.first << ", " << at.second;
+  EXPECT_TRUE(hudtest::near(hudtest::pixel(*after, 790, 590), picture_pixel("game/towns/location_1", 790, 590)));
 }
 
 }  // namespace

@@ -396,6 +396,31 @@ TEST_F(BasicScreenTest, BackgroundComesFromTheAnimationPathFirstThenTheImagePath
   EXPECT_EQ(dynamic_cast<ScreenControl*>(bare.control())->background_image(), nullptr);
 }
 
+// A background named by path (a comics page, a board) is a whole window of pixels shown by one
+// screen: each screen loads its own and it goes with the screen, while the skin's cache keeps
+// the pictures other controls share.
+TEST_F(BasicScreenTest, ABackgroundByPathIsTheScreensOwnAndGoesWithIt) {
+  world.host.existing = {"data/pics/page.png", "data/pics/shared.png"};
+  set_skin_file(world.write("skin.xml", "<root><page><background-image path=\"pics/page.png\"/></page></root>"));
+  create_skin(&world.resources);
+  auto count = [&](const std::string& path) {
+    return std::count(world.host.asked.begin(), world.host.asked.end(), path);
+  };
+  {
+    TracedScreen first(&system, "root/page", &trace);
+    ASSERT_NE(dynamic_cast<ScreenControl*>(first.control())->background_image(), nullptr);
+    EXPECT_EQ(dynamic_cast<ScreenControl*>(first.control())->background_image()->GetWidth(), 64);
+  }
+  EXPECT_EQ(count("data/pics/page.png"), 1);
+  TracedScreen second(&system, "root/page", &trace);
+  EXPECT_NE(dynamic_cast<ScreenControl*>(second.control())->background_image(), nullptr);
+  EXPECT_EQ(count("data/pics/page.png"), 2);  // loaded again: nothing kept it after the first screen
+  // A picture asked for through the skin's cache stays there.
+  ASSERT_NE(skin()->get_image("data/pics/shared.png"), nullptr);
+  ASSERT_NE(skin()->get_image("data/pics/shared.png"), nullptr);
+  EXPECT_EQ(count("data/pics/shared.png"), 1);
+}
+
 }  // namespace
 
 namespace {

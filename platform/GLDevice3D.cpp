@@ -177,6 +177,14 @@ bool GLDevice3D::Realize(std::string* error) {
     return false;
   }
   mContext->SetSwapInterval(mParams.waitForVSync);
+  // The first frame's way to the window is made now, while the window is not shown yet: a
+  // software driver compiles the copy's programs at their first use, which would otherwise
+  // hold the first frame the player waits for.
+  int dw = 0, dh = 0;
+  if (mContext->DrawableSize(&dw, &dh) && dw > 0 && dh > 0) {
+    BlitToWindow(dw, dh);
+    gl.Finish();
+  }
   if (gl.GetError() != GL_NO_ERROR) {
     if (error) *error = "OpenGL reported an error while the device was set up";
     return false;
@@ -220,6 +228,23 @@ Result3D GLDevice3D::Reset(const PresentParameters3D& params) {
   return kOk3D;
 }
 
+void GLDevice3D::BlitToWindow(int dw, int dh) {
+  const int bw = int(mBackBuffer->GetWidth()), bh = int(mBackBuffer->GetHeight());
+  // Fit the picture into the window with its aspect kept, as the software frames are.
+  const ScreenRect fit = FitWithAspect(bw, bh, dw, dh);
+  const int x = fit.x, y = fit.y, w = fit.w, h = fit.h;
+  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl.ClearColor(0, 0, 0, 1);
+  gl.Clear(GL_COLOR_BUFFER_BIT);
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, mBackBuffer->FramebufferName());
+  // The window's rows run upwards: the picture's top row goes to the top of the window.
+  gl.BlitFramebuffer(0, 0, bw, bh, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                     (w == bw && h == bh) ? GL_NEAREST : GL_LINEAR);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 Result3D GLDevice3D::Present() {
   if (!MakeCurrent()) return kErrDeviceLost3D;
   ChangingState();
@@ -242,20 +267,7 @@ Result3D GLDevice3D::Present() {
     gl.Finish();
     return CheckGL();
   }
-  const int bw = int(mBackBuffer->GetWidth()), bh = int(mBackBuffer->GetHeight());
-  // Fit the picture into the window with its aspect kept, as the software frames are.
-  const ScreenRect fit = FitWithAspect(bw, bh, dw, dh);
-  const int x = fit.x, y = fit.y, w = fit.w, h = fit.h;
-  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl.Disable(GL_SCISSOR_TEST);
-  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  gl.ClearColor(0, 0, 0, 1);
-  gl.Clear(GL_COLOR_BUFFER_BIT);
-  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, mBackBuffer->FramebufferName());
-  // The window's rows run upwards: the picture's top row goes to the top of the window.
-  gl.BlitFramebuffer(0, 0, bw, bh, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
-                     (w == bw && h == bh) ? GL_NEAREST : GL_LINEAR);
-  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  BlitToWindow(dw, dh);
   mContext->SwapWindow();
   LimitFramesInFlight();
   return CheckGL();

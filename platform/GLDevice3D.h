@@ -194,6 +194,8 @@ class GLDevice3D : public Device3D {
   bool MakeCurrent() { return mContext->MakeCurrent(); }
   void SetDefaults();
   bool MakeBackBuffer();
+  // Copies the back buffer into the window's drawable of that size, fitted with its aspect kept.
+  void BlitToWindow(int dw, int dh);
   void BindTarget();
   // The pixels draws reach on the target: the viewport, cut to the scissor rectangle when the
   // scissor test is on (left, top, right, bottom; empty when they do not meet).

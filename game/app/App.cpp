@@ -79,6 +79,10 @@ void App::LostFocus() { pause_requested_ = true; }
 
 
 bool App::UpdateApp() {
+  // The engine shows the window as its main loop starts: the start-up figure counts from the
+  // loop's first pass.
+  if (!looped_) mark_window_opened();
+  looped_ = true;
   music_.update();
   return lumora::App::UpdateApp();
 }

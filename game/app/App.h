@@ -64,6 +64,7 @@ class App : public lumora::App {
   FarmScreenSystem screens_;
   lumora::MusicPlayer music_;
   bool pause_requested_ = false;
+  bool looped_ = false;
   int next_callback_id_ = 0;
   std::map<int, std::function<void()>> shutdown_callbacks_;
   std::unique_ptr<Nimb::MemoryImage> icon_;

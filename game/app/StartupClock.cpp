@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <mutex>
+#include <vector>
 
 #include "core/Log.h"
 
@@ -10,19 +12,37 @@ namespace zorel {
 namespace green_vale {
 
 namespace {
+using Clock = std::chrono::steady_clock;
+// Taken as the program's globals are made, before its main function runs.
+const Clock::time_point program_started = Clock::now();
 std::atomic<bool> marked{false};
-std::chrono::steady_clock::time_point opened;
+Clock::time_point opened;
 std::atomic<bool> printed{false};
+
+struct Step {
+  const char* name;
+  Clock::time_point at;
+};
+constexpr size_t max_steps = 32;
+std::mutex steps_lock;
+std::vector<Step> steps;
+
+long whole_ms(Clock::duration d) { return static_cast<long>(std::chrono::duration<double, std::milli>(d).count()); }
 }  // namespace
 
 void mark_window_opened() {
-  opened = std::chrono::steady_clock::now();
+  opened = Clock::now();
   marked = true;
 }
 
 double ms_since_window_opened() {
   if (!marked) return -1.0;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
+  return std::chrono::duration<double, std::milli>(Clock::now() - opened).count();
+}
+
+void note_startup_step(const char* name) {
+  std::lock_guard<std::mutex> hold(steps_lock);
+  if (steps.size() < max_steps) steps.push_back({name, Clock::now()});
 }
 
 void set_startup_clock_printed(bool on) { printed = on; }
@@ -33,8 +53,15 @@ void report_main_menu_shown() {
   if (ms < 0) return;
   const long whole = static_cast<long>(ms);
   log_write(default_info_log(), "Main menu: ") << "shown " << whole << " ms after the window opened" << std::endl;
+  if (!printed) return;
+  {
+    std::lock_guard<std::mutex> hold(steps_lock);
+    for (const Step& step : steps)
+      std::cout << "Start-up: " << step.name << " at " << whole_ms(step.at - program_started) << " ms\n";
+    std::cout << "Start-up: window opened at " << whole_ms(opened - program_started) << " ms\n";
+  }
   // Flushed at once: whoever measures may end the program as soon as the line arrives.
-  if (printed) std::cout << "Main menu: shown " << whole << " ms after the window opened" << std::endl;
+  std::cout << "Main menu: shown " << whole << " ms after the window opened" << std::endl;
 }
 
 }  // namespace green_vale

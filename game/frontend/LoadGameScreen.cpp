@@ -37,16 +37,18 @@ void LoadGameScreen::build_rows_() {
   SavedGames* games = saved_games();
   if (games == nullptr) return;
   // The autosave row only when there is an autosave: choosing a missing one would leave the
-  // running game for a main menu that has nothing to load.
+  // running game for a main menu that has nothing to load. So its label says all: no text
+  // stands beside it (an empty slot's text there would deny the autosave the row offers).
   if (games->has_autosave(GameSession::mode_name)) {
-    add_row_("autosave", front_end_text("root/load_slot/@autosave"), static_cast<unsigned>(-1), 0);
+    add_row_("autosave", front_end_text("root/load_slot/@autosave"), std::wstring(), 0);
   }
   const std::vector<SlotInfo>& records = games->get_slots().records;
   int position = 0;
   for (size_t k = 0; k < records.size(); ++k) {
     if (records[k].is_empty()) continue;
-    add_row_(std::to_string(position++), numbered_label_(session(), static_cast<int>(k) + 1, static_cast<unsigned>(k)),
-             static_cast<unsigned>(k), static_cast<int>(k) + 1);
+    const unsigned index = static_cast<unsigned>(k);
+    add_row_(std::to_string(position++), numbered_label_(session(), static_cast<int>(k) + 1, index),
+             slot_text(session(), index, false), static_cast<int>(k) + 1);
   }
 }
 

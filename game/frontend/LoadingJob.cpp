@@ -1,5 +1,6 @@
 #include "game/frontend/LoadingJob.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -67,7 +68,14 @@ void LoadingBar::follow(float target) {
 
 int LoadingBar::percent() const { return static_cast<int>(std::lround(shown_ * 100.0f)); }
 
-int LoadingBar::bug_x() const { return static_cast<int>(std::lround((1.0f - shown_) * 800.0f)); }
+int LoadingBar::bug_x() const { return bug_x(0, 0); }
+
+int LoadingBar::bug_x(int behind, int ahead) const {
+  constexpr int road = 800;
+  // A procession wider than the road walks no way at all: it stands with its left end at 0.
+  const int way = std::max(road - behind - ahead, 0);
+  return behind + static_cast<int>(std::lround((1.0f - shown_) * static_cast<float>(way)));
+}
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -76,6 +76,11 @@ class LoadingBar {
   int percent() const;
   // The front bug's x over an 800-pixel road: 800 at the start, 0 at the end.
   int bug_x() const;
+  // The same walk for a procession that reaches `behind` pixels left of that x and `ahead`
+  // pixels right of it (the bug, its text and the bug's second picture): it starts with its
+  // right end at the road's right edge and ends with its left end at x = 0, so it is seen
+  // whole at both ends. With nothing around the x it is bug_x().
+  int bug_x(int behind, int ahead) const;
 
  private:
   float step_seconds_;

@@ -9,6 +9,7 @@
 #include "game/app/GameResourceManager.h"
 #include "game/app/ResourceGroups.h"
 #include "game/app/ScreenHolders.h"
+#include "game/app/StartupClock.h"
 #include "game/frontend/MainMenuScreen.h"
 #include "game/session/GameSession.h"
 
@@ -37,7 +38,10 @@ void load_common_group(lumora::ResourceManager* resources, LoadingJob& job) {
     }
     const float done = more ? loaded_fraction(resources->loaded_count(), total) : 1.0f;
     job.set_progress(done);
-    if (done >= 1.0f) return;
+    if (done >= 1.0f) {
+      note_startup_step("group \"Common\" loaded");
+      return;
+    }
   }
 }
 
@@ -68,6 +72,7 @@ void LoadingScreen::on_disable() {
 }
 
 void LoadingScreen::on_done_() {
+  note_startup_step("loading bar full");
   show_main_menu(session_);
   session_->get_app()->apply_custom_cursor();
 }

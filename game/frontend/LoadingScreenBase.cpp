@@ -84,7 +84,7 @@ bool LoadingScreenBase::choose_bug_(const PictureSource& picture_source) {
   bug_spot_->set_loop(true);
   bug_spot_->set_position(math::Point2I(kRoadWidth, pos_y - frame_height(picture) / 2));
   bug_spot_->play();
-  update_text_();
+  move_bug_to_bar_();
   return true;
 }
 
@@ -122,17 +122,29 @@ void LoadingScreenBase::on_calculate() {
 
 void LoadingScreenBase::on_select_press() { bar_.jump_to(job_->progress()); }
 
-void LoadingScreenBase::move_bug_to_bar_() {
-  if (!bug_spot_) return;
-  bug_spot_->set_position(math::Point2I(bar_.bug_x(), bug_spot_->position().y()));
-  update_text_();
+int LoadingScreenBase::bug_x_() const {
+  if (!bug_spot_) return bar_.bug_x();
+  // The bug, its text and the bug's second picture walk the road together, all of them in
+  // the window from the first percent to the last.
+  const int frame_w = frame_width(bug_spot_->animation());
+  return bar_.bug_x(text_spot_.text_size().width() + frame_w, frame_w);
 }
 
-void LoadingScreenBase::update_text_() {
+void LoadingScreenBase::move_bug_to_bar_() {
+  if (!bug_spot_) return;
+  set_percent_text_();
+  bug_spot_->set_position(math::Point2I(bug_x_(), bug_spot_->position().y()));
+  place_text_();
+}
+
+void LoadingScreenBase::set_percent_text_() {
   TextParams params;
   set_text_param(params, L"%percent%", bar_.percent());
   if (lumora::Skin* skin = lumora::skin()) text_spot_.set_text(skin->format_text("root/loading/@text", params));
   text_spot_.set_dimensions(text_spot_.text_size());
+}
+
+void LoadingScreenBase::place_text_() {
   if (!bug_spot_) return;
   const math::Point2I bug = bug_spot_->position();
   Nimb::Image* picture = bug_spot_->animation();
@@ -142,7 +154,9 @@ void LoadingScreenBase::update_text_() {
 }
 
 void LoadingScreenBase::place_bugs_and_text_(Nimb::Graphics* g) {
-  const int x = bar_.bug_x();
+  // The text of this percent first: its width places the procession.
+  set_percent_text_();
+  const int x = bug_x_();
   if (bug_spot_) {
     Nimb::Image* picture = bug_spot_->animation();
     const int frame_w = frame_width(picture);
@@ -153,7 +167,7 @@ void LoadingScreenBase::place_bugs_and_text_(Nimb::Graphics* g) {
     bug_spot_->draw(g);
   }
   // The text follows the rear picture: it lands between the two bugs.
-  update_text_();
+  place_text_();
   if (bug_spot_) bug_spot_->set_position(math::Point2I(x, bug_spot_->position().y()));
 }
 

@@ -58,8 +58,12 @@ class LoadingScreenBase : public lumora::BasicScreen {
   // The source location of the raised failure.
   virtual const char* failure_location_() const = 0;
 
-  void update_text_();
+  // The percentage text, and its place right of the bug's position (none without a bug).
+  void set_percent_text_();
+  void place_text_();
   void move_bug_to_bar_();
+  // Where the front bug stands for the bar's progress.
+  int bug_x_() const;
 
   GameSession* session_;
   float step_seconds_;

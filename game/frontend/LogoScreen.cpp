@@ -10,6 +10,7 @@
 #include "game/app/App.h"
 #include "game/app/DataPaths.h"
 #include "game/app/ScreenHolders.h"
+#include "game/app/StartupClock.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/session/GameSession.h"
 
@@ -67,7 +68,14 @@ void LogoScreen::on_disable() {
   if (front_end_screens().logo.get() == this) front_end_screens().logo.reset();
 }
 
+void LogoScreen::draw(Nimb::Graphics* g) {
+  lumora::LogoFaderScreen::draw(g);
+  if (!drawn_once_) note_startup_step("logo drawn first");
+  drawn_once_ = true;
+}
+
 void on_logo_finished(GameSession* session) {
+  note_startup_step("logo over");
   session->get_app()->farm_screen_system().pop_screen();
   show_loading(session);
 }

@@ -15,10 +15,12 @@ class LogoScreen : public lumora::LogoFaderScreen {
   ~LogoScreen() override;
 
   void on_disable() override;
+  void draw(Nimb::Graphics* g) override;
   bool is_finished() const { return finished_; }
 
  private:
   bool finished_ = false;
+  bool drawn_once_ = false;
 };
 
 // The finish of the logo sequence: queues the logo's pop and shows the loading screen.

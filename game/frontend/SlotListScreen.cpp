@@ -112,14 +112,15 @@ void SlotListScreen::clear_rows_() {
   slot_texts_.clear();
 }
 
-void SlotListScreen::add_row_(const std::string& suffix, const std::wstring& label, unsigned text_index, int value) {
+void SlotListScreen::add_row_(const std::string& suffix, const std::wstring& label, const std::wstring& text_beside,
+                              int value) {
   const std::string path = skin_path() + "/slots/slot_" + suffix;
   auto button = std::make_shared<lumora::StringButton>(control(), path, kButtonStyle);
   button->disable_holder_resize();
   auto text = std::make_shared<lumora::TextSpotProp>(control(), path + "_text", "", lumora::lang_property_manager_id,
                                                      lumora::lang_property_manager_id);
   button->set_text(label);
-  text->spot()->set_text(slot_text(session_, text_index, false));
+  text->spot()->set_text(text_beside);
   button->set_on_click([this, value] { set_selected_slot(value); });
   slot_buttons_.push_back(button);
   slot_texts_.push_back(text);

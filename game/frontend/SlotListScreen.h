@@ -57,8 +57,8 @@ class SlotListScreen : public lumora::BasicScreen {
   SavedGames* saved_games() const;
   size_t slot_count() const;
   void clear_rows_();
-  // One row at skin path + "/slots/slot_" + suffix, labelled `label`.
-  void add_row_(const std::string& suffix, const std::wstring& label, unsigned text_index, int value);
+  // One row at skin path + "/slots/slot_" + suffix, labelled `label`, with `text` beside it.
+  void add_row_(const std::string& suffix, const std::wstring& label, const std::wstring& text, int value);
   // "<number>. " and the long text of the slot.
   static std::wstring numbered_label_(GameSession* session, int number, unsigned index);
   // Asks the yes/no question at the text path over this screen, replacing an earlier box.

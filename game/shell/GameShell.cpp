@@ -29,7 +29,6 @@
 #include "game/app/ResourceGroups.h"
 #include "game/app/ScreenHolders.h"
 #include "game/shell/ShellSteps.h"
-#include "game/app/StartupClock.h"
 #include "game/app/XmlPatches.h"
 #include "game/state/DifficultParams.h"
 #include "game/frontend/LoadingScreen.h"
@@ -86,7 +85,6 @@ class ApplicationShellSteps : public ShellSteps {
   }
   void make_window() override {
     make_window_as_options_say(*app_);
-    mark_window_opened();
   }
   void set_data_folders() override {
     Nimb::SetAppDataFolder("\\Zorel57\\GreenValeGrand\\");

@@ -1,5 +1,6 @@
 #include <exception>
 
+#include "game/app/StartupClock.h"
 #include "game/shell/ShellSteps.h"
 
 namespace zorel {
@@ -28,6 +29,7 @@ int run_game(ShellSteps& steps) {
   steps.construct_app();
   steps.set_app_size_and_3d();
   steps.init_app();
+  note_startup_step("engine and window made");
   const DebugSwitches switches = steps.debug_switches();
   if (switches.use_patches) steps.register_xml_patches();
   if (switches.disable_log) steps.switch_logs_off();
@@ -36,6 +38,7 @@ int run_game(ShellSteps& steps) {
   steps.set_data_folders();
   steps.load_property_files();
   steps.configure_skins();
+  note_startup_step("configuration and property files read");
   // Without its data documents the game has nothing to show: the run ends at once, as a
   // failure, with what is missing named.
   bool ran_well = steps.check_game_data();
@@ -46,14 +49,17 @@ int run_game(ShellSteps& steps) {
       steps.create_skin_and_load();
     }
     steps.create_common_skin();
+    note_startup_step("skins made");
     steps.apply_options();
     steps.set_title();
     steps.init_sw_draw_table();
     steps.create_session();
+    note_startup_step("session made");
 
     try {
       steps.push_first_screen(switches.show_load_progress);
       steps.start_menu_music();
+      note_startup_step("first screen pushed, music started: the window shows");
       CurrentDifficulty difficulty(steps);
       steps.run_main_loop();
     } catch (const std::exception& error) {

@@ -16,6 +16,7 @@ namespace {
 
 using zorel::green_vale::is_startup_clock_printed;
 using zorel::green_vale::mark_window_opened;
+using zorel::green_vale::note_startup_step;
 using zorel::green_vale::report_main_menu_shown;
 using zorel::green_vale::set_startup_clock_printed;
 
@@ -60,6 +61,7 @@ TEST_F(StartupClockSwitch, UnknownSwitchesStillStopTheProgram) {
 }
 
 TEST_F(StartupClockSwitch, TheFigureReachesTheStandardOutputOnlyWhenAsked) {
+  note_startup_step("skins made");
   mark_window_opened();
   testing::internal::CaptureStdout();
   report_main_menu_shown();
@@ -68,8 +70,17 @@ TEST_F(StartupClockSwitch, TheFigureReachesTheStandardOutputOnlyWhenAsked) {
   set_startup_clock_printed(true);
   testing::internal::CaptureStdout();
   report_main_menu_shown();
-  const std::string line = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(std::regex_match(line, std::regex("Main menu: shown [0-9]+ ms after the window opened\n"))) << line;
+  const std::string lines = testing::internal::GetCapturedStdout();
+  // The steps noted come first, each with its time since the program started, then the
+  // window's own moment (after the step) and the figure.
+  const std::regex want(
+      "(Start-up: [^\n]* at [0-9]+ ms\n)*"
+      "Start-up: skins made at ([0-9]+) ms\n"
+      "Start-up: window opened at ([0-9]+) ms\n"
+      "Main menu: shown [0-9]+ ms after the window opened\n");
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(lines, parts, want)) << lines;
+  EXPECT_LE(std::stol(parts[2].str()), std::stol(parts[3].str()));
 }
 
 }  // namespace

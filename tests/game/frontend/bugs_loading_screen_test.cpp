@@ -101,6 +101,7 @@ TEST_F(BugsLoading, TheBarFollowsTheWorkerAndTheBugFollowsTheBar) {
   EXPECT_EQ(top(), screen);
   float last = screen->bar().shown();
   EXPECT_FLOAT_EQ(last, 0.1f);
+  int last_x = 800;
   int updates = 1;
   while (kept() && updates < 100) {
     drawn_frame();
@@ -108,8 +109,19 @@ TEST_F(BugsLoading, TheBarFollowsTheWorkerAndTheBugFollowsTheBar) {
     if (!kept()) break;
     EXPECT_LE(screen->bar().shown() - last, 0.1f + 1e-6f);
     last = screen->bar().shown();
-    // The front bug stands at round((1 - shown) x 800): 800 empty, 0 full.
-    EXPECT_EQ(screen->bug_spot()->position().x(), static_cast<int>(std::lround((1.0f - last) * 800.0f)));
+    // The front bug, the text left of it and the bug's second picture left of that walk
+    // right to left, all in the window: the front picture's right end at 800 at the start,
+    // the second picture's left end at 0 when the bar is full.
+    const Nimb::Image* picture = screen->bug_spot()->animation();
+    const int frame_w = picture->mWidth / picture->mNumCols;
+    const int x = screen->bug_spot()->position().x();
+    const int rear = x - screen->text_spot().text_size().width() - frame_w;
+    const int way = 800 - (x - rear) - frame_w;
+    EXPECT_EQ(rear, static_cast<int>(std::lround((1.0f - last) * static_cast<float>(way)))) << last;
+    EXPECT_GE(rear, 0);
+    EXPECT_LE(x + frame_w, 800);
+    EXPECT_LT(x, last_x);
+    last_x = x;
   }
   EXPECT_GE(updates, 10);
   EXPECT_LE(updates, 11);

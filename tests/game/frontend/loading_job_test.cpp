@@ -168,6 +168,28 @@ TEST(LoadingBar, AClickJumpsToTheWorkerSoADoneWorkerEndsTheScreenAtOnce) {
   EXPECT_TRUE(bar.is_complete(true));
 }
 
+// The bug (56 pixels a frame), its text (100 pixels) and its second picture walk together:
+// the front picture's right end starts at the road's right edge (x + 56 = 800) and the second
+// picture's left end ends at 0 (x - 100 - 56 = 0), so nothing is cut at either end. The way
+// left between is 800 - 156 - 56 = 588 pixels.
+TEST(LoadingBar, TheBugsProcessionStaysOnTheRoadFromStartToEnd) {
+  struct Case {
+    float shown;
+    int behind, ahead, bug_x;
+  };
+  const Case cases[] = {
+      {0.0f, 156, 56, 744},  {0.5f, 156, 56, 450},   {1.0f, 156, 56, 156},  {0.25f, 156, 56, 597},
+      {0.0f, 0, 0, 800},     {1.0f, 0, 0, 0},        // nothing around the x: the plain walk
+      {0.0f, 500, 300, 500}, {1.0f, 500, 300, 500},  // exactly as wide as the road: it stands
+      {0.0f, 501, 300, 501}, {0.0f, 499, 300, 500},  // one wider stands at its left end; one narrower moves
+  };
+  for (const Case& c : cases) {
+    LoadingBar bar(0.032f, 8.0f);
+    bar.jump_to(c.shown);
+    EXPECT_EQ(bar.bug_x(c.behind, c.ahead), c.bug_x) << c.shown << " " << c.behind << " " << c.ahead;
+  }
+}
+
 TEST(LoadingBar, ThePercentageRoundsToTheNearestAndTheBugWalksRightToLeft) {
   struct Case {
     float shown;

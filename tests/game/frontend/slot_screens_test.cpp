@@ -179,7 +179,8 @@ TEST_F(Slots, TheLoadScreenSaysSoWhenThereIsNothingToLoad) {
 }
 
 // Slots 2 and 4 used: their rows close up at positions 0 and 1 and keep their numbers. The
-// autosave row comes first, and only when there is an autosave.
+// autosave row comes first, and only when there is an autosave; nothing stands beside it (an
+// empty slot's text there would say the autosave the row offers is missing).
 TEST_F(Slots, TheLoadScreenListsTheAutosaveAndTheUsedSlots) {
   for (bool autosave : {false, true}) {
     SCOPED_TRACE(autosave);
@@ -192,7 +193,7 @@ TEST_F(Slots, TheLoadScreenListsTheAutosaveAndTheUsedSlots) {
     records[3] = record(1, 9, kNewYearsEve2009);
     open_load(false);
     std::vector<Row> want;
-    if (autosave) want.push_back({"root/screens/load_game/slots/slot_autosave", L"Last day (autosave)", L"(empty slot)", 0});
+    if (autosave) want.push_back({"root/screens/load_game/slots/slot_autosave", L"Last day (autosave)", L"", 0});
     want.push_back({"root/screens/load_game/slots/slot_0", L"2. Relaxed - day 4 - 03.03.10 09:05", L"Relaxed - day 4", 2});
     want.push_back({"root/screens/load_game/slots/slot_1", L"4. Demanding - day 9 - 31.12.09 23:59", L"Demanding - day 9", 4});
     const std::vector<Row> got = rows();

@@ -55,6 +55,8 @@ TEST_F(X11Video, FullScreenWindowIsTheDisplaysSizeOnTheServer) {
     options.opengl = true;
     const WindowHandle window = CreateAppWindow("full screen", 0, 0, size.w, size.h, options);
     ASSERT_NE(window, kNoWindow);
+    // Made hidden as every window: the program shows it once it has something to draw.
+    EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_TRUE(IsWindowFullscreen(window));
     int reportedW = 0, reportedH = 0;
     ASSERT_TRUE(GetClientSize(window, reportedW, reportedH));
@@ -68,6 +70,9 @@ TEST_F(X11Video, FullScreenWindowIsTheDisplaysSizeOnTheServer) {
       GTEST_SKIP() << "no OpenGL context on an X window here: " << error;
     }
     ASSERT_TRUE(context->MakeCurrent());
+    ShowAppWindow(window, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_TRUE(IsWindowFullscreen(window));
     GLint viewport[4] = {-1, -1, -1, -1};
     context->gl().GetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], display.w);

@@ -89,9 +89,16 @@ struct Field {
   }
 };
 
+// As the application does: a picture that goes away takes its textures off the device, which
+// would otherwise meet a freed picture when it releases its objects.
 class AcceleratedHost : public Nimb::ImageHost {
  public:
+  explicit AcceleratedHost(Nimb::D3DInterface* d3d) : d3d_(d3d) {}
   bool Is3DAccelerated() override { return true; }
+  void RemoveMemoryImage(Nimb::MemoryImage* image) override { d3d_->ForgetImage(image); }
+
+ private:
+  Nimb::D3DInterface* d3d_;
 };
 
 void Particles_Software(benchmark::State& state) {
@@ -125,7 +132,7 @@ void Particles_OpenGL(benchmark::State& state) {
     state.SkipWithError("no OpenGL context can be made here");
     return;
   }
-  AcceleratedHost host;
+  AcceleratedHost host(d3d.get());
   Nimb::SetImageHost(&host);
   {
     Field field;

@@ -85,6 +85,8 @@ bool VertexCount(Primitive3D type, uint32_t primitives, uint32_t* count, GLenum*
 
 namespace {
 constexpr size_t kHeldBytesLimit = size_t(1) << 20;
+// Triangle lists of at least this many bytes are drawn at once rather than held.
+constexpr size_t kStraightBytes = size_t(64) << 10;
 // The stream buffer of user-pointer vertices: a few frames of a busy screen.
 constexpr size_t kUpBufferBytes = size_t(4) << 20;
 }  // namespace
@@ -574,10 +576,13 @@ GLShaderKey3D GLDevice3D::ShaderKey(bool pretransformed) const {
     // A disabled stage ends the chain: nothing of it or of the stages after it is read.
     if (st[kTssColorOp] == kTopDisable) break;
     k[color + 1] = int(st[kTssColorArg1] & 0xF), k[color + 2] = int(st[kTssColorArg2] & 0xF), k[color + 3] = bound;
+    k[GLShaderKey3D::kTexCoordIndex + s] = (st[kTssTexCoordIndex] & 0xFFFF) == 0 ? 0 : 1;
+    k[GLShaderKey3D::kTexTransform + s] = (st[kTssTextureTransformFlags] & 0xFF) != 0 ? 1 : 0;
     k[alpha] = int(st[kTssAlphaOp]);
     if (st[kTssAlphaOp] != kTopDisable)
       k[alpha + 1] = int(st[kTssAlphaArg1] & 0xF), k[alpha + 2] = int(st[kTssAlphaArg2] & 0xF), k[alpha + 3] = bound;
   }
+  k[GLShaderKey3D::kPretransformed] = pretransformed ? 1 : 0;
   if (rs[kRsAlphaTestEnable]) k[GLShaderKey3D::kAlphaTestOn] = 1, k[GLShaderKey3D::kAlphaFunc] = int(rs[kRsAlphaFunc]);
   // Fog is worked out from depth, which pixel positions do not carry; such vertices stay clear.
   if (rs[kRsFogEnable] != 0 && !pretransformed)
@@ -689,7 +694,6 @@ void GLDevice3D::ApplyBlendAndFaces(bool all) {
 void GLDevice3D::ApplyUniforms(GLProgram3D& p, bool pretransformed) {
   const auto& rs = mState.renderStates;
   GLUniformValues3D u;
-  u.pretransformed = pretransformed ? 1 : 0;
   u.target[0] = float(mTargetTexture->GetWidth()), u.target[1] = float(mTargetTexture->GetHeight());
   u.viewport[0] = float(mState.viewport.x), u.viewport[1] = float(mState.viewport.y);
   u.viewport[2] = float(std::max<uint32_t>(mState.viewport.width, 1));
@@ -697,10 +701,6 @@ void GLDevice3D::ApplyUniforms(GLProgram3D& p, bool pretransformed) {
   u.worldView = Multiply(mState.world, mState.view);
   u.worldViewProj = Multiply(u.worldView, mState.projection);
   u.texMatrix0 = mState.texture0, u.texMatrix1 = mState.texture1;
-  u.texTransform[0] = GLint(mState.stageStates[0][kTssTextureTransformFlags] & 0xFF);
-  u.texTransform[1] = GLint(mState.stageStates[1][kTssTextureTransformFlags] & 0xFF);
-  u.texCoordIndex[0] = GLint(mState.stageStates[0][kTssTexCoordIndex] & 0xFFFF);
-  u.texCoordIndex[1] = GLint(mState.stageStates[1][kTssTexCoordIndex] & 0xFFFF);
   u.alphaRef = GLint(rs[kRsAlphaRef] & 0xFF);
   const bool fog = rs[kRsFogEnable] != 0 && !pretransformed;
   u.fogMode[0] = fog ? GLint(rs[kRsFogTableMode]) : 0, u.fogMode[1] = fog ? GLint(rs[kRsFogVertexMode]) : 0;
@@ -713,7 +713,6 @@ void GLDevice3D::ApplyUniforms(GLProgram3D& p, bool pretransformed) {
   const bool all = !p.sentValid;
   const GLUniformValues3D& was = p.sent;
   auto changed = [&](const auto& now, const auto& before) { return all || Differs(now, before); };
-  if (changed(u.pretransformed, was.pretransformed)) gl.Uniform1i(p.pretransformed, u.pretransformed);
   if (changed(u.target, was.target)) gl.Uniform2f(p.target, u.target[0], u.target[1]);
   if (changed(u.viewport, was.viewport)) gl.Uniform4f(p.viewport, u.viewport[0], u.viewport[1], u.viewport[2], u.viewport[3]);
   // Our rows handed over as OpenGL's columns: the shader's matrix times a column vector is then
@@ -722,8 +721,6 @@ void GLDevice3D::ApplyUniforms(GLProgram3D& p, bool pretransformed) {
   if (changed(u.worldView, was.worldView)) gl.UniformMatrix4fv(p.worldView, 1, GL_FALSE, &u.worldView.m[0][0]);
   if (changed(u.texMatrix0, was.texMatrix0)) gl.UniformMatrix4fv(p.texMatrix0, 1, GL_FALSE, &u.texMatrix0.m[0][0]);
   if (changed(u.texMatrix1, was.texMatrix1)) gl.UniformMatrix4fv(p.texMatrix1, 1, GL_FALSE, &u.texMatrix1.m[0][0]);
-  if (changed(u.texTransform, was.texTransform)) gl.Uniform2i(p.texTransform, u.texTransform[0], u.texTransform[1]);
-  if (changed(u.texCoordIndex, was.texCoordIndex)) gl.Uniform2i(p.texCoordIndex, u.texCoordIndex[0], u.texCoordIndex[1]);
   if (changed(u.alphaRef, was.alphaRef)) gl.Uniform1i(p.alphaRef, u.alphaRef);
   if (changed(u.fogMode, was.fogMode)) gl.Uniform2i(p.fogMode, u.fogMode[0], u.fogMode[1]);
   if (changed(u.fogColor, was.fogColor)) gl.Uniform4f(p.fogColor, u.fogColor[0], u.fogColor[1], u.fogColor[2], u.fogColor[3]);
@@ -808,7 +805,10 @@ Result3D GLDevice3D::DrawPrimitiveUP(Primitive3D type, uint32_t primitiveCount, 
   uint32_t count = 0;
   GLenum mode;
   if (!vertices || stride == 0 || !VertexCount(type, primitiveCount, &count, &mode)) return kErrInvalidCall3D;
-  if (mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN) {
+  // A list this long (a particle system's quads) is a batch of its own already: it goes
+  // straight into the stream buffer, one copy, instead of waiting in the held list.
+  const bool longList = mode == GL_TRIANGLES && size_t(count) * stride >= kStraightBytes;
+  if (!longList && (mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN)) {
     // Held triangles touch nothing of OpenGL: the context is made current (which asks the
     // driver's library, a system call) once a batch, when they are drawn.
     // Triangles wait, as a list, for the next ones drawn with the same states: sprites and

@@ -96,25 +96,29 @@ class GLVertexBuffer3D : public VertexBuffer3D, public std::enable_shared_from_t
   uint32_t mDirtyBegin = 0, mDirtyEnd = 0;
 };
 
-// The states a pixel shader is built for: each stage's colour and alpha operation with its two
-// arguments and whether a texture is bound, the alpha test's switch and comparison, and the fog
-// formula. States that cannot change a pixel are left at zero, so they make no new program.
+// The states a program is built for. Its pixel shader: each stage's colour and alpha operation
+// with its two arguments and whether a texture is bound, the alpha test's switch and
+// comparison, and the fog formula. Its vertex shader: whether positions come already in pixels,
+// and each stage's texture-coordinate set and whether its matrix moves them, so that vertices in
+// pixels with plain coordinates go through a shader of a few instructions. States that cannot
+// change a pixel are left at zero, so they make no new program.
 struct GLShaderKey3D {
-  enum Slot { kColor0 = 0, kAlpha0 = 4, kColor1 = 8, kAlpha1 = 12, kAlphaTestOn = 16, kAlphaFunc = 17, kFog = 18, kSlots };
+  enum Slot {
+    kColor0 = 0, kAlpha0 = 4, kColor1 = 8, kAlpha1 = 12, kAlphaTestOn = 16, kAlphaFunc = 17, kFog = 18,
+    kPretransformed = 19, kTexCoordIndex = 20, kTexTransform = 22, kSlots = 24
+  };
   std::array<int, kSlots> values{};
   bool operator<(const GLShaderKey3D& o) const { return values < o.values; }
   bool operator==(const GLShaderKey3D& o) const { return values == o.values; }
-  // The constants the pixel shader is compiled with.
+  // The constants the shaders are compiled with.
   std::string Defines() const;
 };
 
 // The values a program's uniforms were last given, so that a draw sends only those that
 // changed. Each program keeps its own: uniforms belong to the program object.
 struct GLUniformValues3D {
-  int pretransformed = 0;
   float target[2] = {}, viewport[4] = {};
   Matrix3D worldViewProj, worldView, texMatrix0, texMatrix1;
-  int texTransform[2] = {}, texCoordIndex[2] = {};
   int alphaRef = 0, fogMode[2] = {};
   float fogColor[4] = {}, fogDensity = 0;
   int rangeFog = 0;
@@ -123,8 +127,8 @@ struct GLUniformValues3D {
 // A shader program and where its inputs are.
 struct GLProgram3D {
   uint32_t program = 0;
-  int pretransformed = -1, target = -1, viewport = -1, worldViewProj = -1, worldView = -1;
-  int texMatrix0 = -1, texMatrix1 = -1, texTransform = -1, texCoordIndex = -1;
+  int target = -1, viewport = -1, worldViewProj = -1, worldView = -1;
+  int texMatrix0 = -1, texMatrix1 = -1;
   int alphaRef = -1, fogMode = -1, fogColor = -1, fogDensity = -1, rangeFog = -1;
   int sampler0 = -1, sampler1 = -1;
   GLUniformValues3D sent;  // what the uniforms hold, when sentValid

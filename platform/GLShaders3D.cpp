@@ -1,9 +1,11 @@
 // The shader programs of the 3-D device. They do what the device's fixed states describe:
 // positions already in pixels or transformed by world, view and projection (row vectors), two
 // texture stages combining texture, vertex colour and the running result, texture-coordinate
-// matrices, exponential fog, and the alpha test. The pixel shader is built once for each mix of
-// stage operations, alpha test and fog that is drawn with: those states are constants in its
-// source, so the compiler drops every branch they decide and no pixel tests them.
+// matrices, exponential fog, and the alpha test. A program is built once for each mix of stage
+// operations, alpha test, fog, position kind and coordinate sets that is drawn with: those
+// states are constants in its source, so the compiler drops every branch they decide and no
+// pixel or vertex tests them (vertices already in pixels, the sprites and particles, run a
+// handful of instructions).
 #include <string>
 
 #include "platform/GLDevice3D.h"
@@ -12,23 +14,22 @@ namespace platform {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+const char* kVertexShader = R"(
 layout(location = 0) in vec4 aPos;      // x, y, z, rhw in pixels, or x, y, z (w = 1) in model space
 layout(location = 1) in vec4 aDiffuse;  // the colour word's bytes: blue, green, red, alpha
 layout(location = 2) in vec2 aTex0;
 layout(location = 3) in vec2 aTex1;
 
-uniform int uPretransformed;
 uniform vec2 uTarget;      // render target size
 uniform vec4 uViewport;    // x, y, width, height
 uniform mat4 uWorldViewProj;
 uniform mat4 uWorldView;
 uniform mat4 uTexMatrix0;
 uniform mat4 uTexMatrix1;
-uniform ivec2 uTexTransform;  // coordinate count of each stage's matrix; 0: no matrix
-uniform ivec2 uTexCoordIndex;
 uniform ivec2 uFogMode;       // table mode, vertex mode
 uniform int uRangeFog;
+const ivec2 kTexCoordIndex = TEX_COORD_INDEX;
+const ivec2 kTexTransform = TEX_TRANSFORM;  // 1: the stage's matrix moves its coordinates
 
 out vec4 vDiffuse;
 out vec2 vTex0;
@@ -36,35 +37,34 @@ out vec2 vTex1;
 out float vFogDistance;
 
 // Two coordinates go in as (u, v, 1, 0): the matrix's third row is what moves them.
-vec2 TexTransform(vec2 t, mat4 m, int count) {
-  if (count == 0) return t;
+vec2 TexTransform(vec2 t, mat4 m, int on) {
+  if (on == 0) return t;
   return (m * vec4(t, 1.0, 0.0)).xy;
 }
 
 void main() {
   vDiffuse = aDiffuse.zyxw;
-  vec2 sets[2] = vec2[2](aTex0, aTex1);
-  vTex0 = TexTransform(sets[clamp(uTexCoordIndex.x, 0, 1)], uTexMatrix0, uTexTransform.x);
-  vTex1 = TexTransform(sets[clamp(uTexCoordIndex.y, 0, 1)], uTexMatrix1, uTexTransform.y);
-  if (uPretransformed != 0) {
-    // Pixel centres lie on whole coordinates here and half-way between them in OpenGL.
-    float w = aPos.w > 0.0 ? 1.0 / aPos.w : 1.0;
-    vec2 ndc = (aPos.xy + 0.5) / uTarget * 2.0 - 1.0;
-    gl_Position = vec4(ndc * w, (aPos.z * 2.0 - 1.0) * w, w);
-    vFogDistance = 0.0;
-  } else {
-    vec4 p = vec4(aPos.xyz, 1.0);
-    vec4 clip = uWorldViewProj * p;
-    vec4 eye = uWorldView * p;
-    vFogDistance = uFogMode.x != 0 ? clip.w : (uRangeFog != 0 ? length(eye.xyz) : abs(eye.z));
-    // Clip y points up and the picture's rows run down; depth 0..1 becomes -1..1; and the
-    // half-pixel step as above.
-    gl_Position = vec4(clip.x + clip.w / uViewport.z, -clip.y + clip.w / uViewport.w, clip.z * 2.0 - clip.w, clip.w);
-  }
+  vTex0 = TexTransform(kTexCoordIndex.x == 0 ? aTex0 : aTex1, uTexMatrix0, kTexTransform.x);
+  vTex1 = TexTransform(kTexCoordIndex.y == 0 ? aTex0 : aTex1, uTexMatrix1, kTexTransform.y);
+#if PRETRANSFORMED
+  // Pixel centres lie on whole coordinates here and half-way between them in OpenGL.
+  float w = aPos.w > 0.0 ? 1.0 / aPos.w : 1.0;
+  vec2 ndc = (aPos.xy + 0.5) / uTarget * 2.0 - 1.0;
+  gl_Position = vec4(ndc * w, (aPos.z * 2.0 - 1.0) * w, w);
+  vFogDistance = 0.0;
+#else
+  vec4 p = vec4(aPos.xyz, 1.0);
+  vec4 clip = uWorldViewProj * p;
+  vec4 eye = uWorldView * p;
+  vFogDistance = uFogMode.x != 0 ? clip.w : (uRangeFog != 0 ? length(eye.xyz) : abs(eye.z));
+  // Clip y points up and the picture's rows run down; depth 0..1 becomes -1..1; and the
+  // half-pixel step as above.
+  gl_Position = vec4(clip.x + clip.w / uViewport.z, -clip.y + clip.w / uViewport.w, clip.z * 2.0 - clip.w, clip.w);
+#endif
 }
 )";
 
-const char* kFragmentVersion = "#version 330 core\n";
+const char* kVersion = "#version 330 core\n";
 
 const char* kFragmentShader = R"(
 in vec4 vDiffuse;
@@ -180,13 +180,16 @@ std::string GLShaderKey3D::Defines() const {
     return d;
   };
   return vec("COLOR0", kColor0, 4) + vec("ALPHA0", kAlpha0, 4) + vec("COLOR1", kColor1, 4) + vec("ALPHA1", kAlpha1, 4) +
-         vec("ALPHA_TEST", kAlphaTestOn, 2) + "#define FOG_MODE " + std::to_string(values[kFog]) + "\n";
+         vec("ALPHA_TEST", kAlphaTestOn, 2) + "#define FOG_MODE " + std::to_string(values[kFog]) + "\n" +
+         "#define PRETRANSFORMED " + std::to_string(values[kPretransformed]) + "\n" +
+         vec("TEX_COORD_INDEX", kTexCoordIndex, 2) + vec("TEX_TRANSFORM", kTexTransform, 2);
 }
 
 bool GLProgram3D::Build(const GLFunctions& gl, const GLShaderKey3D& key, std::string* error) {
   GLuint vs = 0, fs = 0;
-  if (!Compile(gl, GL_VERTEX_SHADER, kVertexShader, &vs, error)) return false;
-  const std::string fragment = kFragmentVersion + key.Defines() + kFragmentShader;
+  const std::string defines = kVersion + key.Defines();
+  if (!Compile(gl, GL_VERTEX_SHADER, (defines + kVertexShader).c_str(), &vs, error)) return false;
+  const std::string fragment = defines + kFragmentShader;
   if (!Compile(gl, GL_FRAGMENT_SHADER, fragment.c_str(), &fs, error)) {
     gl.DeleteShader(vs);
     return false;
@@ -208,15 +211,12 @@ bool GLProgram3D::Build(const GLFunctions& gl, const GLShaderKey3D& key, std::st
     return false;
   }
   auto at = [&](const char* name) { return gl.GetUniformLocation(program, name); };
-  pretransformed = at("uPretransformed");
   target = at("uTarget");
   viewport = at("uViewport");
   worldViewProj = at("uWorldViewProj");
   worldView = at("uWorldView");
   texMatrix0 = at("uTexMatrix0");
   texMatrix1 = at("uTexMatrix1");
-  texTransform = at("uTexTransform");
-  texCoordIndex = at("uTexCoordIndex");
   alphaRef = at("uAlphaRef");
   fogMode = at("uFogMode");
   fogColor = at("uFogColor");

@@ -42,8 +42,9 @@ void FarmDayControls::update(float dt) {
   dial_->set_time(farm_.day_time_left());
   dial_->mark_dirty();
   field_->update_objects(dt);
-  field_->mark_dirty();
   field_->update_well();
+  // Only the pixels whose look changed are drawn again, not the whole field.
+  field_->mark_changes();
 }
 
 math::Point2I FarmDayControls::stat_panel_position() const { return stat_panel_->absolute_position(); }

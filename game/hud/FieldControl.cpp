@@ -10,6 +10,7 @@
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/farm/EffectsObject.h"
+#include "game/hud/DrawFootprint.h"
 #include "game/farm/Farm.h"
 #include "game/farm/FarmWell.h"
 #include "game/farm/Obstacle.h"
@@ -134,6 +135,63 @@ void FieldControl::update_objects(float dt) {
   for (VisualObject* object : collect_objects()) object->animate(dt);
 }
 
+template <typename Visit>
+void FieldControl::visit_drawers_(Visit&& visit) {
+  // The layer and the depth key tell where a drawer stands among the others.
+  for (const auto& entry : farm_->quest_items())
+    visit(entry.second.get(), 0, 0, [&](Nimb::Graphics* g) { entry.second->draw(g); });
+  std::vector<VisualObject*> objects = collect_objects();
+  sort_for_drawing(objects);
+  for (VisualObject* object : objects) visit(object, 1, object->draw_order(), [&](Nimb::Graphics* g) { object->draw(g); });
+  for (const auto& entry : farm_->dropped_items())
+    if (entry.second->is_on_top()) visit(entry.second.get(), 2, 0, [&](Nimb::Graphics* g) { entry.second->draw(g); });
+}
+
+void FieldControl::mark_changes() {
+  if (show_obstacles_ || show_way_map_ || show_paths_) {
+    mark_dirty();
+    return;
+  }
+  const math::Dimensions2I size = dimensions();
+  if (!footprint_ || footprint_->GetWidth() != size.width() || footprint_->GetHeight() != size.height())
+    footprint_ = std::make_unique<DrawFootprint>(size.width(), size.height());
+  DrawFootprint& footprint = *footprint_;
+  // One drawing context for all, as the field's own drawing shares one: a state one drawer
+  // leaves behind reaches the next alike.
+  Nimb::Graphics g(&footprint);
+  std::unordered_map<const void*, Look> now;
+  now.reserve(looks_.size());
+  auto mark = [&](const Look& look) {
+    if (!look.empty) mark_dirty(Nimb::Rect(look.x, look.y, look.width, look.height));
+  };
+  auto note = [&](const void* drawer, int layer, int order, const auto& draw) {
+    footprint.reset();
+    // Where it stands among the drawers: overlapping ones that change order are drawn again.
+    footprint.note_value(layer);
+    footprint.note_value(order);
+    draw(&g);
+    const Nimb::Rect& box = footprint.box();
+    const Look look{footprint.empty(), box.x, box.y, box.width, box.height, footprint.digest()};
+    now[drawer] = look;
+    auto before = looks_.find(drawer);
+    if (before == looks_.end()) {
+      mark(look);
+      return;
+    }
+    const Look& was = before->second;
+    if (was.digest != look.digest || was.empty != look.empty || was.x != look.x || was.y != look.y ||
+        was.width != look.width || was.height != look.height) {
+      mark(was);
+      mark(look);
+    }
+    looks_.erase(before);
+  };
+  visit_drawers_(note);
+  note(hint_layer_.get(), 3, 0, [&](Nimb::Graphics* layer) { hint_layer_->on_draw(layer); });
+  for (const auto& gone : looks_) mark(gone.second);  // drawers that left the field
+  looks_.swap(now);
+}
+
 lumora::EventAcceptResult FieldControl::accept_event(lumora::events::Event& event) {
   return dynamic_cast<lumora::events::CursorEvent*>(&event) != nullptr ||
          dynamic_cast<lumora::events::KeyboardEvent*>(&event) != nullptr;
@@ -160,10 +218,10 @@ lumora::EventProcessResult FieldControl::process_event(lumora::events::Event& ev
 
 void FieldControl::on_key_(int key) {
   switch (key) {
-    case kKeyO: show_obstacles_ = !show_obstacles_; break;
+    case kKeyO: show_obstacles_ = !show_obstacles_; mark_dirty(); break;
     case kKeyF: farm_->end_day_now(); mark_dirty(); break;
-    case kKeyW: show_way_map_ = !show_way_map_; break;
-    case kKeyB: show_paths_ = !show_paths_; break;
+    case kKeyW: show_way_map_ = !show_way_map_; mark_dirty(); break;
+    case kKeyB: show_paths_ = !show_paths_; mark_dirty(); break;
     case kKeyT: raise_tree_mark(*farm_->game()); mark_dirty(); break;
     case kKeyV: farm_->bug_arriver().next_wave(); mark_dirty(); break;
     case kKeyP: farm_->bug_arriver().previous_wave(); mark_dirty(); break;
@@ -174,12 +232,7 @@ void FieldControl::on_key_(int key) {
 void FieldControl::on_draw(Nimb::Graphics* g) {
   if (background_) g->DrawImage(background_, 0, 0);
   if (weather_overlay_) g->DrawImage(weather_overlay_.get(), 0, 0);
-  for (const auto& entry : farm_->quest_items()) entry.second->draw(g);
-  std::vector<VisualObject*> objects = collect_objects();
-  sort_for_drawing(objects);
-  for (VisualObject* object : objects) object->draw(g);
-  for (const auto& entry : farm_->dropped_items())
-    if (entry.second->is_on_top()) entry.second->draw(g);
+  visit_drawers_([&](const void*, int, int, const auto& draw) { draw(g); });
   draw_debug_(g);
 }
 

@@ -2,7 +2,9 @@
 // The control that shows one farm: the location's picture and weather, then every object of
 // the field in depth order; it turns the mouse into farm actions and owns the hint layer
 // that shows floating texts and hearts over the field.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/lumora/gui/Control.h"
@@ -14,6 +16,7 @@ class Image;
 namespace zorel {
 namespace green_vale {
 
+class DrawFootprint;
 class Farm;
 class FarmWell;
 class HintLayer;
@@ -38,6 +41,11 @@ class FieldControl : public lumora::Control {
   void show_vegetation_hunger(Vegetation* vegetation);
   // Advances what every field object shows, in collection order; the farm calls it each frame.
   void update_objects(float dt);
+  // Marks for drawing the pixels whose look changed since the last call: where an object (or
+  // a prize, or the hint layer) draws otherwise than it did, where one came and where one
+  // went. A still field marks nothing; the first call marks every object. With a debug view
+  // shown the whole field is marked.
+  void mark_changes();
   // The field's objects in collection order (the well, obstacles, ridges with their plants,
   // flying products, pests, prizes below the top layer, effects, the helper, the storages,
   // the power-ups and the marks obstacle).
@@ -56,6 +64,19 @@ class FieldControl : public lumora::Control {
  private:
   void on_key_(int key);
   void draw_debug_(Nimb::Graphics* g);
+  // Everything the field draws over its pictures, one drawer at a time in drawing order, each
+  // with what identifies it from frame to frame.
+  template <typename Visit>
+  void visit_drawers_(Visit&& visit);
+
+  // What a drawer drew the last time the changes were marked.
+  struct Look {
+    bool empty = true;
+    int x = 0, y = 0, width = 0, height = 0;
+    uint64_t digest = 0;
+  };
+  std::unordered_map<const void*, Look> looks_;
+  std::unique_ptr<DrawFootprint> footprint_;
 
   Farm* farm_;
   Nimb::Image* background_ = nullptr;

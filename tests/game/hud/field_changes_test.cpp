@@ -1,0 +1,113 @@
+// The farm field marks for drawing only the pixels whose look changed since the frame before:
+// a still field nothing, a prize that comes its picture's box, one that moves its old and new
+// boxes, one that goes its old box. The boxes follow from the prize's drawing rule (its picture
+// centred on its position), with the picture's size read from the data.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/lumora/config/Config.h"
+#include "core/lumora/config/ConfigKeys.h"
+#include "core/lumora/gui/Events.h"
+#include "core/lumora/gui/Input.h"
+#include "engine/gfx/Image.h"
+#include "engine/widget/Widget.h"
+#include "engine/widget/WidgetManager.h"
+#include "game/app/GameResourceManager.h"
+#include "game/hud/FieldControl.h"
+#include "game/items/DroppedItem.h"
+#include "tests/game/hud/FarmHudKit.h"
+#include "tests/game/hud/HudTestKit.h"
+
+namespace {
+
+namespace gv = zorel::green_vale;
+using zorel::math::Point2I;
+
+struct FieldChanges : ::testing::Test {
+  hudtest::WindowApp app;  // the pictures' host: it outlives them
+  hudfarm::FarmDay day;
+  Nimb::WidgetManager manager{&app};
+  std::unique_ptr<gv::FieldControl> field;
+
+  FieldChanges() {
+    manager.Resize(Nimb::Rect(0, 0, 800, 600), Nimb::Rect(0, 0, 800, 600));
+    field = std::make_unique<gv::FieldControl>(&day.root, day.farm.get());
+    manager.AddWidget(day.root.widget());
+    field->mark_changes();  // the first look of every object
+    settle();
+  }
+  ~FieldChanges() override {
+    manager.RemoveWidget(day.root.widget());
+    field.reset();
+    zorel::lumora::Config::app().set("debug/@cheats_enabled", false);
+    zorel::lumora::config_keys::cheats_enabled.sync();
+  }
+  void settle() { manager.hasChangedArea = false; }
+  // The area the field marks now, or an empty rectangle when it marks none.
+  Nimb::Rect marked() {
+    settle();
+    field->mark_changes();
+    return manager.hasChangedArea ? manager.changedArea : Nimb::Rect();
+  }
+  std::shared_ptr<gv::DroppedItem> prize_at(int x, int y) {
+    auto prize = std::make_shared<gv::DroppedItem>();
+    prize->set_image("data/prize_items/gold_coin");  // no folder: a prize made without its record
+    prize->move_to(Point2I(x, y));
+    day.farm->dropped_items()[41] = prize;
+    return prize;
+  }
+};
+
+// The prize's picture, as the prize finds it.
+Nimb::Image* Coin() { return gv::ResourceManager::instance().get_image("common", "data/prize_items/gold_coin"); }
+
+// A prize's picture centred on (x, y).
+Nimb::Rect Box(int x, int y) {
+  const int w = Coin()->GetWidth(), h = Coin()->GetHeight();
+  return Nimb::Rect(x - w / 2, y - h / 2, w, h);
+}
+
+TEST_F(FieldChanges, AStillFieldMarksNothing) {
+  EXPECT_EQ(marked(), Nimb::Rect());
+  EXPECT_EQ(marked(), Nimb::Rect());
+}
+
+TEST_F(FieldChanges, APrizeMarksWhereItCameMovedAndWent) {
+  auto prize = prize_at(300, 200);
+  ASSERT_NE(Coin(), nullptr);
+  const int w = Coin()->GetWidth(), h = Coin()->GetHeight();
+  ASSERT_GT(w, 0);
+  EXPECT_EQ(marked(), Box(300, 200)) << "it came";
+  EXPECT_EQ(marked(), Nimb::Rect()) << "it stands";
+  // 40 right and 10 down: the old box and the new one, as one rectangle.
+  prize->move_to(Point2I(340, 210));
+  EXPECT_EQ(marked(), Nimb::Rect(300 - w / 2, 200 - h / 2, w + 40, h + 10)) << "it moved";
+  // Raised above the field's objects it stands in another layer: drawn again where it is.
+  prize->set_on_top(true);
+  EXPECT_EQ(marked(), Box(340, 210)) << "it rose";
+  day.farm->dropped_items().clear();
+  EXPECT_EQ(marked(), Box(340, 210)) << "it went";
+  EXPECT_EQ(marked(), Nimb::Rect());
+}
+
+// Partly past the field's edge, only its pixels on the field are marked.
+TEST_F(FieldChanges, APrizeAtTheEdgeMarksOnlyThePixelsOnTheField) {
+  auto prize = prize_at(0, 599);
+  ASSERT_NE(Coin(), nullptr);
+  const int w = Coin()->GetWidth(), h = Coin()->GetHeight();
+  EXPECT_EQ(marked(), Nimb::Rect(0, 599 - h / 2, w - w / 2, 600 - (599 - h / 2)));
+}
+
+// A debug view draws over the whole field and follows the pests' paths: it is all marked.
+TEST_F(FieldChanges, ADebugViewMarksTheWholeField) {
+  zorel::lumora::Config::app().set("debug/@cheats_enabled", true);
+  zorel::lumora::config_keys::cheats_enabled.sync();
+  zorel::lumora::Input input;
+  zorel::lumora::KeyPressEvent key(input, 79, false);  // O: the obstacles
+  field->process_event(key);
+  EXPECT_EQ(marked(), Nimb::Rect(0, 0, 800, 600));
+  EXPECT_EQ(marked(), Nimb::Rect(0, 0, 800, 600));
+}
+
+}  // namespace

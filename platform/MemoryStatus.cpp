@@ -14,6 +14,7 @@
 #endif
 #ifdef GV_ASAN_ALLOCATOR
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __sanitizer_print_memory_profile(size_t top_percent, size_t max_number_of_contexts);
 #endif
 
 namespace platform {
@@ -50,6 +51,14 @@ uint64_t HeapBytesInUse() {
 #else
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
+#endif
+}
+
+void PrintHeapBySite(int top_percent) {
+#ifdef GV_ASAN_ALLOCATOR
+  __sanitizer_print_memory_profile(static_cast<size_t>(top_percent), 40);
+#else
+  (void)top_percent;
 #endif
 }
 

@@ -11,5 +11,8 @@ uint64_t AvailablePhysicalMemoryBytes();
 // replaces the allocator): unlike resident memory, freed blocks kept for reuse or in a
 // quarantine do not count.
 uint64_t HeapBytesInUse();
+// Under the address sanitizer, writes the live heap by the stack that allocated it (the
+// largest sites making up `top_percent` of it) to the error stream; nothing otherwise.
+void PrintHeapBySite(int top_percent);
 
 }  // namespace platform

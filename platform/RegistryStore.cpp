@@ -151,6 +151,10 @@ std::string RegistryStore::UserPath() {
 
 RegistryStore& RegistryStore::User() {
   static RegistryStore store(UserPath());
+  // The store follows the configuration folder as it is now: a later run in the process with
+  // another home (replays one after another) reads its own settings, not the first run's.
+  std::string path = UserPath();
+  if (path != store.path_) store = RegistryStore(std::move(path));
   return store;
 }
 

@@ -17,7 +17,8 @@ class RegistryStore {
  public:
   explicit RegistryStore(std::string path);
 
-  // The user's store: $XDG_CONFIG_HOME/greenvale/registry (see Folders.h).
+  // The user's store: $XDG_CONFIG_HOME/greenvale/registry (see Folders.h), of the folder as it
+  // is at the call (the store is made again when the folder changed since the last call).
   static RegistryStore& User();
   // The file path of the user's store; empty when no configuration folder is known.
   static std::string UserPath();

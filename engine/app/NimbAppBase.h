@@ -282,6 +282,10 @@ class NimbAppBase : public ButtonListener,
 
   // --- Main loop (NimbAppBaseLoop.cpp). ---
   void UpdateTimeAccumulator();
+  // Loading goes on now (a screen changed, a loading screen's worker runs): time the step
+  // owes from now until a few frames more have been drawn is counted as loading, not play.
+  void NoteLoading() { mLoadingUntilDrawCount = mDrawCount + kLoadingSettleDraws; }
+  bool IsLoading() const { return mDrawCount < mLoadingUntilDrawCount; }
   void ProcessSafeDeleteList();
 
   // --- Start-up and shut-down (NimbAppBaseStartup.cpp). ---
@@ -525,9 +529,16 @@ class NimbAppBase : public ButtonListener,
   int mUpdateCount = 0;
   // How the fixed step kept up: updates run one after another without a draw between them
   // (catching up on time owed), and the milliseconds of updates given up at the accumulator's
-  // cap (time the game fell behind and never made good).
+  // cap (time the game fell behind and never made good). Counted apart while loading (see
+  // NoteLoading), so that the play figures show whether the step falls behind in play alone.
   int mCaughtUpUpdates = 0;
   double mDroppedUpdateMs = 0;
+  int mLoadingCaughtUpUpdates = 0;
+  double mLoadingDroppedUpdateMs = 0;
+  // Loading lasts until this many frames have been drawn.
+  int mLoadingUntilDrawCount = 0;
+  // The first frames of a screen still belong to loading it.
+  static constexpr int kLoadingSettleDraws = 3;
   int mUpdateAppState = 0;
   int mUpdateAppDepth = 0;
   double mUpdateMultiplier = 1.0;

@@ -89,7 +89,7 @@ void NimbAppBase::UpdateTimeAccumulator() {
     uint32_t elapsed = now - mLastTimeCheck;
     // A wall-clock jump (suspend, a debugger, a long load) is caught up by at most 200 ms.
     const double owed = static_cast<double>(elapsed) + mUpdateFTimeAcc;
-    if (owed > 200.0) mDroppedUpdateMs += owed - 200.0;
+    if (owed > 200.0) (IsLoading() ? mLoadingDroppedUpdateMs : mDroppedUpdateMs) += owed - 200.0;
     mUpdateFTimeAcc = std::min(owed, 200.0);
   }
   mLastTimeCheck = now;
@@ -136,7 +136,7 @@ bool NimbAppBase::Process(bool allowSleep) {
     if ((mNonDrawCount < static_cast<int>(std::ceil(10 * mUpdateMultiplier)) || !mLoaded) &&
         FirstUpdateIsDue(vsync, period)) {
       if (!mPlayingDemoBuffer && mUpdateMultiplier == 1.0) CheckVSyncThrottles(start);
-      if (mNonDrawCount > 1) ++mCaughtUpUpdates;
+      if (mNonDrawCount > 1) ++(IsLoading() ? mLoadingCaughtUpUpdates : mCaughtUpUpdates);
       if (DoUpdateFrames()) mUpdateAppState = UPDATESTATE_PROCESS_2;
       mHasPendingDraw = true;
       did = true;

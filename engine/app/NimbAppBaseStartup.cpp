@@ -187,8 +187,8 @@ void NimbAppBase::Start() {
   std::fprintf(stderr, "Seconds       = %g\r\n", (TimeGetTime() - t0) / 1000.0);
   std::fprintf(stderr, "Sleep Count   = %d\r\n", mSleepCount);
   std::fprintf(stderr, "Update Count  = %d\r\n", mUpdateCount);
-  std::fprintf(stderr, "Caught Up     = %d\r\n", mCaughtUpUpdates);
-  std::fprintf(stderr, "Dropped ms    = %g\r\n", mDroppedUpdateMs);
+  std::fprintf(stderr, "Caught Up     = %d (loading %d)\r\n", mCaughtUpUpdates, mLoadingCaughtUpUpdates);
+  std::fprintf(stderr, "Dropped ms    = %g (loading %g)\r\n", mDroppedUpdateMs, mLoadingDroppedUpdateMs);
   std::fprintf(stderr, "Draw Count    = %d\r\n", mDrawCount);
   std::fprintf(stderr, "Draw Time     = %d\r\n", mDrawTime);
   std::fprintf(stderr, "Screen Blt    = %d\r\n", mScreenBltTime);

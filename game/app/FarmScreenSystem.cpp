@@ -142,6 +142,11 @@ void FarmScreenSystem::on_push_modal_screen(screens::Screen* screen) {
   raise_cursor();
 }
 
+void FarmScreenSystem::on_command_done() {
+  lumora::ScreenSystem::on_command_done();
+  if (Nimb::gApplication != nullptr) Nimb::gApplication->NoteLoading();
+}
+
 void FarmScreenSystem::on_frame() {
   lumora::ScreenSystem::on_frame();
   CursorFrameInput in;

@@ -68,6 +68,8 @@ class FarmScreenSystem : public lumora::ScreenSystem {
   void on_push_screen(screens::Screen* screen) override;
   void on_push_modal_screen(screens::Screen* screen) override;
   void on_frame() override;
+  // A changed stack: its new screen's first frames count as loading in the loop's figures.
+  void on_command_done() override;
 
   // Moves the cursor control over the whole window and on top of every widget (only while
   // the custom cursor is on).

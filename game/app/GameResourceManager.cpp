@@ -188,5 +188,13 @@ lumora::xml::Document& location_config(const std::string& location) {
   return document;
 }
 
+void forget_config_documents() {
+  ConfigDocuments& docs = config_documents();
+  std::lock_guard<std::mutex> guard(docs.lock);
+  docs.items.reset();
+  docs.skills.reset();
+  docs.locations.clear();
+}
+
 }  // namespace green_vale
 }  // namespace zorel

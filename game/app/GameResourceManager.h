@@ -84,6 +84,9 @@ std::shared_ptr<lumora::AnimationSpot> load_animation_spot(const std::string& pa
 lumora::xml::Document& items_config();
 lumora::xml::Document& skills_config();
 lumora::xml::Document& location_config(const std::string& location);
+// Drops the documents, so that the next use reads the files again (a run after another in one
+// process, or a test that put its own document in).
+void forget_config_documents();
 
 }  // namespace green_vale
 }  // namespace zorel

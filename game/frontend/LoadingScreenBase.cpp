@@ -11,6 +11,7 @@
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
+#include "engine/app/NimbAppBase.h"
 #include "engine/base/Random15.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
@@ -93,6 +94,8 @@ void LoadingScreenBase::on_calculate() {
   // for on the first update, so the bar fills at its own rate in the recording and the replay
   // alike.
   if (demo_running()) job_->wait_for_end();
+  // While the worker runs, the loop counts any time it falls behind as loading.
+  if (!job_->has_ended() && Nimb::gApplication != nullptr) Nimb::gApplication->NoteLoading();
   bar_.follow(job_->progress());
   // The fade-in and the bug move at drawn frames by the steps made since the last one, so
   // their time follows the clock however slowly the display draws.

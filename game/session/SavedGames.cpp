@@ -1,6 +1,7 @@
 #include "game/session/SavedGames.h"
 
 #include "core/FileSystem.h"
+#include "core/Profiler.h"
 #include "game/session/GameRoot.h"
 #include "game/state/SaveFiles.h"
 
@@ -39,6 +40,7 @@ std::string SavedGames::slot_path(const std::string& mode, int slot) const {
 bool SavedGames::has_autosave(const std::string& mode) const { return file_exists(autosave_path(mode).c_str()); }
 
 bool SavedGames::autosave() {
+  ProfileScope scope("SavedGames::autosave");
   if (!game_) return false;
   const GameRoot& game = *game_;
   if (write_object_file(autosave_path(mode_), [&game](io::OStream& out) { GameRoot::save(out, game); })) return true;
@@ -51,6 +53,7 @@ bool SavedGames::load_autosave(const std::string& mode) { return load_(mode, aut
 bool SavedGames::load_slot(const std::string& mode, int slot) { return load_(mode, slot_path(mode, slot), slot); }
 
 bool SavedGames::load_(const std::string& mode, const std::string& path, int slot) {
+  ProfileScope scope("SavedGames::load");
   mode_ = mode;
   game_.reset();
   auto game = std::make_unique<GameRoot>();

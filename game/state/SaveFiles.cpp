@@ -4,6 +4,7 @@
 
 #include "core/FileSystem.h"
 #include "core/Log.h"
+#include "core/Profiler.h"
 #include "core/io/FileStream.h"
 #include "platform/FileWrite.h"
 
@@ -31,6 +32,7 @@ std::string object_file_bytes(const std::function<void(io::OStream&)>& body) {
 bool write_object_file(const std::string& path, const std::function<void(io::OStream&)>& body) {
   std::string bytes;
   try {
+    ProfileScope scope("write_object_file: the bytes");
     bytes = object_file_bytes(body);
   } catch (const std::exception& error) {
     log_write(io_error_log(), "Not saved, '") << path << "': " << error.what() << std::endl;
@@ -39,6 +41,7 @@ bool write_object_file(const std::string& path, const std::function<void(io::OSt
     log_write(io_error_log(), "Not saved, '") << path << "'" << std::endl;
     return false;
   }
+  ProfileScope scope("write_object_file: onto the disk");
   create_file_folders(path);
   if (platform::WriteFileReplacing(path, bytes.data(), bytes.size())) return true;
   log_write(io_error_log(), "Could not write '") << path << "'" << std::endl;

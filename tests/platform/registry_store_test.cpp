@@ -275,3 +275,32 @@ TEST(RegistryStore, KeyPathsNormalise) {
   EXPECT_EQ(RegistryStore::NormalKey(""), "");
   EXPECT_EQ(RegistryStore::NormalKey("A/B"), "A/B");
 }
+
+// The user's store lives in the configuration folder of the moment it is asked for: a second
+// run in one process with another home reads that home's settings, never what the first run
+// kept in memory, and the first home's file keeps its own value.
+TEST(RegistryStore, TheUsersStoreFollowsTheConfigurationFolder) {
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept = before ? before : "";
+  TempFolder first, second;
+  setenv("XDG_CONFIG_HOME", first.path.c_str(), 1);
+  RegistryStore& a = RegistryStore::User();
+  EXPECT_EQ(a.Path(), first.path + "/greenvale/registry");
+  ASSERT_TRUE(a.SetValue(kKey, "Last", REG_DWORD, Dword(7)));
+
+  setenv("XDG_CONFIG_HOME", second.path.c_str(), 1);
+  RegistryStore& b = RegistryStore::User();
+  EXPECT_EQ(b.Path(), second.path + "/greenvale/registry");
+  uint32_t type = 0;
+  std::string data;
+  EXPECT_FALSE(b.QueryValue(kKey, "Last", type, data));
+  EXPECT_FALSE(b.KeyExists(kKey));
+
+  setenv("XDG_CONFIG_HOME", first.path.c_str(), 1);
+  ASSERT_TRUE(RegistryStore::User().QueryValue(kKey, "Last", type, data));
+  EXPECT_EQ(data, Dword(7));
+  if (before)
+    setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+}

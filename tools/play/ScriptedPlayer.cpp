@@ -11,6 +11,7 @@
 #include "game/app/App.h"
 #include "game/state/Game.h"
 #include "game/session/GameSession.h"
+#include "platform/MemoryStatus.h"
 #include "tools/play/FastForwardClock.h"
 #include "tools/play/PlayerHand.h"
 
@@ -174,6 +175,8 @@ void ScriptedPlayer::note_day_end_() {
        << result_.crates_bought << ", plants sold " << result_.plants_sold << "; resident " << line.resident_bytes / 1024 << " KiB, heap "
        << line.heap_bytes / 1024 << " KiB";
   log_(text.str());
+  // Under the address sanitizer only: the sites that hold the heap, to tell what grows.
+  if (options_.heap_by_site) platform::PrintHeapBySite(90);
   if (f.day >= options_.last_day) {
     result_.finished = true;
     stop_("");

@@ -37,6 +37,7 @@ struct PlayOptions {
   bool stop_after_first_sale = false;  // stop once the bouquets screen was left after a sale
   std::string stop_at_screen;          // stop once this screen is on top (empty: never)
   bool verbose = false;          // also each new screen and what it shows
+  bool heap_by_site = false;     // after each day's line, the live heap by allocating stack
   // How long a flower, a thirsty plant or a prize stands on the field before the player
   // clicks it (a person's reaction; 0: at once). The game pays quick picks and waterings
   // double to fourfold within a second, so experience depends on it.

@@ -97,6 +97,38 @@ TEST_F(Loop, UpdatesRunWithoutADrawBetweenThemAreCountedAsCaughtUp) {
   EXPECT_EQ(app->mCaughtUpUpdates, 2);
 }
 
+// What the step owes from a note of loading until three more frames are drawn is loading's,
+// counted apart from play: a 5 s jump with no frame or two frames drawn since is loading's
+// (two: one short), with three drawn it is play's again.
+TEST_F(Loop, TimeOwedWhileLoadingIsCountedApartFromPlay) {
+  struct Case {
+    int drawsSince;
+    double play, loading;
+  } cases[] = {{0, 0, 4800}, {2, 0, 4800}, {3, 4800, 0}, {4, 4800, 0}};
+  for (const Case& c : cases) {
+    app->mDroppedUpdateMs = app->mLoadingDroppedUpdateMs = 0;
+    app->NoteLoading();
+    app->mDrawCount += c.drawsSince;
+    Accumulate(0);
+    app->clock.now += 5000;
+    app->UpdateTimeAccumulator();
+    EXPECT_DOUBLE_EQ(app->mDroppedUpdateMs, c.play) << c.drawsSince;
+    EXPECT_DOUBLE_EQ(app->mLoadingDroppedUpdateMs, c.loading) << c.drawsSince;
+  }
+  // Updates caught up: 35 ms owed right after the note are loading's two, then play's two.
+  app->NoteLoading();
+  Accumulate(35);
+  const int draws = app->drawCalls;
+  for (int i = 0; i < 50 && app->drawCalls == draws; ++i) app->UpdateAppStep();
+  EXPECT_EQ(app->mLoadingCaughtUpUpdates, 2);
+  EXPECT_EQ(app->mCaughtUpUpdates, 0);
+  app->mDrawCount += Nimb::NimbAppBase::kLoadingSettleDraws;
+  Accumulate(35);
+  for (int i = 0; i < 50 && app->drawCalls == draws + 1; ++i) app->UpdateAppStep();
+  EXPECT_EQ(app->mLoadingCaughtUpUpdates, 2);
+  EXPECT_EQ(app->mCaughtUpUpdates, 2);
+}
+
 TEST_F(Loop, UpdatesBeforeADrawAreBoundedByTheMultiplier) {
   struct Case {
     double multiplier;

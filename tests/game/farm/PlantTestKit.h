@@ -28,6 +28,7 @@
 #include "tests/core/support/CoreTestEnv.h"
 #include "tests/game/farm/FarmTestKit.h"
 #include "tests/game/support/GameTestKit.h"
+#include "tests/game/support/RealFarmServices.h"
 
 namespace planttest {
 
@@ -128,14 +129,13 @@ class PictureSkin {
 };
 
 // The game's services with real farms.
-class FarmServices : public gametest::RecordingServices {
+class FarmServices : public gametest::RealFarmServices {
  public:
   std::shared_ptr<gv::Farm> make_farm(gv::Game& game, const std::string& location) override {
     auto farm = std::make_shared<gv::Farm>(&game);
     farm->set_location(location);
     return farm;
   }
-  gv::InventoryManager& farm_inventory(gv::Farm& farm) override { return farm.inventory(); }
   std::string plant_name(gv::Vegetation& plant) override { return plant.name(); }
   gv::Game* game_of(gv::Vegetation& plant) override { return plant.game(); }
   float water_time_left(gv::Vegetation& plant) override { return plant.water_time_left(); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,4 +138,32 @@ TEST_F(Field, HintLayerListensWhileTheFieldLives) {
   EXPECT_EQ(f->hint_layer().impl().texts().size(), 1u);
   f.reset();
   day.game->get_event_listeners().fire_well_used(2, &at);  // nobody left to crash into
+}
+
+// Days pass through the game: a day's end draws the next day's weather, none before the
+// fifth day, and a field built then lays that weather's own picture over the farm (sun for 1,
+// rain for 2, nothing for 0).
+TEST_F(Field, EachDaysFieldShowsItsWeathersPicture) {
+  const char* const pictures[] = {nullptr, "location_1_sun", "location_1_rain"};
+  std::set<int> seen;
+  for (int n = 1; n <= 60 && seen.size() < 3; ++n) {
+    SCOPED_TRACE("day " + std::to_string(n));
+    day.game->next_day();
+    ASSERT_EQ(day.game->get_day(), n);
+    day.farm->end_day();
+    const int weather = day.farm->weather();
+    ASSERT_TRUE(weather >= 0 && weather <= 2) << weather;
+    if (n < 5) EXPECT_EQ(weather, 0);
+    seen.insert(weather);
+    auto f = field();
+    if (!pictures[weather]) {
+      EXPECT_EQ(f->weather_overlay(), nullptr);
+      continue;
+    }
+    ASSERT_NE(f->weather_overlay(), nullptr);
+    const std::string& path = f->weather_overlay()->mFilePath;
+    EXPECT_NE(path.find(pictures[weather]), std::string::npos) << path;
+    EXPECT_EQ(f->weather_overlay()->GetWidth(), 800);
+  }
+  EXPECT_EQ(seen.size(), 3u);
 }

@@ -23,7 +23,7 @@ namespace itemdata {
 
 namespace gv = zorel::green_vale;
 
-// The items document for the length of a test; empty again afterwards.
+// The items document for the length of a test; afterwards the next use reads the files again.
 struct ItemsDocument {
   coretest::TempFolder folder;
   // The text holds the document's top-level elements.
@@ -36,7 +36,7 @@ struct ItemsDocument {
   explicit ItemsDocument(Bundled) {
     EXPECT_TRUE(gv::items_config().load(std::string(GV_SOURCE_DIR) + "/data/xml/locations/items.xml"));
   }
-  ~ItemsDocument() { gv::items_config().roots.clear(); }
+  ~ItemsDocument() { gv::forget_config_documents(); }
 };
 
 // A picture of one colour.

@@ -13,17 +13,14 @@
 #include "game/session/GameRoot.h"
 #include "game/state/GameHolder.h"
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/game/support/RealFarmServices.h"
 
 namespace itemfarm {
 
 namespace gv = zorel::green_vale;
 
-class FarmServices : public gametest::RecordingServices {
+class FarmServices : public gametest::RealFarmServices {
  public:
-  std::shared_ptr<gv::Farm> make_farm(gv::Game& game, const std::string& location) override {
-    return std::make_shared<gv::Farm>(&game, location);
-  }
-  gv::InventoryManager& farm_inventory(gv::Farm& farm) override { return farm.inventory(); }
   bool is_bonus_product(const gv::InventoryItem& item) override {
     auto* product = dynamic_cast<const gv::Product*>(&item);
     return product && !product->bonuses().empty();

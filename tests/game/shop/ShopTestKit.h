@@ -172,7 +172,7 @@ struct ShopWorld {
   ~ShopWorld() {
     while (!manager.widgets.empty()) manager.RemoveWidget(manager.widgets.front());
     // The items file was this world's: the next test in the process reads its own.
-    gv::items_config().roots.clear();
+    gv::forget_config_documents();
     for (auto& ridge : ridges)
       if (ridge->vegetation()) ridge->vegetation()->set_ridge(nullptr);
   }

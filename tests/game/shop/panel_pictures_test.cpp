@@ -62,7 +62,7 @@ class PanelPictures : public ::testing::Test {
   void TearDown() override {
     if (previous_.empty()) return;
     game_.reset();
-    gv::items_config().roots.clear();
+    gv::forget_config_documents();
     zorel::lumora::release_skin();
     zorel::lumora::set_property_managers(nullptr);
     fs::current_path(previous_);

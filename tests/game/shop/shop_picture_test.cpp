@@ -78,6 +78,10 @@ TEST_F(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
 
   gv::ShopRidgeNode* offered = ridges.first_offered_node();
   ASSERT_NE(offered, nullptr);
+  // A bed of location_1 costs 40 (the data's items list, skills and difficulty neutral),
+  // whatever documents tests before this one put in.
+  EXPECT_EQ(ridges.price(), 40);
+  EXPECT_EQ(offered->price, 40);
   ASSERT_TRUE(ridges.hit_test(offered->center));
   ridges.open_buy_ridge_popup(offered, offered->center, shop.get());
   frames(6);

@@ -3,6 +3,8 @@
 // records, items of a test class, the user's flags and medals, and a log of every call that
 // the subsystems above the game would act on. Pointers to farms, towns, pests, plants,
 // weapons and the helper are the addresses of records here, never dereferenced by the game.
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -81,7 +83,15 @@ class RecordingServices : public gv::GameServices {
     auto found = farm_records.find(location);
     return found == farm_records.end() ? nullptr : found->second.get();
   }
-  static FarmRecord& record_of(gv::Farm& farm) { return *reinterpret_cast<FarmRecord*>(&farm); }
+  // The record behind a farm this kit made. A real farm (a kit that makes them and forgot to
+  // answer for them) fails the test here rather than being written over as a record.
+  FarmRecord& record_of(gv::Farm& farm) {
+    for (const auto& made : farm_records)
+      if (token<gv::Farm>(*made.second) == &farm) return *made.second;
+    ADD_FAILURE() << "a farm the recording services did not make";
+    static FarmRecord none;
+    return none;
+  }
 
   std::shared_ptr<gv::Farm> make_farm(gv::Game& game, const std::string& location) override {
     log.push_back("make_farm " + location);

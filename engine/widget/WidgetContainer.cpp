@@ -125,6 +125,9 @@ void WidgetContainer::DisableWidget(WidgetContainer*) {}
 
 void WidgetContainer::DetachFromManager() {
   if (widgetManager == nullptr) return;
+  // What it showed is drawn over by what lies under it: its place is noted while it still
+  // hangs in the tree (a hidden one showed nothing and notes nothing).
+  if (parent != nullptr) NoteChangedArea(Rect(0, 0, width, height), false);
   WidgetManager* manager = widgetManager;
   for (auto it = widgets.begin(); it != widgets.end();) {
     Widget* child = *it++;

@@ -137,6 +137,41 @@ TEST(ChangedAreaTest, AMovedWidgetRedrawsTheAreaItLeftAndTheAreaItTakes) {
               "after the move");
 }
 
+// A widget taken out of the tree leaves its place to what lies under it: the whole of its last
+// box is drawn again, nested or top-level, and a hidden one (nothing shown) costs nothing.
+TEST(ChangedAreaTest, RemovingAWidgetRedrawsTheWholeAreaItLeft) {
+  {
+    Scene s;
+    ASSERT_TRUE(s.manager.DrawScreen());
+    s.Sentinel();
+    s.manager.RemoveWidget(&s.blue);  // top-level, 45..54 x 25..34, over the green sibling
+    EXPECT_TRUE(s.manager.DrawScreen());
+    CheckPixels(s, {{45, 25, kGreen}, {54, 25, kGreen}, {45, 34, kGreen}, {54, 34, kGreen}, {44, 25, kSentinel},
+                    {55, 34, kSentinel}, {45, 24, kSentinel}, {54, 35, kSentinel}},
+                "after the top-level widget left");
+  }
+  {
+    Scene s;
+    ASSERT_TRUE(s.manager.DrawScreen());
+    s.Sentinel();
+    s.panel.RemoveWidget(&s.button);  // nested, 20..49 x 10..29 on screen
+    EXPECT_TRUE(s.manager.DrawScreen());
+    CheckPixels(s, {{20, 10, kBlack}, {49, 10, kBlack}, {20, 29, kBlack}, {39, 29, kBlack}, {40, 20, kGreen},
+                    {45, 25, kBlue}, {49, 29, kBlue}, {19, 10, kSentinel}, {50, 10, kSentinel}, {20, 9, kSentinel},
+                    {20, 30, kSentinel}},
+                "after the nested widget left");
+  }
+  {
+    Scene s;
+    s.button.SetVisible(false);
+    ASSERT_TRUE(s.manager.DrawScreen());
+    s.Sentinel();
+    s.panel.RemoveWidget(&s.button);
+    EXPECT_FALSE(s.manager.DrawScreen());
+    EXPECT_EQ(s.Pixel(20, 10), kSentinel);
+  }
+}
+
 // What a screenshot draws is everything, whatever changed.
 TEST(ChangedAreaTest, AScreenshotDrawsEverything) {
   Scene s;

@@ -289,6 +289,13 @@ class TooltipTest : public DispatchTest {
  protected:
   std::shared_ptr<CountingTooltip> tip = std::make_shared<CountingTooltip>();
   void hover(int x, int y) { send(platform::WM_MOUSEHOVER, 0, at(x, y)); }
+  // `c` covers the screen and shows the tooltip, w by h, on hover.
+  void cover_screen_with_tip(RecordingControl& c, int w, int h) {
+    place(c, 0, 0, 800, 600);
+    c.set_tooltip(tip);
+    place(*tip, 0, 0, w, h);
+    top_level(c);
+  }
 };
 
 TEST_F(TooltipTest, PlacementStaysOnScreenAndSitsAboveTheCursor) {
@@ -349,6 +356,30 @@ TEST_F(TooltipTest, HoveringTheShownTooltipKeepsItAndMovingOffHidesIt) {
   EXPECT_EQ(tip->hides, 1);
   EXPECT_EQ(system.shown_tooltip(), nullptr);
   EXPECT_EQ(manager.popupCommandWidget, nullptr);
+}
+
+// The tooltip's text stays on screen unless its whole box is drawn again as it goes: hidden
+// by a move off it or by the screen system, the changed area covers the box it was shown in.
+TEST_F(TooltipTest, AHiddenTooltipMarksItsWholeLastBoxForRedrawing) {
+  RecordingControl c("c", &trace);
+  cover_screen_with_tip(c, 100, 30);
+  const Nimb::Rect box(350, 272, 100, 30);  // shown at (400 - 100 / 2, 300 - (30 - 2))
+  for (int by_move = 0; by_move < 2; ++by_move) {
+    hover(400, 300);
+    ASSERT_EQ(system.shown_tooltip(), tip);
+    manager.hasChangedArea = false;  // the frame with the tooltip was drawn
+    if (by_move)
+      send(platform::WM_MOUSEMOVE, 0, at(10, 10));
+    else
+      system.hide_tooltip();
+    ASSERT_EQ(system.shown_tooltip(), nullptr);
+    ASSERT_TRUE(manager.hasChangedArea) << "nothing marked, by move " << by_move;
+    const Nimb::Rect marked = manager.changedArea;
+    EXPECT_LE(marked.x, box.x) << by_move;
+    EXPECT_LE(marked.y, box.y) << by_move;
+    EXPECT_GE(marked.x + marked.width, box.x + box.width) << by_move;
+    EXPECT_GE(marked.y + marked.height, box.y + box.height) << by_move;
+  }
 }
 
 TEST_F(TooltipTest, HoverOverNothingDropsTheHeldTooltip) {

@@ -154,6 +154,10 @@ class NimbAppBase : public ButtonListener,
                             const std::wstring& theDialogLines, const std::wstring& theDialogFooter,
                             int theButtonMode);
   virtual void PreDisplayHook() {}
+  // The 3-D wish the first display will be made with. An application that settles the wish in
+  // PreDisplayHook from settings of its own answers here what that hook will set, so that
+  // start-up can act on it before (Init asks right after the command line).
+  virtual bool Is3DWishedAtStart() { return mIs3DPreferred; }
   virtual void BeginPopup();
   virtual void EndPopup();
   virtual int MsgBox(const std::wstring& theText, const std::wstring& theTitle = L"Message", int theFlags = 0);
@@ -309,7 +313,8 @@ class NimbAppBase : public ButtonListener,
   void Set3DAcceleration(bool is3D, bool reinit = true);
   int InitDDInterface();
   // Whether the display is expected to run in 3-D from the start: its OpenGL driver is loaded
-  // ahead and its window made for OpenGL at once.
+  // ahead and its window made for OpenGL at once. Outside a demo, the mode MakeWindow makes
+  // the first display in.
   bool LikelyStartsIn3D();
   void SyncRefreshRate();
   void SetCursor(int theCursorNum) override;
@@ -432,7 +437,8 @@ class NimbAppBase : public ButtonListener,
   void SetClock(AppClock* theClock) { mClock = theClock ? theClock : &SystemAppClock(); }
   uint32_t TimeGetTime() { return mClock->TimeGetTime(); }
   uint32_t GetTickCount() { return mClock->GetTickCount(); }
-  void Sleep(uint32_t ms) { mClock->Sleep(ms); }
+  // The main loop's waits; the stretch of work before each is counted (mBusiestMs).
+  void Sleep(uint32_t ms);
 
   // --- Members (public, as derived applications and the engine's other parts read them). ---
   uint32_t mRandSeed = 0;
@@ -535,6 +541,13 @@ class NimbAppBase : public ButtonListener,
   double mDroppedUpdateMs = 0;
   int mLoadingCaughtUpUpdates = 0;
   double mLoadingDroppedUpdateMs = 0;
+  // The longest stretch of work between two waits of the running loop (one frame's updates,
+  // draw and present while the step keeps up), in milliseconds of the monotonic clock, loading
+  // apart, and how many stretches outside loading were longer than the update period.
+  double mBusiestMs = 0;
+  double mLoadingBusiestMs = 0;
+  int mBusyOverPeriod = 0;
+  double mBusySinceMs = -1;  // where the stretch now running began; below 0: none yet
   // Loading lasts until this many frames have been drawn.
   int mLoadingUntilDrawCount = 0;
   // The first frames of a screen still belong to loading it.
@@ -621,6 +634,7 @@ class NimbAppBase : public ButtonListener,
   bool mSoftVSyncWait = false;  // windowed refresh sleep
   bool mUserChanged3DSetting = false;
   bool mIs3DPreferred = false;
+  bool mGLDriverLoadedAhead = false;  // Init started loading the OpenGL driver for a 3-D start
   bool mStretchToAspect = false;
   int mScreenBoundsX = 0, mScreenBoundsY = 0, mScreenBoundsWidth = 0, mScreenBoundsHeight = 0;
   bool mAspectCorrect = false;

@@ -2,6 +2,7 @@
 // updates of one frame time are run as wall time accumulates, and the screen is drawn after a
 // bounded number of updates; only frames that were drawn are presented.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/app/NimbAppBase.h"
@@ -81,6 +82,27 @@ bool NimbAppBase::UpdateAppStep(bool* updated) {
 
   mUpdateAppDepth--;
   return true;
+}
+
+namespace {
+double MonotonicMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void NimbAppBase::Sleep(uint32_t ms) {
+  if (mRunning && mBusySinceMs >= 0) {
+    const double busy = MonotonicMs() - mBusySinceMs;
+    if (IsLoading()) {
+      mLoadingBusiestMs = std::max(mLoadingBusiestMs, busy);
+    } else {
+      mBusiestMs = std::max(mBusiestMs, busy);
+      if (busy > mFrameTime) ++mBusyOverPeriod;
+    }
+  }
+  mClock->Sleep(ms);
+  mBusySinceMs = MonotonicMs();
 }
 
 void NimbAppBase::UpdateTimeAccumulator() {

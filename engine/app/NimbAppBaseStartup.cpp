@@ -71,8 +71,6 @@ void NimbAppBase::Init() {
   // The original checked for its display and sound libraries here; ours are linked in.
   PreInitHook();
   ReadFromRegistry();
-  // A display that will run in 3-D has its driver loaded meanwhile; a software one never loads it.
-  if (LikelyStartsIn3D()) platform::StartGLDriverLoad();
 
   const std::string appDataFolder = MakeAppDataFolder(mCompanyName, mProductName);
   if (!appDataFolder.empty()) mAppDataFolder = appDataFolder;
@@ -83,6 +81,10 @@ void NimbAppBase::Init() {
 
   if (!mCmdLineParsed) ParseCmdLine();
   if (mIsScreenSaver) mOnlyAllowOneCopyToRun = false;
+  // A display that will run in 3-D has its driver loaded meanwhile; a software one never loads it.
+  // The guess needs the command line (a demo) and nothing of what follows.
+  mGLDriverLoadedAhead = LikelyStartsIn3D();
+  if (mGLDriverLoadedAhead) platform::StartGLDriverLoad();
 
   // Every data path is relative to the working folder: without it nothing the program reads is found.
   if (!ChangeDirHook(mChangeDirTo) && !mChangeDirTo.empty() && !EnterWorkingFolder(mChangeDirTo)) DoExit(1);
@@ -148,10 +150,9 @@ bool NimbAppBase::LikelyStartsIn3D() {
   // Only a hint, so it reads no setting while a demo records or plays: a demo answers the
   // reads the run itself makes, in their order (its window takes OpenGL when the device asks).
   if (mRecordingDemoBuffer || mPlayingDemoBuffer) return false;
-  // The registry keeps the last run's mode; a first run goes by the application's wish.
-  bool was3D = true;
-  RegistryReadBoolean("Is3D", &was3D);
-  return mIs3DPreferred && was3D;
+  // Outside a demo MakeWindow makes the first display with the wish, whatever value "Is3D"
+  // holds: the saved value only tells that a run was made before.
+  return Is3DWishedAtStart();
 }
 
 MusicInterface* NimbAppBase::CreateMusicInterface(platform::WindowHandle theWindow) {
@@ -189,6 +190,8 @@ void NimbAppBase::Start() {
   std::fprintf(stderr, "Update Count  = %d\r\n", mUpdateCount);
   std::fprintf(stderr, "Caught Up     = %d (loading %d)\r\n", mCaughtUpUpdates, mLoadingCaughtUpUpdates);
   std::fprintf(stderr, "Dropped ms    = %g (loading %g)\r\n", mDroppedUpdateMs, mLoadingDroppedUpdateMs);
+  std::fprintf(stderr, "Busiest ms    = %.2f (loading %.2f), %d over %d ms\r\n", mBusiestMs, mLoadingBusiestMs,
+               mBusyOverPeriod, mFrameTime);
   std::fprintf(stderr, "Draw Count    = %d\r\n", mDrawCount);
   std::fprintf(stderr, "Draw Time     = %d\r\n", mDrawTime);
   std::fprintf(stderr, "Screen Blt    = %d\r\n", mScreenBltTime);

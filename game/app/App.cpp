@@ -47,12 +47,18 @@ void App::set_window_icon(std::unique_ptr<Nimb::MemoryImage> icon) {
   }
 }
 
+bool App::Is3DWishedAtStart() {
+  // A demo makes the displays its recording made; any other start takes the player's option.
+  if (mRecordingDemoBuffer || mPlayingDemoBuffer) return mIs3DPreferred;
+  return acceleration_option();
+}
+
 void App::PreDisplayHook() {
   if (mRecordingDemoBuffer || mPlayingDemoBuffer) return;
   mIsWindowed = !full_screen_option();
   // The display is made in the mode the player chose: one who plays without 3-D gets no 3-D
   // device made at start only for the options to drop it again.
-  mIs3DPreferred = acceleration_option();
+  mIs3DPreferred = Is3DWishedAtStart();
 }
 
 void App::InitHook() {

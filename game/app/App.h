@@ -29,6 +29,7 @@ class App : public lumora::App {
   // The window Init makes is in the mode the player's options keep (read by then), so the
   // start makes one window and one display; a demo makes it as it was recorded.
   void PreDisplayHook() override;
+  bool Is3DWishedAtStart() override;
   // Every window the application makes gets the game's icon.
   void MakeWindow() override;
   void ShutdownHook() override;

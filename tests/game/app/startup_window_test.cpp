@@ -165,6 +165,9 @@ TEST_P(StartupDisplayMade, OnceInThePlayersMode) {
 
   ASSERT_FALSE(game.made.empty());
   EXPECT_EQ(game.made.front(), c.three_d) << "the first display was made in the other mode";
+  // The driver is loaded ahead exactly for a display that starts in 3-D: a player without
+  // 3-D never holds it, one with it never waits for it at the window.
+  EXPECT_EQ(game.mGLDriverLoadedAhead, c.three_d) << "the start guessed the other mode";
   // Without an OpenGL context here a 3-D display falls back to software: a second make that
   // says nothing about the start's choice.
   if (c.three_d && !game.Is3DAccelerated()) GTEST_SKIP() << "no OpenGL context can be made here";
@@ -181,6 +184,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedCase{"<options full_screen=\"false\" acceleration=\"false\"/>", -1, false},
                       // The player's option decides over the engine's record of the last run.
                       SavedCase{"<options full_screen=\"false\" acceleration=\"true\"/>", 0, true}));
+
+// A recording makes its first display in software unless a run was saved before (its replay
+// must make the displays it made): the start loads no driver for it, the command line saying
+// so only after the engine's registry was read.
+TEST_F(StartupWindowOnce, ARecordingWithNothingSavedLoadsNoDriverAhead) {
+  DisplayCountingGame game(env.root.path + "/registry");
+  game.SetCommandLine("greenvale -record -demofile=" + env.root.path + "/start.dmo");
+  game.Init();
+  ASSERT_FALSE(game.made.empty());
+  EXPECT_FALSE(game.made.front());
+  EXPECT_FALSE(game.mGLDriverLoadedAhead);
+}
 
 // A new player has no options: the game starts full-screen, as the option's default says.
 INSTANTIATE_TEST_SUITE_P(Modes, StartupWindow,

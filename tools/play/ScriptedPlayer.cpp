@@ -1,7 +1,6 @@
 #include "tools/play/ScriptedPlayer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <ostream>
@@ -34,24 +33,8 @@ constexpr int kPanelWaitFrames = 30;
 // The statistics panel's strip along the top of the farm day.
 constexpr int kPanelBottom = 64;
 
-// The logo and the loading screens wait on the loading worker, which reads the disk in real
-// time while the fast clock runs far ahead of it (seven real seconds on a busy machine are
-// minutes of game time): on them, only real time without a change counts, four times over.
-bool waits_on_worker(const std::string& screen) {
-  return screen.find("Loading") != std::string::npos || screen.find("Logo") != std::string::npos;
-}
-
-long long stuck_allowance_ms(const std::string& screen, int stuck_seconds) {
-  return stuck_seconds * 1000LL * (waits_on_worker(screen) ? 4 : 1);
-}
-
 // The comic the ending shows once the last talk is answered.
 bool is_ending(const std::string& screen) { return screen.rfind("root/win_var_", 0) == 0; }
-
-long long real_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -122,13 +105,14 @@ void ScriptedPlayer::note_progress_(const std::string& screen) {
   std::ostringstream signature;
   signature << screen << ' ' << f.day << ' ' << f.money << ' ' << f.experience << ' ' << f.medals << ' '
             << field.seconds_left << ' ' << eyes_->controls().size();
+  // Both counts run on the game's own time, loading apart (StuckWatch): load cannot fill them.
   const long long now = eyes_->now_ms();
+  const bool loading = app_->IsLoading();
+  const long long allowance = options_.stuck_seconds * 1000LL;
   // Screens that change yet lead nowhere: no new day for five times the allowance.
-  // Waiting on the worker is not going round: that time does not count.
-  if (f.day != round_day_ || waits_on_worker(screen)) {
-    round_day_ = f.day;
-    round_since_ms_ = now;
-  } else if (now - round_since_ms_ > 5 * stuck_allowance_ms(screen, options_.stuck_seconds)) {
+  round_.look(now, loading, f.day != round_day_);
+  round_day_ = f.day;
+  if (round_.past(5 * allowance)) {
     result_.stuck = true;
     result_.stuck_day = f.day;
     result_.stuck_screen = screen;
@@ -136,12 +120,10 @@ void ScriptedPlayer::note_progress_(const std::string& screen) {
           std::to_string(5 * options_.stuck_seconds) + " s");
     return;
   }
-  // The screen's name is part of the signature, so a change of clock always starts afresh.
-  const long long since = waits_on_worker(screen) ? real_ms() : now;
-  if (signature.str() != last_signature_) {
-    last_signature_ = signature.str();
-    last_change_ms_ = since;
-  } else if (since - last_change_ms_ > stuck_allowance_ms(screen, options_.stuck_seconds)) {
+  // The screen's name is part of the signature: a new screen is a change.
+  unchanged_.look(now, loading, signature.str() != last_signature_);
+  last_signature_ = signature.str();
+  if (unchanged_.past(allowance)) {
     result_.stuck = true;
     result_.stuck_day = f.day;
     result_.stuck_screen = screen;

@@ -15,6 +15,7 @@
 
 #include "game/shell/GameShell.h"
 #include "tools/play/PlayerEyes.h"
+#include "tools/play/StuckWatch.h"
 
 namespace zorel {
 namespace green_vale {
@@ -128,10 +129,10 @@ class ScriptedPlayer {
   bool ending_closed_ = false;  // the OK of the ending's comic was clicked
   long long next_action_ms_ = 0;
   long long next_look_ms_ = 0;
-  long long last_change_ms_ = 0;
   long long screen_since_ms_ = 0;
+  StuckWatch unchanged_;  // since the figures, the field's clock or the controls last changed
+  StuckWatch round_;      // since the last new day
   int round_day_ = 0;
-  long long round_since_ms_ = 0;
   std::string last_signature_;
   std::string last_screen_;
   int last_day_logged_ = 0;

@@ -376,13 +376,26 @@ void apply_align(Control* control) { apply_align(control, control->path()); }
 
 bool Control::is_on_top_screen() const { return lumora::is_on_top_screen(const_cast<Control*>(this)); }
 
-bool is_on_top_screen(Control* control) {
+namespace {
+
+// The answer of the nearest control up the widget tree that answers the question: the root of
+// the screen the control lies on; empty on no screen.
+std::optional<bool> screen_answer(Control* control, std::optional<bool> (Control::*question)() const) {
   for (Nimb::WidgetContainer* w = control->widget(); w != nullptr; w = w->parent) {
     const Control* owner = Control::from_widget(dynamic_cast<Nimb::Widget*>(w));
     if (owner == nullptr) continue;
-    if (const std::optional<bool> top = owner->shows_top_screen()) return *top;
+    if (const std::optional<bool> answer = (owner->*question)()) return answer;
   }
-  return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool is_on_top_screen(Control* control) { return screen_answer(control, &Control::shows_top_screen).value_or(false); }
+
+bool is_on_hidden_screen(Control* control) {
+  const std::optional<bool> shown = screen_answer(control, &Control::shows_active_screen);
+  return shown.has_value() && !*shown;
 }
 
 namespace {

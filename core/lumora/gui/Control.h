@@ -82,6 +82,8 @@ class Control : public VitalityInformer, public HolderControl {
   // control that is no screen's root (the screen's own control answers, so that controls
   // need not know the screens above them).
   virtual std::optional<bool> shows_top_screen() const { return std::nullopt; }
+  // Likewise whether this control is the root of a screen that is shown (active) now.
+  virtual std::optional<bool> shows_active_screen() const { return std::nullopt; }
 
   // The tree.
   void add_child(Control* child);
@@ -148,6 +150,9 @@ void apply_align(Control* control, const std::string& path);
 void apply_align(Control* control);
 // Whether the control lies on the top screen of its screen system.
 bool is_on_top_screen(Control* control);
+// Whether the control lies on a screen that is not shown now (a screen covered by another or
+// not yet pushed); false for a control on no screen.
+bool is_on_hidden_screen(Control* control);
 void enable_text_property_holders(bool enabled);
 bool text_property_holders_enabled();
 

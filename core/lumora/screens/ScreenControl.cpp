@@ -150,6 +150,12 @@ std::optional<bool> ScreenControl::shows_top_screen() const {
   const screens::Screen* shown = impl_->screen;
   return shown != nullptr && shown->screen_system() != nullptr && shown->screen_system()->top_screen() == shown;
 }
+
+std::optional<bool> ScreenControl::shows_active_screen() const {
+  const screens::Screen* shown = impl_->screen;
+  return shown != nullptr && shown->is_active();
+}
+
 BasicScreen* ScreenControl::basic_screen() const { return impl_->basic(); }
 Nimb::Image* ScreenControl::background_image() const { return impl_->background; }
 

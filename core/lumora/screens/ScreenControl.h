@@ -52,6 +52,7 @@ class ScreenControl : public Control {
   void on_draw(Nimb::Graphics* g) override;
   void on_mouse_move(int x, int y) override;
   std::optional<bool> shows_top_screen() const override;
+  std::optional<bool> shows_active_screen() const override;
 
  private:
   struct Impl;

@@ -16,6 +16,9 @@ StaticParticles::StaticParticles(Control* parent) : BasicStatic(parent, std::str
 StaticParticles::~StaticParticles() = default;
 
 ParticleSystem* StaticParticles::spawn(Nimb::Image* image, const ParticleInfo& info, float x, float y) {
+  // Self-timed systems move only as they are drawn: on a screen that is not shown they would
+  // wait, each holding its particle store, and all burst at once when the screen comes back.
+  if (self_timed_ && is_on_hidden_screen(this)) return nullptr;
   return manager_.spawn(image, info, x, y);
 }
 
@@ -28,7 +31,7 @@ ParticleSystem* StaticParticles::spawn(const std::string& element, float x, floa
   if (skin == nullptr) return nullptr;
   SharedImage image = skin->image_by_path(element);
   if (!image) return nullptr;
-  return manager_.spawn(image.get(), skin->particle_info(element), x, y);
+  return spawn(image.get(), skin->particle_info(element), x, y);
 }
 
 void StaticParticles::set_self_timed(bool self_timed) {

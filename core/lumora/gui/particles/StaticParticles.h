@@ -20,6 +20,7 @@ class StaticParticles : public BasicStatic {
   explicit StaticParticles(Control* parent);
   ~StaticParticles() override;
 
+  // Null when 100 systems live, or when self-timed on a screen that is not shown.
   ParticleSystem* spawn(Nimb::Image* image, const ParticleInfo& info, float x, float y);
   // The common skin's image ("path") and particle record ("psi") of the element; null when
   // the element names no image.

@@ -1,5 +1,6 @@
 // Media services of the application: the registry of memory images, sound samples, the music
 // and sound volumes with their mute counting, the clipboard and the memory figures.
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -18,6 +19,21 @@
 #include "platform/Text.h"
 
 namespace Nimb {
+
+namespace {
+
+constexpr uint32_t kPlainAlphaColor = 0xFFFFFF;
+
+MemoryImage::PixelSource ReadAgain(const std::string& fileName) {
+  return [fileName](uint32_t* bits, int width, int height) {
+    std::unique_ptr<ImageLib::Image> again(ImageLib::GetImage(fileName, true));
+    if (!again || again->mWidth != width || again->mHeight != height) return false;
+    std::copy(again->mBits, again->mBits + size_t(width) * size_t(height), bits);
+    return true;
+  };
+}
+
+}  // namespace
 
 void NimbAppBase::AddMemoryImage(MemoryImage* theImage) {
   std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
@@ -45,7 +61,11 @@ const NativeDisplay& NimbAppBase::GetNativeDisplay() {
   return mDDInterface ? static_cast<const NativeDisplay&>(*mDDInterface) : ImageHost::GetNativeDisplay();
 }
 
+// Under the display lock, like the registration: a loading thread makes a picture's pixels
+// while it holds the lock (GetSharedImage), and a picture met half made would get pixels of its
+// own here that the loader's then free under it.
 void NimbAppBase::DeleteNativeImageData() {
+  std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
   for (MemoryImage* image : mMemoryImageSet) image->DeleteNativeData();
 }
 
@@ -55,6 +75,7 @@ void NimbAppBase::DeleteExtraImageData() {
 }
 
 void NimbAppBase::ReInitImages() {
+  std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
   for (MemoryImage* image : mMemoryImageSet) image->ReInit();
 }
 
@@ -64,10 +85,17 @@ MemoryImage* NimbAppBase::GetImage(const std::string& theFileName, bool commitBi
   if (MemoryImage* linked = ImageLinkCache::Get().GetLinkedImage(theFileName, commitBits, folder)) return linked;
   std::unique_ptr<ImageLib::Image> loaded(ImageLib::GetImage(theFileName, true, folder));
   if (!loaded) return nullptr;
-  // The display's images come with the display; a memory image stands in for them.
+  // The display's images come with the display; a memory image stands in for them. Registered
+  // and filled under the display lock, so that the display's passes over every picture never
+  // meet it half made.
+  std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
   MemoryImage* image = new MemoryImage(this);
   image->mFilePath = theFileName;
   image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), commitBits);
+  // The file makes the same pixels again, so a picture only drawn needs no memory copy beside
+  // the form it is drawn from. Not a picture made of an alpha companion alone in a colour given
+  // for this load: another load may ask another colour.
+  if (ImageLib::GetAlphaColor() == kPlainAlphaColor) image->SetPixelSource(ReadAgain(theFileName));
   return image;
 }
 

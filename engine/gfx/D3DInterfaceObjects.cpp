@@ -49,15 +49,19 @@ bool D3DInterface::CreateImageTexture(MemoryImage* image) {
   }
   image->mTextureData->Refresh(image, mD3DDevice.get());
   if (purge) image->PurgeBits();
-  // A picture's first texture of 32-bit texels is the picture itself: its memory copy goes.
-  // One changed later keeps its copy, so a picture drawn into again and again is not read
-  // back from the device each time. Only plain memory images: a surface keeps its own.
+  // A picture's first texture of 32-bit texels is the picture itself, and one whose source can
+  // make its pixels again needs no copy beside its texture: its memory copy goes. One changed
+  // later keeps its copy, so a picture drawn into again and again is not read back from the
+  // device each time. Only plain memory images: a surface keeps its own.
   else if (first && typeid(*image) == typeid(MemoryImage)) image->DropBitsHeldByTexture();
   return image->mTextureData->mPixelFormat != kTextureFormatNone;
 }
 
 void D3DInterface::KeepPixels(MemoryImage* image) {
-  if (image->mBits || image->HasPaletteForm() || image->mNativeAlphaData || !image->mTextureData) return;
+  // A picture its source can make again is left to it (exact, where a 16-bit texture is not).
+  if (image->mBits || image->HasPaletteForm() || image->mNativeAlphaData || image->HasPixelSource() ||
+      !image->mTextureData)
+    return;
   const size_t n = size_t(std::max(image->mWidth, 0)) * size_t(std::max(image->mHeight, 0));
   image->mBits.reset(new uint32_t[n + 1]);
   image->mBits[n] = MemoryImage::kGuardWord;

@@ -54,6 +54,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
       mIsVolatile(other.mIsVolatile),
       mPurgeWanted(other.mPurgeWanted),
       mPalletized(other.mPalletized),
+      mPixelSource(other.mPixelSource),
       mNeedsCommit(other.mNeedsCommit),
       mApp(other.mApp) {
   MemoryImage& src = const_cast<MemoryImage&>(other);
@@ -78,6 +79,8 @@ bool MemoryImage::HitsAt(int x, int y) {
   const size_t i = size_t(y) * size_t(mWidth) + size_t(x);
   if (!mBits && mHitMask) return ((mHitMask[i >> 3] >> (i & 7)) & 1) != 0;
   if (!mBits && HasPaletteForm()) return (mColorTable[mColorIndices[i]] >> 24) != 0;
+  // The native copy keeps each pixel's alpha byte as it stands.
+  if (!mBits && mNativeAlphaData) return (mNativeAlphaData[i] >> 24) != 0;
   // A surface image may refuse its pixels (locking forbidden): no hit then.
   const uint32_t* bits = GetBits();
   return bits != nullptr && (bits[i] >> 24) != 0;
@@ -125,6 +128,9 @@ uint32_t* MemoryImage::GetBits() {
     for (size_t i = 0; i < n; ++i) bits[i] = table[indices[i]];
     FreePaletteForm();
     mNativeAlphaData.reset();
+  } else if (mPixelSource && mPixelSource(bits, mWidth, mHeight)) {
+    // Exact, where the native copy rounds translucent colours and a 16-bit texture cuts bits.
+    if (mNativeAlphaData || HasCurrentTexture()) mBitsWantedBack = true;
   } else if (mNativeAlphaData) {
     const NativeDisplay& display = mApp->GetNativeDisplay();
     const uint32_t* native = mNativeAlphaData.get();
@@ -155,6 +161,7 @@ void MemoryImage::SetBits(const uint32_t* pixels, int width, int height, bool co
 void MemoryImage::BitsChanged() {
   mNeedsCommit = true;
   mChangeCount++;
+  mPixelSource = nullptr;  // the pixels are no longer the ones it makes
   mHitMask.reset();
   mNativeAlphaData.reset();
   mRLAlphaData.reset();
@@ -289,23 +296,31 @@ void MemoryImage::PurgeBits() {
 }
 
 void MemoryImage::DropBitsHeldByTexture() {
-  if (!mTextureData || mTextureData->mPixelFormat != kTextureFormatA8R8G8B8 ||
-      mTextureData->mChangeCount != mChangeCount || (!mBits && !HasPaletteForm()))
-    return;
+  if (!mTextureData || mTextureData->mChangeCount != mChangeCount || (!mBits && !HasPaletteForm())) return;
+  if (mTextureData->mPixelFormat != kTextureFormatA8R8G8B8 && (!mPixelSource || mBitsWantedBack)) return;
   MakeHitMask();
   mBits.reset();
   FreePaletteForm();
 }
 
+bool MemoryImage::HasCurrentTexture() const {
+  return mTextureData && mTextureData->mPixelFormat != kTextureFormatNone && mTextureData->mChangeCount == mChangeCount;
+}
+
+void MemoryImage::DropBitsBesideNative() {
+  if (mBits && mNativeAlphaData && mPixelSource && !mBitsWantedBack && !HasPaletteForm()) mBits.reset();
+}
+
 void MemoryImage::DeleteSWBuffers() {
-  if (!mBits && !mColorIndices) GetBits();
+  // The picture must outlive its native copy: made now unless the source can make it later.
+  if (!mBits && !mColorIndices && !mPixelSource) GetBits();
   mNativeAlphaData.reset();
   mRLAdditiveData.reset();
   mRLAlphaData.reset();
 }
 
 void MemoryImage::DeleteNativeData() {
-  if (!mBits && !mColorIndices) GetBits();
+  if (!mBits && !mColorIndices && !mPixelSource) GetBits();
   mNativeAlphaData.reset();
   mRLAdditiveData.reset();
 }

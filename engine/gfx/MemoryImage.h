@@ -46,6 +46,14 @@ class MemoryImage : public Image {
   // One bit per pixel (index y * W + x, lowest bit first): set where the alpha is above 0. Made
   // when the pixels are dropped beside a texture, so that hit tests need no copy of them.
   std::unique_ptr<uint8_t[]> mHitMask;
+  // Makes the picture's pixels again exactly as they were given (W x H words into the array);
+  // false when it cannot (the file went or changed size). The loader of a picture read from a
+  // file gives one; any change to the pixels drops it.
+  using PixelSource = std::function<bool(uint32_t* bits, int width, int height)>;
+  PixelSource mPixelSource;
+  // The pixels were asked for again beside a form the picture is drawn from (a rotated or
+  // stretched draw, a pixel read): they stay, rather than be made again on every such use.
+  bool mBitsWantedBack = false;
   bool mNeedsCommit = false;
   ImageHost* mApp = nullptr;  // the application the image is registered with
 
@@ -143,11 +151,20 @@ class MemoryImage : public Image {
   int SWFormatCode() const;
 
   bool HasPaletteForm() const { return mColorTable != nullptr && mColorIndices != nullptr; }
-  // In 3-D, once the texture holds the current pixels exactly (32-bit texels): the memory copy
-  // and the palette form go, a hit mask answers hit tests, GetBits reads the pixels back from
-  // the texture and a device that goes keeps them first (D3DInterface::KeepPixels). Unlike
-  // PurgeBits it asks nothing of a later texture or of software drawing.
+  // A texture made from the pixels as they are now (not one being made).
+  bool HasCurrentTexture() const;
+  // In 3-D, once the texture holds the current pixels exactly (32-bit texels), or they can be made
+  // again from the pixel source: the memory copy and the palette form go, a hit mask answers hit
+  // tests, GetBits makes the pixels from the source or reads them back from the texture, and a
+  // device that goes keeps them first unless the source can make them
+  // (D3DInterface::KeepPixels). Unlike PurgeBits it asks nothing of a later texture or of
+  // software drawing.
   void DropBitsHeldByTexture();
+  // In software, once the native copy that the display draws from exists: the memory copy goes
+  // when the pixel source can make it again exactly (hit tests read the native copy's alpha).
+  void DropBitsBesideNative();
+  void SetPixelSource(PixelSource source) { mPixelSource = std::move(source); }
+  bool HasPixelSource() const { return static_cast<bool>(mPixelSource); }
 
  private:
   void Init();

@@ -9,5 +9,12 @@ constexpr char front_end_group[] = "Common";
 // menu, and waited for (or loaded) before a game starts, so no game screen meets them unloaded.
 constexpr char game_group[] = "Game";
 
+// Groups of the game's own image cache (GameResourceManager.h).
+// The pests' sprite sheets, kept while the player stays at one location: the game's store of
+// pest animations points at them, and both go when the player moves on.
+constexpr char pests_picture_group[] = "bugs";
+// The helper's sprite sheets: the helper goes from farm to farm with the player.
+constexpr char helper_picture_group[] = "helper";
+
 }  // namespace green_vale
 }  // namespace zorel

@@ -244,7 +244,7 @@ void Helper::load_animations_() {
 
 void Helper::load_set_(const std::string& set_name, std::vector<std::shared_ptr<lumora::AnimationSpot>>& spots) {
   std::shared_ptr<BugAnimationSet>& cache = animation_caches_[set_name];
-  if (!cache) cache = std::make_shared<BugAnimationSet>(set_name);
+  if (!cache) cache = std::make_shared<BugAnimationSet>(set_name, helper_picture_group);
   lumora::LumoraPropertyHolder kind("root/bugs/helper", true);
   const std::string folder = kind.get_value("folder", "helper");
   lumora::LumoraPropertyHolder settings("root/bugs/helper/anims/" + set_name, true);

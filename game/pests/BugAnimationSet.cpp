@@ -11,7 +11,8 @@
 namespace zorel {
 namespace green_vale {
 
-BugAnimationSet::BugAnimationSet(const std::string& set_name) : set_name_(set_name) {}
+BugAnimationSet::BugAnimationSet(const std::string& set_name, const std::string& group)
+    : set_name_(set_name), group_(group) {}
 
 BugAnimationSet::~BugAnimationSet() = default;
 
@@ -44,7 +45,7 @@ const std::vector<Nimb::Image*>& BugAnimationSet::images(const std::string& kind
   // Only the up, right and down sheets exist; the left ones are the right ones mirrored.
   for (int direction : {2, 5, 1, 7, 3})
     images[static_cast<size_t>(direction)] =
-        ResourceManager::instance().get_image("bugs", paths[static_cast<size_t>(direction)]);
+        ResourceManager::instance().get_image(group_, paths[static_cast<size_t>(direction)]);
   images[4] = images[5];
   images[0] = images[1];
   images[6] = images[7];

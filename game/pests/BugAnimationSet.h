@@ -2,13 +2,15 @@
 // The pictures of one animation set ("move", "stand", "eat", "hit", "reincorn", "stoled_" +
 // product, the mole's "arrive") for every pest kind: per kind one sprite sheet per walking
 // direction, loaded once and shared by every pest of that kind. The game keeps one set per
-// name for the whole run. The left-facing directions reuse the right-facing sheets; pests
+// name while the player stays at one location (Game::release_bug_animations). The left-facing directions reuse the right-facing sheets; pests
 // draw those mirrored.
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "game/app/ResourceGroups.h"
 
 namespace Nimb {
 class Image;
@@ -27,7 +29,8 @@ class BugAnimationSet {
  public:
   static constexpr int kDirections = 8;
 
-  explicit BugAnimationSet(const std::string& set_name);
+  // The pictures load into the image cache's group (the pests' unless given).
+  explicit BugAnimationSet(const std::string& set_name, const std::string& group = pests_picture_group);
   ~BugAnimationSet();
   BugAnimationSet(const BugAnimationSet&) = delete;
   BugAnimationSet& operator=(const BugAnimationSet&) = delete;
@@ -39,7 +42,7 @@ class BugAnimationSet {
   // kind are made on its first request and kept.
   std::string path(const std::string& kind, const std::string& folder, int direction);
   // The eight pictures of the kind by direction code, loaded on the first request through the
-  // game's image cache (group "bugs"); the cache owns them. Each picture's row and column
+  // game's image cache (the set's group); the cache owns them. Each picture's row and column
   // counts follow "anim_rows" and "anim_cols" of "root/bugs/" + kind + "/anims/" + set name.
   const std::vector<Nimb::Image*>& images(const std::string& kind, const std::string& folder);
 
@@ -47,6 +50,7 @@ class BugAnimationSet {
   const std::vector<std::string>& paths_(const std::string& kind, const std::string& folder);
 
   std::string set_name_;
+  std::string group_;
   // The loading screen fills the sets on its worker while the field may read them.
   mutable std::mutex mutex_;
   std::map<std::string, std::vector<Nimb::Image*>> images_;

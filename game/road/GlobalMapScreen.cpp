@@ -130,9 +130,13 @@ void GlobalMapScreen::update_locations_() {
 void GlobalMapScreen::open_town(const std::string& location) {
   const std::string left = game_->get_current_location().name;
   game_->set_location(location);
-  // The pictures of the location left behind (its farm and its town, each a whole window) go
-  // with it; a return loads them again. No screen of that location is open on the map.
-  if (!left.empty() && left != location) ResourceManager::instance().release_group(left);
+  // The pictures of the location left behind (its farm, its town and its people, each a whole
+  // window or near it, and its pests) go with it; a return loads them again. No screen of that
+  // location is open on the map and no pest is on a field.
+  if (!left.empty() && left != location) {
+    ResourceManager::instance().release_group(left);
+    game_->release_bug_animations();
+  }
   game_->enter_town();
   open_town_screen_();
   const std::string mark = location + "_comix";

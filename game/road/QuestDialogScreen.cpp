@@ -23,8 +23,9 @@ namespace {
 constexpr char kPath[] = "root/quest_dialog";
 constexpr float kFadePerSecond = 4.0f;
 
-Nimb::Image* talker_picture(const std::string& talker) {
-  return road_image("quests", "data/game/towns/quests/talkers/" + talker);
+// A village's people belong to its pictures: they go when the player moves on.
+Nimb::Image* talker_picture(const std::string& location, const std::string& talker) {
+  return road_image(location, "data/game/towns/quests/talkers/" + talker);
 }
 
 bool shows_action(const std::wstring& text) { return text.find(L"%action") != std::wstring::npos; }
@@ -34,7 +35,7 @@ bool shows_action(const std::wstring& text) { return text.find(L"%action") != st
 QuestDialogScreen::QuestDialogScreen(App* app, lumora::quests::SubQuest& sub_quest,
                                      lumora::quests::QuestsEvents& sink, const std::string& location)
     : BasicScreen(&app->farm_screen_system(), kPath), sink_(sink), sub_quest_(sub_quest), app_(app),
-      step_(road_dt(app)) {
+      step_(road_dt(app)), location_(location) {
   const std::string quest = sub_quest.quest() ? sub_quest.quest()->name() : std::string();
   dialog_base_ = "root/quests/" + location + "/quests/" + quest + "/sub_quests/" + sub_quest.name() + "/dialog";
   current_key_ = dialog_base_;
@@ -113,7 +114,7 @@ void QuestDialogScreen::DialogPage::on_phrase(const lumora::quests::QuestDialogP
                                               const std::string& key) {
   screen_.set_current_key(key);
   fading_ = alpha_ > 0.0f && screen_.is_shown();
-  show_item_(key, talker_picture(phrase.talker));
+  show_item_(key, talker_picture(screen_.location(), phrase.talker));
   remove_buttons_();
   auto ok = std::make_shared<lumora::StringButton>(screen_.control(), std::string(kPath) + "/ok",
                                                    "root/button_styles/normal");
@@ -124,7 +125,7 @@ void QuestDialogScreen::DialogPage::on_phrase(const lumora::quests::QuestDialogP
 }
 
 void QuestDialogScreen::DialogPage::on_question(const lumora::quests::QuestDialogQuestion& question) {
-  Nimb::Image* picture = talker_picture(question.phrase().talker);
+  Nimb::Image* picture = talker_picture(screen_.location(), question.phrase().talker);
   talker_ = picture;
   fading_ = alpha_ > 0.0f && screen_.is_shown();
   // The question's own text, never the key of the item shown before it.

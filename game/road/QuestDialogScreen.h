@@ -57,12 +57,15 @@ class QuestDialogScreen : public lumora::BasicScreen {
   DialogPage& front_page();
   lumora::quests::QuestsEvents& sink() { return sink_; }
   Nimb::Image* roll() const { return roll_; }
+  // The village the talk is held in.
+  const std::string& location() const { return location_; }
 
  private:
   lumora::quests::QuestsEvents& sink_;
   lumora::quests::SubQuest& sub_quest_;
   App* app_;
   float step_;
+  std::string location_;
   bool shown_ = false;
   std::string current_key_;
   std::string dialog_base_;

@@ -20,8 +20,9 @@ namespace {
 
 constexpr int kTalkCursor = 9;
 
-Nimb::Image* quest_picture(const std::string& name) {
-  return road_image("quests", "data/game/towns/quests/" + name);
+// A village's people belong to its pictures: they go when the player moves on.
+Nimb::Image* quest_picture(const std::string& location, const std::string& name) {
+  return road_image(location, "data/game/towns/quests/" + name);
 }
 
 std::shared_ptr<lumora::Tooltip> holder_tooltip(const std::string& holder) {
@@ -97,12 +98,12 @@ TownScreen::QuestHolderControl::QuestHolderControl(TownScreen* screen, const std
   lumora::LumoraPropertyHolder layout("root/locations/" + location + "/quest_holders/" + holder, true);
   set_position(layout.get_position("position", math::Point2I(0, 0)));
   set_dimensions(layout.get_dimensions("dimensions", math::Dimensions2I(0, 0)));
-  set_image_(layout.get_value("image", ""));
+  set_image_(location, layout.get_value("image", ""));
   set_tooltip(holder_tooltip(holder));
 }
 
-void TownScreen::QuestHolderControl::set_image_(const std::string& image_name) {
-  Nimb::Image* image = image_name.empty() ? nullptr : quest_picture(image_name);
+void TownScreen::QuestHolderControl::set_image_(const std::string& location, const std::string& image_name) {
+  Nimb::Image* image = image_name.empty() ? nullptr : quest_picture(location, image_name);
   if (image) set_dimensions(math::Dimensions2I(image->GetWidth(), image->GetHeight()));
   set_picture_(image);
 }
@@ -117,10 +118,10 @@ void TownScreen::QuestHolderControl::fade_out() {
   set_tooltip(nullptr);
 }
 
-TownScreen::LargeQuestHolderControl::LargeQuestHolderControl(TownScreen* screen, const std::string& holder,
-                                                             SelectAction select)
+TownScreen::LargeQuestHolderControl::LargeQuestHolderControl(TownScreen* screen, const std::string& location,
+                                                             const std::string& holder, SelectAction select)
     : HolderPicture(screen, holder, std::move(select)) {
-  Nimb::Image* image = quest_picture("talkers/" + holder);
+  Nimb::Image* image = quest_picture(location, "talkers/" + holder);
   if (image) set_dimensions(math::Dimensions2I(image->GetWidth(), image->GetHeight()));
   set_picture_(image);
   lumora::LumoraPropertyHolder layout("root/town_screen/large_quest_holder", lumora::lang_property_manager_id);

@@ -62,14 +62,15 @@ class TownScreen::QuestHolderControl : public HolderPicture {
   void fade_out();
 
  private:
-  void set_image_(const std::string& image_name);
+  void set_image_(const std::string& location, const std::string& image_name);
 };
 
 class TownScreen::LargeQuestHolderControl : public HolderPicture {
  public:
   // The talker picture "data/game/towns/quests/talkers/<holder>", placed by
   // "root/town_screen/large_quest_holder".
-  LargeQuestHolderControl(TownScreen* screen, const std::string& holder, SelectAction select);
+  LargeQuestHolderControl(TownScreen* screen, const std::string& location, const std::string& holder,
+                          SelectAction select);
   bool is_shown() const;
   void fade_in() { set_speed_sign_(true); }
   void fade_out() { set_speed_sign_(false); }

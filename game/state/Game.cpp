@@ -5,6 +5,8 @@
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/PaddedString.h"
 #include "core/lumora/properties/ValueUpdaters.h"
+#include "game/app/GameResourceManager.h"
+#include "game/app/ResourceGroups.h"
 #include "game/state/GameServices.h"
 
 namespace zorel {
@@ -109,6 +111,11 @@ BugAnimationSet& Game::get_bug_animations(const std::string& bug_name) {
   std::shared_ptr<BugAnimationSet>& set = bug_animations_[bug_name];
   if (!set) set = services_.make_bug_animations(bug_name);
   return *set;
+}
+
+void Game::release_bug_animations() {
+  bug_animations_.clear();
+  ResourceManager::instance().release_group(pests_picture_group);
 }
 
 void Game::bind_combo_set() {

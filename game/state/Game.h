@@ -129,6 +129,9 @@ class Game {
   void set_weapon(std::shared_ptr<Weapon> weapon);
   std::string get_weapon_name() const;
   BugAnimationSet& get_bug_animations(const std::string& bug_name);
+  // The pests' pictures go with the store that points at them (the player moved on; no pest is
+  // on a field): a farm day loads again those it needs.
+  void release_bug_animations();
   // Binds "root/combo_set/@combos_count" to load_combos.
   void bind_combo_set();
   void load_combos(int count);

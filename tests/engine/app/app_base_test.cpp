@@ -2,7 +2,9 @@
 // muting, the clipboard, dialogs kept by id, message boxes, URL opening and loading progress.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -420,6 +422,56 @@ TEST_F(Base, ASharedImageLoadedByOneThreadIsWholeForTheOthers) {
     EXPECT_EQ(ref.GetImage()->mHeight, 512);
   }
   EXPECT_EQ(app->mSharedImageMap.size(), 1u);
+}
+
+// A picture read from a file can be read again: it carries its file as the source of its pixels,
+// which makes them exactly as first read, translucent ones too. Not when the load was asked a
+// colour for a picture made of an alpha companion alone (another load may ask another one).
+TEST_F(Base, APictureFromAFileCanBeReadAgain) {
+  const std::string file = env.root.path + "/again.png";
+  Nimb::ImageLib::Image picture(3, 1);
+  const uint32_t px[] = {0xFF102030, 0x80FF0000, 0x01020304};
+  std::copy(px, px + 3, picture.mBits);
+  ASSERT_TRUE(Nimb::ImageLib::WritePNGImage(file, &picture));
+  std::unique_ptr<Nimb::MemoryImage> image(app->GetImage(file));
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(image->HasPixelSource());
+  std::vector<uint32_t> again(3, 0);
+  ASSERT_TRUE(image->mPixelSource(again.data(), 3, 1));
+  EXPECT_EQ(again, std::vector<uint32_t>(px, px + 3));
+  // Another size than the file's: the source refuses.
+  EXPECT_FALSE(image->mPixelSource(again.data(), 1, 3));
+  Nimb::ImageLib::SetAlphaColor(0x00FF00);
+  std::unique_ptr<Nimb::MemoryImage> coloured(app->GetImage(file));
+  Nimb::ImageLib::SetAlphaColor(0xFFFFFF);
+  ASSERT_NE(coloured, nullptr);
+  EXPECT_FALSE(coloured->HasPixelSource());
+  // The file gone, the source fails.
+  ASSERT_EQ(std::remove(file.c_str()), 0);
+  EXPECT_FALSE(image->mPixelSource(again.data(), 3, 1));
+}
+
+// A pass of the display over every picture (a display switch) waits for a picture that a loading
+// thread is still making under the display lock, where it used to give the half-made picture
+// pixels of its own that the loader's then freed under it.
+TEST_F(Base, ADisplayPassWaitsForAPictureBeingMade) {
+  std::atomic<bool> holding{false};
+  Nimb::MemoryImage* made = nullptr;
+  std::thread loader([&] {
+    std::lock_guard<std::recursive_mutex> lock(app->mDisplayLock);  // as a picture's loader holds it
+    made = new Nimb::MemoryImage(app.get());
+    holding = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const uint32_t px[] = {0xFF010203, 0x80FF0000, 0x00000000};
+    made->SetBits(px, 3, 1, true);
+  });
+  while (!holding) std::this_thread::yield();
+  app->DeleteNativeImageData();
+  EXPECT_EQ(made->mWidth, 3) << "the pass went over a picture not yet made";
+  app->ReInitImages();
+  loader.join();
+  std::unique_ptr<Nimb::MemoryImage> owned(made);
+  EXPECT_EQ(owned->GetBits()[1], 0x80FF0000u);
 }
 
 TEST_F(Base, TheScreenStartsOpaqueBlack) {

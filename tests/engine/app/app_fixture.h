@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/app/AppClock.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/base/Random15.h"
+#include "engine/res/ImageLib.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/MessageBox.h"
@@ -96,6 +98,13 @@ struct LogWidget : Nimb::Widget {
 
 // The clock and the settings store must outlive the application base, whose destructor
 // still reads the one and writes the other.
+// Writes a PNG of width x height pixels (0xAARRGGBB, row after row) for a test to read.
+inline bool WritePicture(const std::string& path, int width, int height, const std::vector<uint32_t>& px) {
+  Nimb::ImageLib::Image picture(width, height);
+  std::copy(px.begin(), px.end(), picture.mBits);
+  return Nimb::ImageLib::WritePNGImage(path, &picture);
+}
+
 struct TestAppParts {
   FakeClock clock;
   platform::RegistryStore store;

@@ -160,3 +160,32 @@ TEST_F(Display, WithoutA3DDeviceTheProgramRunsInSoftware) {
   EXPECT_TRUE(dd()->Redraw());
   ClearD3DErrorText();
 }
+
+// A picture read from its file and drawn in software keeps only the form the display draws from:
+// drawn again it gives the same pixels, and its own pixels come back as the file holds them.
+TEST_F(Display, APictureDrawnFromItsFileKeepsNoMemoryCopy) {
+  Start();
+  const std::string file = env.root.path + "/picture.png";
+  const std::vector<uint32_t> px = {0xFF112233, 0x80445566, 0x00778899, 0xFFAABBCC, 0x40FFFFFF, 0xC0000000};
+  ASSERT_TRUE(WritePicture(file, 3, 2, px));
+  std::unique_ptr<MemoryImage> image(app->GetImage(file));
+  ASSERT_NE(image, nullptr);
+  auto* screen = dynamic_cast<DDImage*>(app->mWidgetManager->image);
+  ASSERT_NE(screen, nullptr);
+  auto drawn = [&] {
+    Graphics g(screen);
+    g.SetColor(Color(10, 200, 30));
+    g.FillRect(0, 0, 8, 8);
+    g.DrawImage(image.get(), 2, 3);
+    std::vector<uint32_t> out(64);
+    EXPECT_TRUE(screen->ReadPixels(Rect(0, 0, 8, 8), out.data(), 8));
+    return out;
+  };
+  const std::vector<uint32_t> first = drawn();
+  EXPECT_EQ(image->mBits, nullptr);
+  EXPECT_NE(first[3 * 8 + 2], first[0]);  // the picture is there
+  EXPECT_EQ(drawn(), first);
+  EXPECT_EQ(image->mBits, nullptr);
+  const uint32_t* bits = image->GetBits();
+  EXPECT_EQ(std::vector<uint32_t>(bits, bits + 6), px);
+}

@@ -200,6 +200,36 @@ TEST_F(Objects, APictureChangedAfterItsFirstUploadKeepsItsCopy) {
   EXPECT_EQ(gfxtest::Pixels(*image), (std::vector<uint32_t>{0xFF000000, 0xFF00FF00}));
 }
 
+// A picture whose source makes its pixels again keeps no memory copy beside a 16-bit texture
+// either: its pixels come from the source exactly (0xFF123456, where the R5G6B5 texel reads back
+// as 0xFF103454), hit tests need neither, and a device that goes reads nothing back.
+TEST_F(Objects, APictureWithASourceKeepsNoCopyBesideAnyTexture) {
+  const std::vector<uint32_t> px(6, 0xFF123456);
+  int asked = 0;
+  MemoryImage* image = Add(gfxtest::MakeImage(3, 2, px));
+  image->mTextureFlags = 0;
+  image->SetPixelSource([&](uint32_t* bits, int w, int h) {
+    ++asked;
+    std::fill(bits, bits + w * h, 0xFF123456u);
+    return true;
+  });
+  ASSERT_TRUE(d3d->CreateImageTexture(image));
+  ASSERT_EQ(image->mTextureData->mPixelFormat, kTextureFormatR5G6B5);
+  EXPECT_EQ(image->mBits, nullptr);
+  EXPECT_TRUE(image->HitsAt(2, 1));
+  EXPECT_FALSE(image->HitsAt(3, 1));
+  d3d->ReleaseDeviceObjects();
+  EXPECT_EQ(image->mTextureData, nullptr);
+  EXPECT_EQ(image->mBits, nullptr);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(gfxtest::Pixels(*image), px);
+  EXPECT_EQ(asked, 1);
+  // The next device gets the same texels, and the copy goes again.
+  ASSERT_TRUE(d3d->CreateImageTexture(image));
+  EXPECT_EQ(Piece(image)->Texel16(2, 1), 0x11AAu);
+  EXPECT_EQ(image->mBits, nullptr);
+}
+
 // Once its pixels are dropped beside the texture, an image still answers hit tests, pixel for
 // pixel as its alpha said (0 misses, 1 to 255 hits), without bringing the pixels back.
 TEST_F(Objects, APurgedImageAnswersHitTestsWithoutItsPixels) {

@@ -286,3 +286,102 @@ TEST(ExactPalette, OrderOfFirstAppearanceAndLimits) {
   for (int i = 0; i < 256; ++i) ASSERT_EQ(pal[many_idx[i]], many[i]);
   EXPECT_FALSE(Nimb::BuildExactPalette(many.data(), 257, 1, many_idx.data(), pal, &count));
 }
+
+namespace {
+
+// A picture as a loader gives it: its pixels and a source that makes them again, counting how
+// often it is asked.
+struct SourcedPicture {
+  std::vector<uint32_t> px;
+  int asked = 0;
+  bool works = true;
+  std::unique_ptr<MemoryImage> image;
+  SourcedPicture(int w, int h, std::vector<uint32_t> pixels) : px(std::move(pixels)), image(MakeImage(w, h, px)) {
+    image->SetPixelSource([this](uint32_t* bits, int width, int height) {
+      ++asked;
+      if (!works || size_t(width) * size_t(height) != px.size()) return false;
+      std::copy(px.begin(), px.end(), bits);
+      return true;
+    });
+  }
+};
+
+}  // namespace
+
+// Drawn in software from its native copy, a picture whose source can make its pixels again
+// keeps no 32-bit copy: hit tests read the native copy's alpha, and the pixels come back
+// exactly, translucent ones too, where the native copy alone rounds them (0x80FF0000 comes back
+// from it as 0x80FE0000).
+TEST(MemoryImageStorage, APictureWithASourceKeepsOnlyItsNativeCopy) {
+  SourcedPicture p(2, 2, {0x80FF0000, 0x00FFFFFF, 0xFF204060, 0x01000000});
+  MemoryImage& image = *p.image;
+  image.GetNativeAlphaData(Nimb::MakeNativeDisplay32());
+  image.DropBitsBesideNative();
+  EXPECT_EQ(image.mBits, nullptr);
+  const bool hits[] = {true, false, true, true};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(image.HitsAt(i % 2, i / 2), hits[i]) << i;
+  EXPECT_FALSE(image.HitsAt(2, 0));
+  EXPECT_EQ(image.mBits, nullptr) << "the hit tests brought the pixels back";
+  EXPECT_EQ(p.asked, 0);
+  EXPECT_EQ(gfxtest::Pixels(image), p.px);
+  EXPECT_EQ(p.asked, 1);
+  EXPECT_NE(image.mNativeAlphaData, nullptr);  // still current
+  // Asked for again beside the native copy (a rotated draw, a pixel read), the pixels stay
+  // rather than be made by the source on every such use.
+  image.DropBitsBesideNative();
+  EXPECT_NE(image.mBits, nullptr);
+  EXPECT_EQ(gfxtest::Pixels(image), p.px);
+  EXPECT_EQ(p.asked, 1);
+  MemoryImage copy(image);
+  EXPECT_EQ(gfxtest::Pixels(copy), p.px);
+  EXPECT_TRUE(copy.HasPixelSource());
+}
+
+// Without a source, or once the pixels changed (the source makes the old ones), the memory copy
+// stays; a source that fails falls back on the native copy, as near as it keeps the pixels.
+TEST(MemoryImageStorage, TheMemoryCopyStaysUnlessTheSourceMakesTheSamePixels) {
+  auto plain = MakeImage(1, 1, {0x80FF0000});
+  plain->GetNativeAlphaData(Nimb::MakeNativeDisplay32());
+  plain->DropBitsBesideNative();
+  EXPECT_NE(plain->mBits, nullptr);
+
+  SourcedPicture changed(1, 1, {0x80FF0000});
+  changed.image->GetBits()[0] = 0xFF00FF00;
+  changed.image->BitsChanged();
+  EXPECT_FALSE(changed.image->HasPixelSource());
+  changed.image->GetNativeAlphaData(Nimb::MakeNativeDisplay32());
+  changed.image->DropBitsBesideNative();
+  ASSERT_NE(changed.image->mBits, nullptr);
+  EXPECT_EQ(gfxtest::PixelAt(*changed.image, 0, 0), 0xFF00FF00u);
+
+  SourcedPicture palette(2, 1, {0x80FF0000, 0xFF000000});
+  ASSERT_TRUE(palette.image->Palletize());
+  palette.image->GetNativeAlphaData(Nimb::MakeNativeDisplay32());
+  palette.image->DropBitsBesideNative();  // the palette form is the picture: nothing to drop
+  EXPECT_TRUE(palette.image->HasPaletteForm());
+  EXPECT_EQ(gfxtest::Pixels(*palette.image), palette.px);
+  EXPECT_EQ(palette.asked, 0);
+
+  SourcedPicture gone(1, 1, {0x80FF0000});
+  gone.image->GetNativeAlphaData(Nimb::MakeNativeDisplay32());
+  gone.image->DropBitsBesideNative();
+  ASSERT_EQ(gone.image->mBits, nullptr);
+  gone.works = false;
+  EXPECT_EQ(gfxtest::PixelAt(*gone.image, 0, 0), 0x80FE0000u);
+  EXPECT_EQ(gone.asked, 1);
+}
+
+// Dropping the display's caches (a display switch) leaves a picture with a source as it is, the
+// source making the pixels when next wanted, exactly.
+TEST(MemoryImageStorage, ADisplaySwitchLeavesThePictureToItsSource) {
+  SourcedPicture p(2, 1, {0x80FF0000, 0x40102030});
+  p.image->GetNativeAlphaData(Nimb::MakeNativeDisplay32());
+  p.image->DropBitsBesideNative();
+  p.image->DeleteNativeData();
+  EXPECT_EQ(p.image->mNativeAlphaData, nullptr);
+  EXPECT_EQ(p.asked, 0);
+  p.image->GetRLAlphaData();
+  p.image->DeleteExtraBuffers();
+  EXPECT_EQ(gfxtest::Pixels(*p.image), p.px);
+  EXPECT_EQ(p.asked, 1);
+}

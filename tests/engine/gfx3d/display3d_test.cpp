@@ -136,3 +136,46 @@ TEST_F(Display3D, SwitchingToSoftwareAndBackPicksTheRouteAgain) {
     EXPECT_EQ(other.mSurface != nullptr, !threeD) << threeD;
   }
 }
+
+// A picture read from its file keeps no memory copy in either mode (beside its texture in 3-D,
+// its native copy in software); each display switch makes its texture or native copy again
+// from the file, so it draws the same pixels after switching to software and back as before,
+// where pixels rebuilt from the native copy would have rounded its translucent colours.
+TEST_F(Display3D, APictureFromItsFileDrawsTheSameAcrossDisplaySwitches) {
+  const std::string file = env.root.path + "/picture.png";
+  const std::vector<uint32_t> px = {0xFF112233, 0x80FF0000, 0x00778899, 0xFFAABBCC, 0x40FF8001, 0xC0010101};
+  ASSERT_TRUE(WritePicture(file, 3, 2, px));
+  std::unique_ptr<MemoryImage> image(app->GetImage(file));
+  ASSERT_NE(image, nullptr);
+  auto drawn = [&] {
+    MemoryImage* screen = app->mWidgetManager->image;
+    Graphics g(screen);
+    g.SetColor(Color(10, 200, 30));
+    g.FillRect(0, 0, 8, 8);
+    g.DrawImage(image.get(), 2, 3);
+    std::vector<uint32_t> out;
+    if (app->Is3DAccelerated()) {
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) out.push_back(BackBufferPixel(x, y) & 0xFFFFFF);
+    } else {
+      out.resize(64);
+      EXPECT_TRUE(static_cast<DDImage*>(screen)->ReadPixels(Rect(0, 0, 8, 8), out.data(), 8));
+      for (uint32_t& p : out) p &= 0xFFFFFF;
+    }
+    EXPECT_EQ(image->mBits, nullptr) << (app->Is3DAccelerated() ? "3-D" : "software");
+    return out;
+  };
+  const std::vector<uint32_t> threeD = drawn();
+  app->Set3DAcceleration(false, true);
+  ASSERT_FALSE(app->Is3DAccelerated());
+  EXPECT_EQ(image->mTextureData, nullptr);
+  EXPECT_EQ(image->mBits, nullptr);
+  const std::vector<uint32_t> software = drawn();
+  app->Set3DAcceleration(true, true);
+  ASSERT_TRUE(app->Is3DAccelerated());
+  EXPECT_EQ(drawn(), threeD);
+  app->Set3DAcceleration(false, true);
+  EXPECT_EQ(drawn(), software);
+  const uint32_t* bits = image->GetBits();
+  EXPECT_EQ(std::vector<uint32_t>(bits, bits + 6), px);
+}

@@ -10,6 +10,7 @@
 
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
+#include "game/pests/BugAnimationSet.h"
 #include "game/quests/QuestServices.h"
 #include "game/session/GameRoot.h"
 #include "game/towns/TownServices.h"
@@ -36,6 +37,10 @@ class TownServices : public gametest::RecordingServices {
   }
   void write_quest_info(zorel::io::OStream& out, gv::Game& game) override { gv::write_quest_info(out, game); }
   void read_quest_info(zorel::io::IStream& in, gv::Game& game) override { gv::read_quest_info(in, game); }
+  // The pests' animation sets are real too: their pictures come through the image cache.
+  std::shared_ptr<gv::BugAnimationSet> make_bug_animations(const std::string& set_name) override {
+    return std::make_shared<gv::BugAnimationSet>(set_name);
+  }
 };
 
 inline void write_quest_file(const std::string& location, const std::string& body) {

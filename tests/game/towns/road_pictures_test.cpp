@@ -19,6 +19,8 @@
 #include "game/road/ShopScreenFarm.h"
 #include "game/road/TownScreen.h"
 #include "game/app/GameResourceManager.h"
+#include "game/app/ResourceGroups.h"
+#include "game/pests/BugAnimationSet.h"
 
 using namespace zorel::green_vale;
 namespace fs = std::filesystem;
@@ -48,6 +50,26 @@ struct RoadPictures : roadtest::MadePicturesWorld {
   void TearDown() override {
     map.reset();
     if (game) RoadWorld::TearDown();
+  }
+  // Opens the village's town from the map, or leaves the town for the map, as the player does.
+  void visit(const std::string& location) {
+    map->open_town(location);
+    settle();
+  }
+  void leave() {
+    map->town_screen()->leave_town();
+    settle();
+  }
+  // The map with the first two villages open and their comics seen.
+  void start_on_the_map() {
+    game->set_intro_shown();
+    game->set_mark("location_1_comix");
+    game->set_mark("location_2_comix");
+    game->enable_town("location_2");
+    game->clear_new_town();
+    map = std::make_unique<GlobalMapScreen>(session.get());
+    system().push_screen(map.get());
+    settle();
   }
 };
 
@@ -120,17 +142,19 @@ TEST_F(RoadPictures, ALocationsPicturesGoWhenThePlayerMovesOnAndComeBackTheSame)
   settle();
   ASSERT_EQ(top(), map->town_screen());
   auto before = shot(*map->town_screen(), "town_location_1_before");
-  EXPECT_EQ(cache.image_count("location_1"), 1u);  // the town's picture
+  // The town's picture and its people's (the mayor standing and large).
+  EXPECT_EQ(cache.image_count("location_1"), 3u);
+  EXPECT_EQ(cache.image_count("quests"), 0u);
   // The farm's picture of the same location, as the farm shop and the farm day ask for it.
   ASSERT_NE(cache.get_image("location_1", "data/game/farms/location_1"), nullptr);
-  EXPECT_EQ(cache.image_count("location_1"), 2u);
+  EXPECT_EQ(cache.image_count("location_1"), 4u);
   map->town_screen()->leave_town();
   settle();
   ASSERT_EQ(top(), map.get());
   // The same location again keeps its pictures.
   map->open_town("location_1");
   settle();
-  EXPECT_EQ(cache.image_count("location_1"), 2u);
+  EXPECT_EQ(cache.image_count("location_1"), 4u);
   map->town_screen()->leave_town();
   settle();
 
@@ -155,6 +179,71 @@ TEST_F(RoadPictures, ALocationsPicturesGoWhenThePlayerMovesOnAndComeBackTheSame)
     EXPECT_EQ(hudtest::pixel(*after, at.first, at.second), hudtest::pixel(*before, at.first, at.second))
         << at.first << ", " << at.second;
   EXPECT_TRUE(hudtest::near(hudtest::pixel(*after, 790, 590), picture_pixel("game/towns/location_1", 790, 590)));
+}
+
+// A location's pests go with it as well: the game's store of pest animations no longer points at
+// them and the image cache lets them go when the player moves on, the helper's pictures staying;
+// a return loads them again and they draw the same.
+TEST_F(RoadPictures, ALocationsPestsGoWhenThePlayerMovesOnAndComeBackTheSame) {
+  add("data/game/towns/location_2", "game/towns/location_2");
+  const char* const directions[] = {"up", "right", "down", "right_up", "right_down"};
+  for (const char* direction : directions) {
+    add(std::string("data/bugs/ant/move/") + direction, std::string("bugs/ant/move/") + direction);
+    add(std::string("data/bugs/helper/move/") + direction, std::string("bugs/helper/move/") + direction);
+  }
+  start_on_the_map();
+  ResourceManager& cache = ResourceManager::instance();
+  // The ant's sheet of direction 5, drawn on white, as the farm day draws its first frame.
+  auto drawn_ant = [&] {
+    const std::vector<Nimb::Image*>& ants = game->get_bug_animations("move").images("ant", "ant");
+    EXPECT_EQ(ants.size(), 8u);
+    Nimb::Image* sheet = ants.size() > 5 ? ants[5] : nullptr;
+    auto window = hudtest::solid(sheet ? sheet->GetWidth() : 1, sheet ? sheet->GetHeight() : 1, 0xFFFFFFFF);
+    if (sheet) {
+      Nimb::Graphics g(window.get());
+      g.DrawImage(sheet, 0, 0);
+    }
+    return window;
+  };
+
+  visit("location_1");
+  auto before = drawn_ant();
+  EXPECT_EQ(cache.image_count("bugs"), 5u);  // the five sheets; the left ones are mirrored
+  BugAnimationSet helper("move", helper_picture_group);
+  ASSERT_NE(helper.images("helper", "helper")[5], nullptr);
+  EXPECT_EQ(cache.image_count("helper"), 5u);
+  leave();
+
+  visit("location_2");
+  EXPECT_FALSE(cache.has_group("bugs"));
+  EXPECT_FALSE(game->get_bug_animations("move").has_kind("ant"));
+  EXPECT_EQ(cache.image_count("helper"), 5u);
+  leave();
+
+  visit("location_1");
+  EXPECT_FALSE(cache.has_group("bugs"));  // loaded when a farm day asks for them
+  auto after = drawn_ant();
+  EXPECT_EQ(cache.image_count("bugs"), 5u);
+  ASSERT_EQ(after->mWidth, before->mWidth);
+  ASSERT_EQ(after->mHeight, before->mHeight);
+  auto pixels = [](Nimb::MemoryImage& image) {
+    return std::vector<uint32_t>(image.GetBits(), image.GetBits() + size_t(image.mWidth) * size_t(image.mHeight));
+  };
+  EXPECT_EQ(pixels(*after), pixels(*before));
+  // And as the file holds it: the sheet read straight from its file draws the same.
+  const std::string path = game->get_bug_animations("move").path("ant", "ant", 5);  // "data/bugs/..."
+  auto sheet = load(path.substr(5));
+  ASSERT_NE(sheet, nullptr) << path;
+  Nimb::Image* cached = game->get_bug_animations("move").images("ant", "ant")[5];
+  sheet->mNumRows = cached->mNumRows;  // cut into the frames its settings give
+  sheet->mNumCols = cached->mNumCols;
+  auto straight = hudtest::solid(sheet->mWidth, sheet->mHeight, 0xFFFFFFFF);
+  {
+    Nimb::Graphics g(straight.get());
+    g.DrawImage(sheet.get(), 0, 0);
+  }
+  EXPECT_EQ(pixels(*after), pixels(*straight));
+  EXPECT_NE(pixels(*after), pixels(*hudtest::solid(sheet->mWidth, sheet->mHeight, 0xFFFFFFFF)));
 }
 
 }  // namespace

@@ -563,6 +563,54 @@ void GLDevice3D::HoldTriangles(unsigned mode, uint32_t primitiveCount, const uin
   }
 }
 
+namespace {
+
+bool AlphaPasses(uint32_t func, int value, int reference) {
+  switch (func) {
+    case kCmpNever: return false;
+    case kCmpLess: return value < reference;
+    case kCmpEqual: return value == reference;
+    case kCmpLessEqual: return value <= reference;
+    case kCmpGreater: return value > reference;
+    case kCmpNotEqual: return value != reference;
+    case kCmpGreaterEqual: return value >= reference;
+    default: return true;
+  }
+}
+
+// Whether this blend leaves the target exactly as it was for a fragment whose alpha is below
+// half a step (1/510): the source weighted by its alpha, the target by one minus the alpha or
+// by one, added (or the source taken off). Each channel then moves by less than half a step,
+// which rounds back to the value it had.
+bool BlendKeepsTargetUnderAlphaZero(uint32_t src, uint32_t dst, uint32_t op) {
+  const GLenum equation = BlendEquation(op);
+  const GLenum d = BlendFactor(dst);
+  return BlendFactor(src) == GL_SRC_ALPHA && (d == GL_ONE_MINUS_SRC_ALPHA || d == GL_ONE) &&
+         (equation == GL_FUNC_ADD || equation == GL_FUNC_REVERSE_SUBTRACT);
+}
+
+// The alpha test as the engine sets it (pass above 0) only spares the blend fragments it would
+// not change: with normal or additive blending it can be left out of the pixel shader, which
+// then runs without a discard, and every pixel stays. It stays wherever it decides a pixel: any
+// test that fails an alpha above 0, blending off or of another kind (adding the colour alone, a
+// premultiplied source, a product). The device writes no depth or stencil, and every channel.
+bool AlphaTestDecidesPixels(const std::array<uint32_t, kRenderStateLimit>& rs) {
+  if (!rs[kRsAlphaTestEnable]) return false;
+  const int reference = int(rs[kRsAlphaRef] & 0xFF);
+  for (int alpha = 1; alpha <= 255; ++alpha)
+    if (!AlphaPasses(rs[kRsAlphaFunc], alpha, reference)) return true;
+  if (!AlphaPasses(rs[kRsAlphaFunc], 0, reference) && rs[kRsAlphaBlendEnable]) {
+    const bool separate = rs[kRsSeparateAlphaBlendEnable] != 0;
+    const bool colourKept = BlendKeepsTargetUnderAlphaZero(rs[kRsSrcBlend], rs[kRsDestBlend], rs[kRsBlendOp]);
+    const bool alphaKept = !separate || BlendKeepsTargetUnderAlphaZero(rs[kRsSrcBlendAlpha], rs[kRsDestBlendAlpha],
+                                                                        rs[kRsBlendOpAlpha]);
+    return !(colourKept && alphaKept);
+  }
+  return !AlphaPasses(rs[kRsAlphaFunc], 0, reference);
+}
+
+}  // namespace
+
 GLShaderKey3D GLDevice3D::ShaderKey(bool pretransformed) const {
   GLShaderKey3D key;
   auto& k = key.values;
@@ -583,7 +631,7 @@ GLShaderKey3D GLDevice3D::ShaderKey(bool pretransformed) const {
       k[alpha + 1] = int(st[kTssAlphaArg1] & 0xF), k[alpha + 2] = int(st[kTssAlphaArg2] & 0xF), k[alpha + 3] = bound;
   }
   k[GLShaderKey3D::kPretransformed] = pretransformed ? 1 : 0;
-  if (rs[kRsAlphaTestEnable]) k[GLShaderKey3D::kAlphaTestOn] = 1, k[GLShaderKey3D::kAlphaFunc] = int(rs[kRsAlphaFunc]);
+  if (AlphaTestDecidesPixels(rs)) k[GLShaderKey3D::kAlphaTestOn] = 1, k[GLShaderKey3D::kAlphaFunc] = int(rs[kRsAlphaFunc]);
   // Fog is worked out from depth, which pixel positions do not carry; such vertices stay clear.
   if (rs[kRsFogEnable] != 0 && !pretransformed)
     k[GLShaderKey3D::kFog] = int(rs[kRsFogTableMode] != 0 ? rs[kRsFogTableMode] : rs[kRsFogVertexMode]);

@@ -50,6 +50,15 @@ bool ParticleManager::is_alive(const ParticleSystem* system) const {
   return false;
 }
 
+std::vector<Nimb::Rect> ParticleManager::drawn_areas() const {
+  std::vector<Nimb::Rect> areas;
+  for (const auto& system : systems_) {
+    const Nimb::Rect area = system->drawn_area();
+    if (area.width > 0 && area.height > 0) areas.push_back(area);
+  }
+  return areas;
+}
+
 void ParticleManager::kill_all() { systems_.clear(); }
 
 void ParticleManager::set_draw_offset(float x, float y) {

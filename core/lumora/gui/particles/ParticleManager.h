@@ -26,6 +26,8 @@ class ParticleManager {
   ParticleSystem* spawn(Nimb::Image* image, const ParticleInfo& info, float x, float y);
   void update(float dt);
   void draw(Nimb::Graphics* g);
+  // The pixels each system's `draw` would reach now, those that draw anything.
+  std::vector<Nimb::Rect> drawn_areas() const;
   bool is_alive(const ParticleSystem* system) const;
   bool has_systems() const { return !systems_.empty(); }
   int system_count() const { return static_cast<int>(systems_.size()); }

@@ -1,5 +1,6 @@
 #include "core/lumora/gui/particles/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -239,6 +240,44 @@ void ParticleSystem::draw(Nimb::Graphics* g) {
   g->SetColor(saved_colour);
   g->SetColorizeImages(false);
   g->SetDrawMode(saved_mode);
+}
+
+Nimb::Rect ParticleSystem::drawn_area() const {
+  if (image_ == nullptr || count_ == 0) return Nimb::Rect();
+  const bool accelerated = Nimb::GetImageHost()->Is3DAccelerated();
+  const float w = static_cast<float>(image_->GetWidth()), h = static_cast<float>(image_->GetHeight());
+  // With 3-D the picture's centre sits on the particle and the picture turns and scales about
+  // it: it reaches half its diagonal times the size. Without, the picture keeps its size and
+  // turns about the whole point (c, c) placed as `draw` places it.
+  const float half_diagonal = std::hypot(w, h) * 0.5f;
+  const float half = w * 0.5f;
+  const float c = static_cast<float>(to_pixel(half));
+  const float turning_reach = std::hypot(std::max(c, w - c), std::max(c, h - c));
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  for (int i = 0; i < count_; ++i) {
+    const Particle& p = particles_[static_cast<size_t>(i)];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.spin * p.age)) continue;
+    float x = p.x + offset_x_, y = p.y + offset_y_, reach = turning_reach;
+    if (accelerated) {
+      reach = std::fabs(p.size) * half_diagonal;
+    } else {
+      x = static_cast<float>(to_pixel(x - half)) + c;
+      y = static_cast<float>(to_pixel(y - half)) + c;
+    }
+    if (!(reach < 1e9f)) reach = 1e9f;  // a size past any screen (or not a number) reaches everywhere
+    left = any ? std::min(left, x - reach) : x - reach;
+    top = any ? std::min(top, y - reach) : y - reach;
+    right = any ? std::max(right, x + reach) : x + reach;
+    bottom = any ? std::max(bottom, y + reach) : y + reach;
+    any = true;
+  }
+  if (!any) return Nimb::Rect();
+  // A pixel more on each side for filtering and one for the turned picture's edge rounding.
+  constexpr int margin = 2;
+  const int l = to_pixel(std::floor(left)) - margin, t = to_pixel(std::floor(top)) - margin;
+  const int r = to_pixel(std::ceil(right)) + margin, b = to_pixel(std::ceil(bottom)) + margin;
+  return Nimb::Rect(l, t, r - l, b - t);
 }
 
 }  // namespace lumora

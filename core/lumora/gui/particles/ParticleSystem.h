@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/lumora/skins/ParticleInfo.h"
+#include "engine/gfx/Rect.h"
 
 namespace Nimb {
 class Graphics;
@@ -42,6 +43,9 @@ class ParticleSystem {
   void set_draw_offset(float x, float y);
   void update(float dt);
   void draw(Nimb::Graphics* g);
+  // The pixels `draw` would reach now, as it places the picture on the same path (with or
+  // without 3-D); empty when it would draw nothing.
+  Nimb::Rect drawn_area() const;
 
   int particle_count() const { return count_; }
   float age() const { return age_; }

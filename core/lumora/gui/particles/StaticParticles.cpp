@@ -42,7 +42,12 @@ void StaticParticles::set_self_timed(bool self_timed) {
 void StaticParticles::update(float dt) {
   const bool had = manager_.has_systems();
   manager_.update(dt);
-  if (had || manager_.has_systems()) mark_dirty();
+  // Particles killed since the last update leave their old places to be drawn again too.
+  if (!had && !manager_.has_systems() && marked_.empty()) return;
+  std::vector<Nimb::Rect> now = manager_.drawn_areas();
+  for (const Nimb::Rect& area : marked_) mark_dirty(area);
+  for (const Nimb::Rect& area : now) mark_dirty(area);
+  marked_.swap(now);
 }
 
 void StaticParticles::on_draw(Nimb::Graphics* g) {

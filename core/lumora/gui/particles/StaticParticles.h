@@ -1,10 +1,13 @@
 #pragma once
-// A control that puts a particle manager on the screen. The mouse passes through it. When
+// A control that puts a particle manager on the screen. The mouse passes through it. An update
+// marks for drawing only where the particles were and where they are now (a few sparkles over
+// a full-window map cost their own patches, not the map). When
 // self-timed it advances its systems by the time elapsed between draws (kept up while draws
 // come less than 5 ms apart, at most 0.1 s at once); its particles then take their random
 // values from a generator of their own, so that how often frames are drawn never moves the
 // game's shared sequence.
 #include <string>
+#include <vector>
 
 #include "core/Stopwatch.h"
 #include "core/lumora/gui/BasicStatic.h"
@@ -41,6 +44,7 @@ class StaticParticles : public BasicStatic {
   ParticleManager manager_{0.0f};
   bool self_timed_ = false;
   bool shown_ = false;  // self-timed systems were alive at the last drawing
+  std::vector<Nimb::Rect> marked_;  // where the particles were at the last update
   Stopwatch stopwatch_;
 };
 

@@ -175,7 +175,10 @@ TEST_F(ChangedFramesTest, ParticlesAreDrawnWhileAliveAndStopAfterTheLastIsCleare
   burst.particle_life_min = burst.particle_life_max = 0.05f;
   burst.size_start = burst.size_end = 1.0f;
   for (int c = 0; c < 4; ++c) burst.colour_start[c] = burst.colour_end[c] = 1.0f;
-  ParticleSystem* system_ = particles.spawn(nullptr, burst, 50.0f, 50.0f);
+  Nimb::MemoryImage dot;  // a system draws only with a picture
+  dot.Create(4, 4);
+  dot.FillRect(Nimb::Rect(0, 0, 4, 4), Nimb::Color(255, 255, 255, 255), 0);
+  ParticleSystem* system_ = particles.spawn(&dot, burst, 50.0f, 50.0f);
   ASSERT_NE(system_, nullptr);
   int alive_steps = 0, steps = 0;
   bool drawn_while_alive = true;

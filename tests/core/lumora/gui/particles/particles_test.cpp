@@ -2,6 +2,7 @@
 // fixed step, drawing modes, and the self-timed control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +15,9 @@
 #include "core/support/CoreTestEnv.h"
 #include "engine/base/Random15.h"
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/ImageHost.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/swrender/SWDrawTable.h"
 
 namespace {
 
@@ -305,6 +308,74 @@ TEST(ParticleDrawing, SoftwareKeepsTheImageSize) {
   EXPECT_EQ(rig.pixel(50, 50), 0x333333u);
   EXPECT_EQ(rig.pixel(50 + 11, 50), 0x646464u);  // beyond 8 + 2 pixels of jitter
   EXPECT_EQ(rig.pixel(50, 50 - 11), 0x646464u);
+}
+
+// A host that says whether drawing goes through 3-D, published while it lives.
+struct PathHost : Nimb::ImageHost {
+  bool three_d;
+  explicit PathHost(bool on) : three_d(on) { Nimb::SetImageHost(this); }
+  ~PathHost() override { Nimb::SetImageHost(nullptr); }
+  bool Is3DAccelerated() override { return three_d; }
+};
+
+// Turning, scaled particles scattered about (100.4, 99.7) drawn on black, on both paths: every
+// pixel the draw reaches lies in the area the system says its draw reaches (else a frame drawn
+// only there leaves a trail).
+TEST(ParticleDrawing, TheDrawnAreaHoldsEveryPixelTheDrawReaches) {
+  struct Case {
+    bool three_d;
+    float size, spin;
+  };
+  const Case cases[] = {{false, 1.0f, 0.0f}, {false, 2.5f, 7.0f}, {true, 1.0f, 0.0f},
+                        {true, 0.4f, 5.0f},  {true, 2.5f, 7.0f},  {true, -1.5f, 3.0f}};
+  Nimb::InitSWDrawTable();  // the turned and matrix blits draw through it
+  Nimb::MemoryImage picture;
+  picture.Create(16, 12);  // not square: the turned corners reach farther one way
+  picture.FillRect(Nimb::Rect(0, 0, 16, 12), Nimb::Color(255, 255, 255, 255), 0);
+  for (const Case& c : cases) {
+    PathHost host(c.three_d);
+    Nimb::MemoryImage dest;
+    dest.Create(200, 200);
+    dest.FillRect(Nimb::Rect(0, 0, 200, 200), Nimb::Color(0, 0, 0, 255), 0);
+    ParticleInfo info = steady(100, 0.08f, 10.0f);
+    info.flags = 0x20000;
+    info.spread = 6.2831855f;
+    info.speed_max = 2.0f;
+    info.size_start = info.size_end = c.size;
+    info.spin_start = info.spin_end = c.spin;
+    Nimb::SeedRand15(3);
+    ParticleSystem system(info, &picture, 0.0f);
+    system.fire_at(100.4f, 99.7f);
+    for (int i = 0; i < 30; ++i) system.update(0.01f);
+    ASSERT_GE(system.particle_count(), 7);
+    Nimb::Graphics g(&dest);
+    system.draw(&g);
+    int left = 200, top = 200, right = -1, bottom = -1;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x)
+        if ((dest.GetBits()[y * 200 + x] & 0xFFFFFF) != 0)
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_GE(right, 0) << "nothing drawn: " << c.three_d << " " << c.size;
+    const Nimb::Rect area = system.drawn_area();
+    EXPECT_LE(area.x, left) << c.three_d << " " << c.size;
+    EXPECT_LE(area.y, top) << c.three_d << " " << c.size;
+    EXPECT_GE(area.x + area.width, right + 1) << c.three_d << " " << c.size;
+    EXPECT_GE(area.y + area.height, bottom + 1) << c.three_d << " " << c.size;
+  }
+}
+
+// A system that draws nothing (no picture, no particles yet) reaches nowhere.
+TEST(ParticleDrawing, NothingDrawnReachesNowhere) {
+  Nimb::MemoryImage picture;
+  picture.Create(4, 4);
+  ParticleSystem without_picture(steady(100, -1.0f, 10.0f), nullptr, 0.0f);
+  without_picture.fire_at(10, 10);
+  without_picture.update(0.01f);
+  ASSERT_EQ(without_picture.particle_count(), 1);
+  EXPECT_EQ(without_picture.drawn_area(), Nimb::Rect());
+  ParticleSystem not_yet(steady(100, -1.0f, 10.0f), &picture, 0.0f);
+  not_yet.fire_at(10, 10);
+  EXPECT_EQ(not_yet.drawn_area(), Nimb::Rect());
 }
 
 int64_t fake_now = 0;

@@ -396,6 +396,8 @@ class NimbAppBase : public ButtonListener,
   // --- Screenshots (NimbAppBaseScreenshot.cpp). ---
   // Saves the screen as the next numbered PNG in the screenshot folder.
   void TakeScreenshot();
+  // Saves the screen as a PNG at the path; false when it could not be written.
+  bool SaveScreenshot(const std::string& thePath);
   // The file the next screenshot goes to: folder + "image" + (largest number found + 1).
   static std::string NextScreenshotPath(const std::string& theFolder);
   // Writes every memory image with a thumbnail, and a page of their memory use, into the

@@ -97,14 +97,18 @@ void NimbAppBase::TakeScreenshot() {
   std::string folder = UserFilePath(mAppDataFolder, "_screenshots", "the screenshot");
   if (folder.empty()) return;
   MkDir(folder);
-  std::string path = NextScreenshotPath(folder + "/");
+  SaveScreenshot(NextScreenshotPath(folder + "/"));
+}
 
+bool NimbAppBase::SaveScreenshot(const std::string& thePath) {
   MemoryImage* screen = mDDInterface ? mDDInterface->GetScreenImage() : nullptr;
+  bool saved = false;
   if (screen && !Is3DAccelerated()) {
     // The software screen holds the last frame as it was drawn.
     uint32_t* bits = screen->GetBits();
-    if (bits && WriteBorrowed(path, bits, screen->mWidth, screen->mHeight, false)) ClearUpdateBacklog();
-    return;
+    saved = bits && WriteBorrowed(thePath, bits, screen->mWidth, screen->mHeight, false);
+    if (saved) ClearUpdateBacklog();
+    return saved;
   }
   // In 3-D mode the display's device keeps the last frame: it is read back from there. A
   // device that cannot give it back leaves a fresh software drawing of the widgets.
@@ -114,17 +118,19 @@ void NimbAppBase::TakeScreenshot() {
     // What blending left in the target's alpha is no part of the picture shown.
     uint32_t* bits = frame.GetBits();
     for (size_t i = 0, n = size_t(frame.mWidth) * size_t(frame.mHeight); i < n; ++i) bits[i] |= 0xFF000000u;
-    if (WriteBorrowed(path, frame.GetBits(), frame.mWidth, frame.mHeight, false)) ClearUpdateBacklog();
-    return;
+    saved = WriteBorrowed(thePath, frame.GetBits(), frame.mWidth, frame.mHeight, false);
+  } else {
+    MemoryImage image(this);
+    image.Create(mWidth, mHeight);
+    image.Clear();
+    if (mWidgetManager) {
+      Graphics g(&image);
+      mWidgetManager->DrawWidgetsTo(&g);
+    }
+    saved = WriteBorrowed(thePath, image.GetBits(), image.mWidth, image.mHeight, false);
   }
-  MemoryImage image(this);
-  image.Create(mWidth, mHeight);
-  image.Clear();
-  if (mWidgetManager) {
-    Graphics g(&image);
-    mWidgetManager->DrawWidgetsTo(&g);
-  }
-  if (WriteBorrowed(path, image.GetBits(), image.mWidth, image.mHeight, false)) ClearUpdateBacklog();
+  if (saved) ClearUpdateBacklog();
+  return saved;
 }
 
 void NimbAppBase::DumpImages() {

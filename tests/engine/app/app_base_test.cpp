@@ -510,6 +510,21 @@ TEST_F(Base, ScreenshotsAreNumberedPngs) {
   EXPECT_DOUBLE_EQ(app->mUpdateFTimeAcc, 0.0) << "the time it took is not caught up";
 }
 
+TEST_F(Base, AScreenshotGoesWhereAsked) {
+  app->SetCommandLine("greenvale");
+  app->Init();
+  // A pixel drawn into the screen's picture comes back at its place in the file.
+  app->mWidgetManager->image->GetBits()[801] = 0xFF123456u;
+  const std::string path = env.root.path + "/stuck.png";
+  ASSERT_TRUE(app->SaveScreenshot(path));
+  std::unique_ptr<Nimb::ImageLib::Image> shot(Nimb::ImageLib::GetImage(path, false));
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->GetWidth(), 800);
+  EXPECT_EQ(shot->GetBits()[801], 0xFF123456u);
+  EXPECT_EQ(shot->GetBits()[800], 0xFF000000u);
+  EXPECT_FALSE(app->SaveScreenshot(env.root.path + "/no/such/folder/stuck.png"));
+}
+
 TEST_F(Base, ImageDumpPageAndThumbnails) {
   // A 200 x 20 thumbnail takes columns 1, 4, 7, ... and repeats rows.
   std::vector<uint32_t> pixels(200 * 20);

@@ -2,10 +2,14 @@
 // through the front end, the map, the first town and its quest, the farm shop and the first
 // farm day to its end, through window messages alone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "engine/res/ImageLib.h"
 #include "tests/play/PlayNewGame.h"
 
 namespace {
@@ -45,13 +49,23 @@ TEST(ScriptedPlayer, PlaysANewGardenerThroughTheFirstFarmDay) {
 namespace {
 
 // A pace no button answers to: the player stands before the difficulty dialog, and gives up
-// there, naming the screen and the day (no game day has begun).
+// there, naming the screen and the day (no game day has begun), its last click (the tips box
+// it unticked there) and where it saved the window's picture.
 TEST(ScriptedPlayer, GivesUpNamingTheDayAndTheScreenWhereNothingMoves) {
   std::ostringstream out;
   play::PlayOptions options;
   options.pace = "no_such_pace";
   options.stuck_seconds = 10;
+  options.stuck_shot = testing::TempDir() + "stuck_" + std::to_string(getpid()) + ".png";
   const play::PlayResult result = playtest::play_new_game(options, out).result;
+  EXPECT_NE(out.str().find("; last click ["), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("for root/checkbox; window saved to " + options.stuck_shot), std::string::npos)
+      << out.str();
+  std::unique_ptr<Nimb::ImageLib::Image> shot(Nimb::ImageLib::GetImage(options.stuck_shot, false));
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->GetWidth(), 800);
+  EXPECT_EQ(shot->GetHeight(), 600);
+  std::remove(options.stuck_shot.c_str());
   EXPECT_TRUE(result.stuck);
   EXPECT_FALSE(result.finished);
   EXPECT_EQ(result.stuck_day, 0);

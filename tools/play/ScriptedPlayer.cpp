@@ -80,23 +80,52 @@ void ScriptedPlayer::stop_(const std::string& why) {
 bool ScriptedPlayer::click_(const std::string& control) {
   SeenControl seen;
   if (!eyes_->find(control, seen)) return false;
+  aim_ = control;
   click_at_(seen.centre_x(), seen.centre_y());
   return true;
 }
 
 void ScriptedPlayer::click_at_(int x, int y) { click_window_(eyes_->window_point(x, y)); }
 
+std::string ScriptedPlayer::control_at_(const WindowPoint& at) const {
+  // Controls stand where the game's picture puts them.
+  const WindowPoint on = eyes_->picture_point(at);
+  std::string under;
+  for (const SeenControl& c : eyes_->controls())
+    if (c.enabled && on.x >= c.x && on.y >= c.y && on.x < c.x + c.width && on.y < c.y + c.height) under = c.path;
+  return under;
+}
+
 void ScriptedPlayer::click_window_(const WindowPoint& at) {
-  if (options_.verbose) {
-    // Controls stand where the game's picture puts them.
-    const WindowPoint on = eyes_->picture_point(at);
-    SeenControl under;
-    for (const SeenControl& c : eyes_->controls())
-      if (c.enabled && on.x >= c.x && on.y >= c.y && on.x < c.x + c.width && on.y < c.y + c.height) under = c;
-    log_("[" + std::to_string(eyes_->now_ms() / 1000.0) + " s] click " + std::to_string(at.x) + "," +
-         std::to_string(at.y) + (under.path.empty() ? "" : " on " + under.path));
-  }
+  const std::string under = control_at_(at);
+  last_click_ = "[" + std::to_string(eyes_->now_ms() / 1000.0) + " s] " + std::to_string(at.x) + "," +
+                std::to_string(at.y) + (under.empty() ? "" : " on " + under) + (aim_.empty() ? "" : " for " + aim_);
+  aim_.clear();
+  if (options_.verbose) log_("click " + last_click_);
   hand_->click(at.x, at.y);
+}
+
+void ScriptedPlayer::aim_at_(const PlayerEyes::Holder& holder) {
+  std::ostringstream aim;
+  aim << "giver " << holder.name << (holder.has_new ? " (new quest)" : "") << (holder.can_deliver ? " (delivery)" : "")
+      << (holder.has_story ? " (story)" : "") << ", its figure at " << holder.figure.x - holder.where.x << ","
+      << holder.figure.y - holder.where.y << " of its " << holder.where.width << "x" << holder.where.height
+      << " picture";
+  aim_ = aim.str();
+}
+
+void ScriptedPlayer::stop_stuck_(const std::string& screen, const std::string& why) {
+  const SeenFigures f = eyes_->figures();
+  result_.stuck = true;
+  result_.stuck_day = f.day;
+  result_.stuck_screen = screen;
+  if (options_.verbose) show_screen_(screen);
+  std::string line = "stuck: day " + std::to_string(f.day) + ", screen \"" + screen + "\", " + why;
+  line += "; last click " + (last_click_.empty() ? std::string("none") : last_click_);
+  if (!options_.stuck_shot.empty())
+    line += app_->SaveScreenshot(options_.stuck_shot) ? "; window saved to " + options_.stuck_shot
+                                                       : "; the window could not be saved to " + options_.stuck_shot;
+  stop_(line);
 }
 
 void ScriptedPlayer::note_progress_(const std::string& screen) {
@@ -113,24 +142,14 @@ void ScriptedPlayer::note_progress_(const std::string& screen) {
   round_.look(now, loading, f.day != round_day_);
   round_day_ = f.day;
   if (round_.past(5 * allowance)) {
-    result_.stuck = true;
-    result_.stuck_day = f.day;
-    result_.stuck_screen = screen;
-    stop_("stuck: day " + std::to_string(f.day) + ", screen \"" + screen + "\", going round without a new day for " +
-          std::to_string(5 * options_.stuck_seconds) + " s");
+    stop_stuck_(screen, "going round without a new day for " + std::to_string(5 * options_.stuck_seconds) + " s");
     return;
   }
   // The screen's name is part of the signature: a new screen is a change.
   unchanged_.look(now, loading, signature.str() != last_signature_);
   last_signature_ = signature.str();
-  if (unchanged_.past(allowance)) {
-    result_.stuck = true;
-    result_.stuck_day = f.day;
-    result_.stuck_screen = screen;
-    if (options_.verbose) show_screen_(screen);
-    stop_("stuck: day " + std::to_string(f.day) + ", screen \"" + screen + "\", nothing changed for " +
-          std::to_string(options_.stuck_seconds) + " s");
-  }
+  if (unchanged_.past(allowance))
+    stop_stuck_(screen, "nothing changed for " + std::to_string(options_.stuck_seconds) + " s");
 }
 
 void ScriptedPlayer::note_day_end_() {
@@ -331,12 +350,14 @@ bool ScriptedPlayer::act_in_town_() {
   // has to say is "not yet": a player calls only on a giver with news or with the goods.
   PlayerEyes::Holder large;
   if (eyes_->large_holder(large) && worth_a_talk_(large)) {
+    aim_at_(large);
     click_at_(large.figure.x, large.figure.y);
     return true;
   }
   const std::vector<PlayerEyes::Holder> holders = eyes_->town_holders();
   for (const PlayerEyes::Holder& holder : holders)
     if (worth_a_talk_(holder)) {
+      aim_at_(holder);
       click_at_(holder.figure.x, holder.figure.y);
       return true;
     }

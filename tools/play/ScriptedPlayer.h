@@ -39,6 +39,7 @@ struct PlayOptions {
   std::string stop_at_screen;          // stop once this screen is on top (empty: never)
   bool verbose = false;          // also each new screen and what it shows
   bool heap_by_site = false;     // after each day's line, the live heap by allocating stack
+  std::string stuck_shot;        // where the window's picture is saved when stuck (empty: not)
   // How long a flower, a thirsty plant or a prize stands on the field before the player
   // clicks it (a person's reaction; 0: at once). The game pays quick picks and waterings
   // double to fourfold within a second, so experience depends on it.
@@ -115,6 +116,10 @@ class ScriptedPlayer {
   void show_screen_(const std::string& screen);
   void note_progress_(const std::string& screen);
   void stop_(const std::string& why);
+  // Stuck: the reason, the last click and what it was for, and the window's picture.
+  void stop_stuck_(const std::string& screen, const std::string& why);
+  std::string control_at_(const WindowPoint& at) const;  // the enabled control under a window point
+  void aim_at_(const PlayerEyes::Holder& holder);  // the giver the next click is meant for
   void log_(const std::string& line);
 
   PlayOptions options_;
@@ -134,6 +139,8 @@ class ScriptedPlayer {
   StuckWatch round_;      // since the last new day
   int round_day_ = 0;
   std::string last_signature_;
+  std::string aim_;         // what the next click is meant for
+  std::string last_click_;  // when and where the last click went, and what it was for
   std::string last_screen_;
   int last_day_logged_ = 0;
   int day_running_ = 0;

@@ -1,10 +1,12 @@
 // The game played by the scripted player, headless and fast:
 //
 //   greenplay -changedir=<data folder> [-pace=casual|hardcore] [-days=N] [-stuck=S] [-reaction=MS] [-tips] [-verbose] [-heap-by-site]
+//               [-shot=<png path>]
 //
 // -tips keeps the tutorial's tips on (the player closes them as it meets them); -reaction
 // makes the player wait that many milliseconds before clicking what appears on the field;
-// -heap-by-site (a sanitizer build) writes the live heap by allocating stack after each day.
+// -heap-by-site (a sanitizer build) writes the live heap by allocating stack after each day;
+// -shot saves the window's picture there when the player gets stuck.
 // One line per farm day (day, money, experience, level, medals, quests); the exit status is
 // not zero when the player got stuck (the line names the day and the screen) or the game
 // failed.
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
       options.tips = true;
     } else if (arg == "-verbose") {
       options.verbose = true;
+    } else if (arg.rfind("-shot=", 0) == 0) {
+      options.stuck_shot = value("-shot=");
     } else if (arg == "-heap-by-site") {
       options.heap_by_site = true;
     } else {

@@ -152,31 +152,11 @@ std::vector<PlayerEyes::Holder> PlayerEyes::town_holders() const {
     Holder seen = offers_of(town->town().quest_manager(), holder->name());
     seen.where = seen_control(*holder);
     if (!seen.where.enabled || holder->alpha() != 1.0f || holder->image() == nullptr) continue;
-    const WindowPoint on = figure_of_(holder->image());
-    seen.figure = {seen.where.x + on.x, seen.where.y + on.y};
+    const zorel::math::Point2I on = figures_.figure_of(holder->image());
+    seen.figure = {seen.where.x + on.x(), seen.where.y + on.y()};
     holders.push_back(seen);
   }
   return holders;
-}
-
-WindowPoint PlayerEyes::figure_of_(Nimb::Image* picture) const {
-  const auto known = figures_.find(picture);
-  if (known != figures_.end()) return known->second;
-  std::unique_ptr<Nimb::MemoryImage> pixels = gv::copy_image(picture);
-  const int width = pixels->GetWidth(), height = pixels->GetHeight();
-  WindowPoint best{width / 2, height / 2};
-  long long nearest = -1;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      if (gv::is_pixel_transparent(pixels.get(), static_cast<uint32_t>(x), static_cast<uint32_t>(y))) continue;
-      const long long dx = x - width / 2, dy = y - height / 2;
-      if (nearest < 0 || dx * dx + dy * dy < nearest) {
-        nearest = dx * dx + dy * dy;
-        best = {x, y};
-      }
-    }
-  figures_[picture] = best;
-  return best;
 }
 
 PlayerEyes::Holder PlayerEyes::offers_of(gv::QuestManager& quests, const std::string& name) const {
@@ -200,8 +180,8 @@ bool PlayerEyes::large_holder(Holder& out) const {
   out = offers_of(town->town().quest_manager(), town->large_holder()->name());
   out.where = seen_control(*town->large_holder());
   if (town->large_holder()->image() == nullptr) return false;
-  const WindowPoint on = figure_of_(town->large_holder()->image());
-  out.figure = {out.where.x + on.x, out.where.y + on.y};
+  const zorel::math::Point2I on = figures_.figure_of(town->large_holder()->image());
+  out.figure = {out.where.x + on.x(), out.where.y + on.y()};
   return out.where.enabled;
 }
 

@@ -8,10 +8,7 @@
 
 #include "core/math/Point2.h"
 #include "game/quests/QuestManager.h"
-
-namespace Nimb {
-class Image;
-}
+#include "tools/play/PictureFigures.h"
 
 namespace zorel {
 namespace screens {
@@ -186,12 +183,10 @@ class PlayerEyes {
 
  private:
   Holder offers_of(gv::QuestManager& quests, const std::string& name) const;
-  // The opaque pixel of a picture nearest its middle, relative to the picture; found once.
-  WindowPoint figure_of_(Nimb::Image* picture) const;
 
   gv::GameSession& session_;
   gv::App& app_;
-  mutable std::map<Nimb::Image*, WindowPoint> figures_;
+  mutable PictureFigures figures_;  // where a giver's picture takes a click
 };
 
 }  // namespace play

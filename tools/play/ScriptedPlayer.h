@@ -77,6 +77,8 @@ struct PlayResult {
   int barrels_bought = 0;
   int crates_bought = 0;
   int plants_sold = 0;        // plants sold back to make room for a kind a delivery asks for
+  int wells_bought = 0;
+  int power_ups_bought = 0;    // levels of the owl, the altar, the statue, the horn, the clock
   int field_tips = 0;          // clicks on the field through a tip without a close button
   int money_before_sale = -1;  // on the first bouquets screen, as it opened
   int money_after_sale = -1;   // as the player left it
@@ -109,6 +111,14 @@ class ScriptedPlayer {
   // A day's water for every bed: three waterings a plant, and a few to spare.
   int day_water_() const;
   bool act_on_storages_(const SeenFigures& figures);
+  // The well, then the power-ups, with what money is left over: `well` says which.
+  bool act_on_gold_sinks_(const SeenFigures& figures, bool well);
+  // The products a delivery asks for and is still short of: kind and tier of each.
+  std::vector<std::pair<std::string, int>> asked_() const;
+  // The gold the player means to spend before the next day: a seed for each empty bed (of a
+  // kind a delivery asks for where one is sold), one more when a kind asked for grows in no
+  // bed, the water the barrels lack for a day and a crate after a day that filled them.
+  int money_needed_() const;
   bool act_on_replanting_(const SeenFigures& figures, const std::vector<PlayerEyes::Bed>& beds);
   const PlayerEyes::Seed& seed_to_plant_(const std::vector<PlayerEyes::Seed>& seeds) const;
   void note_day_end_();
@@ -158,6 +168,8 @@ class ScriptedPlayer {
   int water_tries_day_ = -1;  // the day, and the clicks on "Buy water" made that day
   int water_tries_ = 0;
   int replant_day_ = -1;      // the day a plant was last sold to make room for another kind
+  int sink_day_ = -1;         // the day, and the clicks on a well's or power-up's button made
+  int sink_tries_ = 0;        // that day (a button whose panel does not open is no offer)
   bool selling_ = false;      // the sale panel open now was asked for
   long long panel_due_ms_ = 0;  // until then, and that many frames drawn, a pop-up of the
   int panel_due_frame_ = 0;     // shop is awaited

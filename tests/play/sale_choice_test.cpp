@@ -51,6 +51,53 @@ const SaleCase kCases[] = {
     {"quest items are never sold",
      {0, 3, {{"snail_shell", 3}, {"p_a", 2}}, {{"p_a", 2}}, {{{"snail_shell", 6}}, {{"p_a", 2}}}},
      {{"p_a", 2}}},
+    // The four a's are all there, the ten b's six in: the a's are next. Both asks take
+    // 4 + 10 = 14 units of the crates.
+    {"room for both deliveries exactly: nothing held back is sold",
+     {100, 0, {{"p_a", 4}, {"p_b", 6}}, {{"p_a", 3}, {"p_b", 5}}, {{{"p_b", 10}}, {{"p_a", 4}}}, 14},
+     {}},
+    {"room one over both deliveries: nothing held back is sold",
+     {100, 0, {{"p_a", 4}, {"p_b", 6}}, {{"p_a", 3}, {"p_b", 5}}, {{{"p_b", 10}}, {{"p_a", 4}}}, 15},
+     {}},
+    {"room one short of both deliveries: the one further from done gives up its goods",
+     {100, 0, {{"p_a", 4}, {"p_b", 6}}, {{"p_a", 3}, {"p_b", 5}}, {{{"p_b", 10}}, {{"p_a", 4}}}, 13},
+     {{"p_b", 6}}},
+    {"the next delivery is held for even when it alone passes the room",
+     {100, 0, {{"p_a", 6}}, {{"p_a", 3}}, {{{"p_a", 10}}}, 5},
+     {}},
+    // The first is whole (6 of 6), the second 4 of 5. The a's both ask for take 4 units, not
+    // 4 + 3: with the b's and the c's 8 in all.
+    {"an item two deliveries share takes its room once",
+     {100, 0, {{"p_a", 4}, {"p_b", 2}, {"p_c", 1}}, {{"p_a", 3}, {"p_b", 5}, {"p_c", 4}},
+      {{{"p_a", 4}, {"p_b", 2}}, {{"p_a", 3}, {"p_c", 2}}}, 8},
+     {}},
+    {"an item two deliveries share, the room one short: the second's own goods go",
+     {100, 0, {{"p_a", 4}, {"p_b", 2}, {"p_c", 1}}, {{"p_a", 3}, {"p_b", 5}, {"p_c", 4}},
+      {{{"p_a", 4}, {"p_b", 2}}, {{"p_a", 3}, {"p_c", 2}}}, 7},
+     {{"p_c", 1}}},
+    // Shells lie elsewhere: the two deliveries take 2 + 3 crate units.
+    {"quest items take no room in the crates",
+     {100, 0, {{"p_a", 2}, {"snail_shell", 6}, {"p_b", 3}}, {{"p_a", 2}, {"p_b", 4}},
+      {{{"p_a", 2}}, {{"snail_shell", 6}, {"p_b", 3}}}, 5},
+     {}},
+    // Only the next delivery: 3 gold a unit, sold until the gold to go on (8) is there.
+    {"poor, the next delivery gives only the gold to go on",
+     {0, 30, {{"p_a", 5}}, {{"p_a", 3}}, {{{"p_a", 10}}}, 0, 8},
+     {{"p_a", 3}}},
+    {"money exactly at the gold to go on: the next delivery keeps its goods",
+     {8, 30, {{"p_a", 5}}, {{"p_a", 3}}, {{{"p_a", 10}}}, 0, 8},
+     {}},
+    {"money one short of the gold to go on: one unit",
+     {7, 30, {{"p_a", 5}}, {{"p_a", 3}}, {{{"p_a", 10}}}, 0, 8},
+     {{"p_a", 1}}},
+    // The four a's are the next delivery. The b's give 4 x 5 = 20, the whole need.
+    {"the delivery further from done still gives up to the whole need",
+     {0, 20, {{"p_a", 4}, {"p_b", 6}}, {{"p_a", 3}, {"p_b", 5}}, {{{"p_a", 4}}, {{"p_b", 10}}}, 0, 5},
+     {{"p_b", 4}}},
+    // All six b's give 30, short of 40 but past the 5 to go on: the a's stay.
+    {"the whole need out of reach: the next delivery's goods stay once the farm can go on",
+     {0, 40, {{"p_a", 4}, {"p_b", 6}}, {{"p_a", 3}, {"p_b", 5}}, {{{"p_a", 4}}, {{"p_b", 10}}}, 0, 5},
+     {{"p_b", 6}}},
 };
 
 TEST(SaleChoice, SellsAsASensiblePersonWould) {

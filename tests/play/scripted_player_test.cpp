@@ -58,6 +58,10 @@ TEST(ScriptedPlayer, GivesUpNamingTheDayAndTheScreenWhereNothingMoves) {
   EXPECT_EQ(result.stuck_screen, "root/screens/select_difficult_screen");
   EXPECT_NE(out.str().find("stuck: day 0, screen \"root/screens/select_difficult_screen\""), std::string::npos)
       << out.str();
+  // What the player last did there: it unticked the tips box, once, and found no button after.
+  EXPECT_NE(out.str().find("; last tried: click "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("/checkbox, "), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find(" times in a row"), std::string::npos) << out.str();
   EXPECT_TRUE(result.days.empty());
 }
 

@@ -132,6 +132,17 @@ bool PlayerEyes::delivery_ready() const {
   return false;
 }
 
+bool PlayerEyes::town_has_news() const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::SimpleTown> town = game ? game->get_current_town() : nullptr;
+  if (!town) return false;
+  for (const auto& entry : town->quest_manager().holder_sub_quests()) {
+    const Holder holder = offers_of(town->quest_manager(), entry.first);
+    if (holder.has_new || holder.has_story) return true;
+  }
+  return false;
+}
+
 std::vector<SeenControl> PlayerEyes::map_towns() const {
   std::vector<SeenControl> towns;
   auto* map = dynamic_cast<gv::GlobalMapScreen*>(app_.farm_screen_system().top_screen());

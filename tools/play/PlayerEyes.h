@@ -104,6 +104,9 @@ class PlayerEyes {
   bool large_holder(Holder& out) const;
   // The town of the current farm has a delivery the player holds the items for.
   bool delivery_ready() const;
+  // A giver of the current location's town has something new to say or a story to tell (a
+  // finale the story opens by itself waits there).
+  bool town_has_news() const;
   // Units of an item held on the current farm and in the game's own inventory.
   int held(const std::string& name) const;
   // Every item a delivery's "yes" answer asks for is held.

@@ -1,6 +1,7 @@
 #include "tools/play/SaleChoice.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace play {
@@ -20,6 +21,11 @@ std::pair<int, int> progress(const Counts& asks, const Counts& held) {
     have += std::min(ask.second, count_of(held, ask.first));
   }
   return {asked, have};
+}
+
+// Products lie in the crates: those on the counter, and those named as products are.
+bool takes_room(const std::string& item, const Counts& price) {
+  return price.count(item) > 0 || item.rfind("p_", 0) == 0;
 }
 
 }  // namespace
@@ -42,6 +48,20 @@ Counts choose_sales(const SaleSituation& s) {
     for (size_t i = 0; i < k; ++i) most = std::max(most, count_of(*order[i], item));
     return most;
   };
+  // Goods held back for every delivery at once could fill the crates with none of them done
+  // and leave no room for the day's picking: beyond the next delivery, only those whose
+  // products still fit in the room are held for.
+  auto crated = [&](size_t k) {
+    std::set<std::string> items;
+    for (size_t i = 0; i < k; ++i)
+      for (const auto& ask : *order[i])
+        if (takes_room(ask.first, s.price)) items.insert(ask.first);
+    int units = 0;
+    for (const std::string& item : items) units += kept(k, item);
+    return units;
+  };
+  if (s.room > 0)
+    while (order.size() > 1 && crated(order.size()) > s.room) order.pop_back();
   Counts left, sales;
   int money = s.money;
   auto sell = [&](const std::string& item, int units) {
@@ -55,9 +75,11 @@ Counts choose_sales(const SaleSituation& s) {
     if (surplus > 0) sell(offer.first, surplus);
   }
   // Short of the need: the deliveries furthest from done let go of their goods first, a unit
-  // at a time, the next delivery's last. Of one delivery's goods, those of the item it is
-  // furthest from go first, the dearer first among equals.
-  for (size_t k = order.size(); k-- > 0 && money < s.need;) {
+  // at a time, the next delivery's last and only to go on at all. Of one delivery's goods,
+  // those of the item it is furthest from go first, the dearer first among equals.
+  for (size_t k = order.size(); k-- > 0;) {
+    const int target = k == 0 && s.restart >= 0 ? std::min(s.need, s.restart) : s.need;
+    if (money >= target) continue;
     std::vector<std::string> items;
     for (const auto& offer : s.price)
       if (left[offer.first] > kept(k, offer.first)) items.push_back(offer.first);
@@ -70,7 +92,7 @@ Counts choose_sales(const SaleSituation& s) {
       return count_of(s.price, a) > count_of(s.price, b);
     });
     for (const std::string& item : items)
-      while (money < s.need && left[item] > kept(k, item)) sell(item, 1);
+      while (money < target && left[item] > kept(k, item)) sell(item, 1);
   }
   return sales;
 }

@@ -73,7 +73,7 @@ void ScriptedPlayer::log_(const std::string& line) {
 void ScriptedPlayer::stop_(const std::string& why) {
   if (stopping_) return;
   stopping_ = true;
-  if (!why.empty()) log_(why);
+  if (!why.empty()) log_(result_.stuck ? why + "; " + last_try_text_() : why);
   app_->Shutdown();
 }
 
@@ -87,16 +87,31 @@ bool ScriptedPlayer::click_(const std::string& control) {
 void ScriptedPlayer::click_at_(int x, int y) { click_window_(eyes_->window_point(x, y)); }
 
 void ScriptedPlayer::click_window_(const WindowPoint& at) {
-  if (options_.verbose) {
-    // Controls stand where the game's picture puts them.
-    const WindowPoint on = eyes_->picture_point(at);
-    SeenControl under;
-    for (const SeenControl& c : eyes_->controls())
-      if (c.enabled && on.x >= c.x && on.y >= c.y && on.x < c.x + c.width && on.y < c.y + c.height) under = c;
-    log_("[" + std::to_string(eyes_->now_ms() / 1000.0) + " s] click " + std::to_string(at.x) + "," +
-         std::to_string(at.y) + (under.path.empty() ? "" : " on " + under.path));
-  }
+  // Controls stand where the game's picture puts them.
+  const WindowPoint on = eyes_->picture_point(at);
+  SeenControl under;
+  for (const SeenControl& c : eyes_->controls())
+    if (c.enabled && on.x >= c.x && on.y >= c.y && on.x < c.x + c.width && on.y < c.y + c.height) under = c;
+  const std::string what =
+      "click " + std::to_string(at.x) + "," + std::to_string(at.y) + (under.path.empty() ? "" : " on " + under.path);
+  if (options_.verbose) log_("[" + std::to_string(eyes_->now_ms() / 1000.0) + " s] " + what);
+  note_try_(what);
   hand_->click(at.x, at.y);
+}
+
+void ScriptedPlayer::note_try_(const std::string& what) {
+  last_try_times_ = what == last_try_ ? last_try_times_ + 1 : 1;
+  last_try_ = what;
+  last_try_ms_ = eyes_->now_ms();
+}
+
+std::string ScriptedPlayer::last_try_text_() const {
+  if (last_try_.empty()) return "the player tried nothing yet";
+  std::ostringstream text;
+  text << "last tried: " << last_try_;
+  if (last_try_times_ > 1) text << " (" << last_try_times_ << " times in a row)";
+  text << ", " << (eyes_->now_ms() - last_try_ms_) / 1000 << " s before";
+  return text.str();
 }
 
 void ScriptedPlayer::note_progress_(const std::string& screen) {
@@ -375,6 +390,7 @@ bool ScriptedPlayer::act_in_shop_() {
   if (bouquets_day_ != f.day && eyes_->products() > 0) {
     const WindowPoint crate = eyes_->crate_point();
     if (!crate_hovered_) {
+      note_try_("pointer to the crate");
       hand_->move(crate.x, crate.y);
       crate_hovered_ = true;
       return true;
@@ -384,8 +400,9 @@ bool ScriptedPlayer::act_in_shop_() {
     click_window_(crate);
     return true;
   }
-  // A delivery the crates now hold: to the town with it, once a day.
-  if (town_trip_day_ != f.day && refused_day_ != f.day && eyes_->delivery_ready() && click_("/to_town")) {
+  // A delivery the crates now hold, or news from a giver: to the town, once a day.
+  if (town_trip_day_ != f.day && ((refused_day_ != f.day && eyes_->delivery_ready()) || eyes_->town_has_news()) &&
+      click_("/to_town")) {
     town_trip_day_ = f.day;
     return true;
   }
@@ -580,6 +597,13 @@ int ScriptedPlayer::money_needed_() const {
   return seed * (empty + (missing && empty == 0 ? 1 : 0)) + std::max(0, lacking) * eyes_->water_price() + crate;
 }
 
+int ScriptedPlayer::money_to_go_on_() const {
+  const int day = 3 * eyes_->planted_beds() + 3;
+  const int lacking = std::min(day, eyes_->water() + eyes_->water_room()) - eyes_->water();
+  const int seed = eyes_->planted_beds() == 0 ? eyes_->cheapest_seed_price() : 0;
+  return std::max(0, lacking) * eyes_->water_price() + seed;
+}
+
 bool ScriptedPlayer::act_on_gold_sinks_(const SeenFigures& f, bool well) {
   if (sink_day_ != f.day) sink_tries_ = 0;
   sink_day_ = f.day;
@@ -630,6 +654,7 @@ bool ScriptedPlayer::act_on_water_(const SeenFigures& f) {
   }
   barrel_hovered_day_ = f.day;
   const WindowPoint barrel = eyes_->barrel_point();
+  note_try_("pointer to the barrel");
   hand_->move(barrel.x, barrel.y);
   return true;
 }
@@ -642,6 +667,9 @@ bool ScriptedPlayer::act_on_bouquets_() {
   situation.money = f.money;
   situation.need = money_needed_();
   situation.deliveries = eyes_->deliveries();
+  // Half the crates, as a delivery is meant to fit in: the other half takes the day's picking.
+  situation.room = eyes_->crate_capacity() / 2;
+  situation.restart = money_to_go_on_();
   Counts stock;
   eyes_->crate_stock(stock, situation.price);
   const std::vector<ProductOffer> offers = eyes_->products_for_sale();
@@ -658,6 +686,8 @@ bool ScriptedPlayer::act_on_bouquets_() {
   WindowPoint from, to;
   bool completes = false;
   if (eyes_->next_bouquet_move(keep, from, to, completes)) {
+    note_try_("drag " + std::to_string(from.x) + "," + std::to_string(from.y) + " to " + std::to_string(to.x) + "," +
+              std::to_string(to.y));
     hand_->drag(from.x, from.y, to.x, to.y);
     if (completes) ++result_.bouquets_made;
     return true;

@@ -99,6 +99,9 @@ class ScriptedPlayer {
   bool click_(const std::string& control);
   void click_at_(int x, int y);  // a point of the game's picture
   void click_window_(const WindowPoint& at);
+  // The stuck report names the player's last act: what, how often in a row and how long ago.
+  void note_try_(const std::string& what);
+  std::string last_try_text_() const;
   bool play_field_();
   bool act_on_field_tip_();
   bool act_in_shop_();
@@ -119,6 +122,9 @@ class ScriptedPlayer {
   // kind a delivery asks for where one is sold), one more when a kind asked for grows in no
   // bed, the water the barrels lack for a day and a crate after a day that filled them.
   int money_needed_() const;
+  // The part of it without which the farm cannot go on: the day's water for what grows, a
+  // seed when nothing does.
+  int money_to_go_on_() const;
   bool act_on_replanting_(const SeenFigures& figures, const std::vector<PlayerEyes::Bed>& beds);
   const PlayerEyes::Seed& seed_to_plant_(const std::vector<PlayerEyes::Seed>& seeds) const;
   void note_day_end_();
@@ -175,6 +181,9 @@ class ScriptedPlayer {
   int panel_due_frame_ = 0;     // shop is awaited
   int last_money_seen_ = 0;
   int last_products_seen_ = 0;
+  std::string last_try_;      // the player's last act, its count in a row and its time
+  int last_try_times_ = 0;
+  long long last_try_ms_ = 0;
 };
 
 }  // namespace play

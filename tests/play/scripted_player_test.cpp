@@ -58,9 +58,8 @@ TEST(ScriptedPlayer, GivesUpNamingTheDayAndTheScreenWhereNothingMoves) {
   options.stuck_seconds = 10;
   options.stuck_shot = testing::TempDir() + "stuck_" + std::to_string(getpid()) + ".png";
   const play::PlayResult result = playtest::play_new_game(options, out).result;
-  EXPECT_NE(out.str().find("; last click ["), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("for root/checkbox; window saved to " + options.stuck_shot), std::string::npos)
-      << out.str();
+  EXPECT_NE(out.str().find(" for root/checkbox, "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(" s before; window saved to " + options.stuck_shot), std::string::npos) << out.str();
   std::unique_ptr<Nimb::ImageLib::Image> shot(Nimb::ImageLib::GetImage(options.stuck_shot, false));
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->GetWidth(), 800);
@@ -72,6 +71,10 @@ TEST(ScriptedPlayer, GivesUpNamingTheDayAndTheScreenWhereNothingMoves) {
   EXPECT_EQ(result.stuck_screen, "root/screens/select_difficult_screen");
   EXPECT_NE(out.str().find("stuck: day 0, screen \"root/screens/select_difficult_screen\""), std::string::npos)
       << out.str();
+  // What the player last did there: it unticked the tips box, once, and found no button after.
+  EXPECT_NE(out.str().find("; last tried: click "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("/checkbox, "), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find(" times in a row"), std::string::npos) << out.str();
   EXPECT_TRUE(result.days.empty());
 }
 

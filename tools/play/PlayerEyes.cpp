@@ -51,6 +51,11 @@
 #include "game/shop/ShopControl.h"
 #include "game/shop/SellProductsControl.h"
 #include "game/shop/SellShopVegetation.h"
+#include "game/shop/PriceShopItem.h"
+#include "game/shop/ShopPurchases.h"
+#include "game/hud/WellControl.h"
+#include "game/farm/FarmWell.h"
+#include "game/farm/PowerUps.h"
 #include "game/farm/BouquetItem.h"
 #include "game/towns/BouquetItems.h"
 #include "game/farm/FarmBouquets.h"
@@ -124,6 +129,17 @@ bool PlayerEyes::delivery_ready() const {
   for (const auto& entry : town->quest_manager().holder_sub_quests())
     for (gv::QuestManager::SubQuest* sub : entry.second)
       if (sub && holds_all_of(*sub)) return true;
+  return false;
+}
+
+bool PlayerEyes::town_has_news() const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::SimpleTown> town = game ? game->get_current_town() : nullptr;
+  if (!town) return false;
+  for (const auto& entry : town->quest_manager().holder_sub_quests()) {
+    const Holder holder = offers_of(town->quest_manager(), entry.first);
+    if (holder.has_new || holder.has_story) return true;
+  }
   return false;
 }
 
@@ -275,6 +291,39 @@ FieldView PlayerEyes::field() const {
     if (sum[2] > 0)
       view.targets.push_back({FieldTarget::thirsty, static_cast<int>(sum[0] / sum[2]), static_cast<int>(sum[1] / sum[2])});
   }
+  gv::WellControl* pail = controls->field().well_control();
+  if (pail != nullptr && farm->well() != nullptr && farm->well()->available_water() > 0 &&
+      farm->water_storage().capacity() > water()) {
+    const SeenControl at = seen_control(*pail);
+    view.targets.push_back({FieldTarget::pail, at.centre_x(), at.centre_y()});
+  }
+  // A glowing power-up: the point of its picture nearest the middle of what takes a click.
+  auto add_glowing = [&view](const auto& power_up) {
+    if (power_up.level() <= 0 || power_up.state() != "active") return;
+    const zorel::math::Point2I at = power_up.position();
+    std::vector<zorel::math::Point2I> hits;
+    long sum[2] = {};
+    for (int dy = -100; dy <= 100; dy += 3)
+      for (int dx = -60; dx <= 100; dx += 3) {
+        const zorel::math::Point2I p(at.x() + dx, at.y() + dy);
+        if (!power_up.contains_point(p)) continue;
+        hits.push_back(p);
+        sum[0] += p.x();
+        sum[1] += p.y();
+      }
+    if (hits.empty()) return;
+    const long mx = sum[0] / static_cast<long>(hits.size()), my = sum[1] / static_cast<long>(hits.size());
+    const auto nearest = std::min_element(hits.begin(), hits.end(), [mx, my](const auto& a, const auto& b) {
+      return (a.x() - mx) * (a.x() - mx) + (a.y() - my) * (a.y() - my) <
+             (b.x() - mx) * (b.x() - mx) + (b.y() - my) * (b.y() - my);
+    });
+    view.targets.push_back({FieldTarget::power_up, nearest->x(), nearest->y()});
+  };
+  add_glowing(farm->owl());
+  add_glowing(farm->altar());
+  add_glowing(farm->neptun());
+  add_glowing(farm->horn());
+  add_glowing(farm->clock());
   return view;
 }
 
@@ -453,16 +502,38 @@ void gather_wanted(const zorel::lumora::quests::QuestDialog& dialog, std::map<st
 
 std::map<std::string, int> PlayerEyes::wanted_items() const {
   std::map<std::string, int> wanted;
+  for (const Counts& delivery : deliveries())
+    for (const auto& item : delivery) wanted[item.first] = std::max(wanted[item.first], item.second);
+  return wanted;
+}
+
+std::vector<Counts> PlayerEyes::deliveries() const {
+  std::vector<Counts> asks;
   gv::Game* game = session_.get_game();
-  if (game == nullptr) return wanted;
+  if (game == nullptr) return asks;
   for (const std::string& name : game->enabled_towns()) {
     auto town = game->get_town(name);
     if (!town) continue;
     for (const auto& entry : town->quest_manager().holder_sub_quests())
-      for (gv::QuestManager::SubQuest* sub : entry.second)
+      for (gv::QuestManager::SubQuest* sub : entry.second) {
+        Counts wanted;
         if (sub && sub->dialog()) gather_wanted(*sub->dialog(), wanted);
+        if (!wanted.empty()) asks.push_back(wanted);
+      }
   }
-  return wanted;
+  return asks;
+}
+
+void PlayerEyes::crate_stock(Counts& held, Counts& price) const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  gv::InventoryGroup* group = farm ? farm->inventory().find_group("product") : nullptr;
+  if (group == nullptr) return;
+  for (const auto& list : group->items()) {
+    if (list.second.empty()) continue;
+    held[list.first] += static_cast<int>(list.second.size());
+    price[list.first] = gv::get_sell_price(*list.second.front(), game->get_skills());
+  }
 }
 
 std::vector<SeenControl> PlayerEyes::dialog_answers() const {
@@ -599,18 +670,53 @@ int PlayerEyes::crate_capacity() const {
   return farm ? farm->product_storage_capacity() : 0;
 }
 
-int PlayerEyes::cheapest_seed_price() const {
+Counts PlayerEyes::seed_prices() const {
+  Counts prices;
   gv::Game* game = session_.get_game();
   std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
-  if (!farm) return 0;
-  int cheapest = 0;
+  if (!farm) return prices;
   for (const std::string& name : farm->buy_vegetation_set()) {
     gv::Vegetation plant;
     plant.set_kind(name);
     const int price = gv::get_buy_price(plant, game->get_skills());
-    if (price > 0 && (cheapest == 0 || price < cheapest)) cheapest = price;
+    if (price > 0) prices[name] = price;
   }
+  return prices;
+}
+
+int PlayerEyes::next_crate_price() const {
+  gv::Game* game = session_.get_game();
+  std::shared_ptr<gv::Farm> farm = game ? game->get_current_farm() : nullptr;
+  if (!farm || farm->product_storage().installed_count() >= farm->product_storage().max_level()) return 0;
+  return gv::storage_level_price(*game, farm->product_storage());
+}
+
+int PlayerEyes::cheapest_seed_price() const {
+  int cheapest = 0;
+  for (const auto& seed : seed_prices())
+    if (cheapest == 0 || seed.second < cheapest) cheapest = seed.second;
   return cheapest;
+}
+
+int PlayerEyes::water_price() const {
+  gv::Game* game = session_.get_game();
+  return game && gv::water_gate_open(*game) ? gv::water_unit_price(*game) : 0;
+}
+
+std::vector<PlayerEyes::Offer> PlayerEyes::shop_offers() const {
+  std::vector<Offer> offers;
+  auto* shop = dynamic_cast<gv::ShopScreenFarm*>(app_.farm_screen_system().top_screen());
+  auto* panel = shop ? dynamic_cast<gv::ShopControl*>(shop->shop().control.get()) : nullptr;
+  if (panel == nullptr) return offers;
+  const std::vector<SeenControl> shown = controls();
+  for (const auto& item : panel->items()) {
+    auto* priced = dynamic_cast<gv::PriceShopItem*>(item.get());
+    if (priced == nullptr || priced->is_unavailable() || priced->buy_button() == nullptr) continue;
+    const std::string path = priced->buy_button()->path();
+    for (const SeenControl& seen : shown)
+      if (seen.enabled && seen.width > 0 && seen.path == path) offers.push_back({priced->kind_name(), priced->price(), seen});
+  }
+  return offers;
 }
 
 int PlayerEyes::next_bed_price() const {

@@ -9,6 +9,7 @@
 #include "core/math/Point2.h"
 #include "game/quests/QuestManager.h"
 #include "tools/play/PictureFigures.h"
+#include "tools/play/SaleChoice.h"
 
 namespace zorel {
 namespace screens {
@@ -43,7 +44,9 @@ struct SeenFigures {
 
 // Something on the field worth a click, where the player sees it.
 struct FieldTarget {
-  enum Kind { pest, product, thirsty, prize, quest_item };
+  // pail: the well's pail with water ready and room in the barrels; power_up: a power-up
+  // (the owl too) glowing, which takes a click now.
+  enum Kind { pest, product, thirsty, prize, quest_item, pail, power_up };
   Kind kind = pest;
   int x = 0, y = 0;
 };
@@ -98,6 +101,9 @@ class PlayerEyes {
   bool large_holder(Holder& out) const;
   // The town of the current farm has a delivery the player holds the items for.
   bool delivery_ready() const;
+  // A giver of the current location's town has something new to say or a story to tell (a
+  // finale the story opens by itself waits there).
+  bool town_has_news() const;
   // Units of an item held on the current farm and in the game's own inventory.
   int held(const std::string& name) const;
   // Every item a delivery's "yes" answer asks for is held.
@@ -139,6 +145,10 @@ class PlayerEyes {
   // What the open deliveries of every open town ask for, as the journal lists it: item name
   // and count, the largest ask per item.
   std::map<std::string, int> wanted_items() const;
+  // The same, one entry for each delivery.
+  std::vector<Counts> deliveries() const;
+  // The products in the farm's crates: units of each, and what one fetches on the counter.
+  void crate_stock(Counts& held, Counts& price) const;
   // The answer buttons of the talk's front page, top first (the dialog shows only the answers
   // that may be taken).
   std::vector<SeenControl> dialog_answers() const;
@@ -158,8 +168,22 @@ class PlayerEyes {
   // Products held in the farm's crates, and what the crates hold in all.
   int products() const;
   int crate_capacity() const;
+  // Gold for the farm's next crate; 0 when no more may be had.
+  int next_crate_price() const;
   // The cheapest plant the farm shop offers for an empty bed; 0 when none.
   int cheapest_seed_price() const;
+  // Every plant the farm shop offers for an empty bed, and its price.
+  Counts seed_prices() const;
+  // One unit of water in the farm shop; 0 when the shop sells none.
+  int water_price() const;
+  // In the farm shop: the entries sold at one price through a button on the field (the well,
+  // the power-ups), whose next level is on offer now.
+  struct Offer {
+    std::string kind;  // "well", "owl", "altar", "neptun", "horn", "clock"
+    int price = 0;
+    SeenControl button;
+  };
+  std::vector<Offer> shop_offers() const;
   // Gold (crystals) needed for the next bed of the farm; 0 when none is for sale.
   int next_bed_price() const;
   // Water held on the current farm and the room its barrels have.

@@ -98,10 +98,11 @@ std::string ScriptedPlayer::control_at_(const WindowPoint& at) const {
 
 void ScriptedPlayer::click_window_(const WindowPoint& at) {
   const std::string under = control_at_(at);
-  last_click_ = "[" + std::to_string(eyes_->now_ms() / 1000.0) + " s] " + std::to_string(at.x) + "," +
-                std::to_string(at.y) + (under.empty() ? "" : " on " + under) + (aim_.empty() ? "" : " for " + aim_);
+  const std::string what = "click " + std::to_string(at.x) + "," + std::to_string(at.y) +
+                           (under.empty() ? "" : " on " + under) + (aim_.empty() ? "" : " for " + aim_);
   aim_.clear();
-  if (options_.verbose) log_("click " + last_click_);
+  if (options_.verbose) log_("[" + std::to_string(eyes_->now_ms() / 1000.0) + " s] " + what);
+  note_try_(what);
   hand_->click(at.x, at.y);
 }
 
@@ -114,6 +115,21 @@ void ScriptedPlayer::aim_at_(const PlayerEyes::Holder& holder) {
   aim_ = aim.str();
 }
 
+void ScriptedPlayer::note_try_(const std::string& what) {
+  last_try_times_ = what == last_try_ ? last_try_times_ + 1 : 1;
+  last_try_ = what;
+  last_try_ms_ = eyes_->now_ms();
+}
+
+std::string ScriptedPlayer::last_try_text_() const {
+  if (last_try_.empty()) return "the player tried nothing yet";
+  std::ostringstream text;
+  text << "last tried: " << last_try_;
+  if (last_try_times_ > 1) text << " (" << last_try_times_ << " times in a row)";
+  text << ", " << (eyes_->now_ms() - last_try_ms_) / 1000 << " s before";
+  return text.str();
+}
+
 void ScriptedPlayer::stop_stuck_(const std::string& screen, const std::string& why) {
   const SeenFigures f = eyes_->figures();
   result_.stuck = true;
@@ -121,7 +137,7 @@ void ScriptedPlayer::stop_stuck_(const std::string& screen, const std::string& w
   result_.stuck_screen = screen;
   if (options_.verbose) show_screen_(screen);
   std::string line = "stuck: day " + std::to_string(f.day) + ", screen \"" + screen + "\", " + why;
-  line += "; last click " + (last_click_.empty() ? std::string("none") : last_click_);
+  line += "; " + last_try_text_();
   if (!options_.stuck_shot.empty())
     line += app_->SaveScreenshot(options_.stuck_shot) ? "; window saved to " + options_.stuck_shot
                                                        : "; the window could not be saved to " + options_.stuck_shot;
@@ -173,7 +189,9 @@ void ScriptedPlayer::note_day_end_() {
        << ", medals " << f.medals << ", open quests " << line.quests << ", at " << line.location << "; sold "
        << result_.products_sold << ", bouquets " << result_.bouquets_made << ", deliveries " << result_.deliveries
        << ", beds bought " << result_.beds_bought << ", barrels " << result_.barrels_bought << ", crates "
-       << result_.crates_bought << ", plants sold " << result_.plants_sold << "; resident " << line.resident_bytes / 1024 << " KiB, heap "
+       << result_.crates_bought << ", plants sold " << result_.plants_sold << ", wells " << result_.wells_bought
+       << ", power-ups " << result_.power_ups_bought << "; crates hold " << eyes_->products() << " of "
+       << eyes_->crate_capacity() << "; resident " << line.resident_bytes / 1024 << " KiB, heap "
        << line.heap_bytes / 1024 << " KiB";
   log_(text.str());
   // Under the address sanitizer only: the sites that hold the heap, to tell what grows.
@@ -394,6 +412,7 @@ bool ScriptedPlayer::act_in_shop_() {
   if (bouquets_day_ != f.day && eyes_->products() > 0) {
     const WindowPoint crate = eyes_->crate_point();
     if (!crate_hovered_) {
+      note_try_("pointer to the crate");
       hand_->move(crate.x, crate.y);
       crate_hovered_ = true;
       return true;
@@ -403,8 +422,9 @@ bool ScriptedPlayer::act_in_shop_() {
     click_window_(crate);
     return true;
   }
-  // A delivery the crates now hold: to the town with it, once a day.
-  if (town_trip_day_ != f.day && refused_day_ != f.day && eyes_->delivery_ready() && click_("/to_town")) {
+  // A delivery the crates now hold, or news from a giver: to the town, once a day.
+  if (town_trip_day_ != f.day && ((refused_day_ != f.day && eyes_->delivery_ready()) || eyes_->town_has_news()) &&
+      click_("/to_town")) {
     town_trip_day_ = f.day;
     return true;
   }
@@ -434,6 +454,8 @@ bool ScriptedPlayer::act_in_shop_() {
   }
   // The day's water before new beds and seeds: a plant left dry dies, and what it cost with it.
   if (act_on_water_(f)) return true;
+  // A well pays for itself in a few days of water not bought.
+  if (act_on_gold_sinks_(f, true)) return true;
   const int bed = eyes_->next_bed_price();
   const bool bed_affordable = bed > 0 && f.money >= bed + eyes_->cheapest_seed_price();
   // The faint bed under the pointer shows its own "buy" button, which opens the panel.
@@ -470,6 +492,7 @@ bool ScriptedPlayer::act_in_shop_() {
   }
   if (act_on_replanting_(f, beds)) return true;
   if (act_on_storages_(f)) return true;
+  if (act_on_gold_sinks_(f, false)) return true;
   if (eyes_->planted_beds() > 0) return click_("/start_day");
   return false;
 }
@@ -497,15 +520,22 @@ bool grows_into(const std::string& plant, const std::string& kind, int tier) {
 
 }  // namespace
 
+std::vector<std::pair<std::string, int>> ScriptedPlayer::asked_() const {
+  std::vector<std::pair<std::string, int>> asked;
+  for (const auto& wanted : eyes_->wanted_items()) {
+    std::string kind;
+    int tier = 0;
+    if (product_kind(wanted.first, kind, tier) && eyes_->held(wanted.first) < wanted.second)
+      asked.push_back({kind, tier});
+  }
+  return asked;
+}
+
 // The kind a delivery asks for (at any tier, still short of the count) that the farm grows
 // least of; with none asked for, the last (newest) one within the money.
 const PlayerEyes::Seed& ScriptedPlayer::seed_to_plant_(const std::vector<PlayerEyes::Seed>& seeds) const {
   std::set<std::string> asked;
-  for (const auto& wanted : eyes_->wanted_items()) {
-    std::string kind;
-    int tier = 0;
-    if (product_kind(wanted.first, kind, tier) && eyes_->held(wanted.first) < wanted.second) asked.insert(kind);
-  }
+  for (const auto& a : asked_()) asked.insert(a.first);
   const PlayerEyes::Seed* best = &seeds.back();
   int fewest = -1;
   for (const PlayerEyes::Seed& seed : seeds) {
@@ -520,30 +550,21 @@ const PlayerEyes::Seed& ScriptedPlayer::seed_to_plant_(const std::vector<PlayerE
 }
 
 
-// Every bed planted, and a delivery asks for a product no plant of the farm bears or will
-// bear once watered (the plants that bore it have grown past it): a plant that serves no
-// delivery is sold, once a day, and its bed takes the first tier of the kind asked for.
+// Every bed planted, and a delivery is still short of a product whose seed this shop sells:
+// a plant that serves no delivery (one that grew past the tier asked for, or of a kind no
+// one asks for) is sold, once a day, and its bed takes the first tier of the kind asked for.
 bool ScriptedPlayer::act_on_replanting_(const SeenFigures& f, const std::vector<PlayerEyes::Bed>& beds) {
   if (replant_day_ == f.day || f.money < 2 * eyes_->cheapest_seed_price()) return false;
-  std::vector<std::pair<std::string, int>> asked;  // kind and tier of each product still wanted
-  for (const auto& wanted : eyes_->wanted_items()) {
-    std::string kind;
-    int tier = 0;
-    if (product_kind(wanted.first, kind, tier) && eyes_->held(wanted.first) < wanted.second)
-      asked.push_back({kind, tier});
-  }
+  const std::vector<std::pair<std::string, int>> asked = asked_();
   auto serves = [&asked](const std::string& plant) {
     for (const auto& a : asked)
       if (grows_into(plant, a.first, a.second)) return true;
     return false;
   };
-  bool missing = false;
-  for (const auto& a : asked) {
-    bool grown = false;
-    for (const PlayerEyes::Bed& bed : beds) grown = grown || grows_into(bed.plant, a.first, a.second);
-    missing = missing || !grown;
-  }
-  if (!missing) return false;
+  const Counts seeds = eyes_->seed_prices();
+  bool sown_here = false;
+  for (const auto& a : asked) sown_here = sown_here || seeds.count(a.first) > 0;
+  if (!sown_here) return false;
   for (const PlayerEyes::Bed& bed : beds)
     if (!bed.plant.empty() && !serves(bed.plant)) {
       replant_day_ = f.day;
@@ -577,6 +598,55 @@ bool ScriptedPlayer::act_on_storages_(const SeenFigures& f) {
   return false;
 }
 
+int ScriptedPlayer::money_needed_() const {
+  const Counts prices = eyes_->seed_prices();
+  const std::vector<std::pair<std::string, int>> asked = asked_();
+  int seed = 0;
+  bool missing = false;
+  for (const auto& a : asked) {
+    const auto price = prices.find(a.first);
+    if (price == prices.end()) continue;
+    if (seed == 0 || price->second < seed) seed = price->second;
+    bool grown = false;
+    for (const PlayerEyes::Bed& bed : eyes_->built_beds()) grown = grown || grows_into(bed.plant, a.first, a.second);
+    missing = missing || !grown;
+  }
+  if (seed == 0) seed = eyes_->cheapest_seed_price();
+  const int empty = eyes_->empty_beds();
+  const int lacking = std::min(day_water_(), eyes_->water() + eyes_->water_room()) - eyes_->water();
+  // Crates that were full at the day's end hold up the picking: another one is wanted.
+  const int crate = full_crates_day_ == eyes_->figures().day ? eyes_->next_crate_price() : 0;
+  return seed * (empty + (missing && empty == 0 ? 1 : 0)) + std::max(0, lacking) * eyes_->water_price() + crate;
+}
+
+int ScriptedPlayer::money_to_go_on_() const {
+  const int day = 3 * eyes_->planted_beds() + 3;
+  const int lacking = std::min(day, eyes_->water() + eyes_->water_room()) - eyes_->water();
+  const int seed = eyes_->planted_beds() == 0 ? eyes_->cheapest_seed_price() : 0;
+  return std::max(0, lacking) * eyes_->water_price() + seed;
+}
+
+bool ScriptedPlayer::act_on_gold_sinks_(const SeenFigures& f, bool well) {
+  if (sink_day_ != f.day) sink_tries_ = 0;
+  sink_day_ = f.day;
+  if (sink_tries_ >= 6) return false;
+  // Kept back: what tomorrow needs and a seed; for a power-up also a day's water and the
+  // next bed, which earns its keep (a well brings its own water).
+  int reserve = money_needed_() + eyes_->cheapest_seed_price();
+  if (!well) reserve += day_water_() * eyes_->water_price() + eyes_->next_bed_price();
+  const PlayerEyes::Offer* best = nullptr;
+  const std::vector<PlayerEyes::Offer> offers = eyes_->shop_offers();
+  for (const PlayerEyes::Offer& offer : offers)
+    if ((offer.kind == "well") == well && f.money >= offer.price + reserve && (!best || offer.price < best->price))
+      best = &offer;
+  if (best == nullptr) return false;
+  ++sink_tries_;
+  buying_ = well ? &result_.wells_bought : &result_.power_ups_bought;
+  click_at_(best->button.centre_x(), best->button.centre_y());
+  expect_panel_();
+  return true;
+}
+
 int ScriptedPlayer::day_water_() const { return 3 * (eyes_->planted_beds() + eyes_->empty_beds()) + 3; }
 
 bool ScriptedPlayer::act_on_water_(const SeenFigures& f) {
@@ -606,23 +676,46 @@ bool ScriptedPlayer::act_on_water_(const SeenFigures& f) {
   }
   barrel_hovered_day_ = f.day;
   const WindowPoint barrel = eyes_->barrel_point();
+  note_try_("pointer to the barrel");
   hand_->move(barrel.x, barrel.y);
   return true;
 }
 
 bool ScriptedPlayer::act_on_bouquets_() {
-  if (result_.money_before_sale < 0) result_.money_before_sale = eyes_->figures().money;
-  const std::map<std::string, int> keep = eyes_->wanted_items();
+  const SeenFigures f = eyes_->figures();
+  if (result_.money_before_sale < 0) result_.money_before_sale = f.money;
+  // What to sell, and so what to keep back from the bouquets too.
+  SaleSituation situation;
+  situation.money = f.money;
+  situation.need = money_needed_();
+  situation.deliveries = eyes_->deliveries();
+  // Half the crates, as a delivery is meant to fit in: the other half takes the day's picking.
+  situation.room = eyes_->crate_capacity() / 2;
+  situation.restart = money_to_go_on_();
+  Counts stock;
+  eyes_->crate_stock(stock, situation.price);
+  const std::vector<ProductOffer> offers = eyes_->products_for_sale();
+  for (const ProductOffer& offer : offers) situation.held[offer.product] = offer.held;
+  for (const Counts& delivery : situation.deliveries)
+    for (const auto& item : delivery)
+      if (situation.held.count(item.first) == 0) situation.held[item.first] = eyes_->held(item.first);
+  const Counts sales = choose_sales(situation);
+  std::map<std::string, int> keep;
+  for (const ProductOffer& offer : offers) {
+    const auto sold = sales.find(offer.product);
+    keep[offer.product] = offer.held - (sold == sales.end() ? 0 : sold->second);
+  }
   WindowPoint from, to;
   bool completes = false;
   if (eyes_->next_bouquet_move(keep, from, to, completes)) {
+    note_try_("drag " + std::to_string(from.x) + "," + std::to_string(from.y) + " to " + std::to_string(to.x) + "," +
+              std::to_string(to.y));
     hand_->drag(from.x, from.y, to.x, to.y);
     if (completes) ++result_.bouquets_made;
     return true;
   }
-  for (const ProductOffer& offer : eyes_->products_for_sale()) {
-    const auto kept = keep.find(offer.product);
-    const int held_back = kept == keep.end() ? 0 : kept->second;
+  for (const ProductOffer& offer : offers) {
+    const int held_back = keep[offer.product];
     if (offer.held <= held_back) continue;
     if (held_back == 0 && offer.sell_all.width > 0) {
       result_.products_sold += offer.held;

@@ -78,6 +78,8 @@ struct PlayResult {
   int barrels_bought = 0;
   int crates_bought = 0;
   int plants_sold = 0;        // plants sold back to make room for a kind a delivery asks for
+  int wells_bought = 0;
+  int power_ups_bought = 0;    // levels of the owl, the altar, the statue, the horn, the clock
   int field_tips = 0;          // clicks on the field through a tip without a close button
   int money_before_sale = -1;  // on the first bouquets screen, as it opened
   int money_after_sale = -1;   // as the player left it
@@ -98,6 +100,9 @@ class ScriptedPlayer {
   bool click_(const std::string& control);
   void click_at_(int x, int y);  // a point of the game's picture
   void click_window_(const WindowPoint& at);
+  // The stuck report names the player's last act: what, how often in a row and how long ago.
+  void note_try_(const std::string& what);
+  std::string last_try_text_() const;
   bool play_field_();
   bool act_on_field_tip_();
   bool act_in_shop_();
@@ -110,6 +115,17 @@ class ScriptedPlayer {
   // A day's water for every bed: three waterings a plant, and a few to spare.
   int day_water_() const;
   bool act_on_storages_(const SeenFigures& figures);
+  // The well, then the power-ups, with what money is left over: `well` says which.
+  bool act_on_gold_sinks_(const SeenFigures& figures, bool well);
+  // The products a delivery asks for and is still short of: kind and tier of each.
+  std::vector<std::pair<std::string, int>> asked_() const;
+  // The gold the player means to spend before the next day: a seed for each empty bed (of a
+  // kind a delivery asks for where one is sold), one more when a kind asked for grows in no
+  // bed, the water the barrels lack for a day and a crate after a day that filled them.
+  int money_needed_() const;
+  // The part of it without which the farm cannot go on: the day's water for what grows, a
+  // seed when nothing does.
+  int money_to_go_on_() const;
   bool act_on_replanting_(const SeenFigures& figures, const std::vector<PlayerEyes::Bed>& beds);
   const PlayerEyes::Seed& seed_to_plant_(const std::vector<PlayerEyes::Seed>& seeds) const;
   void note_day_end_();
@@ -140,7 +156,6 @@ class ScriptedPlayer {
   int round_day_ = 0;
   std::string last_signature_;
   std::string aim_;         // what the next click is meant for
-  std::string last_click_;  // when and where the last click went, and what it was for
   std::string last_screen_;
   int last_day_logged_ = 0;
   int day_running_ = 0;
@@ -165,11 +180,16 @@ class ScriptedPlayer {
   int water_tries_day_ = -1;  // the day, and the clicks on "Buy water" made that day
   int water_tries_ = 0;
   int replant_day_ = -1;      // the day a plant was last sold to make room for another kind
+  int sink_day_ = -1;         // the day, and the clicks on a well's or power-up's button made
+  int sink_tries_ = 0;        // that day (a button whose panel does not open is no offer)
   bool selling_ = false;      // the sale panel open now was asked for
   long long panel_due_ms_ = 0;  // until then, and that many frames drawn, a pop-up of the
   int panel_due_frame_ = 0;     // shop is awaited
   int last_money_seen_ = 0;
   int last_products_seen_ = 0;
+  std::string last_try_;      // the player's last act, its count in a row and its time
+  int last_try_times_ = 0;
+  long long last_try_ms_ = 0;
 };
 
 }  // namespace play

@@ -45,15 +45,20 @@ class PlainGLQuads {
 
   const platform::GLFunctions& gl() const { return context_->gl(); }
 
-  // A texture of 0xAARRGGBB pixels, sampled by nearest texel.
-  uint32_t Texture(const uint32_t* px, int w, int h) {
+  // A texture of 0xAARRGGBB pixels, sampled by nearest texel, or filtered between the four
+  // nearest and clamped at its edges as the engine samples its 3-D drawing.
+  uint32_t Texture(const uint32_t* px, int w, int h, bool filtered = false) {
     const platform::GLFunctions& gl = context_->gl();
     GLuint t = 0;
     gl.GenTextures(1, &t);
     gl.BindTexture(GL_TEXTURE_2D, t);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
+    if (filtered) {
+      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, px);
     return t;
   }

@@ -12,11 +12,17 @@ namespace bench {
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> seconds;
+  std::map<std::string, double> cpuSeconds;  // as the benchmark measures CPU (see MeasureProcessCPUTime)
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) {
+        seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+        cpuSeconds[r.benchmark_name()] = r.GetAdjustedCPUTime();
+      }
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
         seconds[r.run_name.str()] = r.GetAdjustedRealTime();
+        cpuSeconds[r.run_name.str()] = r.GetAdjustedCPUTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }

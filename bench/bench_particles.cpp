@@ -180,7 +180,9 @@ void Yardstick_PixmanAdd(benchmark::State& state) {
 }
 
 // The same quads with plain OpenGL: gathered into one buffer and added in one draw, the frame
-// finished by the driver as the engine's is.
+// finished by the driver as the engine's is. Each quad lies where the engine puts it, centred on
+// its particle's own (fractional) place, and its texels are filtered as the engine's 3-D drawing
+// filters them (linear, clamped), so that both draw the same pixels.
 void Yardstick_PlainGLOneDraw(benchmark::State& state) {
   bench::PlainGLQuads plain;
   if (!plain.Make(kW, kH)) {
@@ -188,17 +190,19 @@ void Yardstick_PlainGLOneDraw(benchmark::State& state) {
     return;
   }
   Field field;
-  const std::vector<std::pair<int, int>> places = Places(field);
+  std::vector<std::pair<float, float>> places;
+  for (ParticleSystem* system : field.systems)
+    for (int i = 0; i < system->particle_count(); ++i)
+      places.emplace_back(system->particle(i).x - kSprite / 2.0f, system->particle(i).y - kSprite / 2.0f);
   const std::vector<uint32_t> glow = Glow();
-  const uint32_t sprite = plain.Texture(glow.data(), kSprite, kSprite);
+  const uint32_t sprite = plain.Texture(glow.data(), kSprite, kSprite, true);
   plain.gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_SRC_ALPHA, GL_ONE);
   plain.gl().BindTexture(GL_TEXTURE_2D, sprite);
   plain.SetColor(1.0f, 0.8f, 0.3f, 0.8f);
   std::vector<float> v;
   for (auto _ : state) {
     v.clear();
-    for (const auto& p : places)
-      bench::PlainGLQuads::Quad(&v, float(p.first), float(p.second), kSprite, kSprite, 0, 0, 1, 1);
+    for (const auto& p : places) bench::PlainGLQuads::Quad(&v, p.first, p.second, kSprite, kSprite, 0, 0, 1, 1);
     plain.Upload(v);
     plain.gl().DrawArrays(GL_TRIANGLES, 0, GLsizei(places.size() * 6));
     plain.gl().Finish();
@@ -210,22 +214,26 @@ void Yardstick_PlainGLOneDraw(benchmark::State& state) {
 
 BENCHMARK(Particles_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(Particles_SoftwareScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(Particles_OpenGL)->Unit(benchmark::kMillisecond);
+// The driver draws on threads of its own: the CPU figure is the whole process's.
+BENCHMARK(Particles_OpenGL)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(Yardstick_PixmanAdd)->Unit(benchmark::kMillisecond);
-BENCHMARK(Yardstick_PlainGLOneDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(Yardstick_PlainGLOneDraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nengine time / yardstick time for 50,000 additive sprites (below 1: the engine is faster)\n");
+  std::printf("  %-36s / %-36s %6s %6s\n", "", "", "wall", "CPU");
   const char* const pairs[][2] = {{"Particles_Software", "Yardstick_PixmanAdd"},
                                   {"Particles_SoftwareScreen", "Yardstick_PixmanAdd"},
-                                  {"Particles_OpenGL", "Yardstick_PlainGLOneDraw"}};
+                                  {"Particles_OpenGL/process_time", "Yardstick_PlainGLOneDraw/process_time"}};
   for (const auto& pair : pairs) {
     const auto engine = reporter.seconds.find(pair[0]), yardstick = reporter.seconds.find(pair[1]);
-    if (engine != reporter.seconds.end() && yardstick != reporter.seconds.end() && yardstick->second > 0)
-      std::printf("  %-20s / %-26s %.2f\n", pair[0], pair[1], engine->second / yardstick->second);
+    if (engine == reporter.seconds.end() || yardstick == reporter.seconds.end() || yardstick->second <= 0) continue;
+    const double cpuYardstick = reporter.cpuSeconds[pair[1]];
+    std::printf("  %-36s / %-36s %6.2f %6.2f\n", pair[0], pair[1], engine->second / yardstick->second,
+                cpuYardstick > 0 ? reporter.cpuSeconds[pair[0]] / cpuYardstick : 0.0);
   }
   benchmark::Shutdown();
   return 0;

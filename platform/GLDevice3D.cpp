@@ -89,6 +89,24 @@ constexpr size_t kHeldBytesLimit = size_t(1) << 20;
 constexpr size_t kStraightBytes = size_t(64) << 10;
 // The stream buffer of user-pointer vertices: a few frames of a busy screen.
 constexpr size_t kUpBufferBytes = size_t(4) << 20;
+
+// Whether every triangle of a list has one colour at all three corners (or the vertices carry
+// no colour): then the colour need not be interpolated across its pixels, and taking it as it
+// stands gives the same value the interpolation would.
+bool EachTriangleOneColour(const uint8_t* vertices, uint32_t count, uint32_t stride, uint32_t fvf) {
+  if (!(fvf & kFvfDiffuse)) return true;
+  const size_t at = (fvf & kFvfXyzRhw) ? 16 : 12;
+  auto colour = [&](uint32_t i) {
+    uint32_t c;
+    std::memcpy(&c, vertices + size_t(i) * stride + at, sizeof c);
+    return c;
+  };
+  for (uint32_t i = 0; i + 2 < count; i += 3) {
+    const uint32_t c = colour(i);
+    if (colour(i + 1) != c || colour(i + 2) != c) return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool GLRecordedStates3D::operator==(const GLRecordedStates3D& o) const {
@@ -169,8 +187,8 @@ bool GLDevice3D::Realize(std::string* error) {
   // The program of the starting states is built now, so that a driver without the shading
   // language the device needs is found before anything is drawn.
   GLProgram3D first;
-  if (!first.Build(gl, ShaderKey(true), error)) return false;
-  mPrograms.emplace(ShaderKey(true), first);
+  if (!first.Build(gl, ShaderKey(true, false), error)) return false;
+  mPrograms.emplace(ShaderKey(true, false), first);
   gl.GenVertexArrays(1, &mVertexArray);
   gl.GenBuffers(1, &mUpBuffer);
   gl.GenSamplers(kStages3D, mSamplers.data());
@@ -511,15 +529,25 @@ int64_t GLDevice3D::StreamVertices(const void* vertices, size_t bytes, uint32_t 
   // Whole vertices from the buffer's start, so that one pointing of the inputs serves every
   // batch of a layout.
   size_t start = (mUpUsed + stride - 1) / stride * stride;
-  if (mUpUsed == 0 || start + bytes > kUpBufferBytes) {
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::max(bytes, kUpBufferBytes)), nullptr, GL_STREAM_DRAW);
+  // Until the buffer is first full, nothing drawn before lies in the range written and the
+  // driver need not look for draws still reading it.
+  GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
+  if (bytes > mUpSize) {
+    mUpSize = std::max(bytes, kUpBufferBytes);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mUpSize), nullptr, GL_STREAM_DRAW);
     start = 0;
+    mUpWrapped = false;
+  } else if (start + bytes > mUpSize) {
+    // A full buffer is written again from its start rather than given new storage, which a
+    // software driver clears byte by byte each time. The ranges written over may still be read
+    // by draws not finished: from now on the driver is left to keep them apart.
+    start = 0;
+    mUpWrapped = true;
   }
-  // Nothing drawn before lies in the range written: the driver need not wait for those draws.
-  void* to = gl.MapBufferRange(GL_ARRAY_BUFFER, GLintptr(start), GLsizeiptr(bytes),
-                               GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  if (mUpWrapped) access &= ~GLbitfield(GL_MAP_UNSYNCHRONIZED_BIT);
+  void* to = gl.MapBufferRange(GL_ARRAY_BUFFER, GLintptr(start), GLsizeiptr(bytes), access);
   if (!to) {
-    mUpUsed = 0;
+    mUpUsed = mUpSize = 0;  // new storage next time
     return -1;
   }
   std::memcpy(to, vertices, bytes);
@@ -611,7 +639,7 @@ bool AlphaTestDecidesPixels(const std::array<uint32_t, kRenderStateLimit>& rs) {
 
 }  // namespace
 
-GLShaderKey3D GLDevice3D::ShaderKey(bool pretransformed) const {
+GLShaderKey3D GLDevice3D::ShaderKey(bool pretransformed, bool flatDiffuse) const {
   GLShaderKey3D key;
   auto& k = key.values;
   const auto& rs = mState.renderStates;
@@ -631,6 +659,7 @@ GLShaderKey3D GLDevice3D::ShaderKey(bool pretransformed) const {
       k[alpha + 1] = int(st[kTssAlphaArg1] & 0xF), k[alpha + 2] = int(st[kTssAlphaArg2] & 0xF), k[alpha + 3] = bound;
   }
   k[GLShaderKey3D::kPretransformed] = pretransformed ? 1 : 0;
+  k[GLShaderKey3D::kFlatDiffuse] = flatDiffuse ? 1 : 0;
   if (AlphaTestDecidesPixels(rs)) k[GLShaderKey3D::kAlphaTestOn] = 1, k[GLShaderKey3D::kAlphaFunc] = int(rs[kRsAlphaFunc]);
   // Fog is worked out from depth, which pixel positions do not carry; such vertices stay clear.
   if (rs[kRsFogEnable] != 0 && !pretransformed)
@@ -666,14 +695,16 @@ bool Differs(const T& a, const T& b) {
 
 }  // namespace
 
-bool GLDevice3D::ApplyState(bool pretransformed) {
+bool GLDevice3D::ApplyState(bool pretransformed, bool flatDiffuse) {
   // OpenGL holds these states already (the last draw had them): nothing is sent again.
-  if (mStateApplied && mAppliedPretransformed == pretransformed && mState == mAppliedState) return true;
+  if (mStateApplied && mAppliedPretransformed == pretransformed && mAppliedFlatDiffuse == flatDiffuse &&
+      mState == mAppliedState)
+    return true;
   // After anything else touched OpenGL's bindings, every state is sent; otherwise only what
   // changed since the last draw (most often only the texture).
   const bool all = !mStateApplied;
   mStateApplied = false;
-  GLProgram3D* program = ProgramFor(ShaderKey(pretransformed));
+  GLProgram3D* program = ProgramFor(ShaderKey(pretransformed, flatDiffuse));
   if (!program) return false;
   ApplyTarget(pretransformed, all);
   ApplyBlendAndFaces(all);
@@ -685,6 +716,7 @@ bool GLDevice3D::ApplyState(bool pretransformed) {
   ApplyStages(all);
   mStateApplied = true;
   mAppliedPretransformed = pretransformed;
+  mAppliedFlatDiffuse = flatDiffuse;
   mAppliedState = mState;
   return true;
 }
@@ -816,18 +848,20 @@ void GLDevice3D::DrawHeldTriangles() {
   std::swap(mState, mHeldState);
   const uint32_t vertices = uint32_t(held.size() / mHeldStride);
   const int64_t first = StreamVertices(held.data(), held.size(), mHeldStride);
-  if (first >= 0 && ApplyState((mState.fvf & kFvfXyzRhw) != 0)) gl.DrawArrays(GL_TRIANGLES, GLint(first), GLsizei(vertices));
+  const bool flat = EachTriangleOneColour(held.data(), vertices, mHeldStride, mState.fvf);
+  if (first >= 0 && ApplyState((mState.fvf & kFvfXyzRhw) != 0, flat))
+    gl.DrawArrays(GL_TRIANGLES, GLint(first), GLsizei(vertices));
   std::swap(mState, mHeldState);
   mHeldState.textures = {};
   held.clear();
   if (mHeld.empty()) mHeld.swap(held);  // the storage is kept for the next batch
 }
 
-Result3D GLDevice3D::Draw(Primitive3D type, uint32_t firstVertex, uint32_t primitiveCount) {
+Result3D GLDevice3D::Draw(Primitive3D type, uint32_t firstVertex, uint32_t primitiveCount, bool flatDiffuse) {
   uint32_t count = 0;
   GLenum mode = GL_TRIANGLES;
   if (!VertexCount(type, primitiveCount, &count, &mode)) return kErrInvalidCall3D;
-  if (!ApplyState((mState.fvf & kFvfXyzRhw) != 0)) return kErrInvalidCall3D;
+  if (!ApplyState((mState.fvf & kFvfXyzRhw) != 0, flatDiffuse)) return kErrInvalidCall3D;
   gl.DrawArrays(mode, GLint(firstVertex), GLsizei(count));
   return CheckGL();
 }
@@ -845,7 +879,7 @@ Result3D GLDevice3D::DrawPrimitive(Primitive3D type, uint32_t startVertex, uint3
   gl.BindBuffer(GL_ARRAY_BUFFER, mStream->BufferName());
   mUpLayoutFvf = mUpLayoutStride = 0;  // the inputs point into the vertex buffer now
   if (!BindVertexLayout(mStreamOffset, mStreamStride)) return kErrInvalidCall3D;
-  return Draw(type, startVertex, primitiveCount);
+  return Draw(type, startVertex, primitiveCount, false);
 }
 
 Result3D GLDevice3D::DrawPrimitiveUP(Primitive3D type, uint32_t primitiveCount, const void* vertices,
@@ -865,7 +899,8 @@ Result3D GLDevice3D::DrawPrimitiveUP(Primitive3D type, uint32_t primitiveCount, 
     if (mHeld.empty()) {
       // The first triangles of a batch are checked for what the draw will need; the others
       // have the same states and layout.
-      if (!LayoutFits(stride) || !ProgramFor(ShaderKey((mState.fvf & kFvfXyzRhw) != 0))) return kErrInvalidCall3D;
+      if (!LayoutFits(stride) || !ProgramFor(ShaderKey((mState.fvf & kFvfXyzRhw) != 0, false)))
+        return kErrInvalidCall3D;
       mHeldState = mState, mHeldStride = stride;
     }
     // Pixel positions wholly outside what the draw may reach draw nothing.
@@ -884,7 +919,9 @@ Result3D GLDevice3D::DrawPrimitiveUP(Primitive3D type, uint32_t primitiveCount, 
   if (!MakeCurrent()) return kErrDeviceLost3D;
   DrawHeldTriangles();
   const int64_t first = StreamVertices(vertices, size_t(count) * stride, stride);
-  Result3D r = first >= 0 ? Draw(type, uint32_t(first), primitiveCount) : kErrInvalidCall3D;
+  const bool flat =
+      mode == GL_TRIANGLES && EachTriangleOneColour(static_cast<const uint8_t*>(vertices), count, stride, mState.fvf);
+  Result3D r = first >= 0 ? Draw(type, uint32_t(first), primitiveCount, flat) : kErrInvalidCall3D;
   // A user-pointer draw leaves no stream behind.
   mStream.reset();
   mStreamOffset = mStreamStride = 0;

@@ -98,14 +98,15 @@ class GLVertexBuffer3D : public VertexBuffer3D, public std::enable_shared_from_t
 
 // The states a program is built for. Its pixel shader: each stage's colour and alpha operation
 // with its two arguments and whether a texture is bound, the alpha test's switch and
-// comparison, and the fog formula. Its vertex shader: whether positions come already in pixels,
+// comparison, and the fog formula; whether the vertex colour is taken from the triangle's first
+// corner rather than interpolated. Its vertex shader: whether positions come already in pixels,
 // and each stage's texture-coordinate set and whether its matrix moves them, so that vertices in
 // pixels with plain coordinates go through a shader of a few instructions. States that cannot
 // change a pixel are left at zero, so they make no new program.
 struct GLShaderKey3D {
   enum Slot {
     kColor0 = 0, kAlpha0 = 4, kColor1 = 8, kAlpha1 = 12, kAlphaTestOn = 16, kAlphaFunc = 17, kFog = 18,
-    kPretransformed = 19, kTexCoordIndex = 20, kTexTransform = 22, kSlots = 24
+    kPretransformed = 19, kTexCoordIndex = 20, kTexTransform = 22, kFlatDiffuse = 24, kSlots = 25
   };
   std::array<int, kSlots> values{};
   bool operator<(const GLShaderKey3D& o) const { return values < o.values; }
@@ -209,7 +210,8 @@ class GLDevice3D : public Device3D {
   bool WhollyCut(const uint8_t* vertices, uint32_t count, uint32_t stride) const;
   // Sets the OpenGL states a draw depends on from the recorded states, sending only what
   // differs from what the last draw sent; false when the program for them cannot be built.
-  bool ApplyState(bool pretransformed);
+  // flatDiffuse: every triangle drawn has one colour at its corners.
+  bool ApplyState(bool pretransformed, bool flatDiffuse);
   // The parts of it: the target and its viewport, blending and faces, the uniforms of the
   // program in use, the textures and samplers of the stages. `all` sends them whatever the
   // last draw sent.
@@ -218,7 +220,7 @@ class GLDevice3D : public Device3D {
   void ApplyUniforms(GLProgram3D& program, bool pretransformed);
   void ApplyStages(bool all);
   // The states the pixel shader depends on, as the current ones stand.
-  GLShaderKey3D ShaderKey(bool pretransformed) const;
+  GLShaderKey3D ShaderKey(bool pretransformed, bool flatDiffuse) const;
   // The program built for those states, built on first use; null when it cannot be built.
   GLProgram3D* ProgramFor(const GLShaderKey3D& key);
   // Points the vertex inputs at the bound array buffer; false for a layout it cannot draw.
@@ -228,7 +230,7 @@ class GLDevice3D : public Device3D {
   // the layout cannot be drawn. Nothing drawn from the buffer is written over: a full buffer
   // is given up to the driver and a new one begun.
   int64_t StreamVertices(const void* vertices, size_t bytes, uint32_t stride);
-  Result3D Draw(Primitive3D type, uint32_t firstVertex, uint32_t primitiveCount);
+  Result3D Draw(Primitive3D type, uint32_t firstVertex, uint32_t primitiveCount, bool flatDiffuse);
   Result3D CheckGL();
   // True when vertices of this stride hold everything the vertex format names.
   bool LayoutFits(uint32_t stride) const;
@@ -249,6 +251,8 @@ class GLDevice3D : public Device3D {
   uint32_t mVertexArray = 0;
   uint32_t mUpBuffer = 0;  // vertices of user-pointer draws, one after another
   size_t mUpUsed = 0;      // bytes of it written since it was last begun
+  size_t mUpSize = 0;      // the size of its storage (0: none yet)
+  bool mUpWrapped = false; // written again from its start since its storage was made
   // The layout the vertex inputs point at in mUpBuffer from its start (0: none).
   uint32_t mUpLayoutFvf = 0, mUpLayoutStride = 0;
   std::array<uint32_t, kStages3D> mSamplers{};
@@ -272,6 +276,7 @@ class GLDevice3D : public Device3D {
   GLRecordedStates3D mAppliedState;  // what OpenGL holds, when mStateApplied
   bool mStateApplied = false;
   bool mAppliedPretransformed = false;
+  bool mAppliedFlatDiffuse = false;
   uint32_t mAppliedProgram = 0;  // the program in use, 0 when not known
   std::vector<uint32_t> mFrame;  // a frame read back for a window without a context
 };

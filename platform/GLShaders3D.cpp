@@ -5,7 +5,8 @@
 // operations, alpha test, fog, position kind and coordinate sets that is drawn with: those
 // states are constants in its source, so the compiler drops every branch they decide and no
 // pixel or vertex tests them (vertices already in pixels, the sprites and particles, run a
-// handful of instructions).
+// handful of instructions). Triangles of one colour each (sprites, glyphs, particles) take
+// their colour flat: a software rasterizer then spends nothing on it per pixel.
 #include <string>
 
 #include "platform/GLDevice3D.h"
@@ -31,7 +32,11 @@ uniform int uRangeFog;
 const ivec2 kTexCoordIndex = TEX_COORD_INDEX;
 const ivec2 kTexTransform = TEX_TRANSFORM;  // 1: the stage's matrix moves its coordinates
 
+#if FLAT_DIFFUSE
+flat out vec4 vDiffuse;
+#else
 out vec4 vDiffuse;
+#endif
 out vec2 vTex0;
 out vec2 vTex1;
 out float vFogDistance;
@@ -67,7 +72,11 @@ void main() {
 const char* kVersion = "#version 330 core\n";
 
 const char* kFragmentShader = R"(
+#if FLAT_DIFFUSE
+flat in vec4 vDiffuse;
+#else
 in vec4 vDiffuse;
+#endif
 in vec2 vTex0;
 in vec2 vTex1;
 in float vFogDistance;
@@ -182,6 +191,7 @@ std::string GLShaderKey3D::Defines() const {
   return vec("COLOR0", kColor0, 4) + vec("ALPHA0", kAlpha0, 4) + vec("COLOR1", kColor1, 4) + vec("ALPHA1", kAlpha1, 4) +
          vec("ALPHA_TEST", kAlphaTestOn, 2) + "#define FOG_MODE " + std::to_string(values[kFog]) + "\n" +
          "#define PRETRANSFORMED " + std::to_string(values[kPretransformed]) + "\n" +
+         "#define FLAT_DIFFUSE " + std::to_string(values[kFlatDiffuse]) + "\n" +
          vec("TEX_COORD_INDEX", kTexCoordIndex, 2) + vec("TEX_TRANSFORM", kTexTransform, 2);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Time.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <thread>
 
@@ -14,5 +16,11 @@ uint64_t NanoCounter() {
 uint32_t TickCountMs() { return static_cast<uint32_t>(NanoCounter() / 1000000ull); }
 
 void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+double ThreadCpuMs() {
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 }  // namespace platform

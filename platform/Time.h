@@ -17,4 +17,8 @@ constexpr uint64_t kNanoCounterFrequency = 1000000000ull;
 
 void SleepMs(uint32_t ms);
 
+// Milliseconds of processor time the calling thread has used: what its work cost, without the
+// time it waited (for a core, a lock or a sleep).
+double ThreadCpuMs();
+
 }  // namespace platform

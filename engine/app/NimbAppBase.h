@@ -545,11 +545,17 @@ class NimbAppBase : public ButtonListener,
   double mLoadingDroppedUpdateMs = 0;
   // The longest stretch of work between two waits of the running loop (one frame's updates,
   // draw and present while the step keeps up), in milliseconds of the monotonic clock, loading
-  // apart, and how many stretches outside loading were longer than the update period.
+  // apart, and how many stretches outside loading were longer than the update period. The same
+  // in the main thread's processor time: on a busy machine a stretch also waits for a core,
+  // which the clock counts and the processor time does not.
   double mBusiestMs = 0;
   double mLoadingBusiestMs = 0;
   int mBusyOverPeriod = 0;
   double mBusySinceMs = -1;  // where the stretch now running began; below 0: none yet
+  double mBusiestCpuMs = 0;
+  double mLoadingBusiestCpuMs = 0;
+  int mBusyCpuOverPeriod = 0;
+  double mBusyCpuSinceMs = 0;  // the thread's processor time when the stretch began
   // Loading lasts until this many frames have been drawn.
   int mLoadingUntilDrawCount = 0;
   // The first frames of a screen still belong to loading it.

@@ -16,6 +16,7 @@
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/MessagePump.h"
+#include "platform/Time.h"
 
 namespace Nimb {
 
@@ -94,15 +95,20 @@ double MonotonicMs() {
 void NimbAppBase::Sleep(uint32_t ms) {
   if (mRunning && mBusySinceMs >= 0) {
     const double busy = MonotonicMs() - mBusySinceMs;
+    const double cpu = platform::ThreadCpuMs() - mBusyCpuSinceMs;
     if (IsLoading()) {
       mLoadingBusiestMs = std::max(mLoadingBusiestMs, busy);
+      mLoadingBusiestCpuMs = std::max(mLoadingBusiestCpuMs, cpu);
     } else {
       mBusiestMs = std::max(mBusiestMs, busy);
       if (busy > mFrameTime) ++mBusyOverPeriod;
+      mBusiestCpuMs = std::max(mBusiestCpuMs, cpu);
+      if (cpu > mFrameTime) ++mBusyCpuOverPeriod;
     }
   }
   mClock->Sleep(ms);
   mBusySinceMs = MonotonicMs();
+  mBusyCpuSinceMs = platform::ThreadCpuMs();
 }
 
 void NimbAppBase::UpdateTimeAccumulator() {

@@ -192,6 +192,8 @@ void NimbAppBase::Start() {
   std::fprintf(stderr, "Dropped ms    = %g (loading %g)\r\n", mDroppedUpdateMs, mLoadingDroppedUpdateMs);
   std::fprintf(stderr, "Busiest ms    = %.2f (loading %.2f), %d over %d ms\r\n", mBusiestMs, mLoadingBusiestMs,
                mBusyOverPeriod, mFrameTime);
+  std::fprintf(stderr, "Busiest CPU ms= %.2f (loading %.2f), %d over %d ms\r\n", mBusiestCpuMs,
+               mLoadingBusiestCpuMs, mBusyCpuOverPeriod, mFrameTime);
   std::fprintf(stderr, "Draw Count    = %d\r\n", mDrawCount);
   std::fprintf(stderr, "Draw Time     = %d\r\n", mDrawTime);
   std::fprintf(stderr, "Screen Blt    = %d\r\n", mScreenBltTime);

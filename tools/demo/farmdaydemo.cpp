@@ -2,14 +2,15 @@
 // farm's by default), on the map, or at the program's own front end:
 //
 //   farmdaydemo -changedir=<data folder> -record -demofile=<file.dmo> [start options]
-//   farmdaydemo -changedir=<data folder> -play -demofile=<file.dmo> [start options] [-shot=<file.png>]
+//   farmdaydemo -changedir=<data folder> -play -demofile=<file.dmo> [start options] [-shot=<file.png>] [-realtime]
 //
 // Start options (a replay needs the recording's): -start=front_end|map|farm_day,
 // -location=location_N, -late (a gardener far on), -daisies=N (flowers in the farm's crates);
 // -software or -3d draws so, whatever the options say.
 //
 // Recording writes every input of the day into the demo file when the window closes; playing
-// repeats the day from the file, fast-forwarded, and, with -shot, writes the window's last
+// repeats the day from the file, fast-forwarded (with -realtime at the pace it was recorded, so
+// that the loop's figures printed at the exit are those of play), and, with -shot, writes the window's last
 // picture: in 3-D the device's frame read back (the replay tests' "<session>_end_3d.png"), in
 // software the widgets drawn once more ("<session>_end.png"). The end of the day is printed:
 // money, experience, level, day and the inventory lines.
@@ -28,8 +29,13 @@ int main(int argc, char** argv) {
   demo::Pace pace = demo::Pace::real_time;
   demo::DemoStart start;
   demo::Drawing drawing = demo::Drawing::as_options_say;
+  bool real_time = false;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "-realtime") {
+      real_time = true;
+      continue;
+    }
     if (arg.rfind("-shot=", 0) == 0) {
       shot = arg.substr(6);
       continue;
@@ -60,6 +66,7 @@ int main(int argc, char** argv) {
     if (arg == "-play") pace = demo::Pace::fast_forward;
     command_line += (i ? " " : "") + arg;
   }
+  if (real_time) pace = demo::Pace::real_time;
   demo::FarmDayHost host(pace, start, drawing);
   const int status = zorel::green_vale::game_main(command_line, host.hooks());
   const demo::FarmDayEnd& end = host.end();

@@ -1,8 +1,11 @@
 // The fixed-step main loop against a clock the test moves: how many updates run, when the
 // screen is drawn, how the accumulator is charged and capped, and when widgets are deleted.
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "app_fixture.h"
+#include "platform/Time.h"
 
 using namespace gvtest;
 
@@ -528,4 +531,46 @@ TEST_F(Loop, MainThreadYieldsToTheLoadingThread) {
   EXPECT_TRUE(app->Process(true));
   EXPECT_EQ(app->clock.sleeps, std::vector<uint32_t>{7});
   app->mLoadingThreadRunning = false;
+}
+
+namespace {
+
+// Spins in this thread until it has used `ms` of processor time.
+void Work(double ms) {
+  const double until = platform::ThreadCpuMs() + ms;
+  volatile uint64_t sink = 0;
+  while (platform::ThreadCpuMs() < until) sink = sink + 1;
+}
+
+}  // namespace
+
+// A stretch between two waits counts in wall time and in the main thread's processor time: one
+// that works 20 ms is over the 10 ms period in both; one that only waits 40 ms (as for a busy
+// machine's core) is over it in wall time alone; while loading both go to loading's figures.
+TEST_F(Loop, BusiestStretchIsCountedInWallAndProcessorTime) {
+  app->mRunning = true;
+  app->Sleep(0);  // the first stretch begins
+  Work(20);
+  app->Sleep(0);
+  EXPECT_GE(app->mBusiestMs, 20.0);
+  EXPECT_GE(app->mBusiestCpuMs, 20.0);
+  EXPECT_LT(app->mBusiestCpuMs, 40.0);
+  EXPECT_EQ(app->mBusyOverPeriod, 1);
+  EXPECT_EQ(app->mBusyCpuOverPeriod, 1);
+
+  const double cpuBefore = app->mBusiestCpuMs;
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  app->Sleep(0);
+  EXPECT_GE(app->mBusiestMs, 40.0);
+  EXPECT_EQ(app->mBusiestCpuMs, cpuBefore);
+  EXPECT_EQ(app->mBusyOverPeriod, 2);
+  EXPECT_EQ(app->mBusyCpuOverPeriod, 1);
+
+  app->NoteLoading();
+  Work(30);
+  app->Sleep(0);
+  EXPECT_GE(app->mLoadingBusiestCpuMs, 30.0);
+  EXPECT_EQ(app->mBusiestCpuMs, cpuBefore);
+  EXPECT_EQ(app->mBusyCpuOverPeriod, 1);
+  app->mRunning = false;
 }

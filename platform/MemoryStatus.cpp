@@ -54,11 +54,10 @@ uint64_t HeapBytesInUse() {
 #endif
 }
 
-void PrintHeapBySite(int top_percent) {
+void PrintHeapBySite() {
 #ifdef GV_ASAN_ALLOCATOR
-  __sanitizer_print_memory_profile(static_cast<size_t>(top_percent), 40);
-#else
-  (void)top_percent;
+  // All of it (100 percent), with room for far more sites than a run holds.
+  __sanitizer_print_memory_profile(100, 1000000);
 #endif
 }
 

@@ -11,8 +11,9 @@ uint64_t AvailablePhysicalMemoryBytes();
 // replaces the allocator): unlike resident memory, freed blocks kept for reuse or in a
 // quarantine do not count.
 uint64_t HeapBytesInUse();
-// Under the address sanitizer, writes the live heap by the stack that allocated it (the
-// largest sites making up `top_percent` of it) to the error stream; nothing otherwise.
-void PrintHeapBySite(int top_percent);
+// Under the address sanitizer, writes the whole live heap by the stack that allocated it,
+// largest site first, to the error stream; nothing otherwise. Every site is written: what
+// grows from one day to the next is often many small blocks far down the list.
+void PrintHeapBySite();
 
 }  // namespace platform

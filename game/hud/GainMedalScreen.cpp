@@ -54,7 +54,9 @@ GainMedalScreen::GainMedalScreen(GameSession* session, std::shared_ptr<Medal> me
   from_right_ = Nimb::Rand15() % 2 != 0;
   text_position_ = from_right_ ? 2.5f : -0.5f;
   picture_name_ = "data/trophy_room/" + medal->get_name() + "_" + std::to_string(medal->get_level());
-  picture_ = ResourceManager::instance().get_image("common", picture_name_);
+  // Shown once per medal gained, never again in the game: the screen's own, gone with it,
+  // rather than one more picture kept in the cache for the rest of the run.
+  picture_ = ResourceManager::instance().load_image(picture_name_);
 
   place_text(medal_text_, skin_path() + "/medal_text", medal->description());
   medal_text_.adjust_dimensions();
@@ -101,8 +103,8 @@ void GainMedalScreen::animate(float s) {
   }
   const math::Dimensions2I size = control()->dimensions();
   const int w = size.width(), h = size.height();
-  const int pw = picture_ != nullptr ? picture_->GetWidth() : 0;
-  const int ph = picture_ != nullptr ? picture_->GetHeight() : 0;
+  const int pw = picture_ ? picture_->GetWidth() : 0;
+  const int ph = picture_ ? picture_->GetHeight() : 0;
   picture_position_ = math::Point2I(w / 2 - pw / 2, rnd(h * 0.5f * drop_position_) - ph);
   const math::Point2I text_at(rnd(w * 0.5f * text_position_) - medal_text_.dimensions().width() / 2,
                               h / 2 + rnd(h * 0.2f));
@@ -113,7 +115,7 @@ void GainMedalScreen::animate(float s) {
 
 void GainMedalScreen::draw(Nimb::Graphics* g) {
   g->DrawImage(&overlay_, 0, 0);
-  if (picture_ != nullptr) g->DrawImage(picture_, picture_position_.x(), picture_position_.y());
+  if (picture_) g->DrawImage(picture_.get(), picture_position_.x(), picture_position_.y());
   medal_text_.draw(g);
   header_text_.draw(g);
 }

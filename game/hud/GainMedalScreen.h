@@ -62,7 +62,7 @@ class GainMedalScreen : public lumora::BasicScreen {
   bool dropped_ = false;
   bool from_right_ = false;
   std::string picture_name_;
-  Nimb::Image* picture_ = nullptr;
+  std::unique_ptr<Nimb::Image> picture_;
   math::Point2I picture_position_{0, 0};
   lumora::TextSpot medal_text_;
   math::Point2I dropped_at_{-1, -1};  // the picture's place when last drawn

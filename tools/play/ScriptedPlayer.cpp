@@ -195,7 +195,7 @@ void ScriptedPlayer::note_day_end_() {
        << line.heap_bytes / 1024 << " KiB";
   log_(text.str());
   // Under the address sanitizer only: the sites that hold the heap, to tell what grows.
-  if (options_.heap_by_site) platform::PrintHeapBySite(90);
+  if (options_.heap_by_site) platform::PrintHeapBySite();
   if (f.day >= options_.last_day) {
     result_.finished = true;
     stop_("");

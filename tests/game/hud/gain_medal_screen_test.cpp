@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "core/lumora/gui/text/StringButton.h"
+#include "engine/gfx/Graphics.h"
+#include "game/app/GameResourceManager.h"
 #include "game/hud/GainMedalScreen.h"
 #include "tests/game/hud/DayScreenKit.h"
 #include "tests/game/hud/HudTestKit.h"
@@ -85,6 +87,32 @@ TEST_F(MedalPopup, TheTextComesFromTheSideTheGeneratorChose) {
     EXPECT_EQ(screen->text_position(), 1.0f);
     EXPECT_EQ(screen->text_velocity(), 0.0f);
   }
+}
+
+// A medal's picture is shown once, when it is gained: the pop-up holds it and it goes with
+// the pop-up. Kept in the image cache, every medal of a game added a picture that stayed to
+// the end of the run, so the live heap grew from one day to the next.
+TEST_F(MedalPopup, ThePictureGoesWithThePopUpAndStaysOutOfTheImageCache) {
+  auto& cache = zorel::green_vale::ResourceManager::instance();
+  for (int shown = 0; shown < 2; ++shown) {
+    auto screen = make(0);
+    for (int step = 1; step <= 21; ++step) screen->animate(0.1f);
+    ASSERT_EQ(screen->picture_position(), zorel::math::Point2I(380, 347));
+    // Drawn where it settled: its centre, (400, 367), and its last pixel are the picture's
+    // yellow; the row just above it and the column just left of it are the darkened window
+    // (alpha 0x80 black over opaque white: 0xFF7F7F7F); each within the blend's rounding.
+    auto window = hudtest::solid(800, 600, 0xFFFFFFFF);
+    {
+      Nimb::Graphics g(window.get());
+      screen->draw(&g);
+    }
+    EXPECT_TRUE(hudtest::near(hudtest::pixel(*window, 400, 367), 0xFFFFD000u)) << shown;
+    EXPECT_TRUE(hudtest::near(hudtest::pixel(*window, 419, 386), 0xFFFFD000u)) << shown;
+    EXPECT_TRUE(hudtest::near(hudtest::pixel(*window, 400, 346), 0xFF7F7F7Fu)) << shown;
+    EXPECT_TRUE(hudtest::near(hudtest::pixel(*window, 379, 367), 0xFF7F7F7Fu)) << shown;
+    EXPECT_FALSE(cache.has_group("common")) << shown;
+  }
+  EXPECT_FALSE(cache.has_group("common"));
 }
 
 TEST_F(MedalPopup, EscapeAndEnterCloseAtOnce) {

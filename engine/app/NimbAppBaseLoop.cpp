@@ -2,7 +2,6 @@
 // updates of one frame time are run as wall time accumulates, and the screen is drawn after a
 // bounded number of updates; only frames that were drawn are presented.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/app/NimbAppBase.h"
@@ -86,10 +85,7 @@ bool NimbAppBase::UpdateAppStep(bool* updated) {
 }
 
 namespace {
-double MonotonicMs() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
+double MonotonicMs() { return double(platform::NanoCounter()) / 1e6; }
 }  // namespace
 
 void NimbAppBase::Sleep(uint32_t ms) {

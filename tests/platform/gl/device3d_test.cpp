@@ -214,11 +214,7 @@ TEST_F(DeviceTest, SixteenBitTexturesSampleAsTheirChannelFractions) {
   ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kOk3D);
   *static_cast<uint16_t*>(locked.bits) = 0xF800 | (32 << 5) | 0;  // red 31, green 32, blue 0
   t->UnlockRect(0);
-  device->Clear(kClearTarget, 0xFF000000, 1, 0);
-  device->SetTexture(0, t.get());
-  device->SetTextureStageState(0, kTssColorOp, kTopSelectArg1);
-  device->SetTextureStageState(0, kTssAlphaOp, kTopSelectArg1);
-  Quad(0, 0, 1, 1, 0xFFFFFFFF);
+  DrawTexelsAlone(t.get(), 1, 1);
   auto p = ReadTarget();
   EXPECT_EQ(At(p, 0, 0), 0xFFFF8200u);  // 32 / 63 of 255 rounds to 0x82
 }
@@ -235,11 +231,7 @@ TEST_F(DeviceTest, EveryOpaqueSixteenBitChannelValueSamplesWidenedToEightBits) {
   for (uint32_t i = 0; i < 64; ++i)
     static_cast<uint16_t*>(locked.bits)[i] = uint16_t((i / 2) << 11 | i << 5 | (31 - i / 2));
   ASSERT_EQ(t->UnlockRect(0), kOk3D);
-  device->Clear(kClearTarget, 0xFF000000, 1, 0);
-  device->SetTexture(0, t.get());
-  device->SetTextureStageState(0, kTssColorOp, kTopSelectArg1);
-  device->SetTextureStageState(0, kTssAlphaOp, kTopSelectArg1);
-  Quad(0, 0, 64, 1, 0xFFFFFFFF);
+  DrawTexelsAlone(t.get(), 64, 1);
   auto p = ReadTarget();
   auto of5 = [](uint32_t n) { return n << 3 | n >> 2; };
   auto of6 = [](uint32_t n) { return n << 2 | n >> 4; };

@@ -13,12 +13,13 @@ struct TexelLayout {
 };
 
 // How the device's texel words reach OpenGL. 0xAARRGGBB words lie in memory as B, G, R, A bytes;
-// the 16-bit forms keep their channels from the top bits down (A R G B, R G B). Stored at eight
-// bits a channel, so that sampling gives exactly n / (2^bits - 1) for each channel value n.
+// the 16-bit forms keep their channels from the top bits down (A R G B, R G B). The opaque 16-bit
+// form is stored as it is, two bytes a texel, half a software driver's copy at eight bits a
+// channel; sampled, its channels widen to eight bits exactly as a copy widened on upload did.
 TexelLayout LayoutOf(Format3D format) {
   switch (format) {
     case Format3D::A4R4G4B4: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
-    case Format3D::R5G6B5: return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case Format3D::R5G6B5: return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
     default: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
   }
 }
@@ -115,8 +116,8 @@ bool GLTexture3D::FillLockCopy() {
   gl.BindTexture(GL_TEXTURE_2D, mTexture);
   gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
-  // The texels come back in the form they went up in: the 16-bit forms' channels were widened
-  // to eight bits exactly and narrow back to the same values.
+  // The texels come back in the form they went up in: the 4-bit channels were widened to eight
+  // bits exactly and narrow back to the same values.
   gl.GetTexImage(GL_TEXTURE_2D, 0, layout.format, layout.type, mTexels.data());
   gl.BindTexture(GL_TEXTURE_2D, 0);
   return gl.GetError() == GL_NO_ERROR;

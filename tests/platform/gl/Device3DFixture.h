@@ -80,6 +80,16 @@ class DeviceTest : public ::testing::Test {
     ASSERT_EQ(device->DrawPrimitiveUP(Primitive3D::TriangleStrip, 2, q, sizeof(TLVertex)), kOk3D);
   }
 
+  // A texture's texels alone (colour and alpha taken from the texture), one to a pixel from the
+  // top left of a black target.
+  void DrawTexelsAlone(Texture3D* t, uint32_t w, uint32_t h) {
+    device->Clear(kClearTarget, 0xFF000000, 1, 0);
+    device->SetTexture(0, t);
+    device->SetTextureStageState(0, kTssColorOp, kTopSelectArg1);
+    device->SetTextureStageState(0, kTssAlphaOp, kTopSelectArg1);
+    Quad(0, 0, float(w), float(h), 0xFFFFFFFF);
+  }
+
   std::shared_ptr<Texture3D> Texture(uint32_t w, uint32_t h, const std::vector<uint32_t>& texels) {
     std::shared_ptr<Texture3D> t;
     EXPECT_EQ(device->CreateTexture(w, h, 1, 0, Format3D::A8R8G8B8, Pool3D::Managed, &t), kOk3D);

@@ -214,13 +214,31 @@ TEST_F(DeviceTest, SixteenBitTexturesSampleAsTheirChannelFractions) {
   ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kOk3D);
   *static_cast<uint16_t*>(locked.bits) = 0xF800 | (32 << 5) | 0;  // red 31, green 32, blue 0
   t->UnlockRect(0);
-  device->Clear(kClearTarget, 0xFF000000, 1, 0);
-  device->SetTexture(0, t.get());
-  device->SetTextureStageState(0, kTssColorOp, kTopSelectArg1);
-  device->SetTextureStageState(0, kTssAlphaOp, kTopSelectArg1);
-  Quad(0, 0, 1, 1, 0xFFFFFFFF);
+  DrawTexelsAlone(t.get(), 1, 1);
   auto p = ReadTarget();
   EXPECT_EQ(At(p, 0, 0), 0xFFFF8200u);  // 32 / 63 of 255 rounds to 0x82
+}
+
+// Every channel value of the opaque 16-bit form, one texel a pixel along the top row, reaches an
+// eight-bit target widened the usual way: the value's top bits repeated below it (5 bits:
+// n << 3 | n >> 2, 6 bits: n << 2 | n >> 4), as 3 -> 0x18, 12 -> 0x30, 31 -> 0xFF, 63 -> 0xFF.
+// Red and blue run 0..31 (blue downwards), green 0..63, two texels a red value.
+TEST_F(DeviceTest, EveryOpaqueSixteenBitChannelValueSamplesWidenedToEightBits) {
+  std::shared_ptr<Texture3D> t;
+  ASSERT_EQ(device->CreateTexture(64, 1, 1, 0, Format3D::R5G6B5, Pool3D::Managed, &t), kOk3D);
+  LockedRect3D locked;
+  ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), kOk3D);
+  for (uint32_t i = 0; i < 64; ++i)
+    static_cast<uint16_t*>(locked.bits)[i] = uint16_t((i / 2) << 11 | i << 5 | (31 - i / 2));
+  ASSERT_EQ(t->UnlockRect(0), kOk3D);
+  DrawTexelsAlone(t.get(), 64, 1);
+  auto p = ReadTarget();
+  auto of5 = [](uint32_t n) { return n << 3 | n >> 2; };
+  auto of6 = [](uint32_t n) { return n << 2 | n >> 4; };
+  for (uint32_t i = 0; i < 64; ++i) {
+    const uint32_t want = 0xFF000000u | of5(i / 2) << 16 | of6(i) << 8 | of5(31 - i / 2);
+    EXPECT_EQ(At(p, int(i), 0), want) << "texel " << i;
+  }
 }
 
 TEST_F(DeviceTest, LocksReadBackWhatWasUploadedInEveryFormatAndAPartLockKeepsTheRest) {

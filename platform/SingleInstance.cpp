@@ -212,6 +212,11 @@ bool SendInstanceNotice(const std::string& messageName, uintptr_t wParam, intptr
 void PollInstanceNotices(std::deque<MessageRecord>& out) {
   auto& pending = PendingConnections();
   for (int listener : Listeners()) {
+    // Asked first whether a caller waits: a refused accept still makes and frees a socket in
+    // the kernel, which on every pass of the message pump cost the main loop more than the
+    // rest of the pump.
+    pollfd ready{listener, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN)) continue;
     for (;;) {
       int c = accept(listener, nullptr, nullptr);
       if (c < 0) break;

@@ -290,6 +290,10 @@ class NimbAppBase : public ButtonListener,
   // owes from now until a few frames more have been drawn is counted as loading, not play.
   void NoteLoading() { mLoadingUntilDrawCount = mDrawCount + kLoadingSettleDraws; }
   bool IsLoading() const { return mDrawCount < mLoadingUntilDrawCount; }
+  // The game's steady play stepped in the stretch now running (a farm day's own update, no
+  // screen change queued): outside loading, the stretch also counts in the steady-play
+  // figures, so that they tell play's frames apart from a screen change's.
+  void NoteSteadyPlay() { mSteadyPlayInStretch = true; }
   void ProcessSafeDeleteList();
 
   // --- Start-up and shut-down (NimbAppBaseStartup.cpp). ---
@@ -441,6 +445,8 @@ class NimbAppBase : public ButtonListener,
   uint32_t GetTickCount() { return mClock->GetTickCount(); }
   // The main loop's waits; the stretch of work before each is counted (mBusiestMs).
   void Sleep(uint32_t ms);
+  // Adds a steady-play stretch that just ended to mSteadyPlay.
+  void NoteSteadyStretch(double busyMs, double cpuMs);
 
   // --- Members (public, as derived applications and the engine's other parts read them). ---
   uint32_t mRandSeed = 0;
@@ -556,6 +562,23 @@ class NimbAppBase : public ButtonListener,
   double mLoadingBusiestCpuMs = 0;
   int mBusyCpuOverPeriod = 0;
   double mBusyCpuSinceMs = 0;  // the thread's processor time when the stretch began
+  // The stretches outside loading in which NoteSteadyPlay was called: how many, the busiest in
+  // wall and processor time, how many were longer than the update period, and the updates
+  // caught up and milliseconds dropped within them.
+  struct SteadyPlayFigures {
+    int stretches = 0;
+    double busiestMs = 0;
+    double busiestCpuMs = 0;
+    int overPeriod = 0;
+    int cpuOverPeriod = 0;
+    int caughtUpUpdates = 0;
+    double droppedUpdateMs = 0;
+  };
+  SteadyPlayFigures mSteadyPlay;
+  bool mSteadyPlayInStretch = false;
+  // The play totals when the stretch began, so that a steady stretch takes its own share.
+  int mStretchCaughtUpBefore = 0;
+  double mStretchDroppedBefore = 0;
   // Loading lasts until this many frames have been drawn.
   int mLoadingUntilDrawCount = 0;
   // The first frames of a screen still belong to loading it.

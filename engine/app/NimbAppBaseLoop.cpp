@@ -100,11 +100,26 @@ void NimbAppBase::Sleep(uint32_t ms) {
       if (busy > mFrameTime) ++mBusyOverPeriod;
       mBusiestCpuMs = std::max(mBusiestCpuMs, cpu);
       if (cpu > mFrameTime) ++mBusyCpuOverPeriod;
+      if (mSteadyPlayInStretch) NoteSteadyStretch(busy, cpu);
     }
   }
   mClock->Sleep(ms);
   mBusySinceMs = MonotonicMs();
   mBusyCpuSinceMs = platform::ThreadCpuMs();
+  mSteadyPlayInStretch = false;
+  mStretchCaughtUpBefore = mCaughtUpUpdates;
+  mStretchDroppedBefore = mDroppedUpdateMs;
+}
+
+void NimbAppBase::NoteSteadyStretch(double busyMs, double cpuMs) {
+  SteadyPlayFigures& f = mSteadyPlay;
+  ++f.stretches;
+  f.busiestMs = std::max(f.busiestMs, busyMs);
+  if (busyMs > mFrameTime) ++f.overPeriod;
+  f.busiestCpuMs = std::max(f.busiestCpuMs, cpuMs);
+  if (cpuMs > mFrameTime) ++f.cpuOverPeriod;
+  f.caughtUpUpdates += mCaughtUpUpdates - mStretchCaughtUpBefore;
+  f.droppedUpdateMs += mDroppedUpdateMs - mStretchDroppedBefore;
 }
 
 void NimbAppBase::UpdateTimeAccumulator() {

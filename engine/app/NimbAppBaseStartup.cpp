@@ -194,6 +194,11 @@ void NimbAppBase::Start() {
                mBusyOverPeriod, mFrameTime);
   std::fprintf(stderr, "Busiest CPU ms= %.2f (loading %.2f), %d over %d ms\r\n", mBusiestCpuMs,
                mLoadingBusiestCpuMs, mBusyCpuOverPeriod, mFrameTime);
+  std::fprintf(stderr, "Steady play   = %d stretches, busiest %.2f ms (CPU %.2f), %d over %d ms (CPU %d)\r\n",
+               mSteadyPlay.stretches, mSteadyPlay.busiestMs, mSteadyPlay.busiestCpuMs, mSteadyPlay.overPeriod,
+               mFrameTime, mSteadyPlay.cpuOverPeriod);
+  std::fprintf(stderr, "Steady behind = caught up %d, dropped %g ms\r\n", mSteadyPlay.caughtUpUpdates,
+               mSteadyPlay.droppedUpdateMs);
   std::fprintf(stderr, "Draw Count    = %d\r\n", mDrawCount);
   std::fprintf(stderr, "Draw Time     = %d\r\n", mDrawTime);
   std::fprintf(stderr, "Screen Blt    = %d\r\n", mScreenBltTime);

@@ -8,6 +8,7 @@
 
 #include "core/lumora/xml/Document.h"
 #include "engine/base/StringUtil.h"
+#include "game/app/GameSounds.h"
 
 namespace zorel {
 namespace green_vale {
@@ -70,14 +71,6 @@ const char* const kPests[] = {"snail",  "ant",   "worm",  "caterpillar", "butter
                               "spider", "krot",  "mouse", "fly",         "mosquito",  "bat",      "scorpion"};
 const char* const kPestSets[] = {"move", "stand", "eat", "hit"};
 const char* const kDirections[] = {"up", "right_up", "right", "right_down", "down"};
-const char* const kSounds[] = {
-    "bug_hit", "bug_die", "bug_attack", "bug_changing", "product_appear", "product_harvest", "vegetation_die",
-    "vegetation_hunger", "vegetation_pour", "vegetation_upgrade", "vegetation_degrade", "vegetation_buy",
-    "vegetation_sell", "ridge_install", "no_room", "no_water", "day_start", "day_end", "bouquet_submited",
-    "helper_click", "whistle_to_helper", "helper_targets_product", "helper_targets_pour", "helper_targets_bug",
-    "box_buy", "bochka_buy", "well_buy", "buy_water", "buy_water_all", "well_use", "sell_one", "sell_all",
-    "flower_get", "flower_put", "level_up", "tick", "buttons/simple_button_activated",
-    "buttons/simple_button_deactivated", "buttons/simple_button_selected", "buttons/simple_button_deselected"};
 const char* const kFonts[] = {"default", "default_text", "shop_large", "shop_medium", "root/font/tutorial",
                               "root/font/buy_vegetation", "root/bonus_events_white/font", "root/float_points/font",
                               "root/font/stat_control_2", "root/button/normal/font", "root/button/shop/font",
@@ -347,7 +340,7 @@ std::vector<DataProblem> DataCheck::check_hard_wired() {
   for (const char* set : {"move", "stand"})
     for (const char* direction : kDirections)
       need_image_(code, "helper", "data/bugs/helper/" + std::string(set) + "/" + direction);
-  for (const char* sound : kSounds) need_sound_(code, sound, "data/sounds/" + std::string(sound));
+  for (const std::string& sound : game_sound_names()) need_sound_(code, sound, "data/sounds/" + sound);
   need_sound_(code, "root/sounds/slider", "sounds/slider");
   for (const char* font : kFonts) need_font_id_(kManifest, font, font);
   need_file_(code, "root/new_user/@font", "data/fonts/stat_control_fonts_1.txt");

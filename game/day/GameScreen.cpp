@@ -496,6 +496,8 @@ void GameScreen::on_calculate() {
   update_storage_full_sign_();
   farm_->update(dt_);
   update_well_hint_();
+  // A step in which no screen comes or goes is the day's steady play (the loop's figures).
+  if (app_ != nullptr && app_->farm_screen_system().is_queue_empty()) app_->NoteSteadyPlay();
 }
 
 }  // namespace green_vale

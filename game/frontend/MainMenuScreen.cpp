@@ -12,6 +12,7 @@
 #include "game/app/App.h"
 #include "game/app/DataPaths.h"
 #include "game/app/GameResourceManager.h"
+#include "game/app/GameSounds.h"
 #include "game/app/ResourceGroups.h"
 #include "game/app/ScreenHolders.h"
 #include "game/app/StartupClock.h"
@@ -123,10 +124,11 @@ void MainMenuScreen::on_enable() {
   if (!shown_once_) {
     shown_once_ = true;
     report_main_menu_shown();
-    // The game's pictures load behind the menu; a game waits for them as it starts. A demo
-    // loads them when its game starts, at the same update in the recording and the replay.
+    // The game's pictures and sounds load behind the menu; a game waits for them as it
+    // starts. A demo loads them when its game starts, at the same update in the recording and
+    // the replay.
     lumora::ResourceManager* resources = session_->get_app()->resource_manager();
-    if (resources && !demo_running()) resources->load_ahead(game_group);
+    if (resources && !demo_running()) resources->load_ahead(game_group, load_game_sounds);
   }
   select_user_screen_.reset();
   high_scores_screen_.reset();

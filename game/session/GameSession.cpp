@@ -4,6 +4,7 @@
 #include "core/FileSystem.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
+#include "game/app/GameSounds.h"
 #include "game/app/ResourceGroups.h"
 #include "game/app/DataPaths.h"
 #include "game/session/GameRoot.h"
@@ -52,6 +53,7 @@ void GameSession::start_starter_(const std::string& mode, bool new_game) {
 
 void GameSession::load_game_pictures_() {
   if (lumora::Skin* skin = lumora::skin()) skin->load_resources(game_group);
+  load_game_sounds();
 }
 
 void GameSession::play(const std::string& mode) {

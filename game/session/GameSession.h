@@ -69,6 +69,7 @@ class GameSession {
   void start_starter_(const std::string& mode, bool new_game);
   // The game's pictures (the group "Game", loading ahead since the main menu showed) are
   // loaded before a game is made or read: its objects take their pictures as they are built.
+  // Its sounds too, so that none is first decoded in the middle of a farm frame.
   void load_game_pictures_();
 
   App* app_;

@@ -162,6 +162,31 @@ TEST(SingleInstance, AnyProductNameReachesTheHolder) {
   SetPrimaryWindow(kNoWindow);
 }
 
+// The pump asks whether a caller waits before it accepts: two callers that connected before
+// the pump ran both come through, and a pump with nobody waiting takes nothing.
+TEST(SingleInstance, CallersWaitingTogetherAllReachTheHolder) {
+  TempFolder t;
+  ScopedEnv run("XDG_CONFIG_HOME", t.path);
+  ResetMessageQueue();
+  SetPrimaryWindow(9);
+  SingleInstanceLock first("Product Mutex");
+  ASSERT_TRUE(first.Held());
+  EXPECT_TRUE(Drain().empty());
+  uint32_t notify = RegisterWindowMessage("NotifyProduct");
+  EXPECT_TRUE(SendInstanceNotice("NotifyProduct", 1, 0));
+  EXPECT_TRUE(SendInstanceNotice("NotifyProduct", 2, 0));
+  std::vector<MessageRecord> got;
+  for (int i = 0; i < 100 && got.size() < 2; ++i) {
+    for (const MessageRecord& m : Drain()) got.push_back(m);
+    if (got.size() < 2) SleepMs(5);
+  }
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].message, notify);
+  EXPECT_EQ(got[0].wParam + got[1].wParam, 3u);
+  EXPECT_TRUE(Drain().empty());
+  SetPrimaryWindow(kNoWindow);
+}
+
 TEST(SingleInstance, TheLockLivesWithTheUserNotTheSessionNorHome) {
   TempFolder t;
   ScopedEnv config("XDG_CONFIG_HOME", t.path);

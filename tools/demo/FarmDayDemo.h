@@ -18,6 +18,7 @@
 #include "engine/widget/WidgetManager.h"
 #include "game/app/App.h"
 #include "game/app/AppOptionsTarget.h"
+#include "game/app/GameSounds.h"
 #include "game/app/Options.h"
 #include "game/shell/GameShell.h"
 #include "game/farm/Farm.h"
@@ -99,6 +100,7 @@ class FarmDayHost {
     }
     // And what a game loads before it starts (behind the main menu in the program).
     resources->LoadResources("Game");
+    gv::load_game_sounds();
     session.set_user(session.get_user_list().create_user("Wren"));
     session.get_saved_games()->new_game(gv::GameSession::mode_name);
     gv::Game* game = session.get_game();

@@ -15,19 +15,21 @@ ResourceManager::ResourceManager(Nimb::ResourceHost* app) : Nimb::ResourceManage
 
 ResourceManager::~ResourceManager() { stop_loading_ahead(); }
 
-void ResourceManager::load_ahead(const std::string& group) {
+void ResourceManager::load_ahead(const std::string& group, std::function<void()> then) {
   std::lock_guard<std::mutex> hold(ahead_lock_);
   join_ahead_();
   if (HasLoadedGroup(group)) return;
   ahead_stop_ = false;
   ahead_group_ = group;
-  ahead_ = std::thread([this, group] {
+  ahead_ = std::thread([this, group, then = std::move(then)] {
     ProfileScope scope("ResourceManager::load_ahead");
     StartLoadResources(group);
     while (!ahead_stop_ && LoadNextResource()) {
     }
     // A stopped or failed load leaves the group unmarked: its loader does the rest.
-    if (!ahead_stop_ && GetLoadingError().empty()) MarkGroupLoaded(group);
+    if (ahead_stop_ || !GetLoadingError().empty()) return;
+    MarkGroupLoaded(group);
+    if (then) then();
   });
 }
 

@@ -9,6 +9,7 @@
 // are atomic. The group and the place in it are the loading thread's own (see the engine's
 // manager); the counts are the one step-by-step load a loading screen shows.
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -44,8 +45,9 @@ class ResourceManager : public Nimb::ResourceManager {
   // on (a group the player will need soon, not yet). Whoever loads the group (LoadResources)
   // waits for that thread first and then finds the group loaded, or loads what it left, so a
   // failure of the thread is met again and reported there. One group at a time: a second call
-  // waits for the first.
-  void load_ahead(const std::string& group);
+  // waits for the first. `then`, when given, runs on the same thread once the group is loaded
+  // (not after a stop or a failure), so whoever loads the group finds that done too.
+  void load_ahead(const std::string& group, std::function<void()> then = nullptr);
   // Asks the thread to stop after its current resource and waits for it.
   void stop_loading_ahead();
   bool LoadResources(const std::string& group) override;

@@ -574,3 +574,46 @@ TEST_F(Loop, BusiestStretchIsCountedInWallAndProcessorTime) {
   EXPECT_EQ(app->mBusyCpuOverPeriod, 1);
   app->mRunning = false;
 }
+
+// The steady-play figures take only the stretches in which the game noted its steady play,
+// outside loading; a note lasts for its own stretch; the updates caught up and the time
+// dropped in a steady stretch are its own, not those of the stretches before it.
+TEST_F(Loop, SteadyPlayFiguresTakeOnlyTheStretchesThatNotedIt) {
+  app->mRunning = true;
+  app->Sleep(0);  // the first stretch begins
+  Accumulate(0);
+  app->clock.now += 300;  // 100 ms dropped outside steady play
+  app->UpdateTimeAccumulator();
+  ++app->mCaughtUpUpdates;
+  Work(25);
+  app->Sleep(0);
+  EXPECT_EQ(app->mSteadyPlay.stretches, 0);
+  EXPECT_EQ(app->mSteadyPlay.busiestCpuMs, 0.0);
+
+  app->NoteSteadyPlay();
+  Accumulate(0);
+  app->clock.now += 5000;  // 4,800 ms dropped in it
+  app->UpdateTimeAccumulator();
+  app->mCaughtUpUpdates += 2;
+  Work(12);
+  app->Sleep(0);
+  EXPECT_EQ(app->mSteadyPlay.stretches, 1);
+  EXPECT_GE(app->mSteadyPlay.busiestCpuMs, 12.0);
+  EXPECT_LT(app->mSteadyPlay.busiestCpuMs, 25.0) << "the 25 ms stretch without a note";
+  EXPECT_GE(app->mSteadyPlay.busiestMs, 12.0);
+  EXPECT_EQ(app->mSteadyPlay.cpuOverPeriod, 1);
+  EXPECT_EQ(app->mSteadyPlay.caughtUpUpdates, 2);
+  EXPECT_DOUBLE_EQ(app->mSteadyPlay.droppedUpdateMs, 4800.0);
+  EXPECT_DOUBLE_EQ(app->mDroppedUpdateMs, 4900.0);
+
+  Work(15);  // no note in this stretch
+  app->Sleep(0);
+  app->NoteLoading();
+  app->NoteSteadyPlay();
+  Work(1);
+  app->Sleep(0);
+  EXPECT_EQ(app->mSteadyPlay.stretches, 1);
+  EXPECT_LT(app->mSteadyPlay.busiestCpuMs, 15.0);
+  app->mRunning = false;
+}
+

@@ -94,6 +94,36 @@ TEST_F(GameScreenTest, F1PausesOnlyInAWindow) {
   EXPECT_TRUE(app.is_pause_requested());
 }
 
+// The loop's steady-play figures take the day's own steps: a step that moves the farm with no
+// screen queued counts; one that queues a screen (the level-up panel opens as the farm moves
+// on), the steps under that panel and those under the pause do not.
+TEST_F(GameScreenTest, OnlyTheRunningDaysStepsWithNoScreenQueuedAreSteadyPlay) {
+  auto step_is_steady = [this] {
+    app.mSteadyPlayInStretch = false;
+    frame();
+    return app.mSteadyPlayInStretch;
+  };
+  EXPECT_TRUE(step_is_steady());
+
+  press_key(screen->input_handler(), 32);
+  EXPECT_FALSE(step_is_steady());  // the pause opens
+  ASSERT_NE(screen->pause_screen(), nullptr);
+  EXPECT_FALSE(step_is_steady());
+  release_select(screen->pause_screen()->input_handler());
+  frame();  // the pop enables the farm screen again, which lets the pause go
+  EXPECT_TRUE(step_is_steady());
+
+  ASSERT_TRUE(game->get_skills().can_take_any());
+  give_skill_points(1);
+  const float before = time_left();
+  EXPECT_FALSE(step_is_steady());
+  ASSERT_NE(screen->level_up_screen(), nullptr);
+  EXPECT_LT(time_left(), before) << "the farm moved in the step that queued the panel";
+  EXPECT_FALSE(step_is_steady());
+  EXPECT_EQ(top(), screen->level_up_screen());
+  EXPECT_FALSE(step_is_steady());
+}
+
 TEST_F(GameScreenTest, EscapeOpensTheMenuAndAPauseWaitsForIt) {
   screen->on_escape();
   ASSERT_NE(screen->game_menu_screen(), nullptr);

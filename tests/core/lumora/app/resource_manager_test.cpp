@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -135,6 +136,32 @@ TEST_F(ResourceLoading, EngineErrorRaisesAndKeepsTheCounts) {
   // A new start clears the error.
   manager.start_loading("Common");
   EXPECT_FALSE(manager.HadError());
+}
+
+// Work given to a group loaded ahead runs on its thread once the group is loaded, so whoever
+// loads the group afterwards finds it done; after a failed group it does not run, and the
+// group's loader meets the failure.
+TEST_F(ResourceLoading, WorkAfterAGroupLoadedAheadIsDoneWhenTheGroupIsLoaded) {
+  file("data/a.png");
+  ASSERT_TRUE(manifest(
+      "<Resources id=\"Game\"><Image id=\"A\" path=\"data/a.png\"/></Resources>"
+      "<Resources id=\"Bad\"><Image id=\"B\" path=\"data/missing.png\"/></Resources>"));
+  std::atomic<int> runs{0};
+  bool group_was_loaded = false;
+  manager.load_ahead("Game", [&] {
+    group_was_loaded = manager.HasLoadedGroup("Game");
+    ++runs;
+  });
+  EXPECT_TRUE(manager.LoadResources("Game"));
+  EXPECT_EQ(runs.load(), 1);
+  EXPECT_TRUE(group_was_loaded);
+  manager.load_ahead("Game", [&] { ++runs; });  // loaded already: nothing runs
+  manager.stop_loading_ahead();
+  EXPECT_EQ(runs.load(), 1);
+
+  manager.load_ahead("Bad", [&] { ++runs; });
+  EXPECT_FALSE(manager.LoadResources("Bad"));
+  EXPECT_EQ(runs.load(), 1);
 }
 
 TEST_F(ResourceLoading, FileExistsWithAnyExtension) {

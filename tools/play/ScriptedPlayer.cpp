@@ -351,6 +351,11 @@ bool ScriptedPlayer::act_in_dialog_() {
   if (!answers.empty()) {
     // Two answers: the "yes" of a delivery stands above its "not yet". One alone: the giver
     // does not take what the player thought was enough, so no more calls on givers today.
+    // Keeping to the farm, the player hands nothing over: the last answer is the "not yet".
+    if (staying_()) {
+      click_at_(answers.back().centre_x(), answers.back().centre_y());
+      return true;
+    }
     if (answers.size() > 1 && acts_on_screen_++ == 0) ++result_.deliveries;
     if (answers.size() == 1) refused_day_ = eyes_->figures().day;
     click_at_(answers.front().centre_x(), answers.front().centre_y());
@@ -363,7 +368,14 @@ bool ScriptedPlayer::worth_a_talk_(const PlayerEyes::Holder& holder) const {
   return holder.has_new || holder.has_story || (holder.can_deliver && refused_day_ != eyes_->figures().day);
 }
 
+bool ScriptedPlayer::staying_() const {
+  return options_.stay_after_day > 0 && last_day_logged_ >= options_.stay_after_day;
+}
+
 bool ScriptedPlayer::act_in_town_() {
+  // The town keeps the player after a day when a delivery has become possible: one who keeps
+  // to the farm goes straight back to it.
+  if (staying_()) return click_("/shop_screen_farm");
   // The town shows the large picture of a giver again after every talk, also when all it
   // has to say is "not yet": a player calls only on a giver with news or with the goods.
   PlayerEyes::Holder large;
@@ -423,7 +435,8 @@ bool ScriptedPlayer::act_in_shop_() {
     return true;
   }
   // A delivery the crates now hold, or news from a giver: to the town, once a day.
-  if (town_trip_day_ != f.day && ((refused_day_ != f.day && eyes_->delivery_ready()) || eyes_->town_has_news()) &&
+  if (!staying_() && town_trip_day_ != f.day &&
+      ((refused_day_ != f.day && eyes_->delivery_ready()) || eyes_->town_has_news()) &&
       click_("/to_town")) {
     town_trip_day_ = f.day;
     return true;

@@ -32,6 +32,10 @@ struct PlayOptions {
   std::string pace = "casual";  // the difficulty button to take: "casual" or "hardcore"
   std::string name = "Wren";     // the new gardener's name
   int last_day = 3;              // stop once this farm day has ended
+  // Once this farm day has ended, keep to the farm it was played on: no more talks in the
+  // town, no road on to another one (0: never). Days on one farm show whether memory levels
+  // off once everything of the farm has been met.
+  int stay_after_day = 0;
   int stuck_seconds = 120;       // simulated seconds without any change that count as stuck
   std::ostream* log = nullptr;   // one line per farm day, and why it stopped
   bool tips = false;             // keep the tutorial's tips on
@@ -110,6 +114,7 @@ class ScriptedPlayer {
   bool act_on_bouquets_();
   bool act_in_town_();
   bool worth_a_talk_(const PlayerEyes::Holder& holder) const;
+  bool staying_() const;  // past the day after which the player keeps to its farm
   bool act_in_dialog_();
   bool act_on_water_(const SeenFigures& figures);
   // A day's water for every bed: three waterings a plant, and a few to spare.

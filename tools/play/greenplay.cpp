@@ -1,8 +1,9 @@
 // The game played by the scripted player, headless and fast:
 //
-//   greenplay -changedir=<data folder> [-pace=casual|hardcore] [-days=N] [-stuck=S] [-reaction=MS] [-tips] [-verbose] [-heap-by-site]
+//   greenplay -changedir=<data folder> [-pace=casual|hardcore] [-days=N] [-stay-after-day=N] [-stuck=S] [-reaction=MS] [-tips] [-verbose] [-heap-by-site]
 //               [-shot=<png path>]
 //
+// -stay-after-day keeps to the farm once that day has ended (no more talks, no road on);
 // -tips keeps the tutorial's tips on (the player closes them as it meets them); -reaction
 // makes the player wait that many milliseconds before clicking what appears on the field;
 // -heap-by-site (a sanitizer build) writes the live heap by allocating stack after each day;
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
       options.pace = value("-pace=");
     } else if (arg.rfind("-days=", 0) == 0) {
       options.last_day = std::stoi(value("-days="));
+    } else if (arg.rfind("-stay-after-day=", 0) == 0) {
+      options.stay_after_day = std::stoi(value("-stay-after-day="));
     } else if (arg.rfind("-stuck=", 0) == 0) {
       options.stuck_seconds = std::stoi(value("-stuck="));
     } else if (arg.rfind("-reaction=", 0) == 0) {

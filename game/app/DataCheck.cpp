@@ -165,9 +165,11 @@ void DataCheck::need_font_id_(const std::string& file, const std::string& node, 
   if (!contains(font_ids_, id)) problem_(file, node, "no font resource \"" + id + "\"");
 }
 
-void DataCheck::need_image_id_(const std::string& id) {
+void DataCheck::need_image_id_(const std::string& id) { need_image_id_(kManifest, id, id); }
+
+void DataCheck::need_image_id_(const std::string& file, const std::string& node, const std::string& id) {
   ++checked_;
-  if (!contains(image_ids_, id)) problem_(kManifest, id, "no image resource");
+  if (!contains(image_ids_, id)) problem_(file, node, file == kManifest ? "no image resource" : "no image resource \"" + id + "\"");
 }
 
 void DataCheck::load_manifest_() {
@@ -282,12 +284,41 @@ void DataCheck::check_texts_() {
   for (const char* product : kProducts) need_text("root/item_names/@" + std::string(product));
 }
 
+// The journal shows each quest's giver and every item its conditions ask the player to hold
+// by a small picture of the quests' group.
+void DataCheck::check_quests_() {
+  const std::string folder = "xml/locations/";
+  std::vector<std::string> files;
+  std::error_code error;
+  for (fs::directory_iterator it(folder_ + folder, error), end; !error && it != end; it.increment(error))
+    if (ends_with(it->path().filename().string(), "_quests.xml")) files.push_back(folder + it->path().filename().string());
+  std::sort(files.begin(), files.end());
+  const std::string miniimages = "data/game/towns/quests/miniimages/";
+  for (const std::string& file : files) {
+    lumora::xml::Document doc;
+    if (!doc.load(folder_ + file) || doc.load_failed()) {
+      problem_(file, "", "cannot be read");
+      continue;
+    }
+    for (const auto& root : doc.roots)
+      walk(root, "", [&](const lumora::xml::Node& node, const std::string& path) {
+        const auto* holder = node.attribute("holder");
+        if (holder != nullptr && !holder->value().empty())
+          need_image_id_(file, path + "/@holder", miniimages + narrow(holder->value()));
+        const auto* item = node.attribute("name");
+        if (node.name == "have_items" && item != nullptr && !item->value().empty())
+          need_image_id_(file, path + "/@name", miniimages + "need/" + narrow(item->value()));
+      });
+  }
+}
+
 std::vector<DataProblem> DataCheck::check_files() {
   problems_.clear();
   load_manifest_();
   for (const char* skin : kSkins) check_document_(skin, false);
   for (const char* props : kPropertyFiles) check_document_(props, true);
   check_texts_();
+  check_quests_();
   return problems_;
 }
 

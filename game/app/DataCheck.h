@@ -20,7 +20,7 @@ class DataCheck {
   explicit DataCheck(std::string data_folder);
 
   // What the data files name: the manifest's resources and every reference in the skins,
-  // the property files and the text file.
+  // the property files, the text file and the quest files.
   std::vector<DataProblem> check_files();
   // What the code names: pictures, sounds, fonts, resource groups and texts.
   std::vector<DataProblem> check_hard_wired();
@@ -34,6 +34,7 @@ class DataCheck {
   void load_manifest_();
   void check_document_(const std::string& file, bool property_file);
   void check_texts_();
+  void check_quests_();
   bool image_exists_(const std::string& game_path) const;
   bool file_exists_(const std::string& game_path) const;
   void need_image_(const std::string& file, const std::string& node, const std::string& game_path);
@@ -41,6 +42,7 @@ class DataCheck {
   void need_sound_(const std::string& file, const std::string& node, const std::string& game_path);
   void need_font_id_(const std::string& file, const std::string& node, const std::string& id);
   void need_image_id_(const std::string& id);
+  void need_image_id_(const std::string& file, const std::string& node, const std::string& id);
   void problem_(const std::string& file, const std::string& node, const std::string& what);
 
   std::string folder_;

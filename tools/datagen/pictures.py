@@ -252,6 +252,20 @@ def marks_and_signs():
         add("data/game/signs/" + name, 80, 60, grow_shadow(body), d)
 
 
+def quest_item_art(name):
+    """A quest item in a 28-pixel box: (content, defs)."""
+    source, tint = QUEST_ITEMS[name]
+    if name.endswith("_branch_0"):
+        body = emoji("wood", 2, 6, 22) + tinted("leaf-fluttering-in-wind", 10, 0, 18, tint)
+    elif name == "wine_cork":
+        # The cork alone, cut from the bottle's: a rounded plug lit from the left.
+        body = '<rect x="9" y="6" width="10" height="16" rx="4" fill="url(#cork)"/>' \
+               '<ellipse cx="14" cy="7" rx="5" ry="2" fill="#f2d29a"/>'
+    else:
+        body = tinted(source, 2, 2, 24, tint)
+    return body, linear("cork", [(0, "#f2d29a"), (1, "#b07a3e")], 0, 0, 1, 0)
+
+
 def prizes_and_items():
     for name, (source, tint, size) in PRIZES.items():
         body = tinted(source, 2, 2, size - 4, tint)
@@ -259,18 +273,10 @@ def prizes_and_items():
             body += emoji("sparkles", size * 0.55, 0, size * 0.45)
         add("data/prize_items/" + name, size, size, body)
     skin_image("root/prize_items/default", 32, 32, emoji("wrapped-gift", 2, 2, 28))
-    for name, (source, tint) in QUEST_ITEMS.items():
-        if name.endswith("_branch_0"):
-            body = emoji("wood", 2, 6, 22) + tinted("leaf-fluttering-in-wind", 10, 0, 18, tint)
-        elif name == "wine_cork":
-            # The cork alone, cut from the bottle's: a rounded plug lit from the left.
-            body = '<rect x="9" y="6" width="10" height="16" rx="4" fill="url(#cork)"/>' \
-                   '<ellipse cx="14" cy="7" rx="5" ry="2" fill="#f2d29a"/>'
-        else:
-            body = tinted(source, 2, 2, 24, tint)
-        cork = linear("cork", [(0, "#f2d29a"), (1, "#b07a3e")], 0, 0, 1, 0)
-        add("data/quest_items/" + name, 28, 28, body, cork)
-        skin_image("root/quest_items/" + name, 28, 28, body, cork)
+    for name in QUEST_ITEMS:
+        body, defs = quest_item_art(name)
+        add("data/quest_items/" + name, 28, 28, body, defs)
+        skin_image("root/quest_items/" + name, 28, 28, body, defs)
     skin_image("root/bug/target", 25, 25, emoji("bullseye", 0.5, 0.5, 24, opacity=0.7))
 
 

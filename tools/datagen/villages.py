@@ -1,9 +1,14 @@
 """The pictures of the road through the valley: the five village scenes, the quest givers
 small and large, the dialog parchment, the global map with its village and farm buttons, and
 the story's comics pages. Importing the module adds them to pictures.all_pictures()."""
+import glob
+import os
+import xml.etree.ElementTree as ET
+
 import pictures
+from catalog import PRODUCTS, QUEST_ITEMS
 from pictures import Picture
-from svg import emoji, group, linear, radial
+from svg import ROOT, emoji, group, linear, radial
 
 # Village: (sky top, sky bottom, hills, ground, props [(emoji, x, y, size)]).
 VILLAGES = {
@@ -95,6 +100,30 @@ def quest_givers():
         pictures.add("data/game/towns/quests/talkers/" + holder, 240, 320, body, back, group="quests")
     pictures.add("data/game/towns/quests/miniimages/need/money", 32, 32, _art("coin", 2, 2, 28), group="quests")
     pictures.add("data/game/towns/quests/miniimages/need/talk", 32, 32, _art("speech-balloon", 2, 2, 28), group="quests")
+    for item in sorted(quest_needs() - {"money", "talk"}):
+        body, defs = journal_need_art(item)
+        pictures.add("data/game/towns/quests/miniimages/need/" + item, 32, 32, body, defs, group="quests")
+
+
+def quest_needs():
+    """Every item a quest asks the player to hold: the journal shows each by a picture."""
+    needs = set()
+    for path in glob.glob(os.path.join(ROOT, "data", "xml", "locations", "location_*_quests.xml")):
+        needs.update(node.get("name", "") for node in ET.parse(path).iter("have_items"))
+    needs.discard("")
+    return needs
+
+
+def journal_need_art(item):
+    """An asked-for item in a 32-pixel box, drawn as the shop and the crates show it."""
+    if item in PRODUCTS:
+        return pictures.product_art(item, 2, 2, 28), ""
+    if item in QUEST_ITEMS:
+        body, defs = pictures.quest_item_art(item)
+        return group(body, "translate(2 2)"), defs
+    if item == "water":
+        return _art("droplet", 2, 2, 28), ""
+    raise ValueError("a quest asks for \"%s\", which has no picture to show in the journal" % item)
 
 
 def dialog_roll():

@@ -144,3 +144,33 @@ TEST(GameData, RemovedFilesAreReported) {
   EXPECT_TRUE(has_problem(problems, "data/music/game_list.txt", "data/music/river_breeze.ogg"));
   EXPECT_EQ(problems.size(), 6u) << listed(problems);
 }
+
+// The journal draws each quest's giver and every item a quest asks to hold by a picture of the
+// quests' group: a giver or an item without one is named with its quest file and node.
+TEST(GameData, QuestGiversAndAskedItemsNeedJournalPictures) {
+  DataCopy copy(kGameData);
+  auto write = [&](const char* name, const char* text) {
+    std::FILE* f = std::fopen((fs::path(copy.folder()) / "xml/locations" / name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text, f);
+    std::fclose(f);
+  };
+  write("location_9_quests.xml",
+        "<?xml version=\"1.0\"?>\n<quests>\n"
+        "  <known holder=\"tilda\"><active_if><have_items name=\"p_romashka_1\" count=\"2\" /></active_if></known>\n"
+        "  <unknown holder=\"nobody\"><active_if><have_items name=\"moon_dust\" count=\"1\" />"
+        "<not_have_items name=\"star_dust\" count=\"1\" /></active_if></unknown>\n"
+        "</quests>\n");
+  write("location_8_quests.xml", "<?xml version=\"1.0\"?>\n<quests>\n  <known holder=\"ti");
+  const std::string file = "xml/locations/location_9_quests.xml";
+  const auto problems = DataCheck(copy.folder()).check_files();
+  EXPECT_TRUE(has_problem(problems, file, "quests/unknown/@holder")) << listed(problems);
+  EXPECT_TRUE(has_problem(problems, file, "quests/unknown/active_if/have_items/@name")) << listed(problems);
+  EXPECT_TRUE(has_problem(problems, "xml/locations/location_8_quests.xml", "")) << listed(problems);
+  // A known giver and a product the shop sells have theirs; an item the player must not hold is
+  // not shown.
+  EXPECT_FALSE(has_problem(problems, file, "quests/known/@holder"));
+  EXPECT_FALSE(has_problem(problems, file, "quests/known/active_if/have_items/@name"));
+  EXPECT_FALSE(has_problem(problems, file, "quests/unknown/active_if/not_have_items/@name"));
+  EXPECT_EQ(problems.size(), 3u) << listed(problems);
+}

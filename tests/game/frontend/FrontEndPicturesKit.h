@@ -74,8 +74,9 @@ class FrontEndPictures : public sessiontest::ProfilesTest {
   void TearDown() override {
     if (previous_.empty()) return;
     // Only "Common" is loaded before the main menu: no front-end screen may ask for more.
-    if (zorel::lumora::Skin* skin = zorel::lumora::skin())
+    if (zorel::lumora::Skin* skin = zorel::lumora::skin()) {
       EXPECT_TRUE(skin->unloaded_requests().empty()) << "asked before its group was loaded: " << skin->unloaded_requests()[0];
+    }
     auto& stack = app_->farm_screen_system();
     while (!stack.is_stack_empty()) {
       stack.pop_screen();

@@ -100,6 +100,12 @@ TEST_F(Journal, TheListShowsWhatTheOfferedQuestsAsk) {
   EXPECT_EQ(daisies.tasks[0].count, 6);
   // Stacked in quest-name order: the daisies' count shows, talk has none.
   ASSERT_EQ(list.controls().size(), 2u);
+  // Each entry is headed by its quest's title, written in the journal's header font.
+  const zorel::lumora::TextSpot& title = list.controls()[0]->title();
+  EXPECT_EQ(title.text(), L"Posy's First Order");
+  EXPECT_NE(title.font(), nullptr);
+  EXPECT_GT(title.dimensions().height(), 0);
+  EXPECT_EQ(list.controls()[0]->rows()[0].position.y(), title.dimensions().height());
   ASSERT_EQ(list.controls()[0]->rows().size(), 1u);
   EXPECT_NE(list.controls()[0]->rows()[0].count, nullptr);
   EXPECT_EQ(list.controls()[1]->rows()[0].count, nullptr);

@@ -3,8 +3,11 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/Window.h"
@@ -20,8 +23,33 @@ EGLDisplay display = EGL_NO_DISPLAY;
 bool tried = false;
 int liveSurfacelessContexts = 0;
 
+// Keeps every loaded driver module mapped for the rest of the process: a display's end would
+// otherwise unload the driver, and with it the code and data that what it still holds points into.
+int PinDriverModule(dl_phdr_info* info, size_t, void*) {
+  const std::string name = info->dlpi_name ? info->dlpi_name : "";
+  if (name.find("/dri/") != std::string::npos || name.find("libgallium") != std::string::npos)
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  return 0;
+}
+
+// At process exit the display is let go once no context is left on it, so that the driver's
+// screen and its rasteriser threads end before the process does, while the driver itself stays
+// loaded: a thread still running while the last exit work stops every thread to walk its stack
+// (the sanitizers' leak check) can make that work fail.
+struct DisplayAtExit {
+  ~DisplayAtExit() {
+    if (display == EGL_NO_DISPLAY || liveSurfacelessContexts > 0) return;
+    dl_iterate_phdr(PinDriverModule, nullptr);
+    eglTerminate(display);
+    display = EGL_NO_DISPLAY;
+  }
+};
+
 EGLDisplay SurfacelessDisplay(std::string* error) {
   static std::string failure;
+  // Made before the display is opened, so that it ends after every static object made later,
+  // which may still hold a context.
+  static DisplayAtExit atExit;
   if (!tried) {
     tried = true;
     auto getPlatformDisplay =

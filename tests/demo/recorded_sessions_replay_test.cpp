@@ -23,10 +23,11 @@
 // Villages have no traders in the content, so a village's trade is its buying of products.
 //
 // late_day_location_5: a gardener far on (every village open, 2,500 crystals, 6,000
-// experience) on the map; Glimmerdeep; the wizard's dialog taken; "To the farm"; a crystal
-// lotus and a glowberry planted; Start day; every skill point learnt; a day against bats,
-// spiders and scorpions (a lotus gathered, a spider struck, both plants eaten); the window
-// was closed mid-day. The window: Crystals 2,518, Crates 1/30, Water 15/25, Day 1, level 14.
+// experience) on the map; Glimmerdeep; the wizard's dialog taken (her welcome plants a crystal
+// lotus); "To the farm"; a glowberry planted in the empty bed; Start day; every skill point
+// learnt; a day against bats, spiders and scorpions (a lotus gathered, a scorpion struck, both
+// plants eaten); the window was closed mid-day. The window: Crystals 2,528, Crates 1/30, Water
+// 15/25, Day 1, level 14.
 // Long (some 25,000 updates): it runs where GV_LONG_DEMOS is set.
 #include <gtest/gtest.h>
 
@@ -75,9 +76,10 @@ const Session kSessions[] = {
       {"farm/vegetation/romashka", 1},
       {"farm/water/water", 12},
       {"player/weapon/simple_sword", 1}}},
-    {"late_day_location_5", on_map("location_5", true, 0), true, 2518, 6008, 13, 1,
-     // 2,500 + 40 for the wizard's task - 10 - 12 for the two plants; a spider's 8 experience.
-     // The two plants stay on the farm's list though the pests ate them (the day did not end).
+    {"late_day_location_5", on_map("location_5", true, 0), true, 2528, 6008, 13, 1,
+     // 2,500 + 40 from the wizard's welcome - 12 for the glowberry; the lotus flower's 8
+     // experience. Both plants stay on the farm's list though the pests ate them (the day did
+     // not end).
      {{"farm/product/p_lotus_1", 1},
       {"farm/vegetation/glowberry", 1},
       {"farm/vegetation/lotus", 1},

@@ -1,9 +1,11 @@
 // A gardener may reach a new village with too little money for its cheapest seed (a casual
 // game came to Willowford with 56 gold against 60 for a strawberry): with every bed empty no
-// day can start, and nothing on that farm earns the money. So the welcome of each village
-// after the first plants one of its own kinds, as Barnaby's seed packet does in Dewmoor. Here
-// the village is open from the start and the gardener arrives penniless; the player takes the
-// welcome and goes to the farm shop, where the plant must already grow.
+// day can start, and nothing on that farm earns the money (two hardcore games stopped in
+// Glimmerdeep with 7 of its 40 crystals left, a bed bought and nothing growing). So the
+// welcome of each village after the first plants one of its own kinds, as Barnaby's seed
+// packet does in Dewmoor. Here the village is open from the start and the gardener arrives
+// penniless; the player takes the welcome and goes to the farm shop, where the plant must
+// already grow.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,7 +61,7 @@ TEST_P(VillageWelcome, LeavesAPlantGrowingForAPennilessGardener) {
 
 INSTANTIATE_TEST_SUITE_P(Villages, VillageWelcome,
                          ::testing::Values(Welcome{"location_2", "tomato"}, Welcome{"location_3", "sunflower"},
-                                           Welcome{"location_4", "hibiscus"}),
+                                           Welcome{"location_4", "hibiscus"}, Welcome{"location_5", "lotus"}),
                          [](const ::testing::TestParamInfo<Welcome>& info) { return std::string(info.param.location); });
 
 }  // namespace

@@ -68,13 +68,14 @@ struct PanelCase {
   const char* kind;
   Point2I position;
   const wchar_t* price;
+  bool affordable;  // with the 300 coins the test holds
 };
 
 }  // namespace
 
 // With every first-level mark and 300 coins: each power-up's panel stands at its place with
 // "Buy" and the price of level 1; the buy picture where 300 reaches the price, the other one
-// where it does not (the clock's 400).
+// where it does not (the coast's neptun 600, horn 500 and clock 800).
 TEST_F(Gullhaven, ThePowerUpsAreSoldThroughTheirPricePanels) {
   for (const char* kind : {"owl", "altar", "neptun", "horn", "clock"}) day.game->set_mark(std::string("shop_") + kind + "_1");
   day.game->set_money(300);
@@ -82,11 +83,11 @@ TEST_F(Gullhaven, ThePowerUpsAreSoldThroughTheirPricePanels) {
   std::map<std::string, std::shared_ptr<gv::PowerUpShopItem>> entries;
   for (const auto& item : shop->items())
     if (auto entry = std::dynamic_pointer_cast<gv::PowerUpShopItem>(item)) entries[entry->kind_word()] = entry;
-  const PanelCase cases[] = {{"owl", {705, 162}, L"200"},
-                             {"altar", {640, 556}, L"250"},
-                             {"neptun", {290, 560}, L"300"},
-                             {"horn", {480, 556}, L"250"},
-                             {"clock", {295, 110}, L"400"}};
+  const PanelCase cases[] = {{"owl", {705, 162}, L"200", true},
+                             {"altar", {640, 556}, L"250", true},
+                             {"neptun", {290, 560}, L"600", false},
+                             {"horn", {480, 556}, L"500", false},
+                             {"clock", {295, 110}, L"800", false}};
   Nimb::Image* can_buy = nullptr;
   Nimb::Image* cannot = nullptr;
   for (const PanelCase& c : cases) {
@@ -102,7 +103,7 @@ TEST_F(Gullhaven, ThePowerUpsAreSoldThroughTheirPricePanels) {
     EXPECT_EQ(panel->dimensions().width(), panel->background()->GetWidth());
     EXPECT_EQ(entry.buy_button()->label_text(), L"Buy");
     EXPECT_EQ(entry.price_text()->spot()->text(), std::wstring(c.price));
-    (std::string(c.kind) == "clock" ? cannot : can_buy) = panel->background();
+    (c.affordable ? can_buy : cannot) = panel->background();
     // The panel lies on the field: every corner inside the window.
     EXPECT_GE(c.position.x(), 0);
     EXPECT_LE(c.position.x() + panel->dimensions().width(), 800);

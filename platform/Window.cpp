@@ -326,14 +326,8 @@ void* GetWindowUserData(WindowHandle window) {
 }
 
 bool GetPointerPosition(WindowHandle window, int& x, int& y, bool& over) {
-  SDL_Window* w = Find(window);
-  if (!w) return false;
-  int gx = 0, gy = 0, wx = 0, wy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  SDL_GetWindowPosition(w, &wx, &wy);
-  x = gx - wx;
-  y = gy - wy;
-  over = SDL_GetMouseFocus() == w;
+  if (!Find(window)) return false;
+  PointerPosition(window, x, y, over);
   return true;
 }
 

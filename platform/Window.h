@@ -95,8 +95,9 @@ WindowProc GetWindowProc(WindowHandle window);
 void SetWindowUserData(WindowHandle window, void* data);
 void* GetWindowUserData(WindowHandle window);
 
-// Pointer position in the window's client coordinates; over is true when the pointer is over
-// this window (not another window on top of it).
+// Pointer position in the window's client coordinates as of the last message pump; over is
+// true when the pointer is over this window (not another window on top of it), or captured
+// by it while a button is held (the position may then lie outside the client area).
 bool GetPointerPosition(WindowHandle window, int& x, int& y, bool& over);
 void CaptureMouse(bool capture);
 

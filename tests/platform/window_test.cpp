@@ -1,4 +1,5 @@
 // Windows, frames and the clipboard on SDL's dummy video driver (no display needed).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -103,6 +104,48 @@ TEST_F(DummyVideo, WindowLifecycle) {
   DestroyAppWindow(w);
   EXPECT_FALSE(WindowExists(w));
   EXPECT_EQ(PrimaryWindow(), kNoWindow);
+}
+
+// The pointer is read from the events the message pump has taken, a step behind at most,
+// never asked of the display; a window that does not exist has no pointer position.
+TEST_F(DummyVideo, PointerPositionIsWhatThePumpTook) {
+  WindowHandle w = CreateAppWindow("Pointer", 64, 64, 800, 600, WindowOptions());
+  ASSERT_NE(w, kNoWindow);
+  auto push = [&](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+  SDL_Event enter{};
+  enter.type = SDL_WINDOWEVENT;
+  enter.window.windowID = w;
+  enter.window.event = SDL_WINDOWEVENT_ENTER;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = w;
+  motion.motion.x = 321;
+  motion.motion.y = 123;
+  push(enter);
+  push(motion);
+  int x = 0, y = 0;
+  bool over = true;
+  ASSERT_TRUE(GetPointerPosition(w, x, y, over));
+  EXPECT_FALSE(over) << "nothing was pumped yet";
+  MessageRecord m;
+  while (PeekMessage(m)) {
+  }
+  ASSERT_TRUE(GetPointerPosition(w, x, y, over));
+  EXPECT_EQ(x, 321);
+  EXPECT_EQ(y, 123);
+  EXPECT_TRUE(over);
+
+  SDL_Event leave = enter;
+  leave.window.event = SDL_WINDOWEVENT_LEAVE;
+  push(leave);
+  while (PeekMessage(m)) {
+  }
+  ASSERT_TRUE(GetPointerPosition(w, x, y, over));
+  EXPECT_EQ(x, 321);
+  EXPECT_FALSE(over);
+
+  DestroyAppWindow(w);
+  EXPECT_FALSE(GetPointerPosition(w, x, y, over));
 }
 
 TEST_F(DummyVideo, ClipboardRoundTrip) {

@@ -3,6 +3,8 @@
 // itself. The yardsticks, in the same run: one plain copy of the frame (the least any
 // presenter does) and the same window surface made as an OpenGL texture, the video driver's
 // default, which brings the GL driver into the process (timed last, since the driver stays).
+// A frame of which only a part changed (the farm's usual 90 x 90 for a pest moving, and a
+// 529 x 209 strip) is also shown by sending that part alone.
 // After the run each result is printed as a ratio to the window surface.
 // Needs a display: run under Xvfb on one pinned core:
 //   DISPLAY=:73 taskset -c 2 build/rel/bench/bench_present
@@ -42,14 +44,21 @@ platform::WindowHandle OpenWindow(benchmark::State& state) {
   return window;
 }
 
-void PresentLoop(benchmark::State& state) {
+// With a changed part, the pixel flipped lies in it and only that part is sent.
+void PresentLoop(benchmark::State& state, const platform::ScreenRect* part = nullptr) {
   const platform::WindowHandle window = OpenWindow(state);
   if (window == platform::kNoWindow) return;
   std::vector<uint32_t>& frame = Frame();
   uint32_t tick = 0;
   for (auto _ : state) {
-    frame[tick++ % frame.size()] ^= 0x00FFFFFFu;
-    if (!platform::PresentFrame(window, frame.data(), kW, kH, kW)) {
+    const size_t flipped = part ? size_t(part->y + int(tick % uint32_t(part->h))) * kW + size_t(part->x)
+                                : tick % frame.size();
+    ++tick;
+    frame[flipped] ^= 0x00FFFFFFu;
+    const bool shown = part ? platform::PresentSurfaceFrameArea(window, frame.data(), kW, kH, kW * 4,
+                                                                platform::SurfaceFormat::ARGB8888, *part)
+                            : platform::PresentFrame(window, frame.data(), kW, kH, kW);
+    if (!shown) {
       state.SkipWithError("the frame could not be shown");
       break;
     }
@@ -75,6 +84,18 @@ BENCHMARK(Yardstick_CopyFrame);
 void Present_WindowSurface(benchmark::State& state) { PresentLoop(state); }
 BENCHMARK(Present_WindowSurface);
 
+void Present_WindowSurfacePart90x90(benchmark::State& state) {
+  const platform::ScreenRect part{300, 200, 90, 90};
+  PresentLoop(state, &part);
+}
+BENCHMARK(Present_WindowSurfacePart90x90);
+
+void Present_WindowSurfacePart529x209(benchmark::State& state) {
+  const platform::ScreenRect part{100, 250, 529, 209};
+  PresentLoop(state, &part);
+}
+BENCHMARK(Present_WindowSurfacePart529x209);
+
 // The video driver reads this setting once, when the first window surface after the video
 // start is made, and a setting in the environment outweighs the one the platform layer gives:
 // so the video is started again under it.
@@ -95,7 +116,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\ntime / window surface time for one 800 x 600 frame shown (above 1: the window surface is faster)\n");
   const auto ours = reporter.seconds.find("Present_WindowSurface");
-  for (const char* name : {"Yardstick_CopyFrame", "Yardstick_GLWindowSurface"}) {
+  for (const char* name : {"Yardstick_CopyFrame", "Yardstick_GLWindowSurface", "Present_WindowSurfacePart90x90",
+                           "Present_WindowSurfacePart529x209"}) {
     const auto other = reporter.seconds.find(name);
     if (ours != reporter.seconds.end() && other != reporter.seconds.end() && ours->second > 0)
       std::printf("  %-26s / Present_WindowSurface %.2f\n", name, other->second / ours->second);

@@ -385,6 +385,12 @@ void EventTranslator::Poll(uint32_t now, std::deque<MessageRecord>& out) {
   }
 }
 
+void EventTranslator::PointerPosition(WindowHandle window, int& x, int& y, bool& over) const {
+  x = pointerX_;
+  y = pointerY_;
+  over = pointerInside_ && pointerWindow_ == window;
+}
+
 void EventTranslator::TrackMouse(WindowHandle window, uint32_t flags, uint32_t hoverTime, uint32_t now) {
   if (flags & TME_CANCEL) {
     trackFlags_ &= ~(flags & (TME_HOVER | TME_LEAVE));

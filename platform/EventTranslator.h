@@ -26,6 +26,13 @@ class EventTranslator {
   void TrackMouse(WindowHandle window, uint32_t flags, uint32_t hoverTime, uint32_t now);
   uint32_t TrackedFlags() const { return trackFlags_; }
 
+  // Where the pointer was at its last event, in the client coordinates of the window it was
+  // over. over is false before the pointer was seen over this window and after it left; while
+  // a held button keeps the pointer captured it stays true, and the position may then lie
+  // outside the client area. Kept from the events the pump takes anyway: asking the display
+  // server instead is a round trip to it on every step.
+  void PointerPosition(WindowHandle window, int& x, int& y, bool& over) const;
+
   // The modifier state the translator has seen (for wParam flags and SYS key decisions).
   bool ShiftDown() const { return shift_; }
   bool ControlDown() const { return control_; }

@@ -166,6 +166,10 @@ void TrackMouseEvent(WindowHandle window, uint32_t flags, uint32_t hoverTime) {
   State().translator.TrackMouse(window, flags, hoverTime, TickCountMs());
 }
 
+void PointerPosition(WindowHandle window, int& x, int& y, bool& over) {
+  State().translator.PointerPosition(window, x, y, over);
+}
+
 intptr_t DefWindowProc(const MessageRecord& message) {
   if (message.message == WM_SYSKEYDOWN && message.wParam == static_cast<uintptr_t>(VK_F4)) {
     PostMessage(message.window, WM_CLOSE, 0, 0);

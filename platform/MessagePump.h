@@ -32,6 +32,9 @@ void KillTimer(WindowHandle window, uintptr_t id);
 // Mouse tracking (TME_* flags) for hover and leave notifications, as the original's request.
 void TrackMouseEvent(WindowHandle window, uint32_t flags, uint32_t hoverTime);
 
+// The pointer as the events taken so far left it (see EventTranslator::PointerPosition).
+void PointerPosition(WindowHandle window, int& x, int& y, bool& over);
+
 // What a window procedure returns for messages it leaves to the system: Alt+F4 asks to close
 // the window; everything else is accepted and ignored.
 intptr_t DefWindowProc(const MessageRecord& message);

@@ -20,6 +20,9 @@ struct WindowState {
   SDL_Texture* texture = nullptr;
   int textureW = 0, textureH = 0;
   Uint32 textureFormat = 0;
+  // The window surface that was last given a whole frame: while SDL keeps it, it holds the
+  // frame shown, and a changed part alone brings it up to date.
+  SDL_Surface* wholeFrameSurface = nullptr;
   bool openglAsked = false;  // made plain, to become an OpenGL window when a context is wanted
   bool windowSurfaceFailed = false;
   bool rendererFailed = false;
@@ -326,14 +329,8 @@ void* GetWindowUserData(WindowHandle window) {
 }
 
 bool GetPointerPosition(WindowHandle window, int& x, int& y, bool& over) {
-  SDL_Window* w = Find(window);
-  if (!w) return false;
-  int gx = 0, gy = 0, wx = 0, wy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  SDL_GetWindowPosition(w, &wx, &wy);
-  x = gx - wx;
-  y = gy - wy;
-  over = SDL_GetMouseFocus() == w;
+  if (!Find(window)) return false;
+  PointerPosition(window, x, y, over);
   return true;
 }
 
@@ -384,65 +381,67 @@ bool SameColourLayout(Uint32 from, Uint32 to) {
 // The frame is copied (converted where the formats differ, scaled by nearest pixel where the
 // sizes do) into the window's surface, which is then shown. False when the driver has no such
 // surface.
-bool PresentThroughWindowSurface(SDL_Window* w, const void* pixels, int width, int height, int pitchBytes,
-                                 Uint32 sdlFormat) {
+// The part of the frame to send: a changed area clipped to the frame, or the whole frame when
+// there is none or the surface does not hold the frame before. Empty when nothing changed.
+SDL_Rect PresentedPart(const ScreenRect* changed, bool surfaceHoldsFrame, int width, int height) {
+  SDL_Rect whole{0, 0, width, height};
+  if (!changed || !surfaceHoldsFrame) return whole;
+  const int left = std::max(changed->x, 0), top = std::max(changed->y, 0);
+  const int right = std::min(changed->x + changed->w, width), bottom = std::min(changed->y + changed->h, height);
+  if (right <= left || bottom <= top || changed->w <= 0 || changed->h <= 0) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+bool PresentThroughWindowSurface(SDL_Window* w, WindowState& state, const void* pixels, int width, int height,
+                                 int pitchBytes, Uint32 sdlFormat, const ScreenRect* changed) {
   SDL_Surface* target = SDL_GetWindowSurface(w);
   if (!target) return false;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   const Uint32 targetFormat = target->format->format;
   bool copied = false;
   if (target->w == width && target->h == height) {
+    const SDL_Rect part = PresentedPart(changed, target == state.wholeFrameSurface, width, height);
+    if (part.w == 0) {
+      if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+      return true;
+    }
+    const auto* from =
+        static_cast<const uint8_t*>(pixels) + size_t(part.y) * pitchBytes + size_t(part.x) * SDL_BYTESPERPIXEL(sdlFormat);
+    auto* to = static_cast<uint8_t*>(target->pixels) + size_t(part.y) * target->pitch +
+               size_t(part.x) * target->format->BytesPerPixel;
     if (SameColourLayout(sdlFormat, targetFormat)) {
-      const auto* from = static_cast<const uint8_t*>(pixels);
-      auto* to = static_cast<uint8_t*>(target->pixels);
-      for (int y = 0; y < height; ++y) std::memcpy(to + size_t(y) * target->pitch, from + size_t(y) * pitchBytes, size_t(width) * 4);
+      for (int y = 0; y < part.h; ++y)
+        std::memcpy(to + size_t(y) * target->pitch, from + size_t(y) * pitchBytes, size_t(part.w) * 4);
       copied = true;
     } else {
-      copied = SDL_ConvertPixels(width, height, sdlFormat, pixels, pitchBytes, targetFormat, target->pixels,
-                                 target->pitch) == 0;
+      copied = SDL_ConvertPixels(part.w, part.h, sdlFormat, from, pitchBytes, targetFormat, to, target->pitch) == 0;
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  } else {
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels), width, height,
-                                                            SDL_BITSPERPIXEL(sdlFormat), pitchBytes, sdlFormat);
-    if (frame) {
-      SDL_Rect dest = SdlRectOf(FitWithAspect(width, height, target->w, target->h));
-      SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-      copied = SDL_BlitScaled(frame, nullptr, target, &dest) == 0;
-      SDL_FreeSurface(frame);
-    }
+    state.wholeFrameSurface = copied ? target : nullptr;
+    return copied && SDL_UpdateWindowSurfaceRects(w, &part, 1) == 0;
+  }
+  // Another size: scaled into the middle, the bars black, all of it sent.
+  state.wholeFrameSurface = nullptr;
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels), width, height,
+                                                          SDL_BITSPERPIXEL(sdlFormat), pitchBytes, sdlFormat);
+  if (frame) {
+    SDL_Rect dest = SdlRectOf(FitWithAspect(width, height, target->w, target->h));
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    copied = SDL_BlitScaled(frame, nullptr, target, &dest) == 0;
+    SDL_FreeSurface(frame);
   }
   return copied && SDL_UpdateWindowSurface(w) == 0;
 }
 
-}  // namespace
-
-ScreenRect FitWithAspect(int width, int height, int areaW, int areaH) {
-  if (width <= 0 || height <= 0 || areaW <= 0 || areaH <= 0) return ScreenRect{0, 0, width, height};
-  ScreenRect r{0, 0, areaW, areaH};
-  if (int64_t(areaW) * height > int64_t(areaH) * width) {
-    r.w = int(int64_t(areaH) * width / height);
-    r.x = (areaW - r.w) / 2;
-  } else if (int64_t(areaW) * height < int64_t(areaH) * width) {
-    r.h = int(int64_t(areaW) * height / width);
-    r.y = (areaH - r.h) / 2;
-  }
-  return r;
-}
-
-bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int height, int pitch) {
-  return PresentSurfaceFrame(window, pixels, width, height, pitch * 4, SurfaceFormat::ARGB8888);
-}
-
-bool PresentSurfaceFrame(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
-                         SurfaceFormat format) {
+bool PresentFramePart(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
+                      SurfaceFormat format, const ScreenRect* changed) {
   const Uint32 sdlFormat = SdlFormatOf(format);
   SDL_Window* w = Find(window);
   if (!w || !pixels || width <= 0 || height <= 0) return false;
   WindowState& s = Windows()[window];
   if (!s.renderer && !s.windowSurfaceFailed) {
-    if (PresentThroughWindowSurface(w, pixels, width, height, pitchBytes, sdlFormat)) return true;
+    if (PresentThroughWindowSurface(w, s, pixels, width, height, pitchBytes, sdlFormat, changed)) return true;
     // A driver with no surface of its own (or a failing one) takes the renderer from now on.
     std::fprintf(stderr, "[platform] window surface unusable (%s); presenting through a renderer\n", SDL_GetError());
     s.windowSurfaceFailed = true;
@@ -475,6 +474,35 @@ bool PresentSurfaceFrame(WindowHandle window, const void* pixels, int width, int
   SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
   SDL_RenderPresent(s.renderer);
   return true;
+}
+
+}  // namespace
+
+ScreenRect FitWithAspect(int width, int height, int areaW, int areaH) {
+  if (width <= 0 || height <= 0 || areaW <= 0 || areaH <= 0) return ScreenRect{0, 0, width, height};
+  ScreenRect r{0, 0, areaW, areaH};
+  if (int64_t(areaW) * height > int64_t(areaH) * width) {
+    r.w = int(int64_t(areaH) * width / height);
+    r.x = (areaW - r.w) / 2;
+  } else if (int64_t(areaW) * height < int64_t(areaH) * width) {
+    r.h = int(int64_t(areaW) * height / width);
+    r.y = (areaH - r.h) / 2;
+  }
+  return r;
+}
+
+bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int height, int pitch) {
+  return PresentSurfaceFrame(window, pixels, width, height, pitch * 4, SurfaceFormat::ARGB8888);
+}
+
+bool PresentSurfaceFrame(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
+                         SurfaceFormat format) {
+  return PresentFramePart(window, pixels, width, height, pitchBytes, format, nullptr);
+}
+
+bool PresentSurfaceFrameArea(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
+                             SurfaceFormat format, const ScreenRect& changed) {
+  return PresentFramePart(window, pixels, width, height, pitchBytes, format, &changed);
 }
 
 }  // namespace platform

@@ -95,8 +95,9 @@ WindowProc GetWindowProc(WindowHandle window);
 void SetWindowUserData(WindowHandle window, void* data);
 void* GetWindowUserData(WindowHandle window);
 
-// Pointer position in the window's client coordinates; over is true when the pointer is over
-// this window (not another window on top of it).
+// Pointer position in the window's client coordinates as of the last message pump; over is
+// true when the pointer is over this window (not another window on top of it), or captured
+// by it while a button is held (the position may then lie outside the client area).
 bool GetPointerPosition(WindowHandle window, int& x, int& y, bool& over);
 void CaptureMouse(bool capture);
 
@@ -112,5 +113,10 @@ bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int he
 // streaming texture of that format.
 bool PresentSurfaceFrame(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
                          SurfaceFormat format);
+// The same when only `changed` (frame coordinates) differs from the frame shown before: where
+// the window still holds that frame at its own size, only the changed rows are copied and sent
+// to the display; otherwise the whole frame is shown.
+bool PresentSurfaceFrameArea(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
+                             SurfaceFormat format, const ScreenRect& changed);
 
 }  // namespace platform

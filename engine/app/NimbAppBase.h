@@ -233,7 +233,9 @@ class NimbAppBase : public ButtonListener,
   // drawn once more; after a present, where the cursor now lies is noted.
   void KeepCursorOutOfFrame();
   void NoteCursorInFrame();
-  virtual void Redraw();
+  // Shows the frame; changed, where given, holds every pixel that differs from the frame shown
+  // before (see DDInterface::Redraw).
+  virtual void Redraw(const Rect* changed = nullptr);
   virtual void PreInitHook() {}
   virtual void DoMainLoop();
   bool UpdateAppStep(bool* updated = nullptr) override;
@@ -625,6 +627,9 @@ class NimbAppBase : public ButtonListener,
   // widget manager's coordinates), to be drawn over by the next frame.
   bool mCursorInFrame = false;
   Rect mCursorFrameArea;
+  // What the widgets drew into the screen image since the frame last shown: all that a frame
+  // sent in part must hold.
+  Rect mUnshownArea;
   int mNumLoadingThreadTasks = 0;
   int mCompletedLoadingThreadTasks = 0;
   bool mRecordingDemoBuffer = false;

@@ -400,6 +400,7 @@ bool NimbAppBase::DrawDirtyStuff() {
   }
   if (Is3DAccelerated()) KeepCursorOutOfFrame();
   bool drawn = mWidgetManager->DrawScreen();
+  if (drawn) mUnshownArea = mUnshownArea.Union(mWidgetManager->ScreenDrawArea());
   mMaxDrawStatTriangles = std::max(mMaxDrawStatTriangles, mDrawStatTriangles);
   mMaxDrawStatCalls = std::max(mMaxDrawStatCalls, mDrawStatCalls);
   mMaxDrawStatTexels = std::max(mMaxDrawStatTexels, mDrawStatTexels);
@@ -429,7 +430,9 @@ bool NimbAppBase::DrawDirtyStuff() {
   // Only a frame that was drawn (or whose software cursor moved) is presented: an unchanged
   // screen costs nothing to keep, and a 3-D back buffer not drawn this time holds no frame.
   if (drawn || mCustomCursorDirty) {
-    Redraw();
+    const Rect area = mUnshownArea;
+    mUnshownArea = Rect();
+    Redraw(&area);
     NoteCursorInFrame();
   }
   UpdateTimeAccumulator();
@@ -449,10 +452,10 @@ bool NimbAppBase::DrawDirtyStuff() {
   return true;
 }
 
-void NimbAppBase::Redraw() {
+void NimbAppBase::Redraw(const Rect* changed) {
   ProfileScope scope("NimbAppBase::Redraw");
   if (mIsDrawing || mShutdown || gScreenSaverDue || !mDDInterface) return;
-  if (mDDInterface->Redraw() || !mDDInterface->mSoftwareFallbackPending) return;
+  if (mDDInterface->Redraw(changed) || !mDDInterface->mSoftwareFallbackPending) return;
   // A 3-D device failure stopped the 3-D display: go on in software, once, without taking it
   // for the player's choice (the failure is kept in the registry on its own).
   mDDInterface->mSoftwareFallbackPending = false;

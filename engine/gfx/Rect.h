@@ -19,6 +19,9 @@ class Rect {
   Rect Intersection(const Rect& other) const;
   // Whether the two overlap: rectangles that only touch do not, an empty one never does.
   bool Intersects(const Rect& other) const;
+  // The smallest rectangle holding both; an empty one (no width or no height) adds nothing.
+  Rect Union(const Rect& other) const;
+  bool IsEmpty() const { return width <= 0 || height <= 0; }
 
   constexpr bool operator==(const Rect& o) const {
     return x == o.x && y == o.y && width == o.width && height == o.height;

@@ -341,7 +341,7 @@ void DDInterface::RestoreOldCursorArea(MemoryImage* theTarget) {
   mCursorSaved = false;
 }
 
-bool DDInterface::Redraw(const Rect* /*theClipRect*/) {
+bool DDInterface::Redraw(const Rect* theClipRect) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   if (!mInitialized || !mScreenImage) return false;
   mInRedraw = true;
@@ -366,20 +366,33 @@ bool DDInterface::Redraw(const Rect* /*theClipRect*/) {
     ++mPresentCount;
     return mD3DInterface->Flush();
   }
-  // The whole frame is shown at once (the window's texture takes whole frames), with the cursor
-  // drawn in and taken out again so that the screen image keeps the widgets' picture.
+  // The cursor is drawn in and taken out again so that the screen image keeps the widgets'
+  // picture. A frame with a cursor, or one after it, is sent whole: the cursor's old and new
+  // places lie outside the changed part.
   mCursorDrawnX = mCursorX;
   mCursorDrawnY = mCursorY;
   DrawCursor(mScreenImage.get());
+  const bool whole = theClipRect == nullptr || mCursorSaved || mShownFrameHasCursor;
+  mShownFrameHasCursor = mCursorSaved;
+  const platform::ScreenRect changed =
+      whole ? platform::ScreenRect{} : platform::ScreenRect{theClipRect->x, theClipRect->y, theClipRect->width,
+                                                            theClipRect->height};
   bool shown = false;
   DDImage* screen = mScreenImage.get();
   if (screen->mSurface && screen->LockSurface()) {
     const platform::SurfaceDesc& desc = screen->mLockedDescription;
-    shown = platform::PresentSurfaceFrame(mWindow, desc.lpSurface, screen->mWidth, screen->mHeight, desc.lPitch,
-                                          screen->mSurface->Format());
+    const platform::SurfaceFormat format = screen->mSurface->Format();
+    shown = whole ? platform::PresentSurfaceFrame(mWindow, desc.lpSurface, screen->mWidth, screen->mHeight,
+                                                  desc.lPitch, format)
+                  : platform::PresentSurfaceFrameArea(mWindow, desc.lpSurface, screen->mWidth, screen->mHeight,
+                                                      desc.lPitch, format, changed);
     screen->UnlockSurface();
   } else if (const uint32_t* bits = screen->GetBits()) {
-    shown = platform::PresentFrame(mWindow, bits, screen->mWidth, screen->mHeight, screen->mWidth);
+    const int pitchBytes = screen->mWidth * 4;
+    const auto format = platform::SurfaceFormat::ARGB8888;
+    shown = whole ? platform::PresentSurfaceFrame(mWindow, bits, screen->mWidth, screen->mHeight, pitchBytes, format)
+                  : platform::PresentSurfaceFrameArea(mWindow, bits, screen->mWidth, screen->mHeight, pitchBytes,
+                                                      format, changed);
   }
   if (mCursorSaved) {
     RestoreOldCursorArea(mScreenImage.get());

@@ -52,7 +52,9 @@ class DDInterface : public NativeDisplay, public D3DHost, public DDImageHost {
   // Sets the display up for the window; a result code above.
   virtual int Init(platform::WindowHandle theWindow, bool isWindowed);
   virtual void Cleanup();
-  // Shows the finished frame; false when it could not be shown.
+  // Shows the finished frame; false when it could not be shown. theClipRect, where given, holds
+  // every pixel that changed since the frame shown before: in software only that part is sent
+  // to the window (unless a cursor is drawn into the frame).
   virtual bool Redraw(const Rect* theClipRect = nullptr);
   // Gives up any display mode change (none is made: full screen covers the desktop).
   virtual void RestoreDisplayMode() {}
@@ -130,6 +132,7 @@ class DDInterface : public NativeDisplay, public D3DHost, public DDImageHost {
   int mCursorDrawnX = 0, mCursorDrawnY = 0;
   CursorDrawerRef mCursorDrawer;
   bool mCursorSaved = false;
+  bool mShownFrameHasCursor = false;  // the window shows a cursor drawn into the last frame
   std::unique_ptr<MemoryImage> mOldCursorAreaImage;
   std::string mErrorString;
   // A recorded 3-D failure stopped the 3-D display: the application goes on in software.

@@ -109,6 +109,11 @@ public:
   bool UpdateFrame();
   bool UpdateFrameF(float theFrac);
   bool DrawScreen();
+  // Where the last DrawScreen that drew anything drew, in the screen image's coordinates: the
+  // only part of the picture that differs from the one before.
+  Rect ScreenDrawArea() const {
+    return Rect(drawArea.x - mouseDestRect.x, drawArea.y - mouseDestRect.y, drawArea.width, drawArea.height);
+  }
   void DrawWidgetsTo(Graphics* g);
   void FlushDeferredOverlayWidgets(int theMaxPriority);
   void AddChangedArea(const Rect& theArea);

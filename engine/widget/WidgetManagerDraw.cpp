@@ -17,17 +17,9 @@ constexpr Rect kEverywhere(-(1 << 29), -(1 << 29), 1 << 30, 1 << 30);
 }  // namespace
 
 void WidgetManager::AddChangedArea(const Rect& theArea) {
-  if (theArea.width <= 0 || theArea.height <= 0) return;
-  if (!hasChangedArea) {
-    changedArea = theArea;
-    hasChangedArea = true;
-    return;
-  }
-  const int left = std::min(changedArea.x, theArea.x);
-  const int top = std::min(changedArea.y, theArea.y);
-  const int right = std::max(changedArea.x + changedArea.width, theArea.x + theArea.width);
-  const int bottom = std::max(changedArea.y + changedArea.height, theArea.y + theArea.height);
-  changedArea = Rect(left, top, right - left, bottom - top);
+  if (theArea.IsEmpty()) return;
+  changedArea = hasChangedArea ? changedArea.Union(theArea) : theArea;
+  hasChangedArea = true;
 }
 
 bool WidgetManager::DrawScreen() {

@@ -27,7 +27,8 @@ class WindowSystemCursor : public SystemCursor {
     bool over = false;
     if (!platform::GetPointerPosition(app->GetMainWindow(), x, y, over)) return false;
     if (!platform::GetClientSize(app->GetMainWindow(), width, height)) return false;
-    inside = x >= 0 && y >= 0 && x <= width - 1 && y <= height - 1;
+    // A pointer that left the window is outside wherever it was last seen.
+    inside = over && x >= 0 && y >= 0 && x <= width - 1 && y <= height - 1;
     return true;
   }
   void show(bool visible) override {

@@ -296,3 +296,51 @@ TEST(EventTranslator, LeaveWhenAskedEndsTracking) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].message, WM_MOUSELEAVE);
 }
+
+// The pointer as the engine reads it every step: the last position an event gave, and
+// whether the window has the pointer. Each row is a series of events and what they leave.
+TEST(EventTranslator, PointerPositionFollowsTheEvents) {
+  constexpr uint32_t kOther = 9;
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    uint32_t window;
+    int x, y;
+    bool over;
+  };
+  SDL_Event elsewhere = Motion(30, 40);
+  elsewhere.motion.windowID = kOther;
+  const std::vector<Case> cases = {
+      {"nothing seen yet", {}, kWin, 0, 0, false},
+      {"moves inside", {WindowEv(SDL_WINDOWEVENT_ENTER), Motion(10, 20), Motion(799, 599)}, kWin, 799, 599, true},
+      {"a click moves it too", {WindowEv(SDL_WINDOWEVENT_ENTER), Motion(10, 20), Button(true, 1, 1, 12, 22)}, kWin,
+       12, 22, true},
+      {"left the window: last seen at the edge, no longer over it",
+       {WindowEv(SDL_WINDOWEVENT_ENTER), Motion(400, 300), Motion(0, 300), WindowEv(SDL_WINDOWEVENT_LEAVE)}, kWin,
+       0, 300, false},
+      {"came back", {Motion(0, 300), WindowEv(SDL_WINDOWEVENT_LEAVE), WindowEv(SDL_WINDOWEVENT_ENTER), Motion(5, 6)},
+       kWin, 5, 6, true},
+      // A held button captures the pointer: past the leave the window keeps getting its moves,
+      // outside its client area, until the button is let go out there.
+      {"button held while it leaves",
+       {WindowEv(SDL_WINDOWEVENT_ENTER), Button(true, 1, 1, 790, 300), WindowEv(SDL_WINDOWEVENT_LEAVE),
+        Motion(805, 310)},
+       kWin, 805, 310, true},
+      {"button let go outside",
+       {WindowEv(SDL_WINDOWEVENT_ENTER), Button(true, 1, 1, 10, 10), Motion(-20, 10), Button(false, 1, 1, -25, 12)},
+       kWin, -25, 12, true},
+      {"asked of a window it is not over", {WindowEv(SDL_WINDOWEVENT_ENTER), Motion(10, 20)}, kOther, 10, 20, false},
+      {"moved on to another window", {WindowEv(SDL_WINDOWEVENT_ENTER), Motion(10, 20), elsewhere}, kWin, 30, 40,
+       false},
+  };
+  for (const Case& c : cases) {
+    EventTranslator t;
+    Translate(t, c.events);
+    int x = -1, y = -1;
+    bool over = !c.over;
+    t.PointerPosition(c.window, x, y, over);
+    EXPECT_EQ(x, c.x) << c.what;
+    EXPECT_EQ(y, c.y) << c.what;
+    EXPECT_EQ(over, c.over) << c.what;
+  }
+}

@@ -1,8 +1,11 @@
 // Windows, frames and the clipboard on SDL's dummy video driver (no display needed).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,93 @@ TEST_F(DummyVideo, WindowLifecycle) {
   DestroyAppWindow(w);
   EXPECT_FALSE(WindowExists(w));
   EXPECT_EQ(PrimaryWindow(), kNoWindow);
+}
+
+// The pointer is read from the events the message pump has taken, a step behind at most,
+// never asked of the display; a window that does not exist has no pointer position.
+TEST_F(DummyVideo, PointerPositionIsWhatThePumpTook) {
+  WindowHandle w = CreateAppWindow("Pointer", 64, 64, 800, 600, WindowOptions());
+  ASSERT_NE(w, kNoWindow);
+  auto push = [&](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+  SDL_Event enter{};
+  enter.type = SDL_WINDOWEVENT;
+  enter.window.windowID = w;
+  enter.window.event = SDL_WINDOWEVENT_ENTER;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = w;
+  motion.motion.x = 321;
+  motion.motion.y = 123;
+  push(enter);
+  push(motion);
+  int x = 0, y = 0;
+  bool over = true;
+  ASSERT_TRUE(GetPointerPosition(w, x, y, over));
+  EXPECT_FALSE(over) << "nothing was pumped yet";
+  MessageRecord m;
+  while (PeekMessage(m)) {
+  }
+  ASSERT_TRUE(GetPointerPosition(w, x, y, over));
+  EXPECT_EQ(x, 321);
+  EXPECT_EQ(y, 123);
+  EXPECT_TRUE(over);
+
+  SDL_Event leave = enter;
+  leave.window.event = SDL_WINDOWEVENT_LEAVE;
+  push(leave);
+  while (PeekMessage(m)) {
+  }
+  ASSERT_TRUE(GetPointerPosition(w, x, y, over));
+  EXPECT_EQ(x, 321);
+  EXPECT_FALSE(over);
+
+  DestroyAppWindow(w);
+  EXPECT_FALSE(GetPointerPosition(w, x, y, over));
+}
+
+// A frame whose changed part is known sends only that part into the window, which keeps the
+// rest of the frame before; a window that never had a whole frame gets the whole one.
+TEST_F(DummyVideo, APartOfAFrameReplacesOnlyThatPartOfTheWindow) {
+  constexpr int kW = 8, kH = 4;
+  WindowHandle w = CreateAppWindow("Part", 0, 0, kW, kH, WindowOptions());
+  ASSERT_NE(w, kNoWindow);
+  const uint32_t a = 0xFF102030u, b = 0xFFA0B0C0u, c = 0xFF0000FFu;
+  std::vector<uint32_t> frame(kW * kH, a);
+  auto shown = [&](int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(w));
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, row + x * 4, 4);
+    return pixel | 0xFF000000u;
+  };
+  const int pitchBytes = kW * 4;
+  // The first frame goes whole, though only a part is said to have changed.
+  ASSERT_TRUE(PresentSurfaceFrameArea(w, frame.data(), kW, kH, pitchBytes, SurfaceFormat::ARGB8888, {0, 0, 1, 1}));
+  ASSERT_EQ(SDL_GetWindowSurface(SDL_GetWindowFromID(w))->format->format, SDL_PIXELFORMAT_RGB888);
+  EXPECT_EQ(shown(7, 3), a);
+
+  // All of the next frame is b, but only columns 2..4 of rows 1..2 are said to differ.
+  std::fill(frame.begin(), frame.end(), b);
+  ASSERT_TRUE(PresentSurfaceFrameArea(w, frame.data(), kW, kH, pitchBytes, SurfaceFormat::ARGB8888, {2, 1, 3, 2}));
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      EXPECT_EQ(shown(x, y), (x >= 2 && x <= 4 && y >= 1 && y <= 2) ? b : a) << x << "," << y;
+
+  // A part reaching past the frame's edges is cut to them; an empty one changes nothing.
+  std::fill(frame.begin(), frame.end(), c);
+  ASSERT_TRUE(PresentSurfaceFrameArea(w, frame.data(), kW, kH, pitchBytes, SurfaceFormat::ARGB8888, {6, -2, 9, 3}));
+  EXPECT_EQ(shown(6, 0), c);
+  EXPECT_EQ(shown(7, 0), c);
+  EXPECT_EQ(shown(5, 0), a);
+  EXPECT_EQ(shown(7, 1), a);
+  ASSERT_TRUE(PresentSurfaceFrameArea(w, frame.data(), kW, kH, pitchBytes, SurfaceFormat::ARGB8888, {3, 3, 0, 1}));
+  EXPECT_EQ(shown(3, 3), a);
+
+  // A whole frame again.
+  ASSERT_TRUE(PresentSurfaceFrame(w, frame.data(), kW, kH, pitchBytes, SurfaceFormat::ARGB8888));
+  EXPECT_EQ(shown(0, 0), c);
+  EXPECT_EQ(shown(3, 2), c);
+  DestroyAppWindow(w);
 }
 
 TEST_F(DummyVideo, ClipboardRoundTrip) {

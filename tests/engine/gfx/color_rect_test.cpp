@@ -49,6 +49,23 @@ TEST(Rect, IntersectionTable) {
   }
 }
 
+TEST(Rect, UnionTable) {
+  struct Case {
+    Rect a, b, expected;
+  } cases[] = {
+      {{0, 0, 10, 10}, {20, 5, 5, 10}, {0, 0, 25, 15}},  // apart: the box around both
+      {{2, 3, 4, 4}, {0, 0, 10, 10}, {0, 0, 10, 10}},    // one inside the other
+      {{-5, 0, 10, 1}, {0, -3, 1, 10}, {-5, -3, 10, 10}},
+      {{4, 4, 0, 9}, {1, 1, 2, 2}, {1, 1, 2, 2}},  // an empty one, wherever it lies, adds nothing
+      {{4, 4, 3, -1}, {1, 1, 2, 2}, {1, 1, 2, 2}},
+      {{4, 4, 0, 0}, {9, 9, 0, 3}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.a.Union(c.b), c.expected);
+    EXPECT_EQ(c.b.Union(c.a), c.expected);
+  }
+}
+
 TEST(Rect, IntersectionOfExtremeRectanglesDoesNotOverflow) {
   const Rect big(0x7FFFFFF0, 0, 0x7FFFFFFF, 10);
   const Rect r = big.Intersection(Rect(0x7FFFFFF8, 0, 4, 4));

@@ -162,7 +162,9 @@ TEST_F(Objects, AThirtyTwoBitTextureStandsInForThePicturesMemoryCopy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryImage* image = Add(gfxtest::MakeImage(3, 2, *c.px));
-    if (c.palette) ASSERT_TRUE(image->Palletize());
+    if (c.palette) {
+      ASSERT_TRUE(image->Palletize());
+    }
     ASSERT_TRUE(d3d->CreateImageTexture(image));
     ASSERT_EQ(image->mTextureData->mPixelFormat, kTextureFormatA8R8G8B8);
     EXPECT_EQ(image->mBits, nullptr);
@@ -239,7 +241,9 @@ TEST_F(Objects, APurgedImageAnswersHitTestsWithoutItsPixels) {
   for (const bool palette : {false, true}) {
     SCOPED_TRACE(palette ? "palette form" : "pixels");
     MemoryImage* image = Add(gfxtest::MakeImage(3, 2, px));
-    if (palette) ASSERT_TRUE(image->Palletize());
+    if (palette) {
+      ASSERT_TRUE(image->Palletize());
+    }
     image->mPurgeWanted = true;
     ASSERT_TRUE(d3d->CreateImageTexture(image));
     ASSERT_EQ(image->mBits, nullptr);

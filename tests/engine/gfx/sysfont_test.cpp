@@ -223,7 +223,9 @@ TEST(SysFont, TextFromTheInkMatchesTextFromWholeCells) {
     }
     EXPECT_EQ(differ, 0) << "mode " << c.mode << " scale " << c.scale;
     // A memory image does not multiply: in mode 2 it stays as it was.
-    if (c.mode != 2) EXPECT_GT(changed, 100) << "mode " << c.mode << " scale " << c.scale;
+    if (c.mode != 2) {
+      EXPECT_GT(changed, 100) << "mode " << c.mode << " scale " << c.scale;
+    }
   }
 }
 

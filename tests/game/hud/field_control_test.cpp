@@ -153,7 +153,9 @@ TEST_F(Field, EachDaysFieldShowsItsWeathersPicture) {
     day.farm->end_day();
     const int weather = day.farm->weather();
     ASSERT_TRUE(weather >= 0 && weather <= 2) << weather;
-    if (n < 5) EXPECT_EQ(weather, 0);
+    if (n < 5) {
+      EXPECT_EQ(weather, 0);
+    }
     seen.insert(weather);
     auto f = field();
     if (!pictures[weather]) {

@@ -5,12 +5,20 @@
 // tint mask at the same places (for software), and plain OpenGL adding the same quads in one
 // draw (for the 3-D device). After the run each engine result is printed as a ratio to its
 // yardstick.
+// The two OpenGL cases each run in a process of their own, started before anything else ran:
+// a case run after others in one process starts from the heap and the driver they left (freed
+// memory the C library keeps back after large blocks went, pages already faulted in), and ran
+// faster for it than the same case run first.
 // Run on one pinned core: taskset -c 2 build/bench/bench/bench_particles
 #include <benchmark/benchmark.h>
 #include <pixman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/PixmanPicture.h"
@@ -219,9 +227,59 @@ BENCHMARK(Particles_OpenGL)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 BENCHMARK(Yardstick_PixmanAdd)->Unit(benchmark::kMillisecond);
 BENCHMARK(Yardstick_PlainGLOneDraw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// Runs the benchmarks matching the filter in a child process forked now and adds their times to
+// the reporter's; the child's own lines go to the same console. False when it could not run.
+bool RunInChildProcess(int argc, char** argv, const std::string& filter, bench::RatioReporter* reporter) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    close(fds[0]);
+    std::vector<std::string> args(argv, argv + argc);
+    args.push_back("--benchmark_filter=" + filter);
+    std::vector<char*> pointers;
+    for (std::string& a : args) pointers.push_back(a.data());
+    int count = int(pointers.size());
+    benchmark::Initialize(&count, pointers.data());
+    bench::RatioReporter own;
+    benchmark::RunSpecifiedBenchmarks(&own);
+    FILE* out = fdopen(fds[1], "w");
+    for (const auto& [name, seconds] : own.seconds) std::fprintf(out, "%s %.9g %.9g\n", name.c_str(), seconds, own.cpuSeconds[name]);
+    std::fclose(out);
+    std::fflush(stdout);
+    _exit(0);
+  }
+  close(fds[1]);
+  FILE* in = fdopen(fds[0], "r");
+  char name[256];
+  double seconds = 0, cpu = 0;
+  while (std::fscanf(in, "%255s %lf %lf", name, &seconds, &cpu) == 3) {
+    reporter->seconds[name] = seconds;
+    reporter->cpuSeconds[name] = cpu;
+  }
+  std::fclose(in);
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
+  // A filter given on the command line runs what it names here, in this process.
+  bool filtered = false;
+  for (int i = 1; i < argc; ++i) filtered |= std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
+  std::vector<std::string> args(argv, argv + argc);
+  if (!filtered) {
+    // Before anything else is allocated here, so that each starts as the first case does.
+    for (const char* openGLCase : {"^Particles_OpenGL", "^Yardstick_PlainGLOneDraw"})
+      if (!RunInChildProcess(argc, argv, openGLCase, &reporter)) std::printf("%s could not run apart\n", openGLCase);
+    args.push_back("--benchmark_filter=^(Particles_Software|Yardstick_PixmanAdd)");
+  }
+  std::vector<char*> pointers;
+  for (std::string& a : args) pointers.push_back(a.data());
+  int count = int(pointers.size());
+  benchmark::Initialize(&count, pointers.data());
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nengine time / yardstick time for 50,000 additive sprites (below 1: the engine is faster)\n");
   std::printf("  %-36s / %-36s %6s %6s\n", "", "", "wall", "CPU");

@@ -61,6 +61,12 @@ void PrintHeapBySite() {
 #endif
 }
 
+void ReturnFreedHeapPages() {
+#ifndef GV_ASAN_ALLOCATOR
+  malloc_trim(0);
+#endif
+}
+
 uint64_t AvailablePhysicalMemoryBytes() { return ReadKilobytes("/proc/meminfo", "MemAvailable"); }
 
 }  // namespace platform

@@ -15,5 +15,10 @@ uint64_t HeapBytesInUse();
 // largest site first, to the error stream; nothing otherwise. Every site is written: what
 // grows from one day to the next is often many small blocks far down the list.
 void PrintHeapBySite();
+// Gives the pages of freed blocks back to the system, wherever they lie in the heap (the
+// allocator only gives back what is free at its top, on its own). It walks every free block,
+// so it is for now and then, not every frame; the pages are faulted in again when the heap
+// grows back over them.
+void ReturnFreedHeapPages();
 
 }  // namespace platform

@@ -270,6 +270,9 @@ class NimbAppBase : public ButtonListener,
   bool CopyTextureToBits(MemoryImage* theImage) override;
   const NativeDisplay& GetNativeDisplay() override;
   void SetSharedImagesNeedCleanup() override { mCleanSharedImages = true; }
+  // Pictures give up the copies of their pixels made for a software read (see
+  // MemoryImage::DropBitsReadBack) and the heap's freed pages go back to the system.
+  void ReleaseSpareMemory() override;
   void AddTextureReference(Image* theTexture) override;
   void ReleaseTexture(Image* theTexture) override;
   SoundManager* GetSoundManager() override { return mSoundManager; }

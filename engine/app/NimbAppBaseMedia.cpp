@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <typeinfo>
 
 #include "engine/app/NimbAppBase.h"
 #include "engine/audio/MusicInterface.h"
@@ -77,6 +78,16 @@ void NimbAppBase::DeleteExtraImageData() {
 void NimbAppBase::ReInitImages() {
   std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
   for (MemoryImage* image : mMemoryImageSet) image->ReInit();
+}
+
+void NimbAppBase::ReleaseSpareMemory() {
+  {
+    std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+    // Plain memory images only: a surface image keeps its own copies.
+    for (MemoryImage* image : mMemoryImageSet)
+      if (typeid(*image) == typeid(MemoryImage)) image->DropBitsReadBack();
+  }
+  platform::ReturnFreedHeapPages();
 }
 
 MemoryImage* NimbAppBase::GetImage(const std::string& theFileName, bool commitBits) {

@@ -13,6 +13,7 @@
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/TextureData.h"
 #include "engine/res/ImageLib.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/CoreFiles.h"
@@ -49,7 +50,9 @@ ImageFigures FiguresOf(MemoryImage* image) {
   int64_t n = static_cast<int64_t>(std::max(image->mWidth, 0)) * std::max(image->mHeight, 0);
   if (image->mBits) f.bits = 4 * n;
   if (image->mColorTable) f.palette = n + 1024;
-  // Display surfaces and textures belong to the display, which keeps none here yet.
+  // Display surfaces belong to the display, which keeps none here yet; a texture's bytes are
+  // counted by its record.
+  if (image->mTextureData) f.texture = image->mTextureData->mTexMemSize;
   if (image->mNativeAlphaData) f.nativeAlpha = image->mColorTable ? 1024 : 4 * n;
   if (image->mRLAlphaData) f.rlAlpha = n;
   if (image->mRLAdditiveData) f.rlAdditive = n;

@@ -53,7 +53,10 @@ bool D3DInterface::CreateImageTexture(MemoryImage* image) {
   // make its pixels again needs no copy beside its texture: its memory copy goes. One changed
   // later keeps its copy, so a picture drawn into again and again is not read back from the
   // device each time. Only plain memory images: a surface keeps its own.
-  else if (first && typeid(*image) == typeid(MemoryImage)) image->DropBitsHeldByTexture();
+  else if (typeid(*image) == typeid(MemoryImage)) {
+    if (first) image->DropBitsHeldByTexture();
+    else image->DropBitsReadBack();
+  }
   return image->mTextureData->mPixelFormat != kTextureFormatNone;
 }
 

@@ -32,6 +32,11 @@ class ImageHost {
 
   // The last reference to a shared image went away; the application purges it later.
   virtual void SetSharedImagesNeedCleanup() {}
+
+  // A quiet moment after much was freed (the screen under the modal ones changed): pictures
+  // give up the copies of their pixels made for a software read, and freed heap pages go back
+  // to the system.
+  virtual void ReleaseSpareMemory() {}
 };
 
 // The published host, or the null host when none is published.

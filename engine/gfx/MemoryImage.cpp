@@ -122,15 +122,21 @@ uint32_t* MemoryImage::GetBits() {
   mBits[n] = kGuardWord;
   uint32_t* bits = mBits.get();
 
+  const bool besideTexture = HasCurrentTexture();
   if (HasPaletteForm()) {
     const uint32_t* table = mColorTable.get();
     const uint8_t* indices = mColorIndices.get();
     for (size_t i = 0; i < n; ++i) bits[i] = table[indices[i]];
     FreePaletteForm();
     mNativeAlphaData.reset();
+    if (mPalletized) NoteBitsReadBack();
+  } else if (besideTexture && mTextureData->mPixelFormat == kTextureFormatA8R8G8B8 && mApp->CopyTextureToBits(this)) {
+    // 32-bit texels are the pixels exactly, and reading them back costs less than decoding.
+    NoteBitsReadBack();
   } else if (mPixelSource && mPixelSource(bits, mWidth, mHeight)) {
     // Exact, where the native copy rounds translucent colours and a 16-bit texture cuts bits.
-    if (mNativeAlphaData || HasCurrentTexture()) mBitsWantedBack = true;
+    if (mNativeAlphaData) mBitsWantedBack = true;
+    if (besideTexture) NoteBitsReadBack();
   } else if (mNativeAlphaData) {
     const NativeDisplay& display = mApp->GetNativeDisplay();
     const uint32_t* native = mNativeAlphaData.get();
@@ -139,6 +145,11 @@ uint32_t* MemoryImage::GetBits() {
     std::fill(bits, bits + n, 0u);
   }
   return bits;
+}
+
+void MemoryImage::NoteBitsReadBack() {
+  mBitsReadBack = true;
+  if (++mReadBacks > kReadBacksBeforeKeeping) mBitsWantedBack = true;
 }
 
 void MemoryImage::SetBits(const uint32_t* pixels, int width, int height, bool commit) {
@@ -162,6 +173,7 @@ void MemoryImage::BitsChanged() {
   mNeedsCommit = true;
   mChangeCount++;
   mPixelSource = nullptr;  // the pixels are no longer the ones it makes
+  mBitsReadBack = false;    // they are the picture itself now
   mHitMask.reset();
   mNativeAlphaData.reset();
   mRLAlphaData.reset();
@@ -301,6 +313,13 @@ void MemoryImage::DropBitsHeldByTexture() {
   MakeHitMask();
   mBits.reset();
   FreePaletteForm();
+}
+
+void MemoryImage::DropBitsReadBack() {
+  if (!mBitsReadBack || mBitsWantedBack || !mBits) return;
+  if (HasCurrentTexture()) DropBitsHeldByTexture();
+  else if (mPalletized) Palletize();  // the same colours, a byte a pixel
+  if (!mBits) mBitsReadBack = false;
 }
 
 bool MemoryImage::HasCurrentTexture() const {

@@ -54,6 +54,14 @@ class MemoryImage : public Image {
   // The pixels were asked for again beside a form the picture is drawn from (a rotated or
   // stretched draw, a pixel read): they stay, rather than be made again on every such use.
   bool mBitsWantedBack = false;
+  // The pixels were made again beside the form the picture is kept in (its current texture in
+  // 3-D, or the palette form of a palettised picture) for a software read: the picture drawn
+  // into a screen capture or a text label. How often that happened. Such a copy goes again
+  // when the picture is next drawn on the device or when the application releases spare
+  // memory (ImageHost::ReleaseSpareMemory), unless the picture keeps being read.
+  static constexpr int kReadBacksBeforeKeeping = 3;
+  bool mBitsReadBack = false;
+  int mReadBacks = 0;
   bool mNeedsCommit = false;
   ImageHost* mApp = nullptr;  // the application the image is registered with
 
@@ -160,6 +168,9 @@ class MemoryImage : public Image {
   // (D3DInterface::KeepPixels). Unlike PurgeBits it asks nothing of a later texture or of
   // software drawing.
   void DropBitsHeldByTexture();
+  // Pixels made again for a software read (mBitsReadBack) go again, while the picture has not
+  // been read back too often: beside the current texture as above, or into the palette form.
+  void DropBitsReadBack();
   // In software, once the native copy that the display draws from exists: the memory copy goes
   // when the pixel source can make it again exactly (hit tests read the native copy's alpha).
   void DropBitsBesideNative();
@@ -169,6 +180,7 @@ class MemoryImage : public Image {
  private:
   void Init();
   void FreePaletteForm();
+  void NoteBitsReadBack();
   void MakeHitMask();  // from the pixels or the palette form, whichever is there
   size_t PixelCount() const { return size_t(mWidth > 0 ? mWidth : 0) * size_t(mHeight > 0 ? mHeight : 0); }
   // The clip narrowed to this image, so that no drawing can step outside the pixels.

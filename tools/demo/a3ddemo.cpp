@@ -5,7 +5,8 @@
 // a3ddemo -screen=<output.png> opens a window (drawn through the 3-D device when one can be
 // made) with a screen whose skin names the fog scene as its background: the scene plays behind
 // the screen, and resting the pointer on the well shows its framed text tooltip, whose frame is
-// the skin's image of the tooltip's path. The window is written as PNG and the program ends.
+// the skin's image of the tooltip's path. The window is written as PNG and the program ends,
+// after 120 updates (1.2 s), or after -seconds=<n> of updates, to measure a longer run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +99,7 @@ class SceneScreen : public lumora::BasicScreen {
 class ScreenDemo : public Nimb::NimbAppBase {
  public:
   std::string shot_path;
+  int last_update = 120;  // when the window is written and the program ends
   std::filesystem::path folder = std::filesystem::temp_directory_path() / "a3ddemo_screen";
   int result = 1;
 
@@ -120,6 +122,7 @@ class ScreenDemo : public Nimb::NimbAppBase {
 
   void HandleCmdLineParam(const std::string& name, const std::string& value) override {
     if (name == "-screen") shot_path = value;
+    if (name == "-seconds") last_update = std::max(last_update, std::atoi(value.c_str()) * 100);
   }
 
   void InitHook() override {
@@ -165,11 +168,11 @@ class ScreenDemo : public Nimb::NimbAppBase {
     switch (mUpdateCount) {
       case 30: post(platform::WM_MOUSEMOVE, 575, 430); break;
       case 35: post(platform::WM_MOUSEHOVER, 575, 430); break;
-      case 120:
-        result = write_shot() ? 0 : 1;
-        Shutdown();
-        break;
       default: break;
+    }
+    if (mUpdateCount == last_update) {
+      result = write_shot() ? 0 : 1;
+      Shutdown();
     }
   }
 

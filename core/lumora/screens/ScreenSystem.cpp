@@ -6,6 +6,7 @@
 #include "core/Exception.h"
 #include "core/Profiler.h"
 #include "core/lumora/screens/Screen.h"
+#include "engine/gfx/ImageHost.h"
 
 namespace zorel {
 namespace screens {
@@ -142,6 +143,13 @@ struct ScreenSystem::Impl {
     uncover_top();
   }
 
+  // The topmost screen that is not modal: the one the modal screens above it stand over.
+  Screen* base_screen() const {
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+      if (*it != nullptr && !(*it)->is_modal()) return *it;
+    return nullptr;
+  }
+
   void execute(const StackCommand& c) {
     switch (c.kind) {
       case kPush: push(c); break;
@@ -200,8 +208,14 @@ void ScreenSystem::pop_all_screens() {
 
 void ScreenSystem::calculate() {
   ProfileScope scope("screens::ScreenSystem::calculate()");
+  Screen* const base_before = impl_->base_screen();
   impl_->execute_queue();
   commands_pending_ = !impl_->queue.empty();
+  // A change of the screen under the modal ones (the map, a town, the farm) frees what the
+  // old screen held: a quiet moment to give that memory back rather than keep it resident for
+  // the rest of the run. Not for modal screens coming and going (pop-ups, the pause): giving
+  // memory back walks the whole heap.
+  if (impl_->base_screen() != base_before) Nimb::GetImageHost()->ReleaseSpareMemory();
   on_frame();
   if (impl_->suspended) return;
   // A screen's calculation may change nothing on the stack (commands are queued), so the

@@ -14,6 +14,7 @@
 #include "app_fixture.h"
 #include "engine/audio/MusicInterface.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/TextureData.h"
 #include "engine/res/ImageLib.h"
 #include "engine/widget/Dialog.h"
 #include "platform/Clipboard.h"
@@ -544,7 +545,14 @@ TEST_F(Base, ImageDumpPageAndThumbnails) {
   image.Create(100, 50);
   image.GetBits();  // an image with 32-bit pixels only
   image.mFilePath = "images/field.png";
+  // A picture kept only as its texture shows the texture's bytes (32 x 32 texels of 4 bytes).
+  Nimb::MemoryImage textured(app.get());
+  textured.Create(30, 20);
+  Nimb::TextureData record;
+  record.mTexMemSize = 32 * 32 * 4;
+  textured.mTextureData = &record;
   app->DumpImages();
+  textured.mTextureData = nullptr;
   std::ifstream page(app->mAppDataFolder + "_dump/imagelist.html");
   std::stringstream ss;
   ss << page.rdbuf();
@@ -553,6 +561,9 @@ TEST_F(Base, ImageDumpPageAndThumbnails) {
   EXPECT_NE(html.find("<TD ALIGN=RIGHT>100 x 50<BR>20,000 bytes</TD>\n"), std::string::npos) << html;
   EXPECT_NE(html.find("<TD>mBits<BR>20,000</TD><TD>&nbsp;</TD>"), std::string::npos);
   EXPECT_NE(html.find("<TD>images/field.png</TD>"), std::string::npos);
+  EXPECT_NE(html.find("<TD ALIGN=RIGHT>30 x 20<BR>4,096 bytes</TD>\n<TD>&nbsp;</TD><TD>&nbsp;</TD><TD>&nbsp;</TD>"
+                      "<TD>Texture<BR><BR>4,096</TD>"),
+            std::string::npos);
   EXPECT_NE(html.find("<TR>\n<TD>Totals</TD>\n"), std::string::npos);
   EXPECT_NE(html.find("</TABLE></CENTER></BODY></HTML>\n"), std::string::npos);
   std::unique_ptr<Nimb::ImageLib::Image> copy(Nimb::ImageLib::GetImage(app->mAppDataFolder + "_dump/img0000.png", false));

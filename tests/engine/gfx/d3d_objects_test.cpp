@@ -202,6 +202,45 @@ TEST_F(Objects, APictureChangedAfterItsFirstUploadKeepsItsCopy) {
   EXPECT_EQ(gfxtest::Pixels(*image), (std::vector<uint32_t>{0xFF000000, 0xFF00FF00}));
 }
 
+// A picture read in software after its memory copy went (drawn into a screen capture or a text
+// label) gets its pixels back from the texture; that copy goes again with the picture's next
+// draw on the device, with nothing uploaded again. A picture read back on every use keeps its
+// copy from its fourth read-back on, so that it is not read from the device each time.
+TEST_F(Objects, PixelsReadBackForASoftwareReadGoAgainWithTheNextDraw) {
+  const std::vector<uint32_t> px = {0xFF010203, 0x80040506, 0x00070809};
+  MemoryImage* image = Add(gfxtest::MakeImage(3, 1, px));
+  ASSERT_TRUE(d3d->CreateImageTexture(image));
+  ASSERT_EQ(image->mBits, nullptr);
+  FakeTexture3D* t = Piece(image);
+  for (int read = 1; read <= 4; ++read) {
+    SCOPED_TRACE(read);
+    const int locks = t->lockCount;
+    EXPECT_EQ(gfxtest::Pixels(*image), px);
+    EXPECT_EQ(t->lockCount, locks + 1);  // one read of the texels
+    ASSERT_TRUE(d3d->CreateImageTexture(image));
+    EXPECT_EQ(t->lockCount, locks + 1) << "nothing is uploaded again";
+    EXPECT_EQ(image->mBits == nullptr, read <= MemoryImage::kReadBacksBeforeKeeping);
+  }
+  const int locks = t->lockCount;
+  EXPECT_EQ(gfxtest::Pixels(*image), px);
+  EXPECT_EQ(t->lockCount, locks) << "a kept copy is not read again";
+}
+
+// Pixels read back and then drawn into are the picture itself: they stay, and the next draw
+// uploads them.
+TEST_F(Objects, PixelsReadBackAndThenChangedStay) {
+  MemoryImage* image = Image(2, 1, 0xFF000000);
+  ASSERT_TRUE(d3d->CreateImageTexture(image));
+  image->GetBits()[0] = 0xFF00FF00;
+  image->BitsChanged();
+  image->DropBitsReadBack();
+  ASSERT_NE(image->mBits, nullptr);
+  ASSERT_TRUE(d3d->CreateImageTexture(image));
+  ASSERT_NE(image->mBits, nullptr);
+  EXPECT_EQ(Piece(image)->Texel32(0, 0), 0xFF00FF00u);
+  EXPECT_EQ(gfxtest::Pixels(*image), (std::vector<uint32_t>{0xFF00FF00, 0xFF000000}));
+}
+
 // A picture whose source makes its pixels again keeps no memory copy beside a 16-bit texture
 // either: its pixels come from the source exactly (0xFF123456, where the R5G6B5 texel reads back
 // as 0xFF103454), hit tests need neither, and a device that goes reads nothing back.

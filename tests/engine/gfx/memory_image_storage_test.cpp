@@ -385,3 +385,26 @@ TEST(MemoryImageStorage, ADisplaySwitchLeavesThePictureToItsSource) {
   EXPECT_EQ(gfxtest::Pixels(*p.image), p.px);
   EXPECT_EQ(p.asked, 1);
 }
+
+// A palettised picture whose pixels were made for a software read (a text label drawn from a
+// font's glyphs) goes back to its palette form, a byte a pixel, when it is asked to give up
+// that copy; the same pixels come back next time. One drawn into keeps its pixels.
+TEST(MemoryImageStorage, PixelsMadeFromThePaletteFormGoBackIntoIt) {
+  const std::vector<uint32_t> px = {0xFF102030, 0x80405060, 0x00000000, 0xFF102030};
+  auto image = MakeImage(2, 2, px);
+  ASSERT_TRUE(image->Palletize());
+  ASSERT_EQ(image->mBits, nullptr);
+  EXPECT_EQ(gfxtest::Pixels(*image), px);
+  ASSERT_NE(image->mBits, nullptr);
+  image->DropBitsReadBack();
+  EXPECT_EQ(image->mBits, nullptr);
+  EXPECT_TRUE(image->HasPaletteForm());
+  EXPECT_EQ(gfxtest::Pixels(*image), px);
+
+  image->GetBits()[1] = 0xFFFFFFFF;
+  image->BitsChanged();
+  image->DropBitsReadBack();
+  ASSERT_NE(image->mBits, nullptr);
+  EXPECT_FALSE(image->HasPaletteForm());
+  EXPECT_EQ(gfxtest::Pixels(*image), (std::vector<uint32_t>{0xFF102030, 0xFFFFFFFF, 0x00000000, 0xFF102030}));
+}

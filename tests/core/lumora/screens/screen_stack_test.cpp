@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "core/lumora/screens/Screen.h"
 #include "core/lumora/screens/ScreenSystem.h"
+#include "engine/gfx/ImageHost.h"
 
 namespace {
 
@@ -248,6 +249,41 @@ TEST_F(ScreenStackTest, CommandsQueuedDuringExecutionRunInASecondPass) {
                            "P.pop_requested", "sys.before_pop", "P.queued", "P.any_queued", "sys.done",
                            "P.deactivate", "P.disable", "sys.pop P", "A.enable", "A.activate", "sys.done",
                            "sys.frame", "A.calculate"}));
+}
+
+// Memory is given back once the screen under the modal ones changed (what the old screen held
+// is freed around it), not on every step nor for modal screens coming and going: giving it
+// back walks the whole heap. Commands held back ask nothing until they run.
+class SpareMemoryHost : public Nimb::ImageHost {
+ public:
+  int releases = 0;
+  void ReleaseSpareMemory() override { ++releases; }
+};
+
+TEST_F(ScreenStackTest, SpareMemoryIsReleasedWhenTheBaseScreenChanges) {
+  SpareMemoryHost host;
+  Nimb::SetImageHost(&host);
+  sys.calculate();
+  EXPECT_EQ(host.releases, 0);
+  sys.push_screen(&a);
+  sys.push_modal_screen(&m);
+  sys.calculate();
+  EXPECT_EQ(host.releases, 1);
+  sys.calculate();
+  sys.pop_screen();  // the modal one
+  sys.calculate();
+  EXPECT_EQ(host.releases, 1);
+  sys.allow = false;
+  sys.push_screen(&b);
+  sys.calculate();
+  EXPECT_EQ(host.releases, 1);
+  sys.allow = true;
+  sys.calculate();
+  EXPECT_EQ(host.releases, 2);
+  sys.pop_all_screens();
+  sys.calculate();
+  EXPECT_EQ(host.releases, 3);
+  Nimb::SetImageHost(nullptr);
 }
 
 TEST(ScreenStackFutureTest, FutureStackAppliesPushesPopsAndPopAll) {

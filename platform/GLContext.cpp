@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <mutex>
 #include <string>
@@ -37,8 +38,11 @@ int PinDriverModule(dl_phdr_info* info, size_t, void*) {
 // loaded: a thread still running while the last exit work stops every thread to walk its stack
 // (the sanitizers' leak check) can make that work fail.
 struct DisplayAtExit {
+  // A child forked from the process holds none of the driver's threads, which the display's end
+  // would wait for: only the process that opened the display ends it.
+  pid_t opener = getpid();
   ~DisplayAtExit() {
-    if (display == EGL_NO_DISPLAY || liveSurfacelessContexts > 0) return;
+    if (display == EGL_NO_DISPLAY || liveSurfacelessContexts > 0 || getpid() != opener) return;
     dl_iterate_phdr(PinDriverModule, nullptr);
     eglTerminate(display);
     display = EGL_NO_DISPLAY;

@@ -377,22 +377,18 @@ bool DDInterface::Redraw(const Rect* theClipRect) {
   const platform::ScreenRect changed =
       whole ? platform::ScreenRect{} : platform::ScreenRect{theClipRect->x, theClipRect->y, theClipRect->width,
                                                             theClipRect->height};
-  bool shown = false;
   DDImage* screen = mScreenImage.get();
+  auto present = [&](const void* pixels, int pitchBytes, platform::SurfaceFormat format) {
+    return whole ? platform::PresentSurfaceFrame(mWindow, pixels, screen->mWidth, screen->mHeight, pitchBytes, format)
+                 : platform::PresentSurfaceFrameArea(mWindow, pixels, screen->mWidth, screen->mHeight, pitchBytes,
+                                                     format, changed);
+  };
+  bool shown = false;
   if (screen->mSurface && screen->LockSurface()) {
-    const platform::SurfaceDesc& desc = screen->mLockedDescription;
-    const platform::SurfaceFormat format = screen->mSurface->Format();
-    shown = whole ? platform::PresentSurfaceFrame(mWindow, desc.lpSurface, screen->mWidth, screen->mHeight,
-                                                  desc.lPitch, format)
-                  : platform::PresentSurfaceFrameArea(mWindow, desc.lpSurface, screen->mWidth, screen->mHeight,
-                                                      desc.lPitch, format, changed);
+    shown = present(screen->mLockedDescription.lpSurface, screen->mLockedDescription.lPitch, screen->mSurface->Format());
     screen->UnlockSurface();
   } else if (const uint32_t* bits = screen->GetBits()) {
-    const int pitchBytes = screen->mWidth * 4;
-    const auto format = platform::SurfaceFormat::ARGB8888;
-    shown = whole ? platform::PresentSurfaceFrame(mWindow, bits, screen->mWidth, screen->mHeight, pitchBytes, format)
-                  : platform::PresentSurfaceFrameArea(mWindow, bits, screen->mWidth, screen->mHeight, pitchBytes,
-                                                      format, changed);
+    shown = present(bits, screen->mWidth * 4, platform::SurfaceFormat::ARGB8888);
   }
   if (mCursorSaved) {
     RestoreOldCursorArea(mScreenImage.get());

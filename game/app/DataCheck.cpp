@@ -169,7 +169,7 @@ void DataCheck::need_image_id_(const std::string& id) { need_image_id_(kManifest
 
 void DataCheck::need_image_id_(const std::string& file, const std::string& node, const std::string& id) {
   ++checked_;
-  if (!contains(image_ids_, id)) problem_(file, node, file == kManifest ? "no image resource" : "no image resource \"" + id + "\"");
+  if (!contains(image_ids_, id)) problem_(file, node, "no image resource \"" + id + "\"");
 }
 
 void DataCheck::load_manifest_() {

@@ -139,8 +139,11 @@ bool Farm::add_vegetation(const std::shared_ptr<Vegetation>& vegetation) {
     while (!candidates.empty()) {
       const size_t picked = static_cast<size_t>(Nimb::Rand15()) % candidates.size();
       const std::shared_ptr<Ridge> ridge = candidates[picked];
-      // The first pass looks for a ridge meant for this plant, the second takes any.
-      if (!ridge->vegetation() && (pass == 1 || ridge->veg_name() == name)) {
+      // The first pass looks for a ridge meant for this plant, the second takes any other ridge
+      // meant for no plant: a ridge kept for one plant (the Heartwood's bed) is never lost to
+      // another, or that plant would find no place when it comes.
+      const bool kept_for_another = !ridge->veg_name().empty() && ridge->veg_name() != name;
+      if (!ridge->vegetation() && (pass == 1 ? !kept_for_another : ridge->veg_name() == name)) {
         ridge->set_vegetation(vegetation);
         vegetation->set_ridge(ridge.get());
         return true;

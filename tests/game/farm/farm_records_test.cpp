@@ -202,13 +202,29 @@ TEST(FarmRecords, APlantGoesToARidgeMeantForItFirst) {
     EXPECT_EQ(tulip->ridge(), meant.get());
     meant->remove_vegetation();
   }
-  // With only the tulip's ridge empty, another kind still takes it; with none, nothing.
-  farm->installed_ridges().front()->set_vegetation(std::make_shared<gv::Vegetation>());
+  // Another kind never takes the tulip's ridge: with a free ridge beside it, whatever the draw,
+  // it goes there (a village's welcome plant must leave the Heartwood's bed free).
   farm->installed_ridges().back()->set_vegetation(std::make_shared<gv::Vegetation>());
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    Nimb::SeedRand15(seed);
+    auto romashka = std::make_shared<gv::Vegetation>();
+    romashka->set_kind("romashka");
+    ASSERT_TRUE(farm->add_vegetation(romashka));
+    EXPECT_EQ(farm->installed_ridges().front()->vegetation(), romashka) << seed;
+    EXPECT_EQ(meant->vegetation(), nullptr) << seed;
+    farm->installed_ridges().front()->remove_vegetation();
+  }
+  // With only the tulip's ridge empty, another kind finds no place and the tulip still does.
+  farm->installed_ridges().front()->set_vegetation(std::make_shared<gv::Vegetation>());
   auto romashka = std::make_shared<gv::Vegetation>();
   romashka->set_kind("romashka");
-  ASSERT_TRUE(farm->add_vegetation(romashka));
-  EXPECT_EQ(meant->vegetation(), romashka);
+  EXPECT_FALSE(farm->add_vegetation(romashka));
+  EXPECT_EQ(meant->vegetation(), nullptr);
+  auto tulip = std::make_shared<gv::Vegetation>();
+  tulip->set_kind("tulip");
+  ASSERT_TRUE(farm->add_vegetation(tulip));
+  EXPECT_EQ(meant->vegetation(), tulip);
+  // With none empty, nothing.
   EXPECT_FALSE(farm->add_vegetation(std::make_shared<gv::Vegetation>()));
 }
 

@@ -42,13 +42,18 @@ TEST_P(VillageWelcome, LeavesAPlantGrowingForAPennilessGardener) {
   int planted = -1;
   std::string plant;
   std::string location;
+  bool kept_bed_taken = false;
   options.at_end = [&](gv::Game& game) {
     location = game.get_current_location().name;
     std::shared_ptr<gv::Farm> farm = game.get_farm(welcome.location);
     if (!farm) return;
     planted = farm->planted_ridges_count();
-    for (const auto& ridge : farm->installed_ridges())
-      if (ridge->vegetation()) plant = ridge->vegetation()->name();
+    for (const auto& ridge : farm->installed_ridges()) {
+      if (!ridge->vegetation()) continue;
+      plant = ridge->vegetation()->name();
+      // Never in a bed kept for another plant (Glimmerdeep's Heartwood bed).
+      if (!ridge->veg_name().empty() && ridge->veg_name() != plant) kept_bed_taken = true;
+    }
   };
   const playtest::PlayedGame played = playtest::play_new_game(options, out);
   EXPECT_EQ(played.status, 0);
@@ -57,6 +62,7 @@ TEST_P(VillageWelcome, LeavesAPlantGrowingForAPennilessGardener) {
   EXPECT_EQ(location, welcome.location) << out.str();
   EXPECT_EQ(planted, 1) << out.str();
   EXPECT_EQ(plant, welcome.plant) << out.str();
+  EXPECT_FALSE(kept_bed_taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(Villages, VillageWelcome,

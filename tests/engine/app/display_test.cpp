@@ -1,6 +1,9 @@
 // The display interface of a test application on SDL's dummy video driver: the software screen,
 // its pixel format and timing, the software cursor, aspect correction, and the fall back to
 // software when no 3-D device can be had.
+#include <cstdio>
+#include <string>
+
 #include "app_fixture.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DInterface.h"
@@ -161,31 +164,46 @@ TEST_F(Display, WithoutA3DDeviceTheProgramRunsInSoftware) {
   ClearD3DErrorText();
 }
 
-// A picture read from its file and drawn in software keeps only the form the display draws from:
-// drawn again it gives the same pixels, and its own pixels come back as the file holds them.
-TEST_F(Display, APictureDrawnFromItsFileKeepsNoMemoryCopy) {
+// A large picture read from its file and drawn in software keeps only the form the display draws
+// from: drawn again it gives the same pixels, and its own pixels come back as the file holds
+// them. A small one keeps its pixels too, so that a rotated draw or a pixel read never waits for
+// its file: they are there with the file gone.
+TEST_F(Display, OnlyALargePictureDrawnFromItsFileKeepsNoMemoryCopy) {
   Start();
-  const std::string file = env.root.path + "/picture.png";
-  const std::vector<uint32_t> px = {0xFF112233, 0x80445566, 0x00778899, 0xFFAABBCC, 0x40FFFFFF, 0xC0000000};
-  ASSERT_TRUE(WritePicture(file, 3, 2, px));
-  std::unique_ptr<MemoryImage> image(app->GetImage(file));
-  ASSERT_NE(image, nullptr);
-  auto* screen = dynamic_cast<DDImage*>(app->mWidgetManager->image);
-  ASSERT_NE(screen, nullptr);
-  auto drawn = [&] {
-    Graphics g(screen);
-    g.SetColor(Color(10, 200, 30));
-    g.FillRect(0, 0, 8, 8);
-    g.DrawImage(image.get(), 2, 3);
-    std::vector<uint32_t> out(64);
-    EXPECT_TRUE(screen->ReadPixels(Rect(0, 0, 8, 8), out.data(), 8));
-    return out;
-  };
-  const std::vector<uint32_t> first = drawn();
-  EXPECT_EQ(image->mBits, nullptr);
-  EXPECT_NE(first[3 * 8 + 2], first[0]);  // the picture is there
-  EXPECT_EQ(drawn(), first);
-  EXPECT_EQ(image->mBits, nullptr);
-  const uint32_t* bits = image->GetBits();
-  EXPECT_EQ(std::vector<uint32_t>(bits, bits + 6), px);
+  const std::vector<uint32_t> six = {0xFF112233, 0x80445566, 0x00778899, 0xFFAABBCC, 0x40FFFFFF, 0xC0000000};
+  const struct {
+    int width, height;
+    bool kept;
+  } cases[] = {{3, 2, true}, {129, 128, false}};  // past 128 x 128 pixels: given up
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const std::string file = env.root.path + "/picture.png";
+    std::vector<uint32_t> px(size_t(c.width) * size_t(c.height));
+    for (size_t i = 0; i < px.size(); ++i) px[i] = six[i % six.size()];
+    ASSERT_TRUE(WritePicture(file, c.width, c.height, px));
+    std::unique_ptr<MemoryImage> image(app->GetImage(file));
+    ASSERT_NE(image, nullptr);
+    auto* screen = dynamic_cast<DDImage*>(app->mWidgetManager->image);
+    ASSERT_NE(screen, nullptr);
+    auto drawn = [&] {
+      Graphics g(screen);
+      g.SetColor(Color(10, 200, 30));
+      g.FillRect(0, 0, 8, 8);
+      g.DrawImage(image.get(), 2, 3);
+      std::vector<uint32_t> out(64);
+      EXPECT_TRUE(screen->ReadPixels(Rect(0, 0, 8, 8), out.data(), 8));
+      return out;
+    };
+    const std::vector<uint32_t> first = drawn();
+    EXPECT_EQ(image->mBits != nullptr, c.kept);
+    EXPECT_NE(first[3 * 8 + 2], first[0]);  // the picture is there
+    EXPECT_EQ(drawn(), first);
+    EXPECT_EQ(image->mBits != nullptr, c.kept);
+    if (c.kept) {
+      ASSERT_EQ(std::remove(file.c_str()), 0);
+    }
+    const uint32_t* bits = image->GetBits();
+    EXPECT_EQ(std::vector<uint32_t>(bits, bits + px.size()), px);
+    std::remove(file.c_str());
+  }
 }

@@ -1,12 +1,16 @@
 // The display interface of a test application on SDL's dummy video driver: the software screen,
 // its pixel format and timing, the software cursor, aspect correction, and the fall back to
 // software when no 3-D device can be had.
+#include <SDL.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app_fixture.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/DirtyRects.h"
 #include "engine/swrender/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/swrender/DDImage.h"
@@ -109,6 +113,55 @@ TEST_F(Display, CursorIsDrawnIntoTheFrameAndTakenOutAgain) {
   EXPECT_TRUE(dd()->Redraw());
   EXPECT_EQ(dd()->mCursorDrawnX, 100);
   EXPECT_EQ(screen->GetBits()[50 * 800 + 100], 0xFF0000FEu);
+}
+
+// A software frame sent in parts also sends the cursor's place in the frame shown before (the
+// screen holds the widgets' picture there again) and its place now; the rest of the window keeps
+// the frame before, whatever the screen image holds there.
+TEST_F(Display, AFrameSentInPartsTakesTheCursorFromItsOldPlaceToItsNewOne) {
+  Start();
+  auto cursor = Solid(8, 8, 0xFFFF0000);
+  MemoryImage* screen = app->mWidgetManager->image;
+  SDL_Window* window = SDL_GetWindowFromID(app->GetMainWindow());
+  ASSERT_NE(window, nullptr);
+  auto shown = [&](int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+    return pixel & 0xFFFFFFu;
+  };
+  Graphics g(screen);
+  g.SetColor(Color(0, 0, 255));
+  g.FillRect(0, 0, 800, 600);
+  dd()->SetCursorImage(cursor.get());
+  dd()->SetCursorPos(100, 50);
+  ASSERT_TRUE(dd()->Redraw());  // whole: blue, the red cursor at 96..103 x 46..53
+  const uint32_t blue = shown(10, 10), red = shown(100, 50);
+  ASSERT_NE(blue, red);
+
+  // The screen image turns green everywhere, but only 300..309 x 300..309 is said to have
+  // changed; the cursor moves to (200, 100). Its 64 x 64 places: 68..131 x 18..81 before,
+  // 168..231 x 68..131 now.
+  g.SetColor(Color(0, 255, 0));
+  g.FillRect(0, 0, 800, 600);
+  const uint32_t green = screen->GetBits()[0] & 0xFFFFFFu;
+  dd()->SetCursorPos(200, 100);
+  DirtyRects changed;
+  changed.Add(Rect(300, 300, 10, 10));
+  ASSERT_TRUE(dd()->Redraw(&changed));
+  const struct {
+    int x, y;
+    uint32_t rgb;
+  } cases[] = {
+      {300, 300, green}, {309, 309, green}, {310, 309, blue}, {299, 300, blue},  // the changed part
+      {100, 50, green},  {68, 18, green},   {131, 81, green}, {132, 50, blue},   {67, 50, blue},
+      {100, 17, blue},   {100, 82, blue},                                         // the old place
+      {200, 100, red},   {196, 96, red},    {168, 68, green}, {231, 131, green}, {232, 100, blue},
+      {200, 132, blue},                                                            // the new place
+      {150, 50, blue},   {10, 10, blue},    {799, 599, blue},                      // elsewhere
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(c.x, c.y), c.rgb) << c.x << "," << c.y;
+  EXPECT_EQ(screen->GetBits()[100 * 800 + 200] & 0xFFFFFFu, green);  // the cursor is taken out again
 }
 
 TEST_F(Display, MovingThePointerAsksForAFrameOnlyWithAnImageCursor) {

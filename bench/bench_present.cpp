@@ -4,7 +4,8 @@
 // presenter does) and the same window surface made as an OpenGL texture, the video driver's
 // default, which brings the GL driver into the process (timed last, since the driver stays).
 // A frame of which only a part changed (the farm's usual 90 x 90 for a pest moving, and a
-// 529 x 209 strip) is also shown by sending that part alone.
+// 529 x 209 strip) is also shown by sending that part alone, and one in which two 90 x 90
+// parts at opposite corners changed by sending the two, beside sending the box around both.
 // After the run each result is printed as a ratio to the window surface.
 // Needs a display: run under Xvfb on one pinned core:
 //   DISPLAY=:73 taskset -c 2 build/rel/bench/bench_present
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "bench/RatioReporter.h"
@@ -44,20 +46,22 @@ platform::WindowHandle OpenWindow(benchmark::State& state) {
   return window;
 }
 
-// With a changed part, the pixel flipped lies in it and only that part is sent.
-void PresentLoop(benchmark::State& state, const platform::ScreenRect* part = nullptr) {
+// With changed parts, a pixel flipped lies in each and only those parts are sent.
+void PresentLoop(benchmark::State& state, std::initializer_list<platform::ScreenRect> parts = {}) {
   const platform::WindowHandle window = OpenWindow(state);
   if (window == platform::kNoWindow) return;
   std::vector<uint32_t>& frame = Frame();
   uint32_t tick = 0;
   for (auto _ : state) {
-    const size_t flipped = part ? size_t(part->y + int(tick % uint32_t(part->h))) * kW + size_t(part->x)
-                                : tick % frame.size();
+    for (const platform::ScreenRect& part : parts)
+      frame[size_t(part.y + int(tick % uint32_t(part.h))) * kW + size_t(part.x)] ^= 0x00FFFFFFu;
+    if (parts.size() == 0) frame[tick % frame.size()] ^= 0x00FFFFFFu;
     ++tick;
-    frame[flipped] ^= 0x00FFFFFFu;
-    const bool shown = part ? platform::PresentSurfaceFrameArea(window, frame.data(), kW, kH, kW * 4,
-                                                                platform::SurfaceFormat::ARGB8888, *part)
-                            : platform::PresentFrame(window, frame.data(), kW, kH, kW);
+    const bool shown = parts.size() > 0
+                           ? platform::PresentSurfaceFrameParts(window, frame.data(), kW, kH, kW * 4,
+                                                                platform::SurfaceFormat::ARGB8888, parts.begin(),
+                                                                int(parts.size()))
+                           : platform::PresentFrame(window, frame.data(), kW, kH, kW);
     if (!shown) {
       state.SkipWithError("the frame could not be shown");
       break;
@@ -85,16 +89,22 @@ void Present_WindowSurface(benchmark::State& state) { PresentLoop(state); }
 BENCHMARK(Present_WindowSurface);
 
 void Present_WindowSurfacePart90x90(benchmark::State& state) {
-  const platform::ScreenRect part{300, 200, 90, 90};
-  PresentLoop(state, &part);
+  PresentLoop(state, {{300, 200, 90, 90}});
 }
 BENCHMARK(Present_WindowSurfacePart90x90);
 
 void Present_WindowSurfacePart529x209(benchmark::State& state) {
-  const platform::ScreenRect part{100, 250, 529, 209};
-  PresentLoop(state, &part);
+  PresentLoop(state, {{100, 250, 529, 209}});
 }
 BENCHMARK(Present_WindowSurfacePart529x209);
+
+void Present_WindowSurfaceTwoCorners90x90(benchmark::State& state) {
+  PresentLoop(state, {{20, 20, 90, 90}, {690, 490, 90, 90}});
+}
+BENCHMARK(Present_WindowSurfaceTwoCorners90x90);
+
+void Present_WindowSurfaceBoxOfTwoCorners(benchmark::State& state) { PresentLoop(state, {{20, 20, 760, 560}}); }
+BENCHMARK(Present_WindowSurfaceBoxOfTwoCorners);
 
 // The video driver reads this setting once, when the first window surface after the video
 // start is made, and a setting in the environment outweighs the one the platform layer gives:
@@ -117,10 +127,11 @@ int main(int argc, char** argv) {
   std::printf("\ntime / window surface time for one 800 x 600 frame shown (above 1: the window surface is faster)\n");
   const auto ours = reporter.seconds.find("Present_WindowSurface");
   for (const char* name : {"Yardstick_CopyFrame", "Yardstick_GLWindowSurface", "Present_WindowSurfacePart90x90",
-                           "Present_WindowSurfacePart529x209"}) {
+                           "Present_WindowSurfacePart529x209", "Present_WindowSurfaceTwoCorners90x90",
+                           "Present_WindowSurfaceBoxOfTwoCorners"}) {
     const auto other = reporter.seconds.find(name);
     if (ours != reporter.seconds.end() && other != reporter.seconds.end() && ours->second > 0)
-      std::printf("  %-26s / Present_WindowSurface %.2f\n", name, other->second / ours->second);
+      std::printf("  %-36s / Present_WindowSurface %.2f\n", name, other->second / ours->second);
   }
   platform::QuitVideo();
   benchmark::Shutdown();

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/Cursor.h"
 #include "platform/MessagePump.h"
@@ -23,6 +26,7 @@ struct WindowState {
   // The window surface that was last given a whole frame: while SDL keeps it, it holds the
   // frame shown, and a changed part alone brings it up to date.
   SDL_Surface* wholeFrameSurface = nullptr;
+  std::vector<SDL_Rect> presentedParts;  // kept to spare an allocation a frame
   bool openglAsked = false;  // made plain, to become an OpenGL window when a context is wanted
   bool windowSurfaceFailed = false;
   bool rendererFailed = false;
@@ -378,47 +382,60 @@ bool SameColourLayout(Uint32 from, Uint32 to) {
   return from32 && to32 && (from == to || to == SDL_PIXELFORMAT_RGB888);
 }
 
+// The changed parts of a frame, where they are known (changed is null when they are not).
+struct FrameChange {
+  const ScreenRect* parts;
+  int count;
+};
+
+// The parts of the frame to send: the changed parts clipped to the frame (empty ones left
+// out), or the whole frame when they are not known or the surface does not hold the frame
+// before.
+void PresentedParts(const FrameChange* changed, bool surfaceHoldsFrame, int width, int height,
+                    std::vector<SDL_Rect>& parts) {
+  parts.clear();
+  if (!changed || !surfaceHoldsFrame) {
+    parts.push_back(SDL_Rect{0, 0, width, height});
+    return;
+  }
+  for (int i = 0; i < changed->count; ++i) {
+    const ScreenRect& c = changed->parts[i];
+    const int left = std::max(c.x, 0), top = std::max(c.y, 0);
+    const int right = int(std::min<int64_t>(int64_t(c.x) + c.w, width));
+    const int bottom = int(std::min<int64_t>(int64_t(c.y) + c.h, height));
+    if (c.w > 0 && c.h > 0 && right > left && bottom > top) parts.push_back(SDL_Rect{left, top, right - left, bottom - top});
+  }
+}
+
 // The frame is copied (converted where the formats differ, scaled by nearest pixel where the
 // sizes do) into the window's surface, which is then shown. False when the driver has no such
 // surface.
-// The part of the frame to send: a changed area clipped to the frame, or the whole frame when
-// there is none or the surface does not hold the frame before. Empty when nothing changed.
-SDL_Rect PresentedPart(const ScreenRect* changed, bool surfaceHoldsFrame, int width, int height) {
-  SDL_Rect whole{0, 0, width, height};
-  if (!changed || !surfaceHoldsFrame) return whole;
-  const int left = std::max(changed->x, 0), top = std::max(changed->y, 0);
-  const int right = std::min(changed->x + changed->w, width), bottom = std::min(changed->y + changed->h, height);
-  if (right <= left || bottom <= top || changed->w <= 0 || changed->h <= 0) return SDL_Rect{0, 0, 0, 0};
-  return SDL_Rect{left, top, right - left, bottom - top};
-}
-
 bool PresentThroughWindowSurface(SDL_Window* w, WindowState& state, const void* pixels, int width, int height,
-                                 int pitchBytes, Uint32 sdlFormat, const ScreenRect* changed) {
+                                 int pitchBytes, Uint32 sdlFormat, const FrameChange* changed) {
   SDL_Surface* target = SDL_GetWindowSurface(w);
   if (!target) return false;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   const Uint32 targetFormat = target->format->format;
-  bool copied = false;
+  bool copied = true;
   if (target->w == width && target->h == height) {
-    const SDL_Rect part = PresentedPart(changed, target == state.wholeFrameSurface, width, height);
-    if (part.w == 0) {
-      if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-      return true;
-    }
-    const auto* from =
-        static_cast<const uint8_t*>(pixels) + size_t(part.y) * pitchBytes + size_t(part.x) * SDL_BYTESPERPIXEL(sdlFormat);
-    auto* to = static_cast<uint8_t*>(target->pixels) + size_t(part.y) * target->pitch +
-               size_t(part.x) * target->format->BytesPerPixel;
-    if (SameColourLayout(sdlFormat, targetFormat)) {
-      for (int y = 0; y < part.h; ++y)
-        std::memcpy(to + size_t(y) * target->pitch, from + size_t(y) * pitchBytes, size_t(part.w) * 4);
-      copied = true;
-    } else {
-      copied = SDL_ConvertPixels(part.w, part.h, sdlFormat, from, pitchBytes, targetFormat, to, target->pitch) == 0;
+    std::vector<SDL_Rect>& parts = state.presentedParts;
+    PresentedParts(changed, target == state.wholeFrameSurface, width, height, parts);
+    for (const SDL_Rect& part : parts) {
+      const auto* from = static_cast<const uint8_t*>(pixels) + size_t(part.y) * pitchBytes +
+                         size_t(part.x) * SDL_BYTESPERPIXEL(sdlFormat);
+      auto* to = static_cast<uint8_t*>(target->pixels) + size_t(part.y) * target->pitch +
+                 size_t(part.x) * target->format->BytesPerPixel;
+      if (SameColourLayout(sdlFormat, targetFormat)) {
+        for (int y = 0; y < part.h; ++y)
+          std::memcpy(to + size_t(y) * target->pitch, from + size_t(y) * pitchBytes, size_t(part.w) * 4);
+      } else if (SDL_ConvertPixels(part.w, part.h, sdlFormat, from, pitchBytes, targetFormat, to, target->pitch) != 0) {
+        copied = false;
+      }
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     state.wholeFrameSurface = copied ? target : nullptr;
-    return copied && SDL_UpdateWindowSurfaceRects(w, &part, 1) == 0;
+    if (parts.empty()) return copied;
+    return copied && SDL_UpdateWindowSurfaceRects(w, parts.data(), int(parts.size())) == 0;
   }
   // Another size: scaled into the middle, the bars black, all of it sent.
   state.wholeFrameSurface = nullptr;
@@ -434,8 +451,8 @@ bool PresentThroughWindowSurface(SDL_Window* w, WindowState& state, const void* 
   return copied && SDL_UpdateWindowSurface(w) == 0;
 }
 
-bool PresentFramePart(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
-                      SurfaceFormat format, const ScreenRect* changed) {
+bool PresentFrameParts(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
+                       SurfaceFormat format, const FrameChange* changed) {
   const Uint32 sdlFormat = SdlFormatOf(format);
   SDL_Window* w = Find(window);
   if (!w || !pixels || width <= 0 || height <= 0) return false;
@@ -497,12 +514,13 @@ bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int he
 
 bool PresentSurfaceFrame(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
                          SurfaceFormat format) {
-  return PresentFramePart(window, pixels, width, height, pitchBytes, format, nullptr);
+  return PresentFrameParts(window, pixels, width, height, pitchBytes, format, nullptr);
 }
 
-bool PresentSurfaceFrameArea(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
-                             SurfaceFormat format, const ScreenRect& changed) {
-  return PresentFramePart(window, pixels, width, height, pitchBytes, format, &changed);
+bool PresentSurfaceFrameParts(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
+                              SurfaceFormat format, const ScreenRect* parts, int count) {
+  const FrameChange changed{parts, parts ? count : 0};
+  return PresentFrameParts(window, pixels, width, height, pitchBytes, format, &changed);
 }
 
 }  // namespace platform

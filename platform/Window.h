@@ -113,10 +113,10 @@ bool PresentFrame(WindowHandle window, const uint32_t* pixels, int width, int he
 // streaming texture of that format.
 bool PresentSurfaceFrame(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
                          SurfaceFormat format);
-// The same when only `changed` (frame coordinates) differs from the frame shown before: where
-// the window still holds that frame at its own size, only the changed rows are copied and sent
-// to the display; otherwise the whole frame is shown.
-bool PresentSurfaceFrameArea(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
-                             SurfaceFormat format, const ScreenRect& changed);
+// The same when only the given parts (frame coordinates) differ from the frame shown before:
+// where the window still holds that frame at its own size, only those parts are copied and sent
+// to the display (none: nothing is); otherwise the whole frame is shown.
+bool PresentSurfaceFrameParts(WindowHandle window, const void* pixels, int width, int height, int pitchBytes,
+                              SurfaceFormat format, const ScreenRect* parts, int count);
 
 }  // namespace platform

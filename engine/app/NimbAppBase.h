@@ -33,6 +33,7 @@
 #include "engine/base/FileAccess.h"
 #include "engine/base/HTTPTransfer.h"
 #include "engine/base/Ratio.h"
+#include "engine/gfx/DirtyRects.h"
 #include "engine/gfx/DisplayHost.h"
 #include "engine/gfx/ImageHost.h"
 #include "engine/gfx/Rect.h"
@@ -235,7 +236,7 @@ class NimbAppBase : public ButtonListener,
   void NoteCursorInFrame();
   // Shows the frame; changed, where given, holds every pixel that differs from the frame shown
   // before (see DDInterface::Redraw).
-  virtual void Redraw(const Rect* changed = nullptr);
+  virtual void Redraw(const DirtyRects* changed = nullptr);
   virtual void PreInitHook() {}
   virtual void DoMainLoop();
   bool UpdateAppStep(bool* updated = nullptr) override;
@@ -631,8 +632,8 @@ class NimbAppBase : public ButtonListener,
   bool mCursorInFrame = false;
   Rect mCursorFrameArea;
   // What the widgets drew into the screen image since the frame last shown: all that a frame
-  // sent in part must hold.
-  Rect mUnshownArea;
+  // sent in parts must hold.
+  DirtyRects mUnshownParts;
   int mNumLoadingThreadTasks = 0;
   int mCompletedLoadingThreadTasks = 0;
   bool mRecordingDemoBuffer = false;

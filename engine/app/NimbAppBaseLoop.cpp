@@ -358,7 +358,7 @@ void NimbAppBase::KeepCursorOutOfFrame() {
   if (d3d && d3d->TakeLostFrame()) mWidgetManager->MarkAllDirty();
   // The cursor drawn into the last frame is drawn over whenever anything is drawn or it moves,
   // so that it never stays behind nor is blended over itself.
-  if (mCursorInFrame && (mCustomCursorDirty || mWidgetManager->hasChangedArea)) {
+  if (mCursorInFrame && (mCustomCursorDirty || !mWidgetManager->changedParts.IsEmpty())) {
     mWidgetManager->AddChangedArea(mCursorFrameArea);
     mCursorInFrame = false;
   }
@@ -366,12 +366,9 @@ void NimbAppBase::KeepCursorOutOfFrame() {
 
 void NimbAppBase::NoteCursorInFrame() {
   if (!mDDInterface || !Is3DAccelerated() || !mDDInterface->mCursorDrawer) return;
-  int cw = mDDInterface->mCursorWidth, ch = mDDInterface->mCursorHeight;
-  // An image drawer draws its picture centred on the hot spot, whatever its size.
-  if (auto* drawer = dynamic_cast<CursorImageDrawer*>(mDDInterface->mCursorDrawer.get()); drawer && drawer->mImage)
-    cw = std::max(cw, drawer->mImage->GetWidth()), ch = std::max(ch, drawer->mImage->GetHeight());
-  mCursorFrameArea = Rect(mDDInterface->mCursorX - cw / 2 + mWidgetManager->mouseDestRect.x,
-                          mDDInterface->mCursorY - ch / 2 + mWidgetManager->mouseDestRect.y, cw, ch);
+  mCursorFrameArea = mDDInterface->CursorArea(mDDInterface->mCursorX, mDDInterface->mCursorY);
+  mCursorFrameArea.x += mWidgetManager->mouseDestRect.x;
+  mCursorFrameArea.y += mWidgetManager->mouseDestRect.y;
   mCursorInFrame = true;
 }
 
@@ -400,7 +397,7 @@ bool NimbAppBase::DrawDirtyStuff() {
   }
   if (Is3DAccelerated()) KeepCursorOutOfFrame();
   bool drawn = mWidgetManager->DrawScreen();
-  if (drawn) mUnshownArea = mUnshownArea.Union(mWidgetManager->ScreenDrawArea());
+  if (drawn) mUnshownParts.Add(mWidgetManager->ScreenDrawParts());
   mMaxDrawStatTriangles = std::max(mMaxDrawStatTriangles, mDrawStatTriangles);
   mMaxDrawStatCalls = std::max(mMaxDrawStatCalls, mDrawStatCalls);
   mMaxDrawStatTexels = std::max(mMaxDrawStatTexels, mDrawStatTexels);
@@ -430,8 +427,8 @@ bool NimbAppBase::DrawDirtyStuff() {
   // Only a frame that was drawn (or whose software cursor moved) is presented: an unchanged
   // screen costs nothing to keep, and a 3-D back buffer not drawn this time holds no frame.
   if (drawn || mCustomCursorDirty) {
-    const Rect area = mUnshownArea;
-    mUnshownArea = Rect();
+    const DirtyRects area = mUnshownParts;
+    mUnshownParts.Clear();
     Redraw(&area);
     NoteCursorInFrame();
   }
@@ -452,7 +449,7 @@ bool NimbAppBase::DrawDirtyStuff() {
   return true;
 }
 
-void NimbAppBase::Redraw(const Rect* changed) {
+void NimbAppBase::Redraw(const DirtyRects* changed) {
   ProfileScope scope("NimbAppBase::Redraw");
   if (mIsDrawing || mShutdown || gScreenSaverDue || !mDDInterface) return;
   if (mDDInterface->Redraw(changed) || !mDDInterface->mSoftwareFallbackPending) return;

@@ -330,6 +330,10 @@ void MemoryImage::DropBitsBesideNative() {
   if (mBits && mNativeAlphaData && mPixelSource && !mBitsWantedBack && !HasPaletteForm()) mBits.reset();
 }
 
+void MemoryImage::DrewFromNative() {
+  if (PixelCount() > kKeptBitsMaxPixels) DropBitsBesideNative();
+}
+
 void MemoryImage::DeleteSWBuffers() {
   // The picture must outlive its native copy: made now unless the source can make it later.
   if (!mBits && !mColorIndices && !mPixelSource) GetBits();

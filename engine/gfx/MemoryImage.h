@@ -174,6 +174,12 @@ class MemoryImage : public Image {
   // In software, once the native copy that the display draws from exists: the memory copy goes
   // when the pixel source can make it again exactly (hit tests read the native copy's alpha).
   void DropBitsBesideNative();
+  // The display drew the picture from its native copy. A large picture's memory copy goes as
+  // above; a small one keeps it: a transformed draw, a tinted blit or a pixel read would make
+  // it again from the file, which costs a frame's worth of time (opening and decoding the file
+  // takes 0.2 to 1.6 ms, whatever its size) for little memory.
+  void DrewFromNative();
+  static constexpr size_t kKeptBitsMaxPixels = 128 * 128;
   void SetPixelSource(PixelSource source) { mPixelSource = std::move(source); }
   bool HasPixelSource() const { return static_cast<bool>(mPixelSource); }
 

@@ -389,8 +389,8 @@ void DDImage::BltRuns(Image* theSrc, int x, int y, const Rect& srcRect, const Co
     s.native = src->GetNativeAlphaData(display);
     s.indices = src->HasPaletteForm() ? src->mColorIndices.get() : nullptr;
     s.runs = mode == 0 ? src->GetRLAlphaData() : src->GetRLAdditiveData(display);
-    // Drawn from its native copy and runs: the memory copy goes where its source can remake it.
-    src->DropBitsBesideNative();
+    // Drawn from its native copy and runs: a large memory copy goes where its source can remake it.
+    src->DrewFromNative();
     s.stride = src->mWidth;
     Placement j;
     j.pitch = view.pitch;

@@ -183,7 +183,7 @@ void DDImage::CopyOpaque(const SurfaceView& view, const sw::Blitters& table, Mem
   sw::CopyJob job;
   job.dest = dest;
   job.native = src->GetNativeAlphaData(mDisplayInterface->GetDisplayFormat());
-  src->DropBitsBesideNative();
+  src->DrewFromNative();
   job.indices = src->HasPaletteForm() ? src->mColorIndices.get() : nullptr;
   job.keyed = src->mHasTrans;
   job.first = first;

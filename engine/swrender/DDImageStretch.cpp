@@ -178,7 +178,7 @@ void DDImage::StretchNearest(MemoryImage* source, const Rect& visible, const FRe
                              int drawMode, bool mirror) {
   source->CommitBits();
   const uint32_t* native = source->GetNativeAlphaData(mDisplayInterface->GetDisplayFormat());
-  source->DropBitsBesideNative();
+  source->DrewFromNative();
   const uint8_t* indices = source->HasPaletteForm() ? source->mColorIndices.get() : nullptr;
   if (!LockSurface()) return;
   const SurfaceView view = sw::MakeView(mLockedDescription, mDisplayInterface);

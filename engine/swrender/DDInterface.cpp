@@ -3,6 +3,7 @@
 #include "engine/swrender/DDInterface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/base/DebugOutput.h"
@@ -330,6 +331,13 @@ void DDInterface::DrawCursor(MemoryImage* theTarget) {
   mCursorDrawer->Draw(&g, mCursorDrawnX, mCursorDrawnY);
 }
 
+Rect DDInterface::CursorArea(int x, int y) const {
+  int cw = mCursorWidth, ch = mCursorHeight;
+  if (auto* drawer = dynamic_cast<CursorImageDrawer*>(mCursorDrawer.get()); drawer && drawer->mImage)
+    cw = std::max(cw, drawer->mImage->GetWidth()), ch = std::max(ch, drawer->mImage->GetHeight());
+  return Rect(x - cw / 2, y - ch / 2, cw, ch);
+}
+
 void DDInterface::RestoreOldCursorArea(MemoryImage* theTarget) {
   if (!mCursorSaved || !mOldCursorAreaImage || !theTarget) return;
   const int cw = mCursorWidth, ch = mCursorHeight;
@@ -341,7 +349,7 @@ void DDInterface::RestoreOldCursorArea(MemoryImage* theTarget) {
   mCursorSaved = false;
 }
 
-bool DDInterface::Redraw(const Rect* theClipRect) {
+bool DDInterface::Redraw(const DirtyRects* changed) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   if (!mInitialized || !mScreenImage) return false;
   mInRedraw = true;
@@ -367,21 +375,26 @@ bool DDInterface::Redraw(const Rect* theClipRect) {
     return mD3DInterface->Flush();
   }
   // The cursor is drawn in and taken out again so that the screen image keeps the widgets'
-  // picture. A frame with a cursor, or one after it, is sent whole: the cursor's old and new
-  // places lie outside the changed part.
+  // picture. A frame sent in parts sends the cursor's place in the frame shown before too (the
+  // screen image holds the widgets there again) and its place in this one.
   mCursorDrawnX = mCursorX;
   mCursorDrawnY = mCursorY;
   DrawCursor(mScreenImage.get());
-  const bool whole = theClipRect == nullptr || mCursorSaved || mShownFrameHasCursor;
-  mShownFrameHasCursor = mCursorSaved;
-  const platform::ScreenRect changed =
-      whole ? platform::ScreenRect{} : platform::ScreenRect{theClipRect->x, theClipRect->y, theClipRect->width,
-                                                            theClipRect->height};
+  const Rect cursorArea = mCursorSaved ? CursorArea(mCursorDrawnX, mCursorDrawnY) : Rect();
+  std::array<platform::ScreenRect, DirtyRects::kMaxParts> parts;
+  int count = 0;
+  if (changed) {
+    DirtyRects sent = *changed;
+    sent.Add(mShownCursorArea);
+    sent.Add(cursorArea);
+    for (const Rect& r : sent) parts[size_t(count++)] = platform::ScreenRect{r.x, r.y, r.width, r.height};
+  }
+  mShownCursorArea = cursorArea;
   DDImage* screen = mScreenImage.get();
   auto present = [&](const void* pixels, int pitchBytes, platform::SurfaceFormat format) {
-    return whole ? platform::PresentSurfaceFrame(mWindow, pixels, screen->mWidth, screen->mHeight, pitchBytes, format)
-                 : platform::PresentSurfaceFrameArea(mWindow, pixels, screen->mWidth, screen->mHeight, pitchBytes,
-                                                     format, changed);
+    return changed ? platform::PresentSurfaceFrameParts(mWindow, pixels, screen->mWidth, screen->mHeight, pitchBytes,
+                                                        format, parts.data(), count)
+                   : platform::PresentSurfaceFrame(mWindow, pixels, screen->mWidth, screen->mHeight, pitchBytes, format);
   };
   bool shown = false;
   if (screen->mSurface && screen->LockSurface()) {

@@ -15,6 +15,7 @@
 #include "engine/base/Ratio.h"
 #include "engine/gfx/CursorDrawer.h"
 #include "engine/gfx/D3DHost.h"
+#include "engine/gfx/DirtyRects.h"
 #include "engine/gfx/NativeDisplay.h"
 #include "engine/gfx/Rect.h"
 #include "engine/swrender/DDImageHost.h"
@@ -52,10 +53,10 @@ class DDInterface : public NativeDisplay, public D3DHost, public DDImageHost {
   // Sets the display up for the window; a result code above.
   virtual int Init(platform::WindowHandle theWindow, bool isWindowed);
   virtual void Cleanup();
-  // Shows the finished frame; false when it could not be shown. theClipRect, where given, holds
-  // every pixel that changed since the frame shown before: in software only that part is sent
-  // to the window (unless a cursor is drawn into the frame).
-  virtual bool Redraw(const Rect* theClipRect = nullptr);
+  // Shows the finished frame; false when it could not be shown. changed, where given, holds
+  // every pixel that changed since the frame shown before: in software only those parts, and
+  // the cursor's old and new places, are sent to the window.
+  virtual bool Redraw(const DirtyRects* changed = nullptr);
   // Gives up any display mode change (none is made: full screen covers the desktop).
   virtual void RestoreDisplayMode() {}
   virtual void SetVideoOnlyDraw(bool videoOnly);
@@ -90,6 +91,9 @@ class DDInterface : public NativeDisplay, public D3DHost, public DDImageHost {
   // it, and put the saved pixels back.
   void DrawCursor(MemoryImage* theTarget);
   void RestoreOldCursorArea(MemoryImage* theTarget);
+  // What a cursor drawn with its hot spot at (x, y) covers: the saved area, or the drawer's
+  // picture (centred on the hot spot) where that is larger.
+  Rect CursorArea(int x, int y) const;
 
   // What the 3-D path asks of the application.
   bool IsMinimized() override;
@@ -132,7 +136,7 @@ class DDInterface : public NativeDisplay, public D3DHost, public DDImageHost {
   int mCursorDrawnX = 0, mCursorDrawnY = 0;
   CursorDrawerRef mCursorDrawer;
   bool mCursorSaved = false;
-  bool mShownFrameHasCursor = false;  // the window shows a cursor drawn into the last frame
+  Rect mShownCursorArea;  // where the window shows a cursor drawn into the last frame
   std::unique_ptr<MemoryImage> mOldCursorAreaImage;
   std::string mErrorString;
   // A recorded 3-D failure stopped the 3-D display: the application goes on in software.

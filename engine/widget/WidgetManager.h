@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/gfx/DirtyRects.h"
 #include "engine/gfx/Rect.h"
 #include "engine/widget/WidgetContainer.h"
 
@@ -55,10 +56,9 @@ public:
   bool keyDown[255] = {};
   int lastDownButtonId = 0;
   int widgetFlags;
-  // What changed since the last draw pass, in the manager's coordinates: the bounding box of
-  // the rectangles of the nodes marked dirty. The pass draws only there.
-  Rect changedArea;
-  bool hasChangedArea = false;
+  // What changed since the last draw pass, in the manager's coordinates: the rectangles of the
+  // nodes marked dirty, kept as a few parts. The pass draws only there.
+  DirtyRects changedParts;
 
   explicit WidgetManager(WidgetHost* theApp);
   ~WidgetManager() override;
@@ -110,10 +110,8 @@ public:
   bool UpdateFrameF(float theFrac);
   bool DrawScreen();
   // Where the last DrawScreen that drew anything drew, in the screen image's coordinates: the
-  // only part of the picture that differs from the one before.
-  Rect ScreenDrawArea() const {
-    return Rect(drawArea.x - mouseDestRect.x, drawArea.y - mouseDestRect.y, drawArea.width, drawArea.height);
-  }
+  // only parts of the picture that differ from the one before.
+  DirtyRects ScreenDrawParts() const { return drawParts.Moved(-mouseDestRect.x, -mouseDestRect.y); }
   void DrawWidgetsTo(Graphics* g);
   void FlushDeferredOverlayWidgets(int theMaxPriority);
   void AddChangedArea(const Rect& theArea);
@@ -122,8 +120,13 @@ public:
   static int GetButtonBit(int theClickCount);
 
 private:
-  // The area the current draw pass is clipped to, in the manager's coordinates.
+  // The parts the last draw pass drew, and the one it is drawing now (its clip), in the
+  // manager's coordinates.
+  DirtyRects drawParts;
   Rect drawArea;
+
+  // Draws every visible top-level widget over drawArea, clipped to it, and their overlays.
+  bool DrawPart(ModalFlags flags, Graphics& g, bool is3D);
 
   void EnterWidget(Widget* theWidget);
   void LeaveWidget(Widget* theWidget);

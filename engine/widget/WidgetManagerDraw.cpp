@@ -16,56 +16,58 @@ namespace {
 constexpr Rect kEverywhere(-(1 << 29), -(1 << 29), 1 << 30, 1 << 30);
 }  // namespace
 
-void WidgetManager::AddChangedArea(const Rect& theArea) {
-  if (theArea.IsEmpty()) return;
-  changedArea = hasChangedArea ? changedArea.Union(theArea) : theArea;
-  hasChangedArea = true;
-}
+void WidgetManager::AddChangedArea(const Rect& theArea) { changedParts.Add(theArea); }
 
 bool WidgetManager::DrawScreen() {
   ModalFlags flags;
   InitModalFlags(&flags);
-  // Only what changed is drawn again: every top-level widget over the changed area, clipped
+  // Only what changed is drawn again: every top-level widget over each changed part, clipped
   // to it, back to front, so that a button's new look costs the button's rectangle, not its
-  // screen's. A mark that changed nothing shown (a hidden widget's) notes no area.
-  const bool changed = hasChangedArea;
-  drawArea = changedArea;
-  hasChangedArea = false;
-
+  // screen's, and two things changing far apart cost their own rectangles, not the box around
+  // both. A mark that changed nothing shown (a hidden widget's) notes no area.
+  drawParts = changedParts;
+  changedParts.Clear();
   minDeferredOverlayPriority = INT_MAX;
   deferredOverlays.clear();
 
   Graphics g(image);
   currentGraphics = &g;
   bool drewSomething = false;
-  const bool is3D = changed && app != nullptr && app->Is3DAccelerated();
-  if (changed) {
-    Graphics screen(g);
-    screen.Translate(-mouseDestRect.x, -mouseDestRect.y);
-    // A 3-D display keeps its frame too: its device cuts the draws to the area, pixel for
-    // pixel what a whole frame would put there, where a clip of the drawing context would
-    // move the edges of filtered pictures.
-    const Rect onScreen(drawArea.x - mouseDestRect.x, drawArea.y - mouseDestRect.y, drawArea.width, drawArea.height);
-    if (is3D) app->CutScreenDrawing(&onScreen);
-    else screen.ClipRect(drawArea.x, drawArea.y, drawArea.width, drawArea.height);
-    for (Widget* w : widgets) {
-      if (w == baseModalWidget) flags.isOver = true;
-      if (!w->visible) continue;
-      w->dirty = false;
-      if (!w->GetRect().Intersects(drawArea)) continue;
-      Graphics widgetGraphics(screen);
-      if (is3D)
-        widgetGraphics.SetLinearBlend(true);
-      else
-        widgetGraphics.SetFastStretch(true);
-      widgetGraphics.Translate(w->x, w->y);
-      w->DrawAll(&flags, &widgetGraphics);
-      drewSomething = true;
-    }
+  const bool is3D = !drawParts.IsEmpty() && app != nullptr && app->Is3DAccelerated();
+  for (const Rect& part : drawParts) {
+    drawArea = part;
+    if (DrawPart(flags, g, is3D)) drewSomething = true;
   }
-  FlushDeferredOverlayWidgets(INT_MAX);
   if (is3D) app->CutScreenDrawing(nullptr);
   currentGraphics = nullptr;
+  return drewSomething;
+}
+
+bool WidgetManager::DrawPart(ModalFlags flags, Graphics& g, bool is3D) {
+  Graphics screen(g);
+  screen.Translate(-mouseDestRect.x, -mouseDestRect.y);
+  // A 3-D display keeps its frame too: its device cuts the draws to the area, pixel for pixel
+  // what a whole frame would put there, where a clip of the drawing context would move the
+  // edges of filtered pictures.
+  const Rect onScreen(drawArea.x - mouseDestRect.x, drawArea.y - mouseDestRect.y, drawArea.width, drawArea.height);
+  if (is3D) app->CutScreenDrawing(&onScreen);
+  else screen.ClipRect(drawArea.x, drawArea.y, drawArea.width, drawArea.height);
+  bool drewSomething = false;
+  for (Widget* w : widgets) {
+    if (w == baseModalWidget) flags.isOver = true;
+    if (!w->visible) continue;
+    w->dirty = false;
+    if (!w->GetRect().Intersects(drawArea)) continue;
+    Graphics widgetGraphics(screen);
+    if (is3D)
+      widgetGraphics.SetLinearBlend(true);
+    else
+      widgetGraphics.SetFastStretch(true);
+    widgetGraphics.Translate(w->x, w->y);
+    w->DrawAll(&flags, &widgetGraphics);
+    drewSomething = true;
+  }
+  FlushDeferredOverlayWidgets(INT_MAX);
   return drewSomething;
 }
 

@@ -150,6 +150,26 @@ TEST_F(DummyVideo, PointerPositionIsWhatThePumpTook) {
   EXPECT_FALSE(GetPointerPosition(w, x, y, over));
 }
 
+namespace {
+
+// What the window's surface shows at (x, y), as an opaque 0xFFRRGGBB word.
+uint32_t ShownPixel(WindowHandle w, int x, int y) {
+  SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(w));
+  const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+  uint32_t pixel = 0;
+  std::memcpy(&pixel, row + x * 4, 4);
+  return pixel | 0xFF000000u;
+}
+
+// Presents a frame of width x (its size / width) pixels of which only the given parts changed.
+bool PresentParts(WindowHandle w, const std::vector<uint32_t>& frame, int width, std::vector<ScreenRect> parts) {
+  const int height = int(frame.size()) / width;
+  return PresentSurfaceFrameParts(w, frame.data(), width, height, width * 4, SurfaceFormat::ARGB8888, parts.data(),
+                                  int(parts.size()));
+}
+
+}  // namespace
+
 // A frame whose changed part is known sends only that part into the window, which keeps the
 // rest of the frame before; a window that never had a whole frame gets the whole one.
 TEST_F(DummyVideo, APartOfAFrameReplacesOnlyThatPartOfTheWindow) {
@@ -158,40 +178,59 @@ TEST_F(DummyVideo, APartOfAFrameReplacesOnlyThatPartOfTheWindow) {
   ASSERT_NE(w, kNoWindow);
   const uint32_t a = 0xFF102030u, b = 0xFFA0B0C0u, c = 0xFF0000FFu;
   std::vector<uint32_t> frame(kW * kH, a);
-  auto shown = [&](int x, int y) {
-    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(w));
-    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, row + x * 4, 4);
-    return pixel | 0xFF000000u;
-  };
+  auto shown = [&](int x, int y) { return ShownPixel(w, x, y); };
   const int pitchBytes = kW * 4;
   // The first frame goes whole, though only a part is said to have changed.
-  ASSERT_TRUE(PresentSurfaceFrameArea(w, frame.data(), kW, kH, pitchBytes, SurfaceFormat::ARGB8888, {0, 0, 1, 1}));
+  ASSERT_TRUE(PresentParts(w, frame, kW, {{0, 0, 1, 1}}));
   ASSERT_EQ(SDL_GetWindowSurface(SDL_GetWindowFromID(w))->format->format, SDL_PIXELFORMAT_RGB888);
   EXPECT_EQ(shown(7, 3), a);
 
   // All of the next frame is b, but only columns 2..4 of rows 1..2 are said to differ.
   std::fill(frame.begin(), frame.end(), b);
-  ASSERT_TRUE(PresentSurfaceFrameArea(w, frame.data(), kW, kH, pitchBytes, SurfaceFormat::ARGB8888, {2, 1, 3, 2}));
+  ASSERT_TRUE(PresentParts(w, frame, kW, {{2, 1, 3, 2}}));
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
       EXPECT_EQ(shown(x, y), (x >= 2 && x <= 4 && y >= 1 && y <= 2) ? b : a) << x << "," << y;
 
   // A part reaching past the frame's edges is cut to them; an empty one changes nothing.
   std::fill(frame.begin(), frame.end(), c);
-  ASSERT_TRUE(PresentSurfaceFrameArea(w, frame.data(), kW, kH, pitchBytes, SurfaceFormat::ARGB8888, {6, -2, 9, 3}));
+  ASSERT_TRUE(PresentParts(w, frame, kW, {{6, -2, 9, 3}}));
   EXPECT_EQ(shown(6, 0), c);
   EXPECT_EQ(shown(7, 0), c);
   EXPECT_EQ(shown(5, 0), a);
   EXPECT_EQ(shown(7, 1), a);
-  ASSERT_TRUE(PresentSurfaceFrameArea(w, frame.data(), kW, kH, pitchBytes, SurfaceFormat::ARGB8888, {3, 3, 0, 1}));
+  ASSERT_TRUE(PresentParts(w, frame, kW, {{3, 3, 0, 1}}));
   EXPECT_EQ(shown(3, 3), a);
 
   // A whole frame again.
   ASSERT_TRUE(PresentSurfaceFrame(w, frame.data(), kW, kH, pitchBytes, SurfaceFormat::ARGB8888));
   EXPECT_EQ(shown(0, 0), c);
   EXPECT_EQ(shown(3, 2), c);
+  DestroyAppWindow(w);
+}
+
+// Several changed parts far apart replace exactly their pixels, and nothing between them; a
+// frame with no changed part at all changes nothing.
+TEST_F(DummyVideo, SeveralPartsOfAFrameReplaceExactlyThosePartsOfTheWindow) {
+  constexpr int kW = 12, kH = 6;
+  WindowHandle w = CreateAppWindow("Parts", 0, 0, kW, kH, WindowOptions());
+  ASSERT_NE(w, kNoWindow);
+  const uint32_t a = 0xFF102030u, b = 0xFFA0B0C0u;
+  std::vector<uint32_t> frame(kW * kH, a);
+  ASSERT_TRUE(PresentSurfaceFrame(w, frame.data(), kW, kH, kW * 4, SurfaceFormat::ARGB8888));
+
+  // Columns 1..2 of rows 1..2, columns 8..10 of rows 3..4 and the bottom-left pixel.
+  std::fill(frame.begin(), frame.end(), b);
+  ASSERT_TRUE(PresentParts(w, frame, kW, {{1, 1, 2, 2}, {8, 3, 3, 2}, {0, 5, 1, 1}}));
+  auto inPart = [](int x, int y) {
+    return (x >= 1 && x <= 2 && y >= 1 && y <= 2) || (x >= 8 && x <= 10 && y >= 3 && y <= 4) || (x == 0 && y == 5);
+  };
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) EXPECT_EQ(ShownPixel(w, x, y), inPart(x, y) ? b : a) << x << "," << y;
+
+  ASSERT_TRUE(PresentParts(w, frame, kW, {}));
+  EXPECT_EQ(ShownPixel(w, 5, 0), a);
+  EXPECT_EQ(ShownPixel(w, 11, 5), a);
   DestroyAppWindow(w);
 }
 

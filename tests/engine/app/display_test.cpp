@@ -1,9 +1,16 @@
 // The display interface of a test application on SDL's dummy video driver: the software screen,
 // its pixel format and timing, the software cursor, aspect correction, and the fall back to
 // software when no 3-D device can be had.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "app_fixture.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/DirtyRects.h"
 #include "engine/swrender/DDInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/swrender/DDImage.h"
@@ -108,6 +115,55 @@ TEST_F(Display, CursorIsDrawnIntoTheFrameAndTakenOutAgain) {
   EXPECT_EQ(screen->GetBits()[50 * 800 + 100], 0xFF0000FEu);
 }
 
+// A software frame sent in parts also sends the cursor's place in the frame shown before (the
+// screen holds the widgets' picture there again) and its place now; the rest of the window keeps
+// the frame before, whatever the screen image holds there.
+TEST_F(Display, AFrameSentInPartsTakesTheCursorFromItsOldPlaceToItsNewOne) {
+  Start();
+  auto cursor = Solid(8, 8, 0xFFFF0000);
+  MemoryImage* screen = app->mWidgetManager->image;
+  SDL_Window* window = SDL_GetWindowFromID(app->GetMainWindow());
+  ASSERT_NE(window, nullptr);
+  auto shown = [&](int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+    return pixel & 0xFFFFFFu;
+  };
+  Graphics g(screen);
+  g.SetColor(Color(0, 0, 255));
+  g.FillRect(0, 0, 800, 600);
+  dd()->SetCursorImage(cursor.get());
+  dd()->SetCursorPos(100, 50);
+  ASSERT_TRUE(dd()->Redraw());  // whole: blue, the red cursor at 96..103 x 46..53
+  const uint32_t blue = shown(10, 10), red = shown(100, 50);
+  ASSERT_NE(blue, red);
+
+  // The screen image turns green everywhere, but only 300..309 x 300..309 is said to have
+  // changed; the cursor moves to (200, 100). Its 64 x 64 places: 68..131 x 18..81 before,
+  // 168..231 x 68..131 now.
+  g.SetColor(Color(0, 255, 0));
+  g.FillRect(0, 0, 800, 600);
+  const uint32_t green = screen->GetBits()[0] & 0xFFFFFFu;
+  dd()->SetCursorPos(200, 100);
+  DirtyRects changed;
+  changed.Add(Rect(300, 300, 10, 10));
+  ASSERT_TRUE(dd()->Redraw(&changed));
+  const struct {
+    int x, y;
+    uint32_t rgb;
+  } cases[] = {
+      {300, 300, green}, {309, 309, green}, {310, 309, blue}, {299, 300, blue},  // the changed part
+      {100, 50, green},  {68, 18, green},   {131, 81, green}, {132, 50, blue},   {67, 50, blue},
+      {100, 17, blue},   {100, 82, blue},                                         // the old place
+      {200, 100, red},   {196, 96, red},    {168, 68, green}, {231, 131, green}, {232, 100, blue},
+      {200, 132, blue},                                                            // the new place
+      {150, 50, blue},   {10, 10, blue},    {799, 599, blue},                      // elsewhere
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(c.x, c.y), c.rgb) << c.x << "," << c.y;
+  EXPECT_EQ(screen->GetBits()[100 * 800 + 200] & 0xFFFFFFu, green);  // the cursor is taken out again
+}
+
 TEST_F(Display, MovingThePointerAsksForAFrameOnlyWithAnImageCursor) {
   Start();
   auto cursor = Solid(8, 8, 0xFFFF0000);
@@ -161,31 +217,46 @@ TEST_F(Display, WithoutA3DDeviceTheProgramRunsInSoftware) {
   ClearD3DErrorText();
 }
 
-// A picture read from its file and drawn in software keeps only the form the display draws from:
-// drawn again it gives the same pixels, and its own pixels come back as the file holds them.
-TEST_F(Display, APictureDrawnFromItsFileKeepsNoMemoryCopy) {
+// A large picture read from its file and drawn in software keeps only the form the display draws
+// from: drawn again it gives the same pixels, and its own pixels come back as the file holds
+// them. A small one keeps its pixels too, so that a rotated draw or a pixel read never waits for
+// its file: they are there with the file gone.
+TEST_F(Display, OnlyALargePictureDrawnFromItsFileKeepsNoMemoryCopy) {
   Start();
-  const std::string file = env.root.path + "/picture.png";
-  const std::vector<uint32_t> px = {0xFF112233, 0x80445566, 0x00778899, 0xFFAABBCC, 0x40FFFFFF, 0xC0000000};
-  ASSERT_TRUE(WritePicture(file, 3, 2, px));
-  std::unique_ptr<MemoryImage> image(app->GetImage(file));
-  ASSERT_NE(image, nullptr);
-  auto* screen = dynamic_cast<DDImage*>(app->mWidgetManager->image);
-  ASSERT_NE(screen, nullptr);
-  auto drawn = [&] {
-    Graphics g(screen);
-    g.SetColor(Color(10, 200, 30));
-    g.FillRect(0, 0, 8, 8);
-    g.DrawImage(image.get(), 2, 3);
-    std::vector<uint32_t> out(64);
-    EXPECT_TRUE(screen->ReadPixels(Rect(0, 0, 8, 8), out.data(), 8));
-    return out;
-  };
-  const std::vector<uint32_t> first = drawn();
-  EXPECT_EQ(image->mBits, nullptr);
-  EXPECT_NE(first[3 * 8 + 2], first[0]);  // the picture is there
-  EXPECT_EQ(drawn(), first);
-  EXPECT_EQ(image->mBits, nullptr);
-  const uint32_t* bits = image->GetBits();
-  EXPECT_EQ(std::vector<uint32_t>(bits, bits + 6), px);
+  const std::vector<uint32_t> six = {0xFF112233, 0x80445566, 0x00778899, 0xFFAABBCC, 0x40FFFFFF, 0xC0000000};
+  const struct {
+    int width, height;
+    bool kept;
+  } cases[] = {{3, 2, true}, {129, 128, false}};  // past 128 x 128 pixels: given up
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const std::string file = env.root.path + "/picture.png";
+    std::vector<uint32_t> px(size_t(c.width) * size_t(c.height));
+    for (size_t i = 0; i < px.size(); ++i) px[i] = six[i % six.size()];
+    ASSERT_TRUE(WritePicture(file, c.width, c.height, px));
+    std::unique_ptr<MemoryImage> image(app->GetImage(file));
+    ASSERT_NE(image, nullptr);
+    auto* screen = dynamic_cast<DDImage*>(app->mWidgetManager->image);
+    ASSERT_NE(screen, nullptr);
+    auto drawn = [&] {
+      Graphics g(screen);
+      g.SetColor(Color(10, 200, 30));
+      g.FillRect(0, 0, 8, 8);
+      g.DrawImage(image.get(), 2, 3);
+      std::vector<uint32_t> out(64);
+      EXPECT_TRUE(screen->ReadPixels(Rect(0, 0, 8, 8), out.data(), 8));
+      return out;
+    };
+    const std::vector<uint32_t> first = drawn();
+    EXPECT_EQ(image->mBits != nullptr, c.kept);
+    EXPECT_NE(first[3 * 8 + 2], first[0]);  // the picture is there
+    EXPECT_EQ(drawn(), first);
+    EXPECT_EQ(image->mBits != nullptr, c.kept);
+    if (c.kept) {
+      ASSERT_EQ(std::remove(file.c_str()), 0);
+    }
+    const uint32_t* bits = image->GetBits();
+    EXPECT_EQ(std::vector<uint32_t>(bits, bits + px.size()), px);
+    std::remove(file.c_str());
+  }
 }

@@ -337,6 +337,27 @@ TEST(MemoryImageStorage, APictureWithASourceKeepsOnlyItsNativeCopy) {
   EXPECT_TRUE(copy.HasPixelSource());
 }
 
+// Drawn from its native copy, a picture with a source keeps its memory copy while it holds at
+// most 128 x 128 pixels, so that a later rotated draw or pixel read asks nothing of the file; a
+// larger one gives it up. One-row pictures: exactly at the limit, one short and one past.
+TEST(MemoryImageStorage, OnlyALargePictureGivesUpItsMemoryCopyWhenDrawnFromItsNativeCopy) {
+  static_assert(MemoryImage::kKeptBitsMaxPixels == 16384, "the widths below are worked out for 16384");
+  const struct {
+    int width, height;
+    bool kept;
+  } cases[] = {{16383, 1, true}, {16384, 1, true}, {128, 128, true}, {16385, 1, false}, {129, 128, false}};
+  for (const auto& c : cases) {
+    std::vector<uint32_t> px(size_t(c.width) * size_t(c.height));
+    for (size_t i = 0; i < px.size(); ++i) px[i] = 0x80000000u | uint32_t(i & 0xFFFFFF);
+    SourcedPicture p(c.width, c.height, px);
+    p.image->GetNativeAlphaData(Nimb::MakeNativeDisplay32());
+    p.image->DrewFromNative();
+    EXPECT_EQ(p.image->mBits != nullptr, c.kept) << c.width << "x" << c.height;
+    EXPECT_EQ(gfxtest::Pixels(*p.image), px) << c.width << "x" << c.height;
+    EXPECT_EQ(p.asked, c.kept ? 0 : 1) << c.width << "x" << c.height;
+  }
+}
+
 // Without a source, or once the pixels changed (the source makes the old ones), the memory copy
 // stays; a source that fails falls back on the native copy, as near as it keeps the pixels.
 TEST(MemoryImageStorage, TheMemoryCopyStaysUnlessTheSourceMakesTheSamePixels) {

@@ -14,6 +14,7 @@
 #include "widget_test_util.h"
 
 using namespace Nimb;
+using Nimb::DirtyRects;
 
 namespace {
 
@@ -130,13 +131,32 @@ TEST(ChangedAreaTest, AMovedWidgetRedrawsTheAreaItLeftAndTheAreaItTakes) {
   s.Sentinel();
   s.blue.Move(150, 60);  // a top-level widget: from 45..54 x 25..34 to 150..159 x 60..69
   EXPECT_TRUE(s.manager.DrawScreen());
-  // The changed area is the box around both: 45..159 x 25..69.
+  // The two places lie far apart: each is drawn again, and nothing between them.
   CheckPixels(s, {{45, 25, kGreen}, {50, 25, kGreen}, {54, 34, kGreen}, {150, 60, kBlue}, {159, 69, kBlue},
-                  {100, 45, kBlack}, {120, 45, kGrey}, {44, 25, kSentinel}, {160, 69, kSentinel},
-                  {150, 70, kSentinel}, {45, 24, kSentinel}},
+                  {44, 25, kSentinel}, {160, 69, kSentinel}, {150, 70, kSentinel}, {45, 24, kSentinel},
+                  {55, 34, kSentinel}, {149, 60, kSentinel}, {100, 45, kSentinel}, {120, 45, kSentinel}},
               "after the move");
 }
 
+// Two changes near each other (8 pixels apart or less) are drawn as the box around both, which
+// takes in the pixels between them; 9 pixels apart they stay two parts.
+TEST(ChangedAreaTest, NearChangesAreDrawnAsOneBoxAndFarOnesApart) {
+  for (int gap : {8, 9}) {
+    Scene s;
+    ASSERT_TRUE(s.manager.DrawScreen());
+    s.Sentinel();
+    // Screen column 10 and column 11 + gap over rows 40..44, on the black panel: gap empty
+    // columns lie between them.
+    s.root.MarkDirtyArea(Nimb::Rect(10, 40, 1, 5));
+    s.root.MarkDirtyArea(Nimb::Rect(11 + gap, 40, 1, 5));
+    EXPECT_TRUE(s.manager.DrawScreen());
+    const uint32_t between = gap == 8 ? kBlack : kSentinel;
+    CheckPixels(s, {{10, 40, kBlack}, {10, 44, kBlack}, {11 + gap, 40, kBlack}, {11 + gap, 44, kBlack},
+                    {11, 42, between}, {10 + gap, 42, between}, {9, 42, kSentinel}, {12 + gap, 42, kSentinel},
+                    {10, 39, kSentinel}, {10, 45, kSentinel}},
+                gap == 8 ? "8 apart" : "9 apart");
+  }
+}
 // A widget taken out of the tree leaves its place to what lies under it: the whole of its last
 // box is drawn again, nested or top-level, and a hidden one (nothing shown) costs nothing.
 TEST(ChangedAreaTest, RemovingAWidgetRedrawsTheWholeAreaItLeft) {
@@ -180,4 +200,53 @@ TEST(ChangedAreaTest, AScreenshotDrawsEverything) {
   Graphics g(&s.screen);
   s.manager.DrawWidgetsTo(&g);
   CheckPixels(s, {{0, 0, kGrey}, {20, 10, kRed}, {199, 99, kGrey}, {200, 99, kSentinel}}, "screenshot");
+}
+
+// Far-apart changes each cost their own rectangle up to the part limit (8); one more and the
+// pass draws the box around them all. Squares of 10 x 10 on a diagonal, 40 pixels apart, over a
+// grey base: a pixel between two squares is drawn again only in the box.
+TEST(ChangedAreaTest, PastThePartLimitTheBoxAroundAllChangesIsDrawn) {
+  static_assert(DirtyRects::kMaxParts == 8, "the counts below are worked out for 8");
+  for (int changed : {7, 8, 9}) {
+    widget_test::TestApp app;
+    WidgetManager manager{&app};
+    MemoryImage screen;
+    manager.Resize(Rect(0, 0, 800, 600), Rect(0, 0, 800, 600));
+    screen.Create(800, 600);
+    manager.image = &screen;
+    Paint base{kGrey};
+    base.Resize(0, 0, 800, 600);
+    manager.AddWidget(&base);
+    std::vector<std::unique_ptr<Paint>> squares;
+    for (int i = 0; i < 9; ++i) {
+      squares.push_back(std::make_unique<Paint>(kRed));
+      squares.back()->Resize(20 + i * 50, 20 + i * 50, 10, 10);  // 20..29, 70..79, ... 420..429
+      base.AddWidget(squares.back().get());
+    }
+    ASSERT_TRUE(manager.DrawScreen());
+    uint32_t* bits = screen.GetBits();
+    for (int i = 0; i < 800 * 600; ++i) bits[i] = 0xFF000000u | kSentinel;
+    screen.BitsChanged();
+    for (int i = 0; i < changed; ++i) {
+      squares[size_t(i)]->rgb = kYellow;
+      squares[size_t(i)]->MarkDirty();
+    }
+    ASSERT_TRUE(manager.DrawScreen());
+    auto pixel = [&](int x, int y) { return screen.GetBits()[y * 800 + x] & 0xFFFFFF; };
+    for (int i = 0; i < 9; ++i) {
+      const int at = 20 + i * 50;
+      const uint32_t expected = i < changed ? kYellow : kSentinel;
+      EXPECT_EQ(pixel(at, at), expected) << changed << " changed, square " << i;
+      EXPECT_EQ(pixel(at + 9, at + 9), expected) << changed << " changed, square " << i;
+    }
+    // Between the first two squares, and just outside the box of the changed ones.
+    const int last = 20 + (changed - 1) * 50 + 9;
+    EXPECT_EQ(pixel(50, 50), changed > 8 ? kGrey : kSentinel) << changed;
+    EXPECT_EQ(pixel(30, 20), changed > 8 ? kGrey : kSentinel) << changed;
+    EXPECT_EQ(pixel(19, 20), kSentinel) << changed;
+    EXPECT_EQ(pixel(last + 1, last), kSentinel) << changed;
+    manager.image = nullptr;
+    for (auto& square : squares) base.RemoveWidget(square.get());
+    manager.RemoveWidget(&base);
+  }
 }

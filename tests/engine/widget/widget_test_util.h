@@ -156,7 +156,7 @@ inline std::string Order(Nimb::WidgetContainer& container) {
 
 inline void ClearDirty(Nimb::WidgetContainer& container) {
   container.dirty = false;
-  if (container.widgetManager == &container) container.widgetManager->hasChangedArea = false;
+  if (container.widgetManager == &container) container.widgetManager->changedParts.Clear();
   for (Nimb::Widget* w : container.widgets) ClearDirty(*w);
 }
 

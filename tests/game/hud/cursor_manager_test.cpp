@@ -222,11 +222,13 @@ TEST_F(Cursors, TheCursorControlMarksOnlyWhereThePictureWasAndIs) {
   cursor.set_position(Point2I(30, 20));
   control.on_calculate(0.01f);
   ASSERT_TRUE(manager.DrawScreen());
-  // The box around the old square (10..13 x 10..13) and the new (30..33 x 20..23) is drawn.
+  // The old square (10..13 x 10..13) and the new (30..33 x 20..23) are drawn, each alone: they
+  // lie 16 columns apart, and what lies between them stays as it was.
   const struct {
     int x, y;
     uint32_t argb;
-  } cases[] = {{10, 10, kBlack}, {13, 13, kBlack}, {29, 23, kBlack}, {30, 20, colours.at("normal")},
+  } cases[] = {{10, 10, kBlack}, {13, 13, kBlack}, {29, 23, 0xFFFFFFFFu}, {20, 15, 0xFFFFFFFFu},
+               {14, 13, 0xFFFFFFFFu}, {30, 20, colours.at("normal")},
                {33, 23, colours.at("normal")}, {9, 10, 0xFFFFFFFFu}, {34, 20, 0xFFFFFFFFu},
                {10, 9, 0xFFFFFFFFu}, {30, 24, 0xFFFFFFFFu}, {100, 100, 0xFFFFFFFFu}};
   for (const auto& c : cases)

@@ -43,12 +43,12 @@ struct FieldChanges : ::testing::Test {
     zorel::lumora::Config::app().set("debug/@cheats_enabled", false);
     zorel::lumora::config_keys::cheats_enabled.sync();
   }
-  void settle() { manager.hasChangedArea = false; }
+  void settle() { manager.changedParts.Clear(); }
   // The area the field marks now, or an empty rectangle when it marks none.
   Nimb::Rect marked() {
     settle();
     field->mark_changes();
-    return manager.hasChangedArea ? manager.changedArea : Nimb::Rect();
+    return manager.changedParts.Bounds();
   }
   std::shared_ptr<gv::DroppedItem> prize_at(int x, int y) {
     auto prize = std::make_shared<gv::DroppedItem>();

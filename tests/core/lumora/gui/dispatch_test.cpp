@@ -367,14 +367,14 @@ TEST_F(TooltipTest, AHiddenTooltipMarksItsWholeLastBoxForRedrawing) {
   for (int by_move = 0; by_move < 2; ++by_move) {
     hover(400, 300);
     ASSERT_EQ(system.shown_tooltip(), tip);
-    manager.hasChangedArea = false;  // the frame with the tooltip was drawn
+    manager.changedParts.Clear();  // the frame with the tooltip was drawn
     if (by_move)
       send(platform::WM_MOUSEMOVE, 0, at(10, 10));
     else
       system.hide_tooltip();
     ASSERT_EQ(system.shown_tooltip(), nullptr);
-    ASSERT_TRUE(manager.hasChangedArea) << "nothing marked, by move " << by_move;
-    const Nimb::Rect marked = manager.changedArea;
+    ASSERT_FALSE(manager.changedParts.IsEmpty()) << "nothing marked, by move " << by_move;
+    const Nimb::Rect marked = manager.changedParts.Bounds();
     EXPECT_LE(marked.x, box.x) << by_move;
     EXPECT_LE(marked.y, box.y) << by_move;
     EXPECT_GE(marked.x + marked.width, box.x + box.width) << by_move;

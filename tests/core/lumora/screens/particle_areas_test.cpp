@@ -69,7 +69,7 @@ struct Rig : stepped_screens::SteppedScreens {
   Nimb::Rect marked_step() {
     manager.UpdateFrame();
     system.calculate();
-    const Nimb::Rect marked = manager.hasChangedArea ? manager.changedArea : Nimb::Rect();
+    const Nimb::Rect marked = manager.changedParts.Bounds();
     manager.DrawScreen();
     return marked;
   }

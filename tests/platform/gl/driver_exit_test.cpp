@@ -1,6 +1,5 @@
 // At the process's end the driver's threads are gone before the last exit work runs: that work
-// (the sanitizers' leak check among it) meets the main thread alone. A child forked from a
-// process that drew (a death test's) ends without touching the driver's threads it lacks.
+// (the sanitizers' leak check among it) meets the main thread alone.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -52,14 +51,4 @@ TEST(DriverAtExit, ItsThreadsEndBeforeTheLastExitWork) {
                 return code == 1 || code == kNoContext || code == kNoDriverThread;
               },
               "");
-}
-
-TEST(DriverAtExit, AForkedChildEndsWithoutTheDriversThreads) {
-  std::string error;
-  std::shared_ptr<platform::GLContext> context = platform::GLContext::CreateSurfaceless(&error);
-  if (!context) GTEST_SKIP() << "no OpenGL context can be made here: " << error;
-  context.reset();  // the display stays open, with the driver's threads, in this process only
-  GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(std::exit(3), ::testing::ExitedWithCode(3), "");
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
 }

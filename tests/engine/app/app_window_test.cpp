@@ -228,6 +228,9 @@ TEST_F(Window, NotifyMessageRaisesTheWindow) {
 
 TEST_F(Window, SecondCopyTellsTheFirstAndLeaves) {
   Start();
+  // The second copy must be a fork of this process, so that the copy it tells is this one: a
+  // child started afresh would start a first copy of its own. No driver thread runs here.
+  GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(
       {
         TestApp second(env.root.path + "/registry2");
@@ -236,6 +239,7 @@ TEST_F(Window, SecondCopyTellsTheFirstAndLeaves) {
         std::exit(3);  // not reached: the second copy leaves with 0 from Init
       },
       ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   // The first copy hears the notice as its own registered message.
   for (int i = 0; i < 200 && app->notified == 0; ++i) {
     Pump();

@@ -137,9 +137,9 @@ TEST_F(Display3D, SwitchingToSoftwareAndBackPicksTheRouteAgain) {
   }
 }
 
-// A picture read from its file keeps no memory copy in either mode (beside its texture in 3-D,
-// its native copy in software); each display switch makes its texture or native copy again
-// from the file, so it draws the same pixels after switching to software and back as before,
+// A picture read from its file keeps no memory copy beside its texture in 3-D (in software a
+// picture this small keeps one beside its native copy); each display switch makes its texture
+// or native copy again from the file, so it draws the same pixels after switching to software and back as before,
 // where pixels rebuilt from the native copy would have rounded its translucent colours.
 TEST_F(Display3D, APictureFromItsFileDrawsTheSameAcrossDisplaySwitches) {
   const std::string file = env.root.path + "/picture.png";
@@ -162,7 +162,8 @@ TEST_F(Display3D, APictureFromItsFileDrawsTheSameAcrossDisplaySwitches) {
       EXPECT_TRUE(static_cast<DDImage*>(screen)->ReadPixels(Rect(0, 0, 8, 8), out.data(), 8));
       for (uint32_t& p : out) p &= 0xFFFFFF;
     }
-    EXPECT_EQ(image->mBits, nullptr) << (app->Is3DAccelerated() ? "3-D" : "software");
+    // Beside its texture no memory copy; beside its native copy a picture this small keeps one.
+    EXPECT_EQ(image->mBits != nullptr, !app->Is3DAccelerated()) << (app->Is3DAccelerated() ? "3-D" : "software");
     return out;
   };
   const std::vector<uint32_t> threeD = drawn();

@@ -27,9 +27,8 @@ int liveSurfacelessContexts = 0;
 // Keeps every loaded driver module mapped for the rest of the process: a display's end would
 // otherwise unload the driver, and with it the code and data that what it still holds points into.
 int PinDriverModule(dl_phdr_info* info, size_t, void*) {
-  const std::string name = info->dlpi_name ? info->dlpi_name : "";
-  if (name.find("/dri/") != std::string::npos || name.find("libgallium") != std::string::npos)
-    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  if (info->dlpi_name && IsGLDriverModule(info->dlpi_name))
+    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
   return 0;
 }
 
@@ -161,6 +160,7 @@ std::shared_ptr<GLContext> GLContext::CreateForWindow(uint32_t windowId, std::st
   c->mWindowId = windowId;
   c->mSdlContext = sdlContext;
   if (!c->LoadFunctions(error)) return nullptr;
+  ReleaseGLDriverCodePages();
   c->mDescription = std::string("SDL window (") + SDL_GetCurrentVideoDriver() + "): " + c->mDescription;
   return c;
 }
@@ -188,6 +188,7 @@ std::shared_ptr<GLContext> GLContext::CreateSurfaceless(std::string* error) {
     return nullptr;
   }
   if (!c->LoadFunctions(error)) return nullptr;
+  ReleaseGLDriverCodePages();
   c->mDescription = "EGL surfaceless: " + c->mDescription;
   return c;
 }

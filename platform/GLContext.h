@@ -16,6 +16,9 @@ namespace platform {
 // (StartGLDriverLoad) is closed, unless a context without a window uses it meanwhile.
 void CloseDriverLoadDisplay();
 
+// True for a loaded module of the OpenGL driver itself (by its path).
+bool IsGLDriverModule(const char* path);
+
 class GLContext {
  public:
   // A context on the window with the given id; null (and the reason in error) when the window

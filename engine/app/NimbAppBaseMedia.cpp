@@ -16,6 +16,7 @@
 #include "engine/res/ImageLib.h"
 #include "engine/res/ImageLinkCache.h"
 #include "platform/Clipboard.h"
+#include "platform/Device3D.h"
 #include "platform/MemoryStatus.h"
 #include "platform/Text.h"
 
@@ -88,6 +89,7 @@ void NimbAppBase::ReleaseSpareMemory() {
       if (typeid(*image) == typeid(MemoryImage)) image->DropBitsReadBack();
   }
   platform::ReturnFreedHeapPages();
+  platform::ReleaseGLDriverCodePages();
 }
 
 MemoryImage* NimbAppBase::GetImage(const std::string& theFileName, bool commitBits) {

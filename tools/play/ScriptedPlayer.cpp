@@ -640,22 +640,31 @@ int ScriptedPlayer::money_to_go_on_() const {
 }
 
 bool ScriptedPlayer::act_on_gold_sinks_(const SeenFigures& f, bool well) {
-  if (sink_day_ != f.day) sink_tries_ = 0;
+  if (sink_day_ != f.day) sink_tried_.clear();
   sink_day_ = f.day;
-  if (sink_tries_ >= 6) return false;
-  // Kept back: what tomorrow needs and a seed; for a power-up also a day's water and the
-  // next bed, which earns its keep (a well brings its own water).
-  int reserve = money_needed_() + eyes_->cheapest_seed_price();
-  if (!well) reserve += day_water_() * eyes_->water_price() + eyes_->next_bed_price();
-  const PlayerEyes::Offer* best = nullptr;
-  const std::vector<PlayerEyes::Offer> offers = eyes_->shop_offers();
-  for (const PlayerEyes::Offer& offer : offers)
-    if ((offer.kind == "well") == well && f.money >= offer.price + reserve && (!best || offer.price < best->price))
-      best = &offer;
-  if (best == nullptr) return false;
-  ++sink_tries_;
+  SpendSituation situation;
+  situation.money = f.money;
+  situation.need = money_needed_();
+  situation.seed = eyes_->cheapest_seed_price();
+  situation.day_water = day_water_() * eyes_->water_price();
+  situation.next_bed = eyes_->next_bed_price();
+  situation.passed = sink_tried_;
+  std::vector<PlayerEyes::Offer> offers;
+  for (const PlayerEyes::Offer& offer : eyes_->shop_offers()) {
+    if ((offer.kind == "well") != well) continue;
+    // A button under another control (the screen's own buttons) takes no click: not seen.
+    if (control_at_(eyes_->window_point(offer.button.centre_x(), offer.button.centre_y())) != offer.button.path)
+      situation.passed.insert(offer.kind);
+    offers.push_back(offer);
+    situation.offers.push_back({offer.kind, offer.price});
+  }
+  const int chosen = choose_purchase(situation);
+  if (chosen < 0) return false;
+  // Each kind once a day: a button whose panel does not open is no offer today.
+  const PlayerEyes::Offer& best = offers[static_cast<size_t>(chosen)];
+  sink_tried_.insert(best.kind);
   buying_ = well ? &result_.wells_bought : &result_.power_ups_bought;
-  click_at_(best->button.centre_x(), best->button.centre_y());
+  click_at_(best.button.centre_x(), best.button.centre_y());
   expect_panel_();
   return true;
 }

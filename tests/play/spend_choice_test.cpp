@@ -41,4 +41,24 @@ TEST(SpendChoice, BuysAsASensiblePersonWould) {
   for (const SpendCase& c : kCases) EXPECT_EQ(play::choose_purchase(c.situation), c.chosen) << c.what;
 }
 
+struct BedCase {
+  const char* what;
+  int money, bed, seed, crate;
+  bool build;
+};
+
+// A bed of 100 and a seed of 20; a crate of 150 when the crates ended the day full.
+const BedCase kBedCases[] = {
+    {"a bed and its seed exactly", 120, 100, 20, 0, true},
+    {"a bed and its seed one short", 119, 100, 20, 0, false},
+    {"full crates: the crate too, exactly", 270, 100, 20, 150, true},
+    {"full crates: the crate too, one past", 271, 100, 20, 150, true},
+    {"full crates: one short of the crate too", 269, 100, 20, 150, false},
+    {"no bed for sale", 1000, 0, 20, 0, false},
+};
+
+TEST(SpendChoice, BuildsABedOnlyWhenTheCratesCanTakeItsPicking) {
+  for (const BedCase& c : kBedCases) EXPECT_EQ(play::build_bed_now(c.money, c.bed, c.seed, c.crate), c.build) << c.what;
+}
+
 }  // namespace

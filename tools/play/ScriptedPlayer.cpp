@@ -470,7 +470,9 @@ bool ScriptedPlayer::act_in_shop_() {
   // A well pays for itself in a few days of water not bought.
   if (act_on_gold_sinks_(f, true)) return true;
   const int bed = eyes_->next_bed_price();
-  const bool bed_affordable = bed > 0 && f.money >= bed + eyes_->cheapest_seed_price();
+  // After a day that filled the crates, the gold for another one comes before a new bed.
+  const int crate = full_crates_day_ == f.day ? eyes_->next_crate_price() : 0;
+  const bool bed_affordable = build_bed_now(f.money, bed, eyes_->cheapest_seed_price(), crate);
   // The faint bed under the pointer shows its own "buy" button, which opens the panel.
   SeenControl bed_button;
   if (bed_affordable && bed_tries_day_ == f.day && bed_button_day_ != f.day &&

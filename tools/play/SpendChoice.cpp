@@ -22,4 +22,6 @@ int choose_purchase(const SpendSituation& s) {
   return best;
 }
 
+bool build_bed_now(int money, int bed, int seed, int crate) { return bed > 0 && money >= bed + seed + crate; }
+
 }  // namespace play

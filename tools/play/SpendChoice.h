@@ -27,4 +27,9 @@ struct SpendSituation {
 // The index in `offers` of what to buy now; -1 for nothing.
 int choose_purchase(const SpendSituation& situation);
 
+// Whether to build the next bed (price `bed`) now: the gold must also cover a seed for it
+// and, when the crates ended the last day full, the crate (`crate`, else 0) that lets the
+// picking go on. A bed bought before it earns nothing more: full crates stop every plant.
+bool build_bed_now(int money, int bed, int seed, int crate);
+
 }  // namespace play

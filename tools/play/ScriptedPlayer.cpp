@@ -470,7 +470,9 @@ bool ScriptedPlayer::act_in_shop_() {
   // A well pays for itself in a few days of water not bought.
   if (act_on_gold_sinks_(f, true)) return true;
   const int bed = eyes_->next_bed_price();
-  const bool bed_affordable = bed > 0 && f.money >= bed + eyes_->cheapest_seed_price();
+  // After a day that filled the crates, the gold for another one comes before a new bed.
+  const int crate = full_crates_day_ == f.day ? eyes_->next_crate_price() : 0;
+  const bool bed_affordable = build_bed_now(f.money, bed, eyes_->cheapest_seed_price(), crate);
   // The faint bed under the pointer shows its own "buy" button, which opens the panel.
   SeenControl bed_button;
   if (bed_affordable && bed_tries_day_ == f.day && bed_button_day_ != f.day &&
@@ -640,22 +642,31 @@ int ScriptedPlayer::money_to_go_on_() const {
 }
 
 bool ScriptedPlayer::act_on_gold_sinks_(const SeenFigures& f, bool well) {
-  if (sink_day_ != f.day) sink_tries_ = 0;
+  if (sink_day_ != f.day) sink_tried_.clear();
   sink_day_ = f.day;
-  if (sink_tries_ >= 6) return false;
-  // Kept back: what tomorrow needs and a seed; for a power-up also a day's water and the
-  // next bed, which earns its keep (a well brings its own water).
-  int reserve = money_needed_() + eyes_->cheapest_seed_price();
-  if (!well) reserve += day_water_() * eyes_->water_price() + eyes_->next_bed_price();
-  const PlayerEyes::Offer* best = nullptr;
-  const std::vector<PlayerEyes::Offer> offers = eyes_->shop_offers();
-  for (const PlayerEyes::Offer& offer : offers)
-    if ((offer.kind == "well") == well && f.money >= offer.price + reserve && (!best || offer.price < best->price))
-      best = &offer;
-  if (best == nullptr) return false;
-  ++sink_tries_;
+  SpendSituation situation;
+  situation.money = f.money;
+  situation.need = money_needed_();
+  situation.seed = eyes_->cheapest_seed_price();
+  situation.day_water = day_water_() * eyes_->water_price();
+  situation.next_bed = eyes_->next_bed_price();
+  situation.passed = sink_tried_;
+  std::vector<PlayerEyes::Offer> offers;
+  for (const PlayerEyes::Offer& offer : eyes_->shop_offers()) {
+    if ((offer.kind == "well") != well) continue;
+    // A button under another control (the screen's own buttons) takes no click: not seen.
+    if (control_at_(eyes_->window_point(offer.button.centre_x(), offer.button.centre_y())) != offer.button.path)
+      situation.passed.insert(offer.kind);
+    offers.push_back(offer);
+    situation.offers.push_back({offer.kind, offer.price});
+  }
+  const int chosen = choose_purchase(situation);
+  if (chosen < 0) return false;
+  // Each kind once a day: a button whose panel does not open is no offer today.
+  const PlayerEyes::Offer& best = offers[static_cast<size_t>(chosen)];
+  sink_tried_.insert(best.kind);
   buying_ = well ? &result_.wells_bought : &result_.power_ups_bought;
-  click_at_(best->button.centre_x(), best->button.centre_y());
+  click_at_(best.button.centre_x(), best.button.centre_y());
   expect_panel_();
   return true;
 }

@@ -9,12 +9,14 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "game/shell/GameShell.h"
 #include "tools/play/PlayerEyes.h"
+#include "tools/play/SpendChoice.h"
 #include "tools/play/StuckWatch.h"
 
 namespace zorel {
@@ -120,7 +122,7 @@ class ScriptedPlayer {
   // A day's water for every bed: three waterings a plant, and a few to spare.
   int day_water_() const;
   bool act_on_storages_(const SeenFigures& figures);
-  // The well, then the power-ups, with what money is left over: `well` says which.
+  // The well, or the power-ups, with what money is left over (SpendChoice): `well` says which.
   bool act_on_gold_sinks_(const SeenFigures& figures, bool well);
   // The products a delivery asks for and is still short of: kind and tier of each.
   std::vector<std::pair<std::string, int>> asked_() const;
@@ -185,8 +187,8 @@ class ScriptedPlayer {
   int water_tries_day_ = -1;  // the day, and the clicks on "Buy water" made that day
   int water_tries_ = 0;
   int replant_day_ = -1;      // the day a plant was last sold to make room for another kind
-  int sink_day_ = -1;         // the day, and the clicks on a well's or power-up's button made
-  int sink_tries_ = 0;        // that day (a button whose panel does not open is no offer)
+  int sink_day_ = -1;                // the day, and the kinds of well or power-up whose button
+  std::set<std::string> sink_tried_;  // was clicked that day
   bool selling_ = false;      // the sale panel open now was asked for
   long long panel_due_ms_ = 0;  // until then, and that many frames drawn, a pop-up of the
   int panel_due_frame_ = 0;     // shop is awaited

@@ -90,10 +90,10 @@ TEST_F(HighScoresTest, ATableWithoutAFileStartsFromTheLanguagesDefaultRowsAndWri
   EXPECT_EQ(table.entry(0).name, "Clover");
   EXPECT_EQ(table.entry(0).days, 30);
   EXPECT_EQ(table.entry(9).name, "Basil");
-  EXPECT_EQ(table.entry(9).money, 8000);
+  EXPECT_EQ(table.entry(9).money, 600);
   EXPECT_EQ(HighScores::get_table("adventure_hardcore").entry(4).days, 54);
   const std::string file = read_file(profiles / "adventure_casual.hs");
-  const std::string start = Bytes().header().word(10).text(score_row("Clover", 30, 19000).data).word(0).data;
+  const std::string start = Bytes().header().word(10).text(score_row("Clover", 30, 1600).data).word(0).data;
   EXPECT_EQ(file.substr(0, start.size()), start);
 }
 

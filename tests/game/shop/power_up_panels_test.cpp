@@ -71,11 +71,23 @@ struct PanelCase {
   bool affordable;  // with the 300 coins the test holds
 };
 
+// The farm shop screen's buttons along the bottom ("To the village", "Start day"): they lie
+// over the field and take any click there, so no panel may reach under them.
+struct Box {
+  int x, y, width, height;
+};
+constexpr Box kScreenButtons[] = {{20, 540, 160, 44}, {620, 540, 160, 44}};
+
+bool meets(const Box& a, const Box& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 }  // namespace
 
-// With every first-level mark and 300 coins: each power-up's panel stands at its place with
-// "Buy" and the price of level 1; the buy picture where 300 reaches the price, the other one
-// where it does not (the coast's neptun 600, horn 500 and clock 800).
+// With every first-level mark and 300 coins: each power-up's panel stands at its place, clear
+// of the screen's buttons, with "Buy" and the price of level 1; the buy picture where 300
+// reaches the price, the other one where it does not (the coast's neptun 600, horn 500 and
+// clock 800).
 TEST_F(Gullhaven, ThePowerUpsAreSoldThroughTheirPricePanels) {
   for (const char* kind : {"owl", "altar", "neptun", "horn", "clock"}) day.game->set_mark(std::string("shop_") + kind + "_1");
   day.game->set_money(300);
@@ -84,7 +96,7 @@ TEST_F(Gullhaven, ThePowerUpsAreSoldThroughTheirPricePanels) {
   for (const auto& item : shop->items())
     if (auto entry = std::dynamic_pointer_cast<gv::PowerUpShopItem>(item)) entries[entry->kind_word()] = entry;
   const PanelCase cases[] = {{"owl", {705, 162}, L"200", true},
-                             {"altar", {640, 556}, L"250", true},
+                             {"altar", {710, 484}, L"250", true},
                              {"neptun", {290, 560}, L"600", false},
                              {"horn", {480, 556}, L"500", false},
                              {"clock", {295, 110}, L"800", false}};
@@ -108,6 +120,8 @@ TEST_F(Gullhaven, ThePowerUpsAreSoldThroughTheirPricePanels) {
     EXPECT_GE(c.position.x(), 0);
     EXPECT_LE(c.position.x() + panel->dimensions().width(), 800);
     EXPECT_LE(c.position.y() + panel->dimensions().height(), 600);
+    const Box box{c.position.x(), c.position.y(), panel->dimensions().width(), panel->dimensions().height()};
+    for (const Box& button : kScreenButtons) EXPECT_FALSE(meets(box, button)) << "under the button at " << button.x;
   }
   EXPECT_NE(can_buy, cannot);
 
@@ -116,7 +130,7 @@ TEST_F(Gullhaven, ThePowerUpsAreSoldThroughTheirPricePanels) {
   std::unique_ptr<Nimb::ImageLib::Image> field(Nimb::ImageLib::GetImage("data/game/farms/location_4", true));
   ASSERT_TRUE(field);
   // The middle of the altar's panel is covered by the panel's picture.
-  const Point2I middle(640 + 45, 556 + 18);
+  const Point2I middle(710 + 45, 484 + 18);
   EXPECT_NE(at(frame, middle) | 0xFF000000u, field->GetBits()[middle.y() * 800 + middle.x()] | 0xFF000000u);
   write_png(frame, "shop_power_up_panels.png");
 

@@ -224,10 +224,16 @@ void StretchFiltered_vs_PixmanBilinear(benchmark::State& state) {
       kW * kH);
 }
 
-void Rotated_vs_PixmanAffine(benchmark::State& state) {
-  // The sprite turned 0.3 radians about the window's centre, sampled bilinearly.
-  Scene scene(SurfaceFormat::XRGB8888, Picture(SpritePixel), kW, kH);
-  PixmanPicture src(Premultiplied(Picture(SpritePixel)), PIXMAN_a8r8g8b8), dest(Picture(OpaquePixel), PIXMAN_x8r8g8b8);
+// A clock hand: an opaque bar from the centre up, everything else clear.
+uint32_t HandPixel(int x, int y, int w, int h) {
+  const bool bar = std::abs(x - w / 2) < w / 40 && y > h / 8 && y <= h / 2;
+  return bar ? 0xFF8B5A2B : 0x00FFFFFF;
+}
+
+// The picture turned 0.3 radians about the window's centre, sampled bilinearly.
+void RotatedFrom(benchmark::State& state, uint32_t (*pixel)(int, int, int, int)) {
+  Scene scene(SurfaceFormat::XRGB8888, Picture(pixel), kW, kH);
+  PixmanPicture src(Premultiplied(Picture(pixel)), PIXMAN_a8r8g8b8), dest(Picture(OpaquePixel), PIXMAN_x8r8g8b8);
   pixman_transform_t t;
   pixman_transform_init_translate(&t, pixman_int_to_fixed(-kW / 2), pixman_int_to_fixed(-kH / 2));
   pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(0.3)), pixman_double_to_fixed(std::sin(0.3)));
@@ -241,6 +247,8 @@ void Rotated_vs_PixmanAffine(benchmark::State& state) {
       kW * kH);
 }
 
+void Rotated_vs_PixmanAffine(benchmark::State& state) { RotatedFrom(state, SpritePixel); }
+void RotatedHand_vs_PixmanAffine(benchmark::State& state) { RotatedFrom(state, HandPixel); }
 
 // Nearest-sample stretches of the window to three quarters of its size, upright and mirrored,
 // against pixman's nearest-filtered SRC with the matching (mirroring) transform.
@@ -361,6 +369,7 @@ BENCHMARK(FillRect_vs_PixmanOver)->Arg(255)->Arg(128)->UseManualTime();
 BENCHMARK(AdditiveTranslucent_vs_PixmanAdd)->UseManualTime();
 BENCHMARK(StretchDown_vs_PixmanBilinear)->UseManualTime();
 BENCHMARK(Rotated_vs_PixmanAffine)->UseManualTime();
+BENCHMARK(RotatedHand_vs_PixmanAffine)->UseManualTime();
 BENCHMARK(FastStretch_vs_PixmanNearest)->UseManualTime();
 BENCHMARK(MirroredStretch_vs_PixmanNearest)->UseManualTime();
 BENCHMARK(MatrixBlit_vs_PixmanAffine)->UseManualTime();

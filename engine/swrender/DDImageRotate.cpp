@@ -43,6 +43,12 @@ struct Sample {
   Sample(const Src& src, int64_t X, int64_t Y) {
     const int64_t i = (Y >> 16) * src.stride + (X >> 16);
     t[0] = src.At(i), t[1] = src.At(i + 1), t[2] = src.At(i + src.stride), t[3] = src.At(i + src.stride + 1);
+    // Four clear texels weigh nothing wherever the sample falls between them: most of a turned
+    // clock hand's square.
+    if (((t[0] | t[1] | t[2] | t[3]) >> 24) == 0) {
+      w[0] = w[1] = w[2] = w[3] = a = 0;
+      return;
+    }
     const uint32_t fx = (uint32_t(X) & 0xFFFE) | 1, fy = (uint32_t(Y) & 0xFFFE) | 1;
     const uint32_t b[4] = {((65536 - fx) * (65536 - fy)) >> 16, ((65536 - fy) * fx) >> 16,
                            ((65536 - fx) * fy) >> 16, (fx * fy) >> 16};
@@ -91,7 +97,12 @@ struct Fast8888 {
   Fast8888(const SurfaceView&, const sw::BlitColour&) {}
   template <class S>
   void operator()(const S& s, uint8_t* d) const {
-    const uint32_t inv = 256 - s.a, v = sw::Load32(d);
+    const uint32_t v = sw::Load32(d);
+    if (s.a == 0) {  // what the blend below comes to without weight: the colour kept, the top byte cleared
+      sw::Store32(d, v & 0x00FFFFFF);
+      return;
+    }
+    const uint32_t inv = 256 - s.a;
     sw::Store32(d, ((((v & 0x00FF00FF) * inv + (s.Sum(0x00FF00FF) & 0xFF00FF00)) >> 8) & 0x00FF00FF) |
                        ((((v & 0x0000FF00) * inv + (s.Sum(0x0000FF00) & 0x00FF0000)) >> 8) & 0x0000FF00));
   }

@@ -4,7 +4,10 @@ namespace zorel {
 namespace green_vale {
 
 std::wstring format_thousands(int32_t value, const std::wstring& delimiter) {
-  std::wstring text = std::to_wstring(value);
+  // Widened from the narrow digits: std::to_wstring goes through the C library's wide printf,
+  // microseconds a number, and the heads-up display writes numbers in each frame it draws.
+  const std::string digits = std::to_string(value);
+  std::wstring text(digits.begin(), digits.end());
   if (delimiter.empty()) return text;
   // A negative value counts as one digit, so it never gets a delimiter.
   int count = 1;

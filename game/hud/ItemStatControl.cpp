@@ -343,7 +343,7 @@ void ItemStatControl::on_draw(Nimb::Graphics* g) {
   d.experience_bar->draw(g);
   lumora::Skin* main = lumora::skin();
   if (Nimb::Font* font = main ? main->find_font("root/font/stat_control_2") : nullptr) {
-    const std::wstring text = std::to_wstring(level + 1);
+    const std::wstring text = format_thousands(level + 1, L"");
     const int x = experience_pos_.x() + experience_size_.width() / 2 - font->StringWidth(text) / 2 - 44;
     const int y = experience_pos_.y() + 18;
     g->SetColor(Nimb::Color(255, 255, 255, 255));

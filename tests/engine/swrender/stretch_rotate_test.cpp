@@ -234,6 +234,30 @@ TEST(Rotate, TransparentTexelsKeepTheColour) {
   EXPECT_EQ(SurfacePixel(t.dest, 2, 1), 0x00123456u);  // the top byte becomes 0
 }
 
+TEST(Rotate, ClearTexelsBetweenSamplesKeepTheColourInEveryVariant) {
+  // A clear picture placed on texels, between texels and turned, in the fast, tinted and
+  // additive forms: every pixel drawn keeps its colour and only loses its top byte.
+  struct Case {
+    const char* name;
+    float x, y;
+    double angle;
+    Color color;
+    int mode;
+  } cases[] = {
+      {"on texels", 4, 4, 0.0, kWhite, 0},       {"between texels", 4.5f, 4.25f, 0.0, kWhite, 0},
+      {"turned", 4, 4, 0.3, kWhite, 0},          {"turned tinted", 4, 4, 0.3, Color(255, 255, 255, 254), 0},
+      {"turned additive", 4, 4, 0.3, kWhite, 1},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint32_t> clear(64, 0x00FFFFFF);
+    Fixture t(SurfaceFormat::ARGB8888, 16, 16, 0xFF123456, 8, 8, clear);
+    t.dest.BltRotated(&t.source, c.x, c.y, Rect(0, 0, 8, 8), Rect(0, 0, 16, 16), c.color, c.mode, c.angle, 4, 4);
+    const Pixels drawn = Changed(t.dest, 0xFF123456);
+    EXPECT_FALSE(drawn.empty()) << c.name;
+    for (const auto& at : drawn) EXPECT_EQ(SurfacePixel(t.dest, at.first, at.second), 0x00123456u) << c.name;
+  }
+}
+
 TEST(Rotate, ThinSourcesDrawNothing) {
   for (Rect r : {Rect(0, 0, 1, 3), Rect(0, 0, 3, 1)}) {
     const std::vector<uint32_t> white(9, 0xFFFFFFFF);

@@ -94,6 +94,14 @@ TEST(LumoraHolder, ScanningIntegersFollowsTheStreamRules) {
       {"", {}},                   {"x", {}},                 {"7", {7}},
       {"7;", {7}},                {"7;x", {7}},              {"  5 ;  6  ", {5, 6}},
       {"2147483647;1", {2147483647, 1}}, {"2147483648;1", {}}, {"1;99999999999", {1}},
+      // The int range's low end, one past it, and far past any 64-bit value.
+      {"-2147483648;1", {-2147483648, 1}}, {"-2147483649;1", {}}, {"1;99999999999999999999999", {1}},
+      // Decimal only: the x of "0x10" and the point of "1.5" are separators.
+      {"0x10", {0, 10}},          {"1.5;2", {1, 5, 2}},      {"007;-0", {7, 0}},
+      // A sign needs a digit right after it; a second separator is not a number.
+      {"+-5", {}},                {"- 5", {}},               {"1;;2", {1}},
+      // Every blank of the classic locale is skipped.
+      {"\t3\n;\v4\r", {3, 4}},    {"\f8\f,\f9", {8, 9}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(properties::scan_integers(c.text), c.numbers) << c.text;

@@ -247,6 +247,26 @@ void GLContext::SwapWindow() {
   if (SDL_Window* w = mSdlContext ? FindWindow(mWindowId) : nullptr) SDL_GL_SwapWindow(w);
 }
 
+bool GLContext::WindowKeepsItsPixels() const {
+  if (!mSdlContext) return false;
+  // SDL's EGL-backed windows (the offscreen driver, Wayland) answer here; under GLX EGL has no
+  // current surface on this thread.
+  EGLDisplay d = eglGetCurrentDisplay();
+  EGLSurface s = eglGetCurrentSurface(EGL_DRAW);
+  if (d == EGL_NO_DISPLAY || s == EGL_NO_SURFACE) return false;
+  EGLint buffer = 0, behaviour = 0;
+  if (eglQuerySurface(d, s, EGL_RENDER_BUFFER, &buffer) && buffer == EGL_SINGLE_BUFFER) return true;
+  if (eglQuerySurface(d, s, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED) return true;
+  // A surface of a configuration that cannot make windows is an off-screen buffer, which a
+  // swap leaves as it is (SDL's offscreen windows are such buffers).
+  EGLint id = 0, found = 0, types = 0;
+  EGLConfig config = nullptr;
+  if (!eglQuerySurface(d, s, EGL_CONFIG_ID, &id)) return false;
+  const EGLint query[] = {EGL_CONFIG_ID, id, EGL_NONE};
+  return eglChooseConfig(d, query, &config, 1, &found) && found == 1 &&
+         eglGetConfigAttrib(d, config, EGL_SURFACE_TYPE, &types) && !(types & EGL_WINDOW_BIT);
+}
+
 void GLContext::SetSwapInterval(bool waitForVSync) {
   if (mSdlContext && MakeCurrent()) SDL_GL_SetSwapInterval(waitForVSync ? 1 : 0);
 }

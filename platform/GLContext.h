@@ -40,6 +40,10 @@ class GLContext {
   // Size of the window's drawable in pixels; false without a window.
   bool DrawableSize(int* width, int* height) const;
   void SwapWindow();
+  // Whether the window's surface, with this context current, still holds what was drawn into
+  // it after a swap: a single-buffered surface, or one whose swap preserves the back buffer.
+  // False where it cannot be told (a window served by GLX).
+  bool WindowKeepsItsPixels() const;
   void SetSwapInterval(bool waitForVSync);
   // What must happen before a texture's pixels are written or read back, or an object is made
   // (the device draws what it holds back); objects of the context call it.

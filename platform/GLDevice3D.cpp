@@ -221,6 +221,8 @@ bool GLDevice3D::MakeBackBuffer() {
   auto bb = std::make_shared<GLTexture3D>(mContext, w, h, kUsageRenderTarget, Format3D::A8R8G8B8, Pool3D::Default);
   if (!bb->Realize()) return false;
   mBackBuffer = bb;
+  mWindowHoldsFrame = false;
+  mDrawnSinceShown = Rect3D{};
   mBackBufferSurface = std::make_shared<GLSurface3D>(bb);
   mRenderTarget = mBackBufferSurface;
   mTargetTexture = bb.get();
@@ -252,17 +254,55 @@ void GLDevice3D::BlitToWindow(int dw, int dh) {
   const int bw = int(mBackBuffer->GetWidth()), bh = int(mBackBuffer->GetHeight());
   // Fit the picture into the window with its aspect kept, as the software frames are.
   const ScreenRect fit = FitWithAspect(bw, bh, dw, dh);
-  const int x = fit.x, y = fit.y, w = fit.w, h = fit.h;
+  // Only the borders beside a picture that does not fill the window need black: a software
+  // rasterizer spends about as much on clearing the whole window as on copying the picture.
+  const bool borders = fit.x > 0 || fit.y > 0 || fit.w < dw || fit.h < dh;
+  CopyToWindow(fit, Rect3D{0, 0, bw, bh}, borders);
+}
+
+void GLDevice3D::CopyToWindow(const ScreenRect& fit, const Rect3D& part, bool blackBorders) {
+  const int bw = int(mBackBuffer->GetWidth()), bh = int(mBackBuffer->GetHeight());
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl.Disable(GL_SCISSOR_TEST);
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  gl.ClearColor(0, 0, 0, 1);
-  gl.Clear(GL_COLOR_BUFFER_BIT);
+  if (blackBorders) {
+    gl.ClearColor(0, 0, 0, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+  }
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, mBackBuffer->FramebufferName());
   // The window's rows run upwards: the picture's top row goes to the top of the window.
-  gl.BlitFramebuffer(0, 0, bw, bh, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
-                     (w == bw && h == bh) ? GL_NEAREST : GL_LINEAR);
+  const int top = fit.y + fit.h;
+  const bool unscaled = fit.w == bw && fit.h == bh;
+  gl.BlitFramebuffer(part.left, part.top, part.right, part.bottom, fit.x + part.left, top - part.top,
+                     fit.x + part.right, top - part.bottom, GL_COLOR_BUFFER_BIT, unscaled ? GL_NEAREST : GL_LINEAR);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLDevice3D::ShowInWindow(int dw, int dh) {
+  const int bw = int(mBackBuffer->GetWidth()), bh = int(mBackBuffer->GetHeight());
+  const ScreenRect fit = FitWithAspect(bw, bh, dw, dh);
+  // A scaled picture is filtered across the part's edges, so it goes whole.
+  const bool partOnly = mWindowHoldsFrame && dw == mWindowWidth && dh == mWindowHeight && fit.w == bw &&
+                        fit.h == bh;
+  const Rect3D& part = mDrawnSinceShown;
+  if (!partOnly) BlitToWindow(dw, dh);
+  else if (part.right > part.left && part.bottom > part.top) CopyToWindow(fit, part, false);
+  mDrawnSinceShown = Rect3D{};
+  mWindowWidth = dw, mWindowHeight = dh;
+  mWindowHoldsFrame = mContext->WindowKeepsItsPixels();
+}
+
+void GLDevice3D::NoteDrawn() {
+  if (mTargetTexture != mBackBuffer.get()) return;
+  const Rect3D box = DrawBox();
+  if (box.right <= box.left || box.bottom <= box.top) return;
+  Rect3D& d = mDrawnSinceShown;
+  if (d.right <= d.left || d.bottom <= d.top) {
+    d = box;
+    return;
+  }
+  d.left = std::min(d.left, box.left), d.top = std::min(d.top, box.top);
+  d.right = std::max(d.right, box.right), d.bottom = std::max(d.bottom, box.bottom);
 }
 
 Result3D GLDevice3D::Present() {
@@ -287,7 +327,7 @@ Result3D GLDevice3D::Present() {
     gl.Finish();
     return CheckGL();
   }
-  BlitToWindow(dw, dh);
+  ShowInWindow(dw, dh);
   mContext->SwapWindow();
   LimitFramesInFlight();
   return CheckGL();
@@ -367,6 +407,7 @@ Result3D GLDevice3D::Clear(uint32_t flags, uint32_t argb, float, uint32_t) {
   gl.ClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f, float(argb & 0xFF) / 255.0f,
                 float(argb >> 24) / 255.0f);
   gl.Clear(GL_COLOR_BUFFER_BIT);
+  NoteDrawn();
   return CheckGL();
 }
 
@@ -849,8 +890,10 @@ void GLDevice3D::DrawHeldTriangles() {
   const uint32_t vertices = uint32_t(held.size() / mHeldStride);
   const int64_t first = StreamVertices(held.data(), held.size(), mHeldStride);
   const bool flat = EachTriangleOneColour(held.data(), vertices, mHeldStride, mState.fvf);
-  if (first >= 0 && ApplyState((mState.fvf & kFvfXyzRhw) != 0, flat))
+  if (first >= 0 && ApplyState((mState.fvf & kFvfXyzRhw) != 0, flat)) {
     gl.DrawArrays(GL_TRIANGLES, GLint(first), GLsizei(vertices));
+    NoteDrawn();
+  }
   std::swap(mState, mHeldState);
   mHeldState.textures = {};
   held.clear();
@@ -863,6 +906,7 @@ Result3D GLDevice3D::Draw(Primitive3D type, uint32_t firstVertex, uint32_t primi
   if (!VertexCount(type, primitiveCount, &count, &mode)) return kErrInvalidCall3D;
   if (!ApplyState((mState.fvf & kFvfXyzRhw) != 0, flatDiffuse)) return kErrInvalidCall3D;
   gl.DrawArrays(mode, GLint(firstVertex), GLsizei(count));
+  NoteDrawn();
   return CheckGL();
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/Device3D.h"
 #include "platform/GLContext.h"
+#include "platform/Window.h"
 
 namespace platform {
 
@@ -201,6 +202,14 @@ class GLDevice3D : public Device3D {
   bool MakeBackBuffer();
   // Copies the back buffer into the window's drawable of that size, fitted with its aspect kept.
   void BlitToWindow(int dw, int dh);
+  // Gives the window the frame: only the part drawn since the last one where the window still
+  // holds that one unscaled, else the whole picture.
+  void ShowInWindow(int dw, int dh);
+  // Copies a part of the back buffer (picture rows, top down) to its place in the window fitted
+  // so, after clearing the whole window to black when asked.
+  void CopyToWindow(const ScreenRect& fit, const Rect3D& part, bool blackBorders);
+  // Grows the part of the back buffer drawn since the last frame shown by what a draw reaches.
+  void NoteDrawn();
   void BindTarget();
   // The pixels draws reach on the target: the viewport, cut to the scissor rectangle when the
   // scissor test is on (left, top, right, bottom; empty when they do not meet).
@@ -279,6 +288,12 @@ class GLDevice3D : public Device3D {
   bool mAppliedFlatDiffuse = false;
   uint32_t mAppliedProgram = 0;  // the program in use, 0 when not known
   std::vector<uint32_t> mFrame;  // a frame read back for a window without a context
+  // The window's copy of the frame: whether it holds the last frame shown (at this drawable
+  // size), and the part of the back buffer drawn since (empty when right <= left). The back
+  // buffer is a render target, which no lock writes: draws and clears are all that change it.
+  bool mWindowHoldsFrame = false;
+  int mWindowWidth = 0, mWindowHeight = 0;
+  Rect3D mDrawnSinceShown{};
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Device3D.h"
 #include "platform/GLContext.h"
@@ -58,6 +59,33 @@ TEST(WindowDevice, DrawsAndPresentsOnTheWindowsContext) {
   QuitVideo();
 }
 
+// An offscreen window made for OpenGL with the device on its own context; `error` says why
+// not when device is null. All of it, and the video, goes at the end of the test.
+struct OffscreenWindowDevice {
+  WindowHandle window = kNoWindow;
+  std::shared_ptr<GLContext> context;
+  std::unique_ptr<GLDevice3D> device;
+  std::string error;
+  OffscreenWindowDevice(int width, int height) {
+    WindowOptions options;
+    options.opengl = true;
+    window = CreateAppWindow("3-D", 0, 0, width, height, options);
+    if (window == kNoWindow) return;
+    PresentParameters3D p;
+    p.backBufferWidth = uint32_t(width);
+    p.backBufferHeight = uint32_t(height);
+    p.window = window;
+    context = GLContext::CreateForWindow(window, &error);
+    if (context) device = std::make_unique<GLDevice3D>(context, p);
+    if (device && !device->Realize(&error)) device.reset();
+  }
+  ~OffscreenWindowDevice() {
+    device.reset();
+    context.reset();
+    if (window != kNoWindow) DestroyAppWindow(window);
+    QuitVideo();
+  }
+};
 
 // A driver that queues frames behind an off-screen surface (the software rasterizer's own
 // threads) keeps every queued frame's commands in memory while the program runs ahead of it.
@@ -65,25 +93,11 @@ TEST(WindowDevice, DrawsAndPresentsOnTheWindowsContext) {
 TEST(WindowDevice, PresentLetsOnlyTheFrameJustShownRunBehind) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!InitVideo() || VideoDriverName() != "offscreen") GTEST_SKIP() << "SDL's offscreen video driver is not here";
-  WindowOptions options;
-  options.opengl = true;
-  const WindowHandle window = CreateAppWindow("3-D", 0, 0, 800, 600, options);
-  ASSERT_NE(window, kNoWindow);
-  PresentParameters3D p;
-  p.backBufferWidth = 800;
-  p.backBufferHeight = 600;
-  p.window = window;
-  std::string error;
-  std::shared_ptr<GLContext> context = GLContext::CreateForWindow(window, &error);
-  auto device = context ? std::make_unique<GLDevice3D>(context, p) : nullptr;
-  if (!device || !device->Realize(&error)) {
-    device.reset();
-    context.reset();
-    DestroyAppWindow(window);
-    QuitVideo();
-    GTEST_SKIP() << "no OpenGL context on an offscreen window here: " << error;
-  }
-  const GLFunctions& gl = context->gl();
+  OffscreenWindowDevice made(800, 600);
+  ASSERT_NE(made.window, kNoWindow);
+  if (!made.device) GTEST_SKIP() << "no OpenGL context on an offscreen window here: " << made.error;
+  GLDevice3D* device = made.device.get();
+  const GLFunctions& gl = made.context->gl();
   device->SetRenderState(kRsLighting, 0);
   device->SetRenderState(kRsCullMode, kCullNone);
   device->SetRenderState(kRsAlphaBlendEnable, 1);
@@ -111,10 +125,72 @@ TEST(WindowDevice, PresentLetsOnlyTheFrameJustShownRunBehind) {
     EXPECT_TRUE(state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED) << "frame " << frame << ": " << state;
     gl.DeleteSync(heavy_done);
   }
-  device.reset();
-  context.reset();
-  DestroyAppWindow(window);
-  QuitVideo();
+}
+
+// The window's own pixels, rows from the top, as 0xAARRGGBB.
+std::vector<uint32_t> WindowPixels(const GLFunctions& gl, int w, int h) {
+  std::vector<uint32_t> rows(size_t(w) * h), picture(rows.size());
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  gl.ReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&picture[size_t(y) * w], &rows[size_t(h - 1 - y) * w], size_t(w) * 4);
+  return picture;
+}
+
+// A frame changed in part sends the window that part alone where the window's surface keeps its
+// pixels (an offscreen window is one buffer), and the window shows the whole frame all the same.
+TEST(WindowDevice, AFrameChangedInPartSendsThatPartAlone) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (!InitVideo() || VideoDriverName() != "offscreen") GTEST_SKIP() << "SDL's offscreen video driver is not here";
+  constexpr int kW = 64, kH = 48;
+  OffscreenWindowDevice made(kW, kH);
+  ASSERT_NE(made.window, kNoWindow);
+  if (!made.device || !made.context->WindowKeepsItsPixels())
+    GTEST_SKIP() << "no offscreen window keeping its pixels here: " << made.error;
+  GLDevice3D* device = made.device.get();
+  const GLFunctions& gl = made.context->gl();
+  constexpr uint32_t kBlue = 0xFF0000FF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kMarker = 0xFF808080;
+  const Rect3D part{10, 5, 30, 20};
+  auto inside = [&](int x, int y) { return x >= part.left && x < part.right && y >= part.top && y < part.bottom; };
+  auto count = [&](const std::vector<uint32_t>& px, auto expected) {
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) wrong += px[size_t(y) * kW + x] != expected(x, y);
+    return wrong;
+  };
+
+  // The first frame goes whole.
+  ASSERT_EQ(device->Clear(kClearTarget, kBlue, 1, 0), kOk3D);
+  ASSERT_EQ(device->Present(), kOk3D);
+  EXPECT_EQ(count(WindowPixels(gl, kW, kH), [&](int, int) { return kBlue; }), 0);
+
+  // Marked behind the device's back: what the next frame leaves alone keeps the mark.
+  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.ClearColor(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1.0f);
+  gl.Clear(GL_COLOR_BUFFER_BIT);
+  // A whole-screen quad cut to the part, as the widgets redraw what changed.
+  device->SetScissorRect(part);
+  device->SetRenderState(kRsScissorTestEnable, 1);
+  device->SetRenderState(kRsLighting, 0);
+  device->SetRenderState(kRsCullMode, kCullNone);
+  device->SetFVF(device3d_test::kTL);
+  using device3d_test::TLVertex;
+  const TLVertex quad[4] = {{-0.5f, -0.5f, 0, 1, kRed, 0, 0, 0, 0, 0},
+                            {kW - 0.5f, -0.5f, 0, 1, kRed, 0, 0, 0, 0, 0},
+                            {-0.5f, kH - 0.5f, 0, 1, kRed, 0, 0, 0, 0, 0},
+                            {kW - 0.5f, kH - 0.5f, 0, 1, kRed, 0, 0, 0, 0, 0}};
+  ASSERT_EQ(device->DrawPrimitiveUP(Primitive3D::TriangleStrip, 2, quad, sizeof(TLVertex)), kOk3D);
+  ASSERT_EQ(device->Present(), kOk3D);
+  EXPECT_EQ(count(WindowPixels(gl, kW, kH), [&](int x, int y) { return inside(x, y) ? kRed : kMarker; }), 0);
+
+  // A frame drawing nothing sends nothing; one drawing everywhere sends everything.
+  ASSERT_EQ(device->Present(), kOk3D);
+  EXPECT_EQ(count(WindowPixels(gl, kW, kH), [&](int x, int y) { return inside(x, y) ? kRed : kMarker; }), 0);
+  device->SetRenderState(kRsScissorTestEnable, 0);
+  ASSERT_EQ(device->Clear(kClearTarget, kGreen, 1, 0), kOk3D);
+  ASSERT_EQ(device->Present(), kOk3D);
+  EXPECT_EQ(count(WindowPixels(gl, kW, kH), [&](int, int) { return kGreen; }), 0);
 }
 
 }  // namespace

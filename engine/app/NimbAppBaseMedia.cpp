@@ -15,6 +15,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
 #include "engine/res/ImageLinkCache.h"
+#include "engine/res/ResourceManager.h"
 #include "platform/Clipboard.h"
 #include "platform/Device3D.h"
 #include "platform/MemoryStatus.h"
@@ -84,9 +85,15 @@ void NimbAppBase::ReInitImages() {
 void NimbAppBase::ReleaseSpareMemory() {
   {
     std::lock_guard<std::recursive_mutex> lock(mDisplayLock);
+    // Under the display lock, a load that has not begun registers no picture before this pass
+    // ends; one under way may still be working on its picture's pixels.
+    const bool loadsUnderWay = ResourceManager::IsLoadingAnywhere();
     // Plain memory images only: a surface image keeps its own copies.
-    for (MemoryImage* image : mMemoryImageSet)
-      if (typeid(*image) == typeid(MemoryImage)) image->DropBitsReadBack();
+    for (MemoryImage* image : mMemoryImageSet) {
+      if (typeid(*image) != typeid(MemoryImage)) continue;
+      image->DropBitsReadBack();
+      if (!loadsUnderWay) image->DropBitsNotDrawn();
+    }
   }
   platform::ReturnFreedHeapPages();
   platform::ReleaseGLDriverCodePages();

@@ -322,6 +322,11 @@ void MemoryImage::DropBitsReadBack() {
   if (!mBits) mBitsReadBack = false;
 }
 
+void MemoryImage::DropBitsNotDrawn() {
+  if (mTextureData || mNativeAlphaData || !mPixelSource || mBitsWantedBack || HasPaletteForm()) return;
+  mBits.reset();
+}
+
 bool MemoryImage::HasCurrentTexture() const {
   return mTextureData && mTextureData->mPixelFormat != kTextureFormatNone && mTextureData->mChangeCount == mChangeCount;
 }

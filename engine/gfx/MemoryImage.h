@@ -171,6 +171,11 @@ class MemoryImage : public Image {
   // Pixels made again for a software read (mBitsReadBack) go again, while the picture has not
   // been read back too often: beside the current texture as above, or into the palette form.
   void DropBitsReadBack();
+  // A picture not drawn yet (no texture, no native copy) whose source makes its pixels again
+  // gives up its memory copy: its first draw makes them again. A place's pictures loaded for
+  // what may happen there (a pest's every turn, another village's plants) otherwise hold their
+  // pixels for as long as they stay loaded, never drawn.
+  void DropBitsNotDrawn();
   // In software, once the native copy that the display draws from exists: the memory copy goes
   // when the pixel source can make it again exactly (hit tests read the native copy's alpha).
   void DropBitsBesideNative();

@@ -1,5 +1,6 @@
 #include "engine/res/ResourceManager.h"
 
+#include <atomic>
 #include <cwchar>
 #include <cwctype>
 #include <mutex>
@@ -360,6 +361,21 @@ void ResourceManager::StartLoadResources(const std::string& group) {
   ++mResGroupLoadCount[group];
 }
 
+namespace {
+
+// Loads under way on any thread, each counted from before its picture is registered with the
+// application (under the display lock) until the picture is finished.
+std::atomic<int> gLoadsUnderWay{0};
+
+struct LoadUnderWay {
+  LoadUnderWay() { ++gLoadsUnderWay; }
+  ~LoadUnderWay() { --gLoadsUnderWay; }
+};
+
+}  // namespace
+
+bool ResourceManager::IsLoadingAnywhere() { return gLoadsUnderWay.load() != 0; }
+
 bool ResourceManager::LoadNextResource() {
   LoadCursor* cursor = nullptr;
   {
@@ -372,6 +388,7 @@ bool ResourceManager::LoadNextResource() {
   while (cursor->next != cursor->list->end()) {
     BaseRes* res = *cursor->next++;
     if (res->mFromProgram || IsLoaded(res)) continue;
+    const LoadUnderWay underWay;
     bool loaded = false;
     switch (res->mType) {
       case ResType_Image: loaded = DoLoadImage(static_cast<ImageRes*>(res)); break;

@@ -113,6 +113,9 @@ class ResourceManager {
   virtual bool LoadResources(const std::string& group);
   virtual void StartLoadResources(const std::string& group);
   virtual bool LoadNextResource();
+  // True while some thread is loading a resource: the pictures a load makes are its own until it
+  // ends (the application leaves their pixels alone meanwhile).
+  static bool IsLoadingAnywhere();
   virtual void MarkGroupLoaded(const std::string& group);
   bool HasLoadedGroup(const std::string& group) const;
   // The group the calling thread last started step by step ("" when none).

@@ -2,6 +2,9 @@
 // recording device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "FakeDevice3D.h"
 #include "GfxTestUtil.h"
 #include "engine/gfx/D3DCheck.h"
@@ -268,6 +271,26 @@ TEST_F(Objects, APictureWithASourceKeepsNoCopyBesideAnyTexture) {
   // The next device gets the same texels, and the copy goes again.
   ASSERT_TRUE(d3d->CreateImageTexture(image));
   EXPECT_EQ(Piece(image)->Texel16(2, 1), 0x11AAu);
+  EXPECT_EQ(image->mBits, nullptr);
+}
+
+// A picture that gave up its memory copy before it was ever drawn makes its first texture from
+// what its source makes, and keeps no copy beside it.
+TEST_F(Objects, APictureNotDrawnYetMakesItsFirstTextureFromItsSource) {
+  const std::vector<uint32_t> px = {0xFF010203, 0x80040506};
+  int asked = 0;
+  MemoryImage* image = Add(gfxtest::MakeImage(2, 1, px));
+  image->SetPixelSource([&](uint32_t* bits, int w, int h) {
+    ++asked;
+    std::copy(px.begin(), px.begin() + w * h, bits);
+    return true;
+  });
+  image->DropBitsNotDrawn();
+  ASSERT_EQ(image->mBits, nullptr);
+  ASSERT_TRUE(d3d->CreateImageTexture(image));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Piece(image)->Texel32(0, 0), 0xFF010203u);
+  EXPECT_EQ(Piece(image)->Texel32(1, 0), 0x80040506u);
   EXPECT_EQ(image->mBits, nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CountingHost.h"
 #include "GfxTestUtil.h"
 #include "engine/gfx/ExactPalette.h"
@@ -405,6 +407,44 @@ TEST(MemoryImageStorage, ADisplaySwitchLeavesThePictureToItsSource) {
   p.image->DeleteExtraBuffers();
   EXPECT_EQ(gfxtest::Pixels(*p.image), p.px);
   EXPECT_EQ(p.asked, 1);
+}
+
+// A picture not drawn yet whose source makes its pixels again gives up its memory copy when
+// spare memory is released, and its next use gets the same pixels from the source. One already
+// drawn (it has a native copy), one whose pixels were made here (no source), one whose pixels
+// are wanted beside its drawn form and one in its palette form keep what they have.
+TEST(MemoryImageStorage, APictureNotDrawnYetLeavesItsPixelsToItsSource) {
+  const std::vector<uint32_t> px = {0x80FF0000, 0x00FFFFFF, 0xFF204060, 0x01000000};
+  SourcedPicture p(2, 2, px);
+  p.image->DropBitsNotDrawn();
+  EXPECT_EQ(p.image->mBits, nullptr);
+  EXPECT_EQ(p.asked, 0);
+  EXPECT_TRUE(p.image->HitsAt(0, 0));
+  EXPECT_FALSE(p.image->HitsAt(1, 0));
+  EXPECT_EQ(gfxtest::Pixels(*p.image), px);
+  EXPECT_EQ(p.asked, 1);
+  p.image->DropBitsNotDrawn();
+  EXPECT_EQ(p.image->mBits, nullptr) << "made again by the source, the copy goes again";
+
+  const struct {
+    const char* name;
+    std::function<void(SourcedPicture&)> make;
+  } keeps[] = {
+      {"drawn from its native copy", [](SourcedPicture& q) { q.image->GetNativeAlphaData(Nimb::MakeNativeDisplay32()); }},
+      {"pixels made here", [](SourcedPicture& q) { q.image->BitsChanged(); }},
+      {"pixels wanted back", [](SourcedPicture& q) { q.image->mBitsWantedBack = true; }},
+      {"palette form", [](SourcedPicture& q) { ASSERT_TRUE(q.image->Palletize()); }},
+  };
+  for (const auto& c : keeps) {
+    SCOPED_TRACE(c.name);
+    SourcedPicture q(2, 2, px);
+    c.make(q);
+    const bool hadBits = q.image->mBits != nullptr;
+    q.image->DropBitsNotDrawn();
+    EXPECT_EQ(q.image->mBits != nullptr, hadBits);
+    EXPECT_EQ(q.asked, 0);
+    EXPECT_EQ(gfxtest::Pixels(*q.image), px);
+  }
 }
 
 // A palettised picture whose pixels were made for a software read (a text label drawn from a

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/SoundManager.h"
@@ -283,4 +284,33 @@ TEST(ResourceManager, FontsOfOneFileInOneGroupAreReadOnce) {
   EXPECT_NE(data("other_group"), data("one"));
   EXPECT_EQ(f.manager.GetFontThrow("two")->CharWidth(L'a'), 3);
   EXPECT_EQ(f.manager.GetFontThrow("wide")->CharWidth(L'a'), 7);
+}
+
+namespace {
+
+// Notes, as each picture is made, whether a load is seen under way.
+struct WatchingHost : restest::Host {
+  std::vector<bool> seen;
+  MemoryImage* GetImage(const std::string& path, bool commit) override {
+    seen.push_back(ResourceManager::IsLoadingAnywhere());
+    return restest::Host::GetImage(path, commit);
+  }
+};
+
+}  // namespace
+
+// A load is under way from before its picture is made until the picture is finished, and ends
+// when it fails as well: the application leaves a picture's pixels alone meanwhile.
+TEST(ResourceManager, ALoadIsUnderWayUntilItsPictureIsFinished) {
+  TempDir dir;
+  WatchingHost host;
+  ResourceManager manager(&host);
+  WriteFile("a.tga", Tga(2, 2, 0xFF102030));
+  WriteFile("res.xml", Manifest("<Resources id=\"G\"><Image path=\"a.tga\"/><Image path=\"none.tga\"/></Resources>"));
+  ASSERT_TRUE(manager.ParseResourcesFile("res.xml"));
+  EXPECT_FALSE(ResourceManager::IsLoadingAnywhere());
+  EXPECT_FALSE(manager.LoadResources("G"));
+  EXPECT_EQ(manager.GetErrorText(), "Failed to load image: none.tga");
+  EXPECT_EQ(host.seen, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(ResourceManager::IsLoadingAnywhere());
 }

@@ -12,8 +12,9 @@ namespace green_vale {
 
 // The pieces between ";" characters: the runtime's one splitter (core/ListText.h).
 void split_list(std::vector<std::string>& out, const char* text);
-// The whole numbers of the text, read one after another; any one non-blank character
-// separates two numbers. Reading stops at the first piece that is not an int32.
+// The whole numbers of the text, read one after another (the properties' integer scan); any
+// one non-blank character separates two numbers. Reading stops at the first piece that is
+// not an int32.
 void parse_numbers(std::vector<int32_t>& out, const char* text);
 
 }  // namespace green_vale

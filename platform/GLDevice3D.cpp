@@ -85,6 +85,9 @@ bool VertexCount(Primitive3D type, uint32_t primitives, uint32_t* count, GLenum*
 
 namespace {
 constexpr size_t kHeldBytesLimit = size_t(1) << 20;
+// Draw calls of a frame sent to run together (see mPartInFlight): a software rasterizer's
+// copies of 64 states are about 4 MB; a farm frame makes two to three parts.
+constexpr uint32_t kDrawsPerPart = 64;
 // Triangle lists of at least this many bytes are drawn at once rather than held.
 constexpr size_t kStraightBytes = size_t(64) << 10;
 // The stream buffer of user-pointer vertices: a few frames of a busy screen.
@@ -134,6 +137,7 @@ GLDevice3D::~GLDevice3D() {
   mBackBuffer.reset();
   if (!MakeCurrent()) return;
   if (mFrameInFlight) gl.DeleteSync(mFrameInFlight);
+  if (mPartInFlight) gl.DeleteSync(mPartInFlight);
   for (auto& variant : mPrograms)
     if (variant.second.program) gl.DeleteProgram(variant.second.program);
   if (mVertexArray) gl.DeleteVertexArrays(1, &mVertexArray);
@@ -340,6 +344,21 @@ void GLDevice3D::LimitFramesInFlight() {
     gl.DeleteSync(mFrameInFlight);
   }
   mFrameInFlight = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  // The frame's end marks its parts' end too.
+  if (mPartInFlight) gl.DeleteSync(mPartInFlight);
+  mPartInFlight = nullptr;
+  mDrawsInPart = 0;
+}
+
+void GLDevice3D::LimitDrawsInFlight() {
+  if (++mDrawsInPart < kDrawsPerPart) return;
+  mDrawsInPart = 0;
+  if (mPartInFlight) {
+    gl.ClientWaitSync(mPartInFlight, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+    gl.DeleteSync(mPartInFlight);
+  }
+  mPartInFlight = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  gl.Flush();
 }
 
 Result3D GLDevice3D::BeginScene() {
@@ -893,6 +912,7 @@ void GLDevice3D::DrawHeldTriangles() {
   if (first >= 0 && ApplyState((mState.fvf & kFvfXyzRhw) != 0, flat)) {
     gl.DrawArrays(GL_TRIANGLES, GLint(first), GLsizei(vertices));
     NoteDrawn();
+    LimitDrawsInFlight();
   }
   std::swap(mState, mHeldState);
   mHeldState.textures = {};
@@ -907,6 +927,7 @@ Result3D GLDevice3D::Draw(Primitive3D type, uint32_t firstVertex, uint32_t primi
   if (!ApplyState((mState.fvf & kFvfXyzRhw) != 0, flatDiffuse)) return kErrInvalidCall3D;
   gl.DrawArrays(mode, GLint(firstVertex), GLsizei(count));
   NoteDrawn();
+  LimitDrawsInFlight();
   return CheckGL();
 }
 

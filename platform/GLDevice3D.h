@@ -252,6 +252,9 @@ class GLDevice3D : public Device3D {
   void ChangingState();
   // Waits for the frame presented before this one, then marks this one's end.
   void LimitFramesInFlight();
+  // Counts a draw call of the frame; after every kDrawsPerPart of them, sends the part drawn so
+  // far to run and waits for the part sent before it.
+  void LimitDrawsInFlight();
 
   std::shared_ptr<GLContext> mContext;
   const GLFunctions& gl;
@@ -279,6 +282,13 @@ class GLDevice3D : public Device3D {
   // (a software rasterizer behind an off-screen surface) keeps each queued frame's commands in
   // memory, so Present lets at most this one run behind.
   GLsync mFrameInFlight = nullptr;
+  // The part of the frame sent last, and the draws made since. A software rasterizer keeps, for
+  // each draw that changes a texture or a uniform, its own copy of the whole pipeline state
+  // (tens of kilobytes) until the frame has run: a frame of a few hundred sprites of different
+  // pictures held tens of megabytes at once, pages the allocator then kept. Sent in parts, a
+  // frame holds at most two parts' copies.
+  GLsync mPartInFlight = nullptr;
+  uint32_t mDrawsInPart = 0;
   std::vector<uint8_t> mHeld;  // triangles not drawn yet, a list of mHeldStride-byte vertices
   uint32_t mHeldStride = 0;
   GLRecordedStates3D mHeldState;     // the states they came with

@@ -4,7 +4,9 @@
 // yardstick, in the same run: pixman compositing a scene of the same size (the field's
 // picture copied, then one 64 x 64 translucent sprite over it for each field object, the
 // panel's 800 x 64 bar, the dial's back and front, and one 80 x 20 sprite for each heart row
-// and text). After the run the frame's time is printed as a ratio to the yardstick's.
+// and text). After the run the frame's time is printed as a ratio to the yardstick's. The same
+// frame drawn again only in five small changed parts, as the screen draws a steady frame, beside
+// pixman filling the same parts.
 // Run on one pinned core: taskset -c 2 build/bench/bench/bench_farm_hud
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -17,6 +19,7 @@
 #include "bench/RatioReporter.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/Rect.h"
 #include "engine/res/ImageLib.h"
 #include "game/day/FarmDayControls.h"
 #include "game/hud/FieldControl.h"
@@ -59,6 +62,25 @@ void Frame_Software(benchmark::State& state) {
   state.counters["pests"] = static_cast<double>(farm.day.farm->bugs().size());
 }
 
+// The changed parts of a steady farm frame: five pests' or plants' boxes on the field, away from
+// the panel and the dial. The screen draws each part on its own, clipped to it.
+const Nimb::Rect kParts[] = {{150, 200, 64, 64}, {300, 350, 64, 64}, {450, 250, 64, 64}, {600, 400, 64, 64},
+                             {250, 480, 64, 64}};
+
+void FrameParts_Software(benchmark::State& state) {
+  BusyFarm& farm = busy();
+  Nimb::MemoryImage frame;
+  frame.Create(kW, kH);
+  for (auto _ : state) {
+    for (const Nimb::Rect& part : kParts) {
+      Nimb::Graphics g(&frame);
+      g.ClipRect(part);
+      farm.day.root.draw_to(&g, 0, 0);
+    }
+    benchmark::DoNotOptimize(frame.GetBits());
+  }
+}
+
 std::vector<uint32_t> Sprite(int w, int h) {
   std::vector<uint32_t> out(size_t(w) * h);
   for (int y = 0; y < h; ++y)
@@ -71,14 +93,21 @@ std::vector<uint32_t> Sprite(int w, int h) {
   return bench::Premultiplied(out);
 }
 
-void Yardstick_PixmanScene(benchmark::State& state) {
-  BusyFarm& farm = busy();
+// The field's picture as pixman's source; null (the run skipped) without the game data.
+std::unique_ptr<bench::PixmanPicture> FieldPicture(benchmark::State& state) {
   std::unique_ptr<Nimb::ImageLib::Image> meadow(Nimb::ImageLib::GetImage("data/game/farms/location_1", true));
   if (!meadow) {
     state.SkipWithError("the farm's picture is missing: make the game data first");
-    return;
+    return nullptr;
   }
-  bench::PixmanPicture field(std::vector<uint32_t>(meadow->GetBits(), meadow->GetBits() + kW * kH), PIXMAN_x8r8g8b8);
+  return std::make_unique<bench::PixmanPicture>(
+      std::vector<uint32_t>(meadow->GetBits(), meadow->GetBits() + kW * kH), PIXMAN_x8r8g8b8);
+}
+
+void Yardstick_PixmanScene(benchmark::State& state) {
+  BusyFarm& farm = busy();
+  const std::unique_ptr<bench::PixmanPicture> field = FieldPicture(state);
+  if (!field) return;
   bench::PixmanPicture target(std::vector<uint32_t>(size_t(kW) * kH));
   bench::PixmanPicture object(Sprite(64, 64), PIXMAN_a8r8g8b8, 64, 64);
   bench::PixmanPicture bar(Sprite(800, 64), PIXMAN_a8r8g8b8, 800, 64);
@@ -86,7 +115,7 @@ void Yardstick_PixmanScene(benchmark::State& state) {
   bench::PixmanPicture row(Sprite(80, 20), PIXMAN_a8r8g8b8, 80, 20);
   const int objects = farm.objects(), rows = farm.feedback();
   for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_SRC, field.image, nullptr, target.image, 0, 0, 0, 0, 0, 0, kW, kH);
+    pixman_image_composite32(PIXMAN_OP_SRC, field->image, nullptr, target.image, 0, 0, 0, 0, 0, 0, kW, kH);
     for (int i = 0; i < objects; ++i)
       pixman_image_composite32(PIXMAN_OP_OVER, object.image, nullptr, target.image, 0, 0, 0, 0, (i * 97) % 736,
                                70 + (i * 53) % 466, 64, 64);
@@ -100,19 +129,44 @@ void Yardstick_PixmanScene(benchmark::State& state) {
   }
 }
 
+// The parts' yardstick: for each part, the field's picture copied there and two 64 x 64
+// translucent sprites over it.
+void Yardstick_PixmanParts(benchmark::State& state) {
+  const std::unique_ptr<bench::PixmanPicture> field = FieldPicture(state);
+  if (!field) return;
+  bench::PixmanPicture target(std::vector<uint32_t>(size_t(kW) * kH));
+  bench::PixmanPicture object(Sprite(64, 64), PIXMAN_a8r8g8b8, 64, 64);
+  for (auto _ : state) {
+    for (const Nimb::Rect& part : kParts) {
+      pixman_image_composite32(PIXMAN_OP_SRC, field->image, nullptr, target.image, part.x, part.y, 0, 0, part.x,
+                               part.y, part.width, part.height);
+      for (int i = 0; i < 2; ++i)
+        pixman_image_composite32(PIXMAN_OP_OVER, object.image, nullptr, target.image, 0, 0, 0, 0, part.x, part.y,
+                                 part.width, part.height);
+    }
+    benchmark::DoNotOptimize(target.pixels.data());
+  }
+}
+
 }  // namespace
 
 BENCHMARK(Frame_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(Yardstick_PixmanScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameParts_Software)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Yardstick_PixmanParts)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto engine = reporter.seconds.find("Frame_Software"), yardstick = reporter.seconds.find("Yardstick_PixmanScene");
-  if (engine != reporter.seconds.end() && yardstick != reporter.seconds.end() && yardstick->second > 0)
-    std::printf("\nbusiest farm frame / pixman scene: %.2f (goal: the frame under 2 ms)\n",
-                engine->second / yardstick->second);
+  const auto ratio = [&](const char* engine_name, const char* yardstick_name, const char* label) {
+    const auto engine = reporter.seconds.find(engine_name), yardstick = reporter.seconds.find(yardstick_name);
+    if (engine != reporter.seconds.end() && yardstick != reporter.seconds.end() && yardstick->second > 0)
+      std::printf("%s: %.2f\n", label, engine->second / yardstick->second);
+  };
+  std::printf("\n");
+  ratio("Frame_Software", "Yardstick_PixmanScene", "busiest farm frame / pixman scene (goal: the frame under 2 ms)");
+  ratio("FrameParts_Software", "Yardstick_PixmanParts", "five changed parts of a farm frame / pixman parts");
   benchmark::Shutdown();
   return 0;
 }

@@ -33,6 +33,24 @@ private:
   int mUnder;
 };
 
+// Whether a node would draw nothing at all where it is drawn: it clips to its own rectangle,
+// and that lies wholly outside the clip it is drawn into (a changed part elsewhere on the
+// screen). Its drawing, and its children's, is skipped then; what it would have drawn is cut
+// away to the last pixel anyway.
+bool ClipsAwayWhole(const WidgetContainer& node, int nodeFlags, const Graphics& g) {
+  if (!node.clip || !(nodeFlags & WidgetFlags::Clip)) return false;
+  // Where the node's own clip would begin: its origin as the drawing context places it.
+  const Rect own(static_cast<int>(g.mTransX), static_cast<int>(g.mTransY), node.width, node.height);
+  return !own.IsEmpty() && !g.mClipRect.IsEmpty() && !own.Intersects(g.mClipRect);
+}
+
+// Leaves a node and its shown subtree as a draw pass leaves what it drew: not dirty.
+void MarkDrawnAll(WidgetContainer& node) {
+  node.dirty = false;
+  for (Widget* child : node.widgets)
+    if (child->visible) MarkDrawnAll(*child);
+}
+
 bool IsOpaque(const Widget* theWidget) {
   return !theWidget->hasTransparencies && !theWidget->hasAlpha;
 }
@@ -400,6 +418,10 @@ void WidgetContainer::DrawAll(ModalFlags* theFlags, Graphics* g) {
     if (widgetManager != nullptr && child == widgetManager->baseModalWidget) theFlags->isOver = true;
     Graphics childGraphics(*g);
     childGraphics.Translate(child->x, child->y);
+    if (ClipsAwayWhole(*child, GetModFlags(theFlags->GetFlags(), child->flagsMod), childGraphics)) {
+      MarkDrawnAll(*child);
+      continue;
+    }
     child->DrawAll(theFlags, &childGraphics);
     child->dirty = false;
   }

@@ -14,6 +14,15 @@ namespace green_vale {
 namespace {
 // The clip of the hearts blended straight onto the target: the game's window.
 const Nimb::Rect kWindowClip(0, 0, 800, 600);
+
+// Blends the whole picture tinted at (x, y) of the target, cut to the context's clip: the
+// screen draws only a changed part, and no pixel outside it may change.
+void blend_clipped(Nimb::Graphics* g, Nimb::Image* image, int x, int y, const Nimb::Color& tint) {
+  const Nimb::Rect whole(x, y, image->GetWidth(), image->GetHeight());
+  const Nimb::Rect cut = whole.Intersection(g->mClipRect);
+  if (cut.width < 1 || cut.height < 1) return;
+  g->mDestImage->Blt(image, cut.x, cut.y, Nimb::Rect(cut.x - x, cut.y - y, cut.width, cut.height), tint, 0);
+}
 }  // namespace
 
 HeartProgress::HeartProgress(const std::string& path) : holder_(path, true) {
@@ -50,7 +59,7 @@ void HeartProgress::draw(Nimb::Graphics* g) {
       if (plain)
         g->DrawImage(image_, x, y);
       else
-        g->mDestImage->Blt(image_, x + tx, y + ty, whole, tint, 0);
+        blend_clipped(g, image_, x + tx, y + ty, tint);
       continue;
     }
     const float f = rest / per_heart;
@@ -59,7 +68,8 @@ void HeartProgress::draw(Nimb::Graphics* g) {
     if (plain)
       g->DrawImageStretched(image_, sx, sy, sw, sh);
     else
-      g->mDestImage->StretchBlt(image_, Nimb::Rect(sx + tx, sy + ty, sw, sh), whole, kWindowClip, tint, 0, false);
+      g->mDestImage->StretchBlt(image_, Nimb::Rect(sx + tx, sy + ty, sw, sh), whole,
+                                kWindowClip.Intersection(g->mClipRect), tint, 0, false);
   }
 }
 

@@ -136,6 +136,7 @@ ItemStatControl::ItemStatControl(lumora::Control* parent, Game* game)
     experience_pos_ = exp.get_position("position", experience_pos_);
     experience_size_ = exp.get_dimensions("dimensions", experience_size_);
   }
+  d.experience_bar->set_value(experience_fraction_());
   d.experience_bar->set_bar_image(ResourceManager::shared_instance()->get_image("common", "data/game/level_up/exp_progress"));
   struct Number {
     lumora::StringSpot* spot;
@@ -268,6 +269,7 @@ void ItemStatControl::on_calculate(float dt) {
   // them gone; while the farm stands they stand too.
   if (now != shown_ || (now.effects && farm_stepped_)) mark_dirty();
   shown_ = now;
+  impl_->experience_bar->set_value(now.experience);
   farm_stepped_ = false;
 }
 
@@ -329,8 +331,6 @@ void ItemStatControl::on_draw(Nimb::Graphics* g) {
   Impl& d = *impl_;
   if (background_) g->DrawImage(background_, 0, 0);
   (game_->get_helper() ? d.girl_with_helper : d.girl)->draw(g);
-  refresh_money_();
-  refresh_day_();
   water_count_.draw(g);
   product_count_.draw(g);
   money_count_.draw(g);
@@ -338,8 +338,6 @@ void ItemStatControl::on_draw(Nimb::Graphics* g) {
        {d.day_count.get(), d.money_title.get(), d.storage_title.get(), d.water_title.get(), d.day_title.get()})
     if (text->spot()) text->spot()->draw(g);
   const int level = game_->get_level();
-  experience_value_ = experience_fraction_();
-  d.experience_bar->set_value(experience_value_);
   d.experience_bar->draw(g);
   lumora::Skin* main = lumora::skin();
   if (Nimb::Font* font = main ? main->find_font("root/font/stat_control_2") : nullptr) {

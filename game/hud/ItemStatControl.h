@@ -54,7 +54,8 @@ class ItemStatControl : public lumora::Control {
   // One step of the farm: the quest glyph's blinking, and the flying effects moved.
   void update(float dt);
   // Follows what the panel shows straight from the game (money, day, level and experience,
-  // the helper in the portrait, flying effects), marking the panel when it changes.
+  // the helper in the portrait, flying effects), marking the panel when it changes. Drawing
+  // changes nothing: the panel is drawn only for the changed parts of the screen it meets.
   void on_calculate(float dt) override;
   bool menu_pressed() const { return menu_pressed_; }
   void clear_menu_pressed() { menu_pressed_ = false; }
@@ -77,7 +78,6 @@ class ItemStatControl : public lumora::Control {
   const std::wstring& quest_label() const { return quest_label_; }
   // Particle bursts started so far, by skin element name (for the curious: tests).
   int bursts(const std::string& element) const;
-  float experience_value() const { return experience_value_; }
 
   void refresh_water();
   void refresh_products();
@@ -106,7 +106,6 @@ class ItemStatControl : public lumora::Control {
   bool menu_pressed_ = false;
   float blink_time_ = 0.2f;
   std::wstring quest_label_ = L"q";
-  float experience_value_ = 0.0f;
   // What the panel last drew from the game.
   struct Shown {
     int level = -1;

@@ -18,19 +18,21 @@ using Nimb::DirtyRects;
 
 namespace {
 
-// Fills its whole rectangle with one colour.
+// Fills its whole rectangle with one colour, counting its draws.
 class Paint : public Widget {
 public:
   uint32_t rgb;
+  int draws = 0;
   explicit Paint(uint32_t theRgb) : rgb(theRgb) {}
   void Draw(Graphics* g) override {
+    ++draws;
     g->SetColor(Color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255));
     g->FillRect(0, 0, width, height);
   }
 };
 
 constexpr uint32_t kBlack = 0x000000, kGrey = 0x646464, kRed = 0xC80000, kYellow = 0xC8C800, kGreen = 0x00C800,
-                   kBlue = 0x0000C8, kSentinel = 0xFF00FF;
+                   kBlue = 0x0000C8, kCyan = 0x00C8C8, kSentinel = 0xFF00FF;
 
 // A screen root (0,0 200x100, grey) holding a black panel (10,0 100x50) with a button (10,10
 // 30x20 in the panel: 20..49 x 10..29 on screen, red); a green sibling of the panel in front of
@@ -248,5 +250,53 @@ TEST(ChangedAreaTest, PastThePartLimitTheBoxAroundAllChangesIsDrawn) {
     manager.image = nullptr;
     for (auto& square : squares) base.RemoveWidget(square.get());
     manager.RemoveWidget(&base);
+  }
+}
+
+// A widget that clips to its rectangle and lies wholly outside a changed part is skipped for
+// it, with its children: it could put no pixel there. The part is the button's, 20..49 x
+// 10..29; a 10 x 10 probe on the root (with a 4 x 4 child) touches it, overlaps it by one pixel
+// or lies one pixel off, at its right and at its bottom edge. One that does not clip is drawn
+// (it may reach beyond itself), its clipped child not.
+TEST(ChangedAreaTest, AWidgetOutsideAChangedPartIsNotDrawnForIt) {
+  struct Case {
+    int x, y;
+    bool clip, drawn;
+  };
+  const Case cases[] = {
+      {50, 15, true, false}, {49, 15, true, true}, {51, 15, true, false},  // right edge
+      {25, 30, true, false}, {25, 29, true, true}, {25, 31, true, false},  // bottom edge
+      {51, 15, false, true},                                               // draws beyond itself
+  };
+  for (const Case& c : cases) {
+    Scene s;
+    Paint probe{kCyan}, inner{kYellow};
+    probe.Resize(c.x, c.y, 10, 10);
+    probe.clip = c.clip;
+    inner.Resize(0, 0, 4, 4);
+    s.root.AddWidget(&probe);
+    probe.AddWidget(&inner);
+    ASSERT_TRUE(s.manager.DrawScreen());
+    probe.draws = inner.draws = s.root.draws = 0;
+    s.Sentinel();
+    s.button.MarkDirty();
+    ASSERT_TRUE(s.manager.DrawScreen());
+    const std::string at = std::to_string(c.x) + "," + std::to_string(c.y) + (c.clip ? "" : " unclipped");
+    EXPECT_EQ(s.root.draws, 1) << at;
+    // The child clips to itself: it is drawn only where its own rectangle meets the part.
+    const bool innerMeets = c.x < 50 && c.y < 30;
+    EXPECT_EQ(probe.draws, c.drawn ? 1 : 0) << at;
+    EXPECT_EQ(inner.draws, innerMeets ? 1 : 0) << at;
+    // Only the part's pixels were drawn: the probe's corner in it shows, the rest is untouched.
+    EXPECT_EQ(s.Pixel(c.x, c.y), innerMeets ? kYellow : kSentinel) << at;
+    EXPECT_EQ(s.Pixel(c.x + 9, c.y + 9), kSentinel) << at;
+    // Skipped for the button's part, its own next change is drawn.
+    inner.rgb = kRed;
+    inner.MarkDirty();
+    ASSERT_TRUE(s.manager.DrawScreen());
+    EXPECT_EQ(s.Pixel(c.x, c.y), kRed) << at;
+    EXPECT_EQ(inner.draws, innerMeets ? 2 : 1) << at;
+    probe.RemoveWidget(&inner);
+    s.root.RemoveWidget(&probe);
   }
 }

@@ -28,7 +28,8 @@ struct Rows : ::testing::Test {
     pictures.add("data/game/heart", hudtest::solid(8, 8, kRed));
     properties.set(kPath, "image", "data/game/heart");
   }
-  void draw(int max_hearts, float total, float value, float alpha = 1.0f, int tx = 0, int ty = 0) {
+  void draw(int max_hearts, float total, float value, float alpha = 1.0f, int tx = 0, int ty = 0,
+            const Nimb::Rect& clip = Nimb::Rect(0, 0, 100, 40)) {
     properties.set(kPath, "max_hearts", std::to_string(max_hearts));
     HeartProgress hearts(kPath);
     hearts.set_total(total);
@@ -37,6 +38,7 @@ struct Rows : ::testing::Test {
     hearts.set_alpha(alpha);
     Nimb::Graphics g(canvas.get());
     g.Translate(tx, ty);
+    g.ClipRect(clip.x - tx, clip.y - ty, clip.width, clip.height);
     hearts.draw(&g);
   }
   // The columns of row y that are not black, as [first, last] runs.
@@ -166,4 +168,18 @@ TEST_F(Rows, AlphaIsClampedAndZeroAlphaDrawsNothing) {
   canvas = hudtest::solid(100, 40, kBlack);
   draw(0, 5.0f, 3.0f, 0.0f);
   EXPECT_TRUE(untouched());
+}
+
+// The screen draws a changed part clipped to it: a translucent row reaches no pixel outside the
+// clip, and inside it puts what the whole row puts there. Laid out as above: the whole heart at
+// 42..49 x 10..17 (grey), the half heart at 52..55 x 12..15 (white); the clip 45..54 x 12..15.
+TEST_F(Rows, ATranslucentRowKeepsToTheClip) {
+  pictures.add("data/game/white_heart", hudtest::solid(8, 8, kWhite));
+  properties.set(kPath, "image", "data/game/white_heart");
+  draw(5, 5.0f, 1.5f, 0.5f, 0, 0, Nimb::Rect(45, 12, 10, 4));
+  for (int y : {12, 15}) EXPECT_EQ(runs(y), (Runs{{45, 49}, {52, 54}})) << y;
+  EXPECT_TRUE(near(pixel(*canvas, 45, 12), 0xFF808080));
+  EXPECT_TRUE(near(pixel(*canvas, 49, 15), 0xFF808080));
+  EXPECT_TRUE(near(pixel(*canvas, 54, 15), kWhite));
+  for (int y : {10, 11, 16, 17}) EXPECT_TRUE(runs(y).empty()) << y;
 }

@@ -61,15 +61,21 @@ TEST_F(Panel, NumbersWithAndWithoutCapacity) {
   EXPECT_EQ(panel.water_text(), L"13/15");
 }
 
-TEST_F(Panel, MoneyAndDayFollowTheGameAtDraw) {
+// The panel is drawn only for the changed parts of the screen it meets, so it follows the game
+// at its steps, and drawing it changes nothing.
+TEST_F(Panel, MoneyAndDayFollowTheGameAtEachStepNotAtDraw) {
   day.game->set_money(1234);
   gv::ItemStatControl panel(&day.root, day.game.get());
   EXPECT_EQ(panel.money_text(), L"1,234");
   EXPECT_EQ(panel.day_text(), std::wstring(L"1"));  // day 0 shows 1
   day.game->set_money(1235);
-  EXPECT_EQ(panel.money_text(), L"1,234");  // money is polled when drawn
   draw(panel);
+  EXPECT_EQ(panel.money_text(), L"1,234");
+  EXPECT_EQ(panel.bursts("root/particles/money-changes"), 0);
+  panel.on_calculate(0.01f);
   EXPECT_EQ(panel.money_text(), L"1,235");
+  EXPECT_EQ(panel.bursts("root/particles/money-changes"), 1);
+  draw(panel);
   EXPECT_EQ(panel.bursts("root/particles/money-changes"), 1);
 }
 

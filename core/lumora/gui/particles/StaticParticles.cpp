@@ -19,6 +19,9 @@ ParticleSystem* StaticParticles::spawn(Nimb::Image* image, const ParticleInfo& i
   // Self-timed systems move only as they are drawn: on a screen that is not shown they would
   // wait, each holding its particle store, and all burst at once when the screen comes back.
   if (self_timed_ && is_on_hidden_screen(this)) return nullptr;
+  // The first systems' time starts now: an idle control is not drawn while nothing on it
+  // changes, so its last drawing may lie far back.
+  if (self_timed_ && !manager_.has_systems()) stopwatch_.reset();
   return manager_.spawn(image, info, x, y);
 }
 

@@ -405,6 +405,34 @@ TEST(StaticParticles, SelfTimedDrawsAdvanceByElapsedTimeCapped) {
   zorel::Stopwatch::set_tick_source(nullptr);
 }
 
+// An idle control is drawn only where the screen changes over it, so its last drawing may lie
+// far back: the first systems count their time from their spawn; later ones join the running
+// clock.
+TEST(StaticParticles, SelfTimedTimeStartsAtTheFirstSpawnNotAtTheLastDrawing) {
+  fake_now = 0;
+  zorel::Stopwatch::set_tick_source(&fake_ticks);
+  {
+    StaticParticles control;
+    control.set_self_timed(true);
+    Nimb::MemoryImage dest;
+    dest.Create(4, 4);
+    Nimb::Graphics g(&dest);
+    control.on_draw(&g);
+    fake_now = 1000 * ms;  // a second with nothing to draw
+    ParticleSystem* first = control.spawn(nullptr, steady(100, -1.0f, 100.0f), 0, 0);
+    fake_now = 1010 * ms;
+    control.on_draw(&g);
+    EXPECT_EQ(first->particle_count(), 1);  // 10 ms, not the 0.1 s cap
+    fake_now = 1015 * ms;
+    ParticleSystem* second = control.spawn(nullptr, steady(100, -1.0f, 100.0f), 0, 0);
+    fake_now = 1020 * ms;
+    control.on_draw(&g);
+    EXPECT_EQ(first->particle_count(), 2);
+    EXPECT_EQ(second->particle_count(), 1);  // the 10 ms since the last drawing
+  }
+  zorel::Stopwatch::set_tick_source(nullptr);
+}
+
 // Self-timed particles move as frames are drawn, so they must not draw from the game's shared
 // generator: the first particle's lifetime takes the classic first value (41) of a stream of
 // its own while the shared sequence stays put. Particles stepped by updates keep the shared one.

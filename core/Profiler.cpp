@@ -30,6 +30,7 @@ std::atomic<unsigned> records_generation{0};
 thread_local ProfileThread* this_thread_record = nullptr;
 thread_local unsigned this_thread_generation = 0;
 
+std::atomic<bool> profiling_on{true};
 std::atomic<bool> cost_measured{false};
 std::atomic<uint64_t> per_scope_cost{0};
 
@@ -98,6 +99,13 @@ const Nimb::ProfilerHooks engine_hooks{&open_engine_scope, &close_engine_scope};
 
 void install_engine_profile_hooks() { Nimb::SetProfilerHooks(&engine_hooks); }
 
+void set_profiling(bool on) {
+  profiling_on.store(on);
+  Nimb::SetProfilerHooks(on ? &engine_hooks : nullptr);
+}
+
+bool profiling() { return profiling_on.load(std::memory_order_relaxed); }
+
 ProfileNode& ProfileNode::child(const char* child_name) {
   auto it = children.find(child_name);
   if (it == children.end()) {
@@ -108,8 +116,9 @@ ProfileNode& ProfileNode::child(const char* child_name) {
   return it->second;
 }
 
-ProfileScope::ProfileScope(const char* name, bool, bool root_level)
-    : start_(profile_ticks()), name_(name), root_level_(root_level) {
+ProfileScope::ProfileScope(const char* name, bool, bool root_level) : name_(name), root_level_(root_level) {
+  if (!profiling()) return;
+  start_ = profile_ticks();
   {
     std::lock_guard<std::mutex> guard(profiler_lock());
     unsigned generation = records_generation.load();
@@ -126,7 +135,7 @@ ProfileScope::ProfileScope(const char* name, bool, bool root_level)
 ProfileScope::~ProfileScope() { stop(); }
 
 void ProfileScope::start() {
-  if (running_) return;
+  if (running_ || !thread_) return;
   uint64_t t0 = profile_ticks();
   parent_ = thread_->top;
   thread_->top = this;
@@ -154,6 +163,7 @@ void ProfileScope::start() {
 }
 
 uint64_t ProfileScope::stop() {
+  if (!node_) return 0;  // opened while profiling was off
   uint64_t t0 = profile_ticks();
   if (running_) {
     node_->total += profile_ticks() - start_;
@@ -162,11 +172,12 @@ uint64_t ProfileScope::stop() {
     running_ = false;
   }
   uint64_t spent = profile_ticks() - t0;
-  if (node_) node_->cost += spent;
+  node_->cost += spent;
   return spent;
 }
 
 uint64_t ProfileScope::checkpoint() {
+  if (!node_) return 0;
   uint64_t t0 = profile_ticks();
   if (running_) {
     node_->total += profile_ticks() - start_;
@@ -175,7 +186,7 @@ uint64_t ProfileScope::checkpoint() {
     start_ = profile_ticks();
   }
   uint64_t spent = profile_ticks() - t0;
-  if (node_) node_->cost += spent;
+  node_->cost += spent;
   return spent;
 }
 

@@ -66,6 +66,12 @@ void write_profile_report(std::ostream& out, float threshold);
 // again after a test took the hooks away.
 void install_engine_profile_hooks();
 
+// Whether scopes measure (on when the program starts). A program that will write no report
+// turns it off: a scope opened then reads no clock, takes no lock and adds no node, and the
+// engine's scopes open none. Scopes already running go on until they close.
+void set_profiling(bool on);
+bool profiling();
+
 // Forgets every thread's tree and the measured scope cost. Only while no scope runs
 // (tests).
 void reset_profiler();

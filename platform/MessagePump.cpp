@@ -23,6 +23,11 @@ struct Timer {
   uint32_t last;
 };
 
+// How often the pump asks whether another copy of the program sent a notice. Each ask is a
+// system call, and the main loop pumps several times in each frame; a notice that only raises
+// the window may well wait this long.
+constexpr uint32_t kNoticePollMs = 100;
+
 struct PumpState {
   std::deque<MessageRecord> queue;
   EventTranslator translator;
@@ -30,6 +35,8 @@ struct PumpState {
   std::map<std::string, uint32_t> registered;  // lower-case name -> number
   std::vector<std::string> names;              // number - 0xC000 -> name as first given
   WindowHandle primary = kNoWindow;
+  bool noticesAsked = false;
+  uint32_t noticesAskedAt = 0;
 };
 
 PumpState& State() {
@@ -69,7 +76,11 @@ void Fill() {
     while (SDL_PollEvent(&event)) s.translator.Translate(event, now, s.queue);
   }
   s.translator.Poll(now, s.queue);
-  PollInstanceNotices(s.queue);
+  if (!s.noticesAsked || now - s.noticesAskedAt >= kNoticePollMs) {
+    s.noticesAsked = true;
+    s.noticesAskedAt = now;
+    PollInstanceNotices(s.queue);
+  }
   AddressNew(s.queue, before);
 }
 
@@ -120,6 +131,7 @@ void ResetMessageQueue() {
   s.queue.clear();
   s.timers.clear();
   s.translator = EventTranslator();
+  s.noticesAsked = false;
 }
 
 uint32_t RegisterWindowMessage(const std::string& name) {

@@ -10,7 +10,8 @@
 namespace platform {
 
 // Takes the next message, pumping SDL (when its video is up) and the other sources first when
-// nothing is waiting. False when the queue is empty.
+// nothing is waiting; other instances' notices are asked for at most every 100 ms. False when
+// the queue is empty.
 bool PeekMessage(MessageRecord& out);
 
 // Appends a message to the queue. A registered message addressed to HWND_BROADCAST also goes

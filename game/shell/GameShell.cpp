@@ -79,7 +79,11 @@ class ApplicationShellSteps : public ShellSteps {
   }
   void register_xml_patches() override { discover_xml_patches(); }
   // Every kind of line, each above the lowest level: nothing passes.
-  void switch_logs_off() override { configure_logs(7, static_cast<int>(0x80000001u)); }
+  void switch_logs_off() override {
+    configure_logs(7, static_cast<int>(0x80000001u));
+    // Without the logs no profile report is written, so the scopes measure nothing.
+    set_profiling(false);
+  }
   void set_window_icon() override {
     app_->set_window_icon(std::unique_ptr<Nimb::MemoryImage>(app_->GetImage(window_icon, true)));
   }

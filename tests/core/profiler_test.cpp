@@ -37,6 +37,7 @@ class Profiler : public ::testing::Test {
     set_profile_clock(&fake_ticks, 1000);
   }
   void TearDown() override {
+    set_profiling(true);
     reset_profiler();
     set_profile_clock(nullptr, 0);
   }
@@ -270,4 +271,55 @@ TEST_F(Profiler, TheMainLoopsScopesAreNamedInTheReport) {
   std::string text = report();
   EXPECT_NE(text.find("\n  UpdateFrames(): "), std::string::npos) << text;
   EXPECT_NE(text.find("\n  NimbAppBase::ProcessSafeDeleteList: "), std::string::npos) << text;
+}
+
+// ---- profiling switched off ----
+
+namespace {
+int clock_reads = 0;
+uint64_t counted_ticks() {
+  ++clock_reads;
+  return fake_now;
+}
+}  // namespace
+
+TEST_F(Profiler, SwitchedOffScopesReadNoClockAndAddNoNode) {
+  warm_up();
+  set_profile_clock(&counted_ticks, 1000);
+  set_profiling(false);
+  clock_reads = 0;
+  {
+    ProfileScope root(main_thread);
+    ProfileScope engine_parent(load);
+    Nimb::ProfileScope engine("D3DInterface::Flush()");
+    fake_now += 10;
+    EXPECT_FALSE(root.running());
+    EXPECT_EQ(root.stop(), 0u);
+    EXPECT_EQ(root.checkpoint(), 0u);
+  }
+  EXPECT_EQ(clock_reads, 0);
+  set_profiling(true);
+  EXPECT_EQ(report(), std::string("Time lost on profile: 0\n"
+                                  "all: 0.00%[0.00]. time: 0.00\n") +
+                          warm_lines());
+  // Switched on again, the profiler's and the engine's scopes count.
+  {
+    ProfileScope root(main_thread);
+    Nimb::ProfileScope engine("D3DInterface::Flush()");
+    fake_now += 10;
+  }
+  const std::string text = report();
+  EXPECT_NE(text.find("  MainThread: "), std::string::npos) << text;
+  EXPECT_NE(text.find("    D3DInterface::Flush(): "), std::string::npos) << text;
+}
+
+TEST_F(Profiler, AScopeRunningWhenSwitchedOffClosesWithItsTime) {
+  warm_up();
+  {
+    ProfileScope root(main_thread);
+    set_profiling(false);
+    fake_now += 40;
+  }
+  set_profiling(true);
+  EXPECT_NE(report().find("  MainThread: 100.00%. time: 0.04. n: 1. average: 40.00\n"), std::string::npos) << report();
 }

@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 
+#include "core/Profiler.h"
 #include "tests/demo/ReplayKit.h"
 
 namespace {
@@ -39,7 +40,14 @@ void expect_the_recorded_end(demo::Drawing drawing) {
   replaykit::expect_the_last_picture(end, kFolder + "/farm_day_1");
 }
 
-TEST(FarmDayReplay, TheRecordedDayComesToTheSameEndAndPicture) { expect_the_recorded_end(demo::Drawing::software); }
+TEST(FarmDayReplay, TheRecordedDayComesToTheSameEndAndPicture) {
+  // The game runs without its logs, as its configuration says by default: it writes no
+  // profile report, so its scopes measure nothing from then on.
+  zorel::set_profiling(true);
+  expect_the_recorded_end(demo::Drawing::software);
+  EXPECT_FALSE(zorel::profiling());
+  zorel::set_profiling(true);
+}
 
 TEST(FarmDayReplay, ThroughThe3DDeviceTheDayComesToTheSameEndAndPicture) {
   expect_the_recorded_end(demo::Drawing::three_d);

@@ -349,3 +349,38 @@ TEST(ProductVersion, OursForTheProgramOnly) {
   EXPECT_EQ(FileProductVersion("/bin/sh"), "");
   EXPECT_EQ(FileProductVersion(""), "");
 }
+
+// Asking for notices is a system call, and the loop pumps several times a frame: a notice
+// sent just after the pump asked waits for the next ask, 100 ms after it, and then comes.
+struct NoticeHolder : ::testing::Test {
+  TempFolder folder;
+  ScopedEnv run{"XDG_CONFIG_HOME", folder.path};
+  NoticeHolder() {
+    ResetMessageQueue();
+    SetPrimaryWindow(9);
+  }
+  ~NoticeHolder() override { SetPrimaryWindow(kNoWindow); }
+};
+
+TEST_F(NoticeHolder, AsksForNoticesEveryHundredMilliseconds) {
+  SingleInstanceLock holder("Product Mutex");
+  ASSERT_TRUE(holder.Held());
+  const uint32_t notify = RegisterWindowMessage("NotifyProduct");
+  const uint32_t asked = TickCountMs();
+  EXPECT_TRUE(Drain().empty());  // asks now, or a little after `asked`
+  ASSERT_TRUE(SendInstanceNotice("NotifyProduct", 5, 0));
+  std::vector<MessageRecord> got;
+  uint32_t came = 0;
+  for (int i = 0; i < 200 && got.empty(); ++i) {
+    got = Drain();
+    came = TickCountMs();
+    // Pumps that all ran within 100 ms of the ask take nothing.
+    if (came - asked < 100) {
+      EXPECT_TRUE(got.empty()) << "at " << came - asked << " ms";
+    }
+    if (got.empty()) SleepMs(2);
+  }
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].message, notify);
+  EXPECT_GE(came - asked, 100u);
+}

@@ -7,6 +7,7 @@
 #include <link.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -247,8 +248,14 @@ void GLContext::SwapWindow() {
   if (SDL_Window* w = mSdlContext ? FindWindow(mWindowId) : nullptr) SDL_GL_SwapWindow(w);
 }
 
+void GLContext::ShowWindow(int x, int y, int width, int height) {
+  if (mCopiesParts) mPartCopy.Copy(x, y, width, height);
+  else SwapWindow();
+}
+
 bool GLContext::WindowKeepsItsPixels() const {
   if (!mSdlContext) return false;
+  if (mCopiesParts) return true;
   // SDL's EGL-backed windows (the offscreen driver, Wayland) answer here; under GLX EGL has no
   // current surface on this thread.
   EGLDisplay d = eglGetCurrentDisplay();
@@ -268,7 +275,13 @@ bool GLContext::WindowKeepsItsPixels() const {
 }
 
 void GLContext::SetSwapInterval(bool waitForVSync) {
-  if (mSdlContext && MakeCurrent()) SDL_GL_SetSwapInterval(waitForVSync ? 1 : 0);
+  if (!mSdlContext || !MakeCurrent()) return;
+  SDL_GL_SetSwapInterval(waitForVSync ? 1 : 0);
+  // SDL on X11 makes its contexts through GLX unless asked for EGL; GLX's names are looked up
+  // only then, since EGL's lookup may answer any name with a stub.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool glx = driver && std::strcmp(driver, "x11") == 0 && eglGetCurrentContext() == EGL_NO_CONTEXT;
+  mCopiesParts = !waitForVSync && glx && mPartCopy.Find(SdlLoader);
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "platform/Device3D.h"
 #include "platform/GLFunctions.h"
+#include "platform/GlxPartCopy.h"
 
 namespace platform {
 
@@ -40,10 +41,16 @@ class GLContext {
   // Size of the window's drawable in pixels; false without a window.
   bool DrawableSize(int* width, int* height) const;
   void SwapWindow();
+  // Shows the window what was drawn into its back buffer: only the part given (window pixels,
+  // rows counted upwards) where the window's parts are copied without a swap, else all by a swap.
+  void ShowWindow(int x, int y, int width, int height);
   // Whether the window's surface, with this context current, still holds what was drawn into
-  // it after a swap: a single-buffered surface, or one whose swap preserves the back buffer.
-  // False where it cannot be told (a window served by GLX).
+  // it after it was shown: a single-buffered surface, one whose swap preserves the back buffer,
+  // or one shown by copying parts, never swapped. False where it cannot be told.
   bool WindowKeepsItsPixels() const;
+  // Also settles, with the context current, whether frames are shown by copying parts: under
+  // GLX where it offers the copy, and only without the wait for the vertical retrace, which a
+  // copy does not keep.
   void SetSwapInterval(bool waitForVSync);
   // What must happen before a texture's pixels are written or read back, or an object is made
   // (the device draws what it holds back); objects of the context call it.
@@ -64,6 +71,8 @@ class GLContext {
   void* mSdlContext = nullptr;  // SDL_GLContext
   void* mEglContext = nullptr;  // EGLContext
   GLFunctions mGL;
+  GlxPartCopy mPartCopy;
+  bool mCopiesParts = false;
   std::string mDescription;
   std::function<void()> mBeforeObjectChange;
 };

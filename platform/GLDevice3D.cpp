@@ -282,18 +282,24 @@ void GLDevice3D::CopyToWindow(const ScreenRect& fit, const Rect3D& part, bool bl
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GLDevice3D::ShowInWindow(int dw, int dh) {
+ScreenRect GLDevice3D::ShowInWindow(int dw, int dh) {
   const int bw = int(mBackBuffer->GetWidth()), bh = int(mBackBuffer->GetHeight());
   const ScreenRect fit = FitWithAspect(bw, bh, dw, dh);
-  // A scaled picture is filtered across the part's edges, so it goes whole.
+  // A scaled picture is filtered across the part's edges, so it goes whole. A frame with
+  // nothing drawn since the last is a repaint of a window that may have lost its pixels.
+  const Rect3D part = mDrawnSinceShown;
   const bool partOnly = mWindowHoldsFrame && dw == mWindowWidth && dh == mWindowHeight && fit.w == bw &&
-                        fit.h == bh;
-  const Rect3D& part = mDrawnSinceShown;
-  if (!partOnly) BlitToWindow(dw, dh);
-  else if (part.right > part.left && part.bottom > part.top) CopyToWindow(fit, part, false);
+                        fit.h == bh && part.right > part.left && part.bottom > part.top;
+  ScreenRect sent{0, 0, dw, dh};
+  if (!partOnly) {
+    BlitToWindow(dw, dh);
+  } else {
+    CopyToWindow(fit, part, false);
+    sent = ScreenRect{fit.x + part.left, fit.y + fit.h - part.bottom, part.right - part.left, part.bottom - part.top};
+  }
   mDrawnSinceShown = Rect3D{};
   mWindowWidth = dw, mWindowHeight = dh;
-  mWindowHoldsFrame = mContext->WindowKeepsItsPixels();
+  return sent;
 }
 
 void GLDevice3D::NoteDrawn() {
@@ -331,8 +337,9 @@ Result3D GLDevice3D::Present() {
     gl.Finish();
     return CheckGL();
   }
-  ShowInWindow(dw, dh);
-  mContext->SwapWindow();
+  const ScreenRect sent = ShowInWindow(dw, dh);
+  mContext->ShowWindow(sent.x, sent.y, sent.w, sent.h);
+  mWindowHoldsFrame = mContext->WindowKeepsItsPixels();
   LimitFramesInFlight();
   return CheckGL();
 }

@@ -202,9 +202,10 @@ class GLDevice3D : public Device3D {
   bool MakeBackBuffer();
   // Copies the back buffer into the window's drawable of that size, fitted with its aspect kept.
   void BlitToWindow(int dw, int dh);
-  // Gives the window the frame: only the part drawn since the last one where the window still
-  // holds that one unscaled, else the whole picture.
-  void ShowInWindow(int dw, int dh);
+  // Copies the frame into the window's back buffer: only the part drawn since the last one
+  // where the window still holds that one unscaled, else the whole picture. Returns the part
+  // of the window to show (window pixels, rows counted upwards).
+  ScreenRect ShowInWindow(int dw, int dh);
   // Copies a part of the back buffer (picture rows, top down) to its place in the window fitted
   // so, after clearing the whole window to black when asked.
   void CopyToWindow(const ScreenRect& fit, const Rect3D& part, bool blackBorders);

@@ -59,14 +59,15 @@ TEST(WindowDevice, DrawsAndPresentsOnTheWindowsContext) {
   QuitVideo();
 }
 
-// An offscreen window made for OpenGL with the device on its own context; `error` says why
+// A window made for OpenGL (offscreen or X11, as the video driver is) with the device on its own
+// context; `error` says why
 // not when device is null. All of it, and the video, goes at the end of the test.
-struct OffscreenWindowDevice {
+struct MadeWindowDevice {
   WindowHandle window = kNoWindow;
   std::shared_ptr<GLContext> context;
   std::unique_ptr<GLDevice3D> device;
   std::string error;
-  OffscreenWindowDevice(int width, int height) {
+  MadeWindowDevice(int width, int height) {
     WindowOptions options;
     options.opengl = true;
     window = CreateAppWindow("3-D", 0, 0, width, height, options);
@@ -79,7 +80,7 @@ struct OffscreenWindowDevice {
     if (context) device = std::make_unique<GLDevice3D>(context, p);
     if (device && !device->Realize(&error)) device.reset();
   }
-  ~OffscreenWindowDevice() {
+  ~MadeWindowDevice() {
     device.reset();
     context.reset();
     if (window != kNoWindow) DestroyAppWindow(window);
@@ -93,7 +94,7 @@ struct OffscreenWindowDevice {
 TEST(WindowDevice, PresentLetsOnlyTheFrameJustShownRunBehind) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!InitVideo() || VideoDriverName() != "offscreen") GTEST_SKIP() << "SDL's offscreen video driver is not here";
-  OffscreenWindowDevice made(800, 600);
+  MadeWindowDevice made(800, 600);
   ASSERT_NE(made.window, kNoWindow);
   if (!made.device) GTEST_SKIP() << "no OpenGL context on an offscreen window here: " << made.error;
   GLDevice3D* device = made.device.get();
@@ -137,16 +138,10 @@ std::vector<uint32_t> WindowPixels(const GLFunctions& gl, int w, int h) {
   return picture;
 }
 
-// A frame changed in part sends the window that part alone where the window's surface keeps its
-// pixels (an offscreen window is one buffer), and the window shows the whole frame all the same.
-TEST(WindowDevice, AFrameChangedInPartSendsThatPartAlone) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (!InitVideo() || VideoDriverName() != "offscreen") GTEST_SKIP() << "SDL's offscreen video driver is not here";
-  constexpr int kW = 64, kH = 48;
-  OffscreenWindowDevice made(kW, kH);
-  ASSERT_NE(made.window, kNoWindow);
-  if (!made.device || !made.context->WindowKeepsItsPixels())
-    GTEST_SKIP() << "no offscreen window keeping its pixels here: " << made.error;
+// A frame changed in part sends the window that part alone where the window keeps its pixels
+// between frames, and the window shows the whole frame all the same; a frame with nothing drawn
+// is a repaint and sends the whole frame again.
+void ExpectPartsSentAlone(MadeWindowDevice& made, int kW, int kH) {
   GLDevice3D* device = made.device.get();
   const GLFunctions& gl = made.context->gl();
   constexpr uint32_t kBlue = 0xFF0000FF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kMarker = 0xFF808080;
@@ -176,21 +171,54 @@ TEST(WindowDevice, AFrameChangedInPartSendsThatPartAlone) {
   device->SetRenderState(kRsCullMode, kCullNone);
   device->SetFVF(device3d_test::kTL);
   using device3d_test::TLVertex;
+  const float r = kW - 0.5f, b = kH - 0.5f;
   const TLVertex quad[4] = {{-0.5f, -0.5f, 0, 1, kRed, 0, 0, 0, 0, 0},
-                            {kW - 0.5f, -0.5f, 0, 1, kRed, 0, 0, 0, 0, 0},
-                            {-0.5f, kH - 0.5f, 0, 1, kRed, 0, 0, 0, 0, 0},
-                            {kW - 0.5f, kH - 0.5f, 0, 1, kRed, 0, 0, 0, 0, 0}};
+                            {r, -0.5f, 0, 1, kRed, 0, 0, 0, 0, 0},
+                            {-0.5f, b, 0, 1, kRed, 0, 0, 0, 0, 0},
+                            {r, b, 0, 1, kRed, 0, 0, 0, 0, 0}};
   ASSERT_EQ(device->DrawPrimitiveUP(Primitive3D::TriangleStrip, 2, quad, sizeof(TLVertex)), kOk3D);
   ASSERT_EQ(device->Present(), kOk3D);
   EXPECT_EQ(count(WindowPixels(gl, kW, kH), [&](int x, int y) { return inside(x, y) ? kRed : kMarker; }), 0);
 
-  // A frame drawing nothing sends nothing; one drawing everywhere sends everything.
+  // Nothing drawn: the window is given the whole frame again, mark and all covered.
   ASSERT_EQ(device->Present(), kOk3D);
-  EXPECT_EQ(count(WindowPixels(gl, kW, kH), [&](int x, int y) { return inside(x, y) ? kRed : kMarker; }), 0);
+  EXPECT_EQ(count(WindowPixels(gl, kW, kH), [&](int x, int y) { return inside(x, y) ? kRed : kBlue; }), 0);
   device->SetRenderState(kRsScissorTestEnable, 0);
   ASSERT_EQ(device->Clear(kClearTarget, kGreen, 1, 0), kOk3D);
   ASSERT_EQ(device->Present(), kOk3D);
   EXPECT_EQ(count(WindowPixels(gl, kW, kH), [&](int, int) { return kGreen; }), 0);
+}
+
+TEST(WindowDevice, AFrameChangedInPartSendsThatPartAlone) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (!InitVideo() || VideoDriverName() != "offscreen") GTEST_SKIP() << "SDL's offscreen video driver is not here";
+  MadeWindowDevice made(64, 48);
+  ASSERT_NE(made.window, kNoWindow);
+  if (!made.device || !made.context->WindowKeepsItsPixels())
+    GTEST_SKIP() << "no offscreen window keeping its pixels here: " << made.error;
+  ExpectPartsSentAlone(made, 64, 48);
+}
+
+// Under GLX with the copy of parts (Mesa's), the window is never swapped: its back buffer keeps
+// the frame, and a frame changed in part sends that part alone as on an offscreen window.
+TEST(WindowDevice, AnX11WindowIsSentTheChangedPartAlone) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = driver ? driver : "";
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  std::string missing = "SDL's X11 video driver does not start here";
+  if (InitVideo() && VideoDriverName() == "x11") {
+    MadeWindowDevice made(64, 48);
+    missing.clear();
+    if (made.window == kNoWindow || !made.device || !made.context->WindowKeepsItsPixels())
+      missing = "no GLX window copying parts here " + made.error;
+    else
+      ExpectPartsSentAlone(made, 64, 48);
+  }
+  QuitVideo();
+  if (driver) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
+  if (!missing.empty()) GTEST_SKIP() << missing;
 }
 
 }  // namespace

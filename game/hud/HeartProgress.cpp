@@ -14,15 +14,6 @@ namespace green_vale {
 namespace {
 // The clip of the hearts blended straight onto the target: the game's window.
 const Nimb::Rect kWindowClip(0, 0, 800, 600);
-
-// Blends the whole picture tinted at (x, y) of the target, cut to the context's clip: the
-// screen draws only a changed part, and no pixel outside it may change.
-void blend_clipped(Nimb::Graphics* g, Nimb::Image* image, int x, int y, const Nimb::Color& tint) {
-  const Nimb::Rect whole(x, y, image->GetWidth(), image->GetHeight());
-  const Nimb::Rect cut = whole.Intersection(g->mClipRect);
-  if (cut.width < 1 || cut.height < 1) return;
-  g->mDestImage->Blt(image, cut.x, cut.y, Nimb::Rect(cut.x - x, cut.y - y, cut.width, cut.height), tint, 0);
-}
 }  // namespace
 
 HeartProgress::HeartProgress(const std::string& path) : holder_(path, true) {
@@ -54,12 +45,18 @@ void HeartProgress::draw(Nimb::Graphics* g) {
   const Nimb::Color tint(255, 255, 255, round_pixels(alpha_ * 255.0f));
   const int tx = static_cast<int>(g->mTransX), ty = static_cast<int>(g->mTransY);
   const Nimb::Rect whole(0, 0, w, h);
+  // Whole hearts are blended through the context, which keeps them to its clip: the screen
+  // draws only a changed part, and no pixel outside it may change.
+  Nimb::Graphics tinted(*g);
+  tinted.SetColor(tint);
+  tinted.SetColorizeImages(true);
+  tinted.SetDrawMode(0);
   for (float rest = value_; rest > 0.0f; rest -= per_heart, x += w) {
     if (per_heart < rest) {
       if (plain)
         g->DrawImage(image_, x, y);
       else
-        blend_clipped(g, image_, x + tx, y + ty, tint);
+        tinted.DrawImage(image_, x, y);
       continue;
     }
     const float f = rest / per_heart;

@@ -164,8 +164,8 @@ struct ShapeFill {
   const SWTexture* tex;
   const SWGlobalColor* global;
   const SWSurface* dest;
-  // Converted positions stay within the clip's pixels even where the clipper's float
-  // arithmetic lands a hair outside a bound (the spans are half-open, so x + width is safe).
+  // Converted positions stay within the clip's edges even where the clipper's float
+  // arithmetic lands a hair outside a bound.
   int32_t xLo, xHi, yLo, yHi;
 };
 
@@ -226,8 +226,11 @@ void SWDrawShape(const SWShapeVertex* vertices, int count, MemoryImage* texture,
     if (!DescribeTexture(texture, tex)) return;
   }
 
+  // The bounds are the clip's outer edges, not its last pixels: the walk covers half-open
+  // ranges, so an edge on x + width still stops before that column, while a shape covering
+  // the clip reaches its last column and row as the blits drawn with the same clip do.
   const float left = float(area.x), top = float(area.y);
-  const float right = float(area.x + area.width - 1), bottom = float(area.y + area.height - 1);
+  const float right = float(area.x + area.width), bottom = float(area.y + area.height);
   SWClipPool pool;
   const SWShapeVertex* clipped[kSWClipRoom];
   SWVertex fixed[kSWClipRoom];

@@ -25,15 +25,19 @@ Nimb::Image* skin_image(const char* name) {
 }
 
 // The box of a picture's pixels that are not clear; the whole picture when they cannot be read.
+// The pixels are read in the form the picture holds them, which leaves that form as it is.
 Nimb::Rect opaque_box(Nimb::Image& image) {
   const int w = image.GetWidth(), h = image.GetHeight();
   auto* memory = dynamic_cast<Nimb::MemoryImage*>(&image);
-  const uint32_t* bits = memory ? memory->GetBits() : nullptr;
-  if (bits == nullptr) return Nimb::Rect(0, 0, w, h);
+  if (memory == nullptr) return Nimb::Rect(0, 0, w, h);
+  const bool palette = !memory->mBits && memory->HasPaletteForm();
+  const uint32_t* bits = palette ? nullptr : memory->GetBits();
+  if (!palette && bits == nullptr) return Nimb::Rect(0, 0, w, h);
+  auto alpha = [&](int i) { return (palette ? memory->mColorTable[memory->mColorIndices[i]] : bits[i]) >> 24; };
   int left = w, top = h, right = -1, bottom = -1;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (bits[y * w + x] >> 24) {
+      if (alpha(y * w + x)) {
         left = std::min(left, x), right = std::max(right, x);
         top = std::min(top, y), bottom = std::max(bottom, y);
       }
@@ -51,6 +55,8 @@ WhetherTimeControl::WhetherTimeControl(lumora::Control* parent, const std::strin
   small_back_ = skin_image("small_back");
   small_fore_ = skin_image("small_fore");
   pointer_ = skin_image("pointer");
+  // Read while the screen is made rather than in the first update of play.
+  if (pointer_) pointer_opaque_ = opaque_box(*pointer_);
   rotate_pos_ = props_.get_position("rotate_pos", rotate_pos_,
                                     properties::make_property_value_updater<const math::Point2I&>(
                                         [this](const math::Point2I& p) { rotate_pos_ = p; }));
@@ -104,10 +110,6 @@ Nimb::Image* WhetherTimeControl::weather_image_() {
 }
 
 Nimb::Rect WhetherTimeControl::pointer_reach_(float angle) {
-  if (!pointer_opaque_found_) {
-    pointer_opaque_ = opaque_box(*pointer_);
-    pointer_opaque_found_ = true;
-  }
   if (pointer_opaque_.IsEmpty()) return Nimb::Rect();
   // The blit takes a drawn pixel d to the source through the turn by `angle` about the centre,
   // so a source corner s lands at the centre plus s - centre turned back by `angle`.

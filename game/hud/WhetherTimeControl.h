@@ -64,9 +64,8 @@ class WhetherTimeControl : public lumora::Control {
   float min_angle_ = 0.0f;
   float max_angle_ = 6.2831855f;
   lumora::LumoraPropertyHolder props_;
-  // The pointer picture's pixels that are not clear (found at its first turn).
+  // The box of the pointer picture's pixels that are not clear.
   Nimb::Rect pointer_opaque_;
-  bool pointer_opaque_found_ = false;
   // Whether the dial was marked since it was last changed whole, and the angle it was marked at.
   bool marked_ = false;
   float marked_angle_ = 0.0f;

@@ -215,6 +215,7 @@ void FieldControl::mark_changes() {
   note(hint_layer_.get(), 3, 0, [&](Nimb::Graphics* layer) { hint_layer_->on_draw(layer); });
   for (const auto& gone : looks_) mark(gone.second);  // drawers that left the field
   looks_.swap(now);
+  looks_current_ = true;
 }
 
 lumora::EventAcceptResult FieldControl::accept_event(lumora::events::Event& event) {
@@ -224,6 +225,9 @@ lumora::EventAcceptResult FieldControl::accept_event(lumora::events::Event& even
 
 lumora::EventProcessResult FieldControl::process_event(lumora::events::Event& event) {
   if (event.acceptor() != nullptr) return false;
+  if (dynamic_cast<lumora::SelectPressEvent*>(&event) || dynamic_cast<lumora::ContextPressEvent*>(&event) ||
+      dynamic_cast<lumora::KeyPressEvent*>(&event))
+    looks_current_ = false;
   if (auto* position = dynamic_cast<lumora::PositionEvent*>(&event)) {
     int mode = farm_->cursor_mode_at(position->cursor_position());
     if (mode == 0) mode = 1;
@@ -266,13 +270,14 @@ void FieldControl::on_draw(Nimb::Graphics* g) {
   if (weather_overlay_) g->DrawImage(weather_overlay_.get(), 0, 0);
   // A changed part (the clip, here in the field's coordinates) runs only the drawers whose
   // pixels meet it. The looks were noted within the field's rectangle, so a part reaching
-  // outside it runs them all, and so does a debug view, which notes no looks.
+  // outside it runs them all, and so do a debug view, which notes no looks, and a draw after a
+  // press, until the looks are noted again.
   const Nimb::Rect& clip = g->mClipRect;
   const Nimb::Rect part(clip.x - static_cast<int>(g->mTransX), clip.y - static_cast<int>(g->mTransY), clip.width,
                         clip.height);
   const math::Dimensions2I size = dimensions();
   const bool within = part.Intersection(Nimb::Rect(0, 0, size.width(), size.height())) == part &&
-                      !show_obstacles_ && !show_way_map_ && !show_paths_;
+                      looks_current_ && !show_obstacles_ && !show_way_map_ && !show_paths_;
   drawers_drawn_ = 0;
   visit_drawers_([&](const void* drawer, int, int, const auto& draw) {
     if (within && misses_(drawer, part)) return;

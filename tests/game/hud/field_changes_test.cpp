@@ -186,4 +186,20 @@ TEST_F(FieldParts, ADrawerNotNotedYetIsRun) {
   EXPECT_EQ(drawers_in(part), before_noted);
 }
 
+// A press may change drawers before the next update notes them: until then a part runs them all.
+TEST_F(FieldParts, APressRunsEveryDrawerUntilTheLooksAreNoted) {
+  prize_at(300, 200, 1);
+  field->mark_changes();
+  const Nimb::Rect part = Box(300, 200);
+  const int culled = drawers_in(part), all = drawers_in(Nimb::Rect(0, 0, 800, 600));
+  ASSERT_LT(culled, all);
+  zorel::lumora::Input input;
+  zorel::lumora::SelectPressEvent press(input);
+  field->process_event(press);  // at (0, 0): it may start the helper, who is drawn too
+  const Nimb::Rect whole(0, 0, 800, 600);
+  EXPECT_EQ(drawers_in(part), drawers_in(whole));
+  field->mark_changes();
+  EXPECT_LT(drawers_in(part), drawers_in(whole));
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ void FarmDayControls::start_day() {
 void FarmDayControls::update(float dt) {
   stat_panel_->update(dt);
   dial_->set_time(farm_.day_time_left());
-  dial_->mark_dirty();
+  dial_->mark_changes();
   field_->update_objects(dt);
   field_->update_well();
   // Only the pixels whose look changed are drawn again, not the whole field.

@@ -1,9 +1,13 @@
 #include "game/hud/FieldControl.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "game/app/Options.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/Rect.h"
 #include "game/app/App.h"
 #include "engine/app/NimbAppBase.h"
 #include "game/app/GameResourceManager.h"
@@ -60,6 +64,25 @@ void draw_path(Nimb::Graphics* g, const WayMap& map, const WayMap::Path& path) {
     last = p;
     first = false;
   }
+}
+
+// Whether two drawing contexts would draw alike.
+bool same_state(const Nimb::GraphicsState& a, const Nimb::GraphicsState& b) {
+  auto same_matrix = [](const Nimb::Matrix4x4& m, const Nimb::Matrix4x4& n) {
+    return std::equal(std::begin(m.m), std::end(m.m), std::begin(n.m));
+  };
+  return a.mDestImage == b.mDestImage && a.mTexture1Image == b.mTexture1Image && a.mTransX == b.mTransX &&
+         a.mTransY == b.mTransY && a.mScaleX == b.mScaleX && a.mScaleY == b.mScaleY &&
+         a.mScaleOrigX == b.mScaleOrigX && a.mScaleOrigY == b.mScaleOrigY && a.mFogDensity == b.mFogDensity &&
+         a.mClipRect == b.mClipRect && a.mColor == b.mColor && a.mFogColor == b.mFogColor && a.mFont == b.mFont &&
+         a.mDrawMode == b.mDrawMode && a.mColorizeImages == b.mColorizeImages && a.mFastStretch == b.mFastStretch &&
+         a.mWriteColoredString == b.mWriteColoredString && a.mLinearBlend == b.mLinearBlend &&
+         a.mTextureColorOp == b.mTextureColorOp && a.mSrcBlend == b.mSrcBlend && a.mDestBlend == b.mDestBlend &&
+         a.mNoCulling == b.mNoCulling && a.mFogEnabled == b.mFogEnabled && a.mTexture0WrapU == b.mTexture0WrapU &&
+         a.mTexture0WrapV == b.mTexture0WrapV && a.mTexture1WrapU == b.mTexture1WrapU &&
+         a.mTexture1WrapV == b.mTexture1WrapV && same_matrix(a.mViewMatrix, b.mViewMatrix) &&
+         same_matrix(a.mProjectionMatrix, b.mProjectionMatrix) && same_matrix(a.mWorldMatrix, b.mWorldMatrix) &&
+         same_matrix(a.mTexture0Matrix, b.mTexture0Matrix) && same_matrix(a.mTexture1Matrix, b.mTexture1Matrix);
 }
 
 }  // namespace
@@ -169,9 +192,11 @@ void FieldControl::mark_changes() {
     // Where it stands among the drawers: overlapping ones that change order are drawn again.
     footprint.note_value(layer);
     footprint.note_value(order);
+    const Nimb::GraphicsState before_draw = g;
     draw(&g);
     const Nimb::Rect& box = footprint.box();
-    const Look look{footprint.empty(), box.x, box.y, box.width, box.height, footprint.digest()};
+    const Look look{footprint.empty(), box.x, box.y, box.width, box.height, footprint.digest(),
+                    same_state(before_draw, g)};
     now[drawer] = look;
     auto before = looks_.find(drawer);
     if (before == looks_.end()) {
@@ -190,6 +215,7 @@ void FieldControl::mark_changes() {
   note(hint_layer_.get(), 3, 0, [&](Nimb::Graphics* layer) { hint_layer_->on_draw(layer); });
   for (const auto& gone : looks_) mark(gone.second);  // drawers that left the field
   looks_.swap(now);
+  looks_current_ = true;
 }
 
 lumora::EventAcceptResult FieldControl::accept_event(lumora::events::Event& event) {
@@ -199,6 +225,9 @@ lumora::EventAcceptResult FieldControl::accept_event(lumora::events::Event& even
 
 lumora::EventProcessResult FieldControl::process_event(lumora::events::Event& event) {
   if (event.acceptor() != nullptr) return false;
+  if (dynamic_cast<lumora::SelectPressEvent*>(&event) || dynamic_cast<lumora::ContextPressEvent*>(&event) ||
+      dynamic_cast<lumora::KeyPressEvent*>(&event))
+    looks_current_ = false;
   if (auto* position = dynamic_cast<lumora::PositionEvent*>(&event)) {
     int mode = farm_->cursor_mode_at(position->cursor_position());
     if (mode == 0) mode = 1;
@@ -229,10 +258,32 @@ void FieldControl::on_key_(int key) {
   }
 }
 
+bool FieldControl::misses_(const void* drawer, const Nimb::Rect& part) const {
+  auto found = looks_.find(drawer);
+  if (found == looks_.end() || !found->second.keeps_state) return false;
+  const Look& look = found->second;
+  return look.empty || !Nimb::Rect(look.x, look.y, look.width, look.height).Intersects(part);
+}
+
 void FieldControl::on_draw(Nimb::Graphics* g) {
   if (background_) g->DrawImage(background_, 0, 0);
   if (weather_overlay_) g->DrawImage(weather_overlay_.get(), 0, 0);
-  visit_drawers_([&](const void*, int, int, const auto& draw) { draw(g); });
+  // A changed part (the clip, here in the field's coordinates) runs only the drawers whose
+  // pixels meet it. The looks were noted within the field's rectangle, so a part reaching
+  // outside it runs them all, and so do a debug view, which notes no looks, and a draw after a
+  // press, until the looks are noted again.
+  const Nimb::Rect& clip = g->mClipRect;
+  const Nimb::Rect part(clip.x - static_cast<int>(g->mTransX), clip.y - static_cast<int>(g->mTransY), clip.width,
+                        clip.height);
+  const math::Dimensions2I size = dimensions();
+  const bool within = part.Intersection(Nimb::Rect(0, 0, size.width(), size.height())) == part &&
+                      looks_current_ && !show_obstacles_ && !show_way_map_ && !show_paths_;
+  drawers_drawn_ = 0;
+  visit_drawers_([&](const void* drawer, int, int, const auto& draw) {
+    if (within && misses_(drawer, part)) return;
+    ++drawers_drawn_;
+    draw(g);
+  });
   draw_debug_(g);
 }
 

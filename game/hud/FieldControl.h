@@ -11,6 +11,7 @@
 
 namespace Nimb {
 class Image;
+class Rect;
 }  // namespace Nimb
 
 namespace zorel {
@@ -57,6 +58,9 @@ class FieldControl : public lumora::Control {
   bool shows_way_map() const { return show_way_map_; }
   bool shows_paths() const { return show_paths_; }
 
+  // How many drawers the last draw ran: in a changed part, only those whose pixels meet it.
+  int drawers_drawn() const { return drawers_drawn_; }
+
   lumora::EventAcceptResult accept_event(lumora::events::Event& event) override;
   lumora::EventProcessResult process_event(lumora::events::Event& event) override;
   void on_draw(Nimb::Graphics* g) override;
@@ -74,7 +78,11 @@ class FieldControl : public lumora::Control {
     bool empty = true;
     int x = 0, y = 0, width = 0, height = 0;
     uint64_t digest = 0;
+    // It left the drawing context as it found it: leaving it out changes no other drawer.
+    bool keeps_state = false;
   };
+  // Whether a drawer, as last marked, puts no pixel in `part` (the field's coordinates).
+  bool misses_(const void* drawer, const Nimb::Rect& part) const;
   std::unordered_map<const void*, Look> looks_;
   std::unique_ptr<DrawFootprint> footprint_;
 
@@ -87,6 +95,10 @@ class FieldControl : public lumora::Control {
   bool show_obstacles_ = false;
   bool show_way_map_ = false;
   bool show_paths_ = false;
+  int drawers_drawn_ = 0;
+  // No press reached the field since the looks were noted: a press changes drawers (a plant
+  // watered, a pest swatted) before the next update notes them.
+  bool looks_current_ = false;
 };
 
 }  // namespace green_vale

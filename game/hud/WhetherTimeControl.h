@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/lumora/gui/Control.h"
+#include "engine/gfx/Rect.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/math/Point2.h"
 
@@ -25,7 +26,7 @@ class WhetherTimeControl : public lumora::Control {
   void set_day_length(float seconds) { day_length_ = seconds; }
   // Seconds left in the day; plays "data/sounds/tick" at each new whole second below 5.
   void set_time(float seconds_left);
-  void set_small(bool small) { small_ = small; }
+  void set_small(bool small);
   bool is_small() const { return small_; }
   // The pointer's angle now: the day's elapsed share of the way from the start to the end
   // angle. A day length of 0 or less counts as a day not yet begun (the start angle).
@@ -33,10 +34,17 @@ class WhetherTimeControl : public lumora::Control {
   // Ticks played so far.
   int ticks() const { return ticks_; }
 
+  // Marks for drawing what the dial would now draw otherwise than at the last call: nothing
+  // while the pointer stands, else the box of the pointer's drawn pixels at its old and at its
+  // new angle. The first call, and the first after a change of weather or size, marks it whole.
+  void mark_changes();
+
   void on_draw(Nimb::Graphics* g) override;
 
  private:
   Nimb::Image* weather_image_();
+  // Where the pointer's picture, turned to `angle`, can put a pixel, in the dial's coordinates.
+  Nimb::Rect pointer_reach_(float angle);
 
   int weather_ = 0;
   Nimb::Image* back_ = nullptr;
@@ -56,6 +64,11 @@ class WhetherTimeControl : public lumora::Control {
   float min_angle_ = 0.0f;
   float max_angle_ = 6.2831855f;
   lumora::LumoraPropertyHolder props_;
+  // The box of the pointer picture's pixels that are not clear.
+  Nimb::Rect pointer_opaque_;
+  // Whether the dial was marked since it was last changed whole, and the angle it was marked at.
+  bool marked_ = false;
+  float marked_angle_ = 0.0f;
 };
 
 }  // namespace green_vale

@@ -1,7 +1,8 @@
 // The farm field marks for drawing only the pixels whose look changed since the frame before:
 // a still field nothing, a prize that comes its picture's box, one that moves its old and new
 // boxes, one that goes its old box. The boxes follow from the prize's drawing rule (its picture
-// centred on its position), with the picture's size read from the data.
+// centred on its position), with the picture's size read from the data. A changed part then
+// runs only the drawers whose noted pixels meet it, with the pixels of the whole field.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +11,9 @@
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/Input.h"
+#include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
+#include "engine/gfx/MemoryImage.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "game/app/GameResourceManager.h"
@@ -50,11 +53,11 @@ struct FieldChanges : ::testing::Test {
     field->mark_changes();
     return manager.changedParts.Bounds();
   }
-  std::shared_ptr<gv::DroppedItem> prize_at(int x, int y) {
+  std::shared_ptr<gv::DroppedItem> prize_at(int x, int y, int key = 41) {
     auto prize = std::make_shared<gv::DroppedItem>();
     prize->set_image("data/prize_items/gold_coin");  // no folder: a prize made without its record
     prize->move_to(Point2I(x, y));
-    day.farm->dropped_items()[41] = prize;
+    day.farm->dropped_items()[key] = prize;
     return prize;
   }
 };
@@ -108,6 +111,95 @@ TEST_F(FieldChanges, ADebugViewMarksTheWholeField) {
   field->process_event(key);
   EXPECT_EQ(marked(), Nimb::Rect(0, 0, 800, 600));
   EXPECT_EQ(marked(), Nimb::Rect(0, 0, 800, 600));
+}
+
+struct FieldParts : FieldChanges {
+  // The field drawn into a grey picture, only inside `part` when one is given.
+  std::unique_ptr<Nimb::MemoryImage> draw(const Nimb::Rect* part = nullptr) {
+    auto canvas = hudtest::solid(800, 600, 0xFF808080);
+    Nimb::Graphics g(canvas.get());
+    if (part) g.ClipRect(*part);
+    field->on_draw(&g);
+    return canvas;
+  }
+  int drawers_in(const Nimb::Rect& part) {
+    draw(&part);
+    return field->drawers_drawn();
+  }
+};
+
+void expect_same_inside(Nimb::MemoryImage& got, Nimb::MemoryImage& want, const Nimb::Rect& part) {
+  int differ = 0;
+  for (int y = part.y; y < part.y + part.height; ++y)
+    for (int x = part.x; x < part.x + part.width; ++x)
+      if (hudtest::pixel(got, x, y) != hudtest::pixel(want, x, y)) ++differ;
+  EXPECT_EQ(differ, 0) << part.x << "," << part.y << " " << part.width << "x" << part.height;
+}
+
+// A coin far from a part is not run there; one inside it is, once; the whole field runs both.
+TEST_F(FieldParts, APartRunsOnlyTheDrawersMeetingIt) {
+  prize_at(300, 200, 1);
+  field->mark_changes();
+  const Nimb::Rect part = Box(300, 200);
+  const int with_one = drawers_in(part);
+  const int whole_with_one = drawers_in(Nimb::Rect(0, 0, 800, 600));
+  prize_at(600, 450, 2);  // far from the part
+  field->mark_changes();
+  EXPECT_EQ(drawers_in(part), with_one);
+  EXPECT_EQ(drawers_in(Nimb::Rect(0, 0, 800, 600)), whole_with_one + 1);
+  day.farm->dropped_items().erase(1);
+  field->mark_changes();
+  EXPECT_EQ(drawers_in(part), with_one - 1);
+  EXPECT_LT(with_one, whole_with_one);
+}
+
+// Parts over a coin, across its edge, beside it, over a coin partly past the field's edge, and
+// the whole field: each has the pixels of the whole field drawn at once.
+TEST_F(FieldParts, APartHasTheWholeFieldsPixels) {
+  prize_at(300, 200, 1);
+  prize_at(305, 210, 2);  // overlapping the first
+  prize_at(790, 595, 3);  // partly past the field's edge
+  field->mark_changes();
+  auto whole = draw();
+  const Nimb::Rect c = Box(300, 200);
+  const Nimb::Rect parts[] = {c,
+                              Nimb::Rect(c.x + c.width - 3, c.y + 5, 10, 10),
+                              Nimb::Rect(c.x + c.width + 20, c.y, 30, 30),
+                              Box(790, 595).Intersection(Nimb::Rect(0, 0, 800, 600)),
+                              Nimb::Rect(0, 0, 800, 600)};
+  for (const Nimb::Rect& part : parts) {
+    auto got = draw(&part);
+    expect_same_inside(*got, *whole, part);
+  }
+}
+
+// A coin that came after the field last noted its drawers is run in a part over it.
+TEST_F(FieldParts, ADrawerNotNotedYetIsRun) {
+  field->mark_changes();
+  prize_at(400, 300, 1);
+  auto whole = draw();
+  const Nimb::Rect part = Box(400, 300);
+  auto got = draw(&part);
+  expect_same_inside(*got, *whole, part);
+  const int before_noted = field->drawers_drawn();
+  field->mark_changes();
+  EXPECT_EQ(drawers_in(part), before_noted);
+}
+
+// A press may change drawers before the next update notes them: until then a part runs them all.
+TEST_F(FieldParts, APressRunsEveryDrawerUntilTheLooksAreNoted) {
+  prize_at(300, 200, 1);
+  field->mark_changes();
+  const Nimb::Rect part = Box(300, 200);
+  const int culled = drawers_in(part), all = drawers_in(Nimb::Rect(0, 0, 800, 600));
+  ASSERT_LT(culled, all);
+  zorel::lumora::Input input;
+  zorel::lumora::SelectPressEvent press(input);
+  field->process_event(press);  // at (0, 0): it may start the helper, who is drawn too
+  const Nimb::Rect whole(0, 0, 800, 600);
+  EXPECT_EQ(drawers_in(part), drawers_in(whole));
+  field->mark_changes();
+  EXPECT_LT(drawers_in(part), drawers_in(whole));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/base/FolderIndex.h"
 #include "engine/swrender/DDInterface.h"
+#include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
@@ -94,6 +95,10 @@ void NimbAppBase::ReleaseSpareMemory() {
       image->DropBitsReadBack();
       if (!loadsUnderWay) image->DropBitsNotDrawn();
     }
+    // Textures of pictures no screen drew lately (a village left behind) go: their source
+    // makes them again should a screen draw them, at a screen change where loading happens anyway.
+    D3DInterface* d3d = mDDInterface ? mDDInterface->GetD3DInterface() : nullptr;
+    if (d3d && !loadsUnderWay) d3d->EndDrawingRound();
   }
   platform::ReturnFreedHeapPages();
   platform::ReleaseGLDriverCodePages();

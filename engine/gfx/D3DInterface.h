@@ -112,6 +112,13 @@ class D3DInterface {
   // Drops the image's textures without keeping its pixels (the image is going away).
   void ForgetImage(MemoryImage* image);
   bool CopyTextureToBits(MemoryImage* image);
+  // Ends a round of drawing (the time between two calls). The textures of plain memory images
+  // whose source makes their pixels again and that were drawn in none of the last
+  // kRoundsKeptUndrawn rounds go (their next draw makes them again from the source): pictures
+  // of a place left behind would otherwise hold their textures for the rest of the run.
+  // Returns the bytes of texels given back.
+  size_t EndDrawingRound();
+  static constexpr int kRoundsKeptUndrawn = 2;
   void AddRTImage(RTImage* image);
   void RemoveRTImage(RTImage* image);
   void AddResource(Resource* resource);
@@ -158,6 +165,7 @@ class D3DInterface {
   std::set<RTImage*> mRTImageSet;
   std::list<Resource*> mResources;
   std::list<std::shared_ptr<VertexBuffer>> mVertexBufferPool;
+  int mDrawingRound = 0;
   std::vector<D3DTLVERTEX> mCopyVertices;  // the triangles of a batch of copies, kept for the next
 };
 

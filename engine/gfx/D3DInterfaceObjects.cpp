@@ -48,6 +48,7 @@ bool D3DInterface::CreateImageTexture(MemoryImage* image) {
     mImageSet.insert(image);
   }
   image->mTextureData->Refresh(image, mD3DDevice.get());
+  image->mTextureData->mDrawnInRound = mDrawingRound;
   if (purge) image->PurgeBits();
   // A picture's first texture of 32-bit texels is the picture itself, and one whose source can
   // make its pixels again needs no copy beside its texture: its memory copy goes. One changed
@@ -78,6 +79,27 @@ void D3DInterface::RemoveImageTexture(MemoryImage* image) {
   image->mTextureData = nullptr;
   std::lock_guard<std::recursive_mutex> lock(GetD3DHost()->DisplayLock());
   mImageSet.erase(image);
+}
+
+size_t D3DInterface::EndDrawingRound() {
+  size_t freed = 0;
+  std::lock_guard<std::recursive_mutex> lock(GetD3DHost()->DisplayLock());
+  for (auto it = mImageSet.begin(); it != mImageSet.end();) {
+    MemoryImage* image = *it;
+    TextureData* td = image->mTextureData;
+    // Only a picture its source makes again exactly: any other would need its texels read back.
+    if (mDrawingRound - td->mDrawnInRound < kRoundsKeptUndrawn || typeid(*image) != typeid(MemoryImage) ||
+        !image->HasPixelSource()) {
+      ++it;
+      continue;
+    }
+    freed += size_t(td->mTexMemSize);
+    delete td;
+    image->mTextureData = nullptr;
+    it = mImageSet.erase(it);
+  }
+  ++mDrawingRound;
+  return freed;
 }
 
 void D3DInterface::ForgetImage(MemoryImage* image) {

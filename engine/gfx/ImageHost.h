@@ -34,8 +34,8 @@ class ImageHost {
   virtual void SetSharedImagesNeedCleanup() {}
 
   // A quiet moment after much was freed (the screen under the modal ones changed): pictures
-  // give up the copies of their pixels made for a software read, and freed heap pages go back
-  // to the system.
+  // give up the copies of their pixels made for a software read, textures not drawn lately go,
+  // and freed heap pages go back to the system.
   virtual void ReleaseSpareMemory() {}
 };
 

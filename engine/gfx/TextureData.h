@@ -49,6 +49,7 @@ struct TextureData {
   int mPixelFormat = 0;
   int mImageFlags = 0;
   bool mPremultipliedAlpha = false;
+  int mDrawnInRound = 0;  // D3DInterface's round of the last draw from the texture
 
   TextureData() = default;
   TextureData(const TextureData&) = delete;

@@ -49,6 +49,16 @@ class Objects : public ::testing::Test {
     image->mTextureFlags = flags;
     return Add(std::move(image));
   }
+  // An image of the pixels whose source makes them again, counting its calls in *asked.
+  MemoryImage* Sourced(int w, int h, const std::vector<uint32_t>& px, int* asked) {
+    MemoryImage* image = Add(gfxtest::MakeImage(w, h, px));
+    image->SetPixelSource([px, asked](uint32_t* bits, int width, int height) {
+      ++*asked;
+      std::copy(px.begin(), px.begin() + width * height, bits);
+      return true;
+    });
+    return image;
+  }
   FakeTexture3D* Piece(MemoryImage* image, size_t i = 0) {
     return static_cast<FakeTexture3D*>(image->mTextureData->mTextures[i].mTexture.get());
   }
@@ -279,12 +289,7 @@ TEST_F(Objects, APictureWithASourceKeepsNoCopyBesideAnyTexture) {
 TEST_F(Objects, APictureNotDrawnYetMakesItsFirstTextureFromItsSource) {
   const std::vector<uint32_t> px = {0xFF010203, 0x80040506};
   int asked = 0;
-  MemoryImage* image = Add(gfxtest::MakeImage(2, 1, px));
-  image->SetPixelSource([&](uint32_t* bits, int w, int h) {
-    ++asked;
-    std::copy(px.begin(), px.begin() + w * h, bits);
-    return true;
-  });
+  MemoryImage* image = Sourced(2, 1, px, &asked);
   image->DropBitsNotDrawn();
   ASSERT_EQ(image->mBits, nullptr);
   ASSERT_TRUE(d3d->CreateImageTexture(image));
@@ -292,6 +297,57 @@ TEST_F(Objects, APictureNotDrawnYetMakesItsFirstTextureFromItsSource) {
   EXPECT_EQ(Piece(image)->Texel32(0, 0), 0xFF010203u);
   EXPECT_EQ(Piece(image)->Texel32(1, 0), 0x80040506u);
   EXPECT_EQ(image->mBits, nullptr);
+}
+
+// A picture whose source makes its pixels again gives its texture back once two rounds of
+// drawing ended without a draw from it (one round undrawn: a screen visited in between), still
+// answers hit tests, and its next draw makes the same texels again from the source.
+TEST_F(Objects, ATextureUndrawnForTwoRoundsIsGivenBackAndMadeAgainOnItsNextDraw) {
+  const std::vector<uint32_t> px = {0xFF010203, 0x80040506, 0x00070809, 0xFFFFFFFF};
+  for (int undrawn : {0, 1, 2, 3}) {
+    SCOPED_TRACE(undrawn);
+    int asked = 0;
+    MemoryImage* image = Sourced(2, 2, px, &asked);
+    ASSERT_TRUE(d3d->CreateImageTexture(image));
+    const size_t texels = size_t(image->mTextureData->mTexMemSize);
+    size_t given = 0;
+    // The round it was drawn in, then the rounds without a draw.
+    for (int i = 0; i <= undrawn; ++i) given += d3d->EndDrawingRound();
+    const bool kept = undrawn < 2;
+    EXPECT_EQ(image->mTextureData != nullptr, kept);
+    EXPECT_EQ(d3d->GetImageSet().count(image), kept ? 1u : 0u);
+    EXPECT_EQ(given, kept ? 0 : texels);
+    EXPECT_EQ(image->mBits, nullptr);
+    EXPECT_TRUE(image->HitsAt(1, 0));
+    EXPECT_FALSE(image->HitsAt(0, 1));
+    EXPECT_EQ(asked, 0);
+    ASSERT_TRUE(d3d->CreateImageTexture(image));
+    EXPECT_EQ(asked, kept ? 0 : 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Piece(image)->Texel32(i % 2, i / 2), px[size_t(i)]) << i;
+    EXPECT_EQ(image->mBits, nullptr);
+    d3d->ForgetImage(image);  // out of the next case's rounds
+  }
+}
+
+// Textures stay while drawn in every round, and those of pictures no source makes again (drawn
+// into, or of another kind of image) stay undrawn: giving them back would mean reading them back.
+TEST_F(Objects, TexturesDrawnEachRoundOrWithoutASourceStay) {
+  int asked = 0;
+  MemoryImage* drawn = Sourced(4, 4, std::vector<uint32_t>(16, 0xFF102030), &asked);
+  MemoryImage* painted = Image(4, 4, 0xFF405060);
+  D3DImage* surface = static_cast<D3DImage*>(Add(std::make_unique<D3DImage>(nullptr, d3d.get())));
+  surface->Create(4, 4);
+  surface->SetPixelSource([](uint32_t*, int, int) { return true; });
+  for (MemoryImage* image : {drawn, painted, static_cast<MemoryImage*>(surface)})
+    ASSERT_TRUE(d3d->CreateImageTexture(image));
+  for (int round = 0; round < 4; ++round) {
+    d3d->Blt(drawn, 0, 0, Rect(0, 0, 4, 4), Color::White, 0, nullptr, false);
+    EXPECT_EQ(d3d->EndDrawingRound(), 0u) << round;
+  }
+  EXPECT_EQ(d3d->GetImageSet().size(), 3u);
+  EXPECT_EQ(asked, 0);
+  EXPECT_NE(painted->mTextureData, nullptr);
+  EXPECT_EQ(gfxtest::Pixels(*painted), std::vector<uint32_t>(16, 0xFF405060));
 }
 
 // Once its pixels are dropped beside the texture, an image still answers hit tests, pixel for

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/RasterizerThreads.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -102,6 +103,7 @@ DriverLoad& TheDriverLoad() {
 }  // namespace
 
 void StartGLDriverLoad() {
+  SettleSoftwareRasterizerThreads();
   DriverLoad& load = TheDriverLoad();
   std::lock_guard<std::mutex> hold(load.lock);
   if (load.thread.joinable()) return;
@@ -167,6 +169,7 @@ std::shared_ptr<GLContext> GLContext::CreateForWindow(uint32_t windowId, std::st
 }
 
 std::shared_ptr<GLContext> GLContext::CreateSurfaceless(std::string* error) {
+  SettleSoftwareRasterizerThreads();
   EGLDisplay display = SurfacelessDisplay(error);
   if (display == EGL_NO_DISPLAY) return nullptr;
   if (!eglBindAPI(EGL_OPENGL_API)) {

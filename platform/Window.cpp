@@ -13,6 +13,7 @@
 
 #include "platform/Cursor.h"
 #include "platform/MessagePump.h"
+#include "platform/RasterizerThreads.h"
 
 namespace platform {
 
@@ -48,6 +49,8 @@ SDL_Window* Find(WindowHandle window) {
 }
 
 bool TryInit(const char* driver) {
+  // A window made for OpenGL loads the driver.
+  SettleSoftwareRasterizerThreads();
   if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
   std::fprintf(stderr, "[platform] video driver %s failed: %s\n", driver ? driver : "(default)", SDL_GetError());

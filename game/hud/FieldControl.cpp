@@ -224,10 +224,10 @@ lumora::EventAcceptResult FieldControl::accept_event(lumora::events::Event& even
 }
 
 lumora::EventProcessResult FieldControl::process_event(lumora::events::Event& event) {
+  // A press, release or key taken by any control (a power-up, the well, a menu) may change
+  // drawers before the next update notes them; a move only changes the cursor.
+  if (dynamic_cast<lumora::PositionEvent*>(&event) == nullptr) looks_current_ = false;
   if (event.acceptor() != nullptr) return false;
-  if (dynamic_cast<lumora::SelectPressEvent*>(&event) || dynamic_cast<lumora::ContextPressEvent*>(&event) ||
-      dynamic_cast<lumora::KeyPressEvent*>(&event))
-    looks_current_ = false;
   if (auto* position = dynamic_cast<lumora::PositionEvent*>(&event)) {
     int mode = farm_->cursor_mode_at(position->cursor_position());
     if (mode == 0) mode = 1;
@@ -270,8 +270,8 @@ void FieldControl::on_draw(Nimb::Graphics* g) {
   if (weather_overlay_) g->DrawImage(weather_overlay_.get(), 0, 0);
   // A changed part (the clip, here in the field's coordinates) runs only the drawers whose
   // pixels meet it. The looks were noted within the field's rectangle, so a part reaching
-  // outside it runs them all, and so do a debug view, which notes no looks, and a draw after a
-  // press, until the looks are noted again.
+  // outside it runs them all, and so do a debug view, which notes no looks, and a draw after an
+  // input other than a move, until the looks are noted again.
   const Nimb::Rect& clip = g->mClipRect;
   const Nimb::Rect part(clip.x - static_cast<int>(g->mTransX), clip.y - static_cast<int>(g->mTransY), clip.width,
                         clip.height);

@@ -96,8 +96,9 @@ class FieldControl : public lumora::Control {
   bool show_way_map_ = false;
   bool show_paths_ = false;
   int drawers_drawn_ = 0;
-  // No press reached the field since the looks were noted: a press changes drawers (a plant
-  // watered, a pest swatted) before the next update notes them.
+  // No input but moves reached the field since the looks were noted, whichever control took
+  // it: a press changes drawers (a plant watered, a pest swatted, a power-up used) before the
+  // next update notes them.
   bool looks_current_ = false;
 };
 

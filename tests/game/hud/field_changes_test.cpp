@@ -202,4 +202,39 @@ TEST_F(FieldParts, APressRunsEveryDrawerUntilTheLooksAreNoted) {
   EXPECT_LT(drawers_in(part), drawers_in(whole));
 }
 
+// An input taken by another control (a power-up's button, the well) may change a drawer before
+// the next update notes it: a part over where the drawer went then has the whole field's pixels.
+// A move only changes the cursor, so the part still runs only the drawers meeting it.
+TEST_F(FieldParts, AnInputTakenElsewhereRunsEveryDrawerUntilTheLooksAreNoted) {
+  zorel::lumora::Input input;
+  zorel::lumora::SelectPressEvent press(input);
+  zorel::lumora::SelectReleaseEvent release(input);
+  zorel::lumora::KeyPressEvent key(input, 65, false);
+  zorel::lumora::PositionEvent move(input, Point2I(1, 0));
+  struct Case {
+    const char* name;
+    zorel::lumora::events::Event& event;
+    bool runs_all;
+  };
+  const Case cases[] = {{"press", press, true}, {"release", release, true}, {"key", key, true}, {"move", move, false}};
+  for (const Case& c : cases) {
+    auto prize = prize_at(300, 200, 1);
+    field->mark_changes();
+    c.event.set_acceptor(&day.root);  // taken by another control
+    field->process_event(c.event);
+    prize->move_to(Point2I(600, 450));  // what the other control's action did
+    const Nimb::Rect part = Box(600, 450);
+    auto whole = draw();
+    auto got = draw(&part);
+    const int in_part = field->drawers_drawn(), in_whole = drawers_in(Nimb::Rect(0, 0, 800, 600));
+    if (c.runs_all) {
+      expect_same_inside(*got, *whole, part);
+      EXPECT_EQ(in_part, in_whole) << c.name;
+    } else {
+      EXPECT_LT(in_part, in_whole) << c.name;
+    }
+    day.farm->dropped_items().erase(1);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/app/ImageHelpers.h"
 
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/ImageHost.h"
 #include "engine/gfx/MemoryImage.h"
 
 namespace zorel {
@@ -53,6 +54,13 @@ void draw_image_faded(Nimb::Graphics* g, Nimb::Image* image, int x, int y, float
   if (source.width < 1 || source.height < 1) return;
   const int alpha = static_cast<int>(factor * 255.0f + 0.5f);
   g->mDestImage->Blt(image, px, py, source, Nimb::Color(255, 255, 255, alpha), 0);
+}
+
+void make_ready_to_draw(Nimb::Image* picture) {
+  auto* image = dynamic_cast<Nimb::MemoryImage*>(picture);
+  if (image == nullptr || image->mApp == nullptr || image->mApp->Is3DAccelerated()) return;
+  image->GetNativeAlphaData(image->mApp->GetNativeDisplay());
+  image->DrewFromNative();
 }
 
 }  // namespace green_vale

@@ -1,6 +1,6 @@
 #pragma once
-// Small drawing helpers of the game: the transparency test behind shaped hit tests and an
-// image drawn faded by a factor.
+// Small drawing helpers of the game: the transparency test behind shaped hit tests, an image
+// drawn faded by a factor, and a picture made ready to draw before play needs it.
 #include <cstdint>
 #include <memory>
 
@@ -26,6 +26,12 @@ std::unique_ptr<Nimb::MemoryImage> copy_image(Nimb::Image* source);
 // the destination's left and top edges and to the given right and bottom limits.
 void draw_image_faded(Nimb::Graphics* g, Nimb::Image* image, int x, int y, float factor, int right_limit,
                       int bottom_limit);
+
+// In software a picture is drawn from its copy in the display's form: made here, at a quiet
+// moment, rather than by its first draw in play. A picture not drawn yet may have given its
+// pixels back at a screen change, and making them again from its file inside a frame costs
+// 0.2 to 1.6 ms. A 3-D display draws from textures instead; null is ignored.
+void make_ready_to_draw(Nimb::Image* picture);
 
 }  // namespace green_vale
 }  // namespace zorel

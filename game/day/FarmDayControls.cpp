@@ -1,9 +1,15 @@
 #include "game/day/FarmDayControls.h"
 
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "game/app/ImageHelpers.h"
 #include "game/farm/Farm.h"
 #include "game/hud/FieldControl.h"
 #include "game/hud/ItemStatControl.h"
 #include "game/hud/WhetherTimeControl.h"
+#include "game/pests/BugAnimationSet.h"
+#include "game/pests/BugArriver.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {
@@ -32,6 +38,10 @@ void FarmDayControls::well_changed() { field_->show_well(farm_.well()); }
 void FarmDayControls::show_vegetation_hunger(Vegetation* plant) { field_->show_vegetation_hunger(plant); }
 
 void FarmDayControls::start_day() {
+  // What the day can draw whenever its waves bring it, made ready before play: the pests of
+  // the waves (those still loading are made ready by their loading) and a thirsty plant's pot.
+  if (Game* game = farm_.game()) make_kinds_ready_to_draw(*game, farm_.bug_arriver().bug_kinds());
+  if (lumora::Skin* skin = lumora::skin()) make_ready_to_draw(skin->image("root/waterpot"));
   dial_->set_day_length(farm_.day_length());
   dial_->set_time(farm_.day_time_left());
   dial_->set_weather(farm_.weather());

@@ -8,6 +8,7 @@
 #include "game/app/ScreenHolders.h"
 #include "game/farm/Farm.h"
 #include "game/pests/Bug.h"
+#include "game/pests/BugAnimationSet.h"
 #include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 
@@ -35,7 +36,7 @@ void prepare_bug_kinds(Farm* farm, const std::set<std::string>& bug_kinds, Loadi
 }
 
 BugsLoadingScreen::BugsLoadingScreen(GameSession* session, const std::set<std::string>& bug_kinds)
-    : LoadingScreenBase(session, default_fill_time) {
+    : LoadingScreenBase(session, default_fill_time), game_(session->get_game()), bug_kinds_(bug_kinds) {
   const bool named = choose_bug_([this](const std::string& path) -> Nimb::Image* {
     lumora::Skin* skin = lumora::skin();
     bug_image_ = skin ? skin->shared_image(path) : nullptr;
@@ -61,7 +62,11 @@ void BugsLoadingScreen::on_disable() {
   if (front_end_screens().bugs_loading.get() == this) front_end_screens().bugs_loading.reset();
 }
 
-void BugsLoadingScreen::on_done_() { shown = false; }
+void BugsLoadingScreen::on_done_() {
+  shown = false;
+  // The day began while they loaded: they are made ready before it goes on.
+  if (game_ != nullptr) make_kinds_ready_to_draw(*game_, bug_kinds_);
+}
 
 void show_bugs_loading(GameSession* session, const std::set<std::string>& bug_kinds) {
   auto screen = std::make_unique<BugsLoadingScreen>(session, bug_kinds);

@@ -18,6 +18,7 @@ namespace zorel {
 namespace green_vale {
 
 class Farm;
+class Game;
 class GameSession;
 
 class BugsLoadingScreen : public LoadingScreenBase {
@@ -39,6 +40,8 @@ class BugsLoadingScreen : public LoadingScreenBase {
   const char* failure_location_() const override { return "green_vale::BugsLoadingScreen::on_calculate"; }
 
   std::shared_ptr<Nimb::MemoryImage> bug_image_;
+  Game* game_;
+  std::set<std::string> bug_kinds_;
 };
 
 // Prepares each kind in ascending order with a temporary pest of the farm: its kind, then its

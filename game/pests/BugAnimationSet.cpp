@@ -2,7 +2,10 @@
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/ValueUpdaters.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Image.h"
+#include "game/app/ImageHelpers.h"
 #include "game/app/GameResourceManager.h"
 #include "game/pests/Directions.h"
 #include "game/pests/FarmPlace.h"
@@ -65,6 +68,17 @@ const std::vector<Nimb::Image*>& BugAnimationSet::images(const std::string& kind
 bool is_bug_animation_cached(FarmPlace* farm, const std::string& bug_name) {
   if (!farm || !farm->game()) return false;
   return farm->game()->get_bug_animations("stand").has_kind(bug_name);
+}
+
+void make_kinds_ready_to_draw(Game& game, const std::set<std::string>& kinds) {
+  for (const std::string& kind : kinds)
+    for (const char* set_name : {"move", "stand", "eat", "hit"}) {
+      BugAnimationSet& set = game.get_bug_animations(set_name);
+      // A loaded kind's pictures are found whatever folder is named.
+      if (set.has_kind(kind))
+        for (Nimb::Image* picture : set.images(kind, kind)) make_ready_to_draw(picture);
+    }
+  if (lumora::Skin* skin = lumora::skin()) make_ready_to_draw(skin->image("root/bug/target"));
 }
 
 }  // namespace green_vale

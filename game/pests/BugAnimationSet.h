@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class LumoraPropertyHolder;
 namespace green_vale {
 
 class FarmPlace;
+class Game;
 
 class BugAnimationSet {
  public:
@@ -60,6 +62,11 @@ class BugAnimationSet {
 
 // The "stand" pictures of the kind are loaded for the farm's game.
 bool is_bug_animation_cached(FarmPlace* farm, const std::string& bug_name);
+
+// Makes ready to draw (make_ready_to_draw) every loaded turn of these kinds' moving, standing,
+// eating and hit sets, and the mark over a pest under attack: what a day draws whenever a
+// wave brings them. Kinds not loaded yet are left out.
+void make_kinds_ready_to_draw(Game& game, const std::set<std::string>& kinds);
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -1,6 +1,9 @@
 #pragma once
 // The drawing state a Graphics carries and saves on its stack. All fields are public: the 3-D
 // animation renderer and the widgets read and write some of them directly.
+#include <algorithm>
+#include <iterator>
+
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Matrix4x4.h"
 #include "engine/gfx/Rect.h"
@@ -44,6 +47,26 @@ class GraphicsState {
   Matrix4x4 mWorldMatrix;
   Matrix4x4 mTexture0Matrix;
   Matrix4x4 mTexture1Matrix;
+
+  // Whether two states draw alike: every field the same.
+  bool operator==(const GraphicsState& o) const {
+    auto same = [](const Matrix4x4& a, const Matrix4x4& b) {
+      return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m));
+    };
+    return mDestImage == o.mDestImage && mTexture1Image == o.mTexture1Image && mTransX == o.mTransX &&
+           mTransY == o.mTransY && mScaleX == o.mScaleX && mScaleY == o.mScaleY && mScaleOrigX == o.mScaleOrigX &&
+           mScaleOrigY == o.mScaleOrigY && mFogDensity == o.mFogDensity && mClipRect == o.mClipRect &&
+           mColor == o.mColor && mFogColor == o.mFogColor && mFont == o.mFont && mDrawMode == o.mDrawMode &&
+           mColorizeImages == o.mColorizeImages && mFastStretch == o.mFastStretch &&
+           mWriteColoredString == o.mWriteColoredString && mLinearBlend == o.mLinearBlend &&
+           mTextureColorOp == o.mTextureColorOp && mSrcBlend == o.mSrcBlend && mDestBlend == o.mDestBlend &&
+           mNoCulling == o.mNoCulling && mFogEnabled == o.mFogEnabled && mTexture0WrapU == o.mTexture0WrapU &&
+           mTexture0WrapV == o.mTexture0WrapV && mTexture1WrapU == o.mTexture1WrapU &&
+           mTexture1WrapV == o.mTexture1WrapV && same(mViewMatrix, o.mViewMatrix) &&
+           same(mProjectionMatrix, o.mProjectionMatrix) && same(mWorldMatrix, o.mWorldMatrix) &&
+           same(mTexture0Matrix, o.mTexture0Matrix) && same(mTexture1Matrix, o.mTexture1Matrix);
+  }
+  bool operator!=(const GraphicsState& o) const { return !(*this == o); }
 };
 
 }  // namespace Nimb

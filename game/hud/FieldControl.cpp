@@ -1,8 +1,5 @@
 #include "game/hud/FieldControl.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "game/app/Options.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/properties/PropertyManagers.h"
@@ -64,25 +61,6 @@ void draw_path(Nimb::Graphics* g, const WayMap& map, const WayMap::Path& path) {
     last = p;
     first = false;
   }
-}
-
-// Whether two drawing contexts would draw alike.
-bool same_state(const Nimb::GraphicsState& a, const Nimb::GraphicsState& b) {
-  auto same_matrix = [](const Nimb::Matrix4x4& m, const Nimb::Matrix4x4& n) {
-    return std::equal(std::begin(m.m), std::end(m.m), std::begin(n.m));
-  };
-  return a.mDestImage == b.mDestImage && a.mTexture1Image == b.mTexture1Image && a.mTransX == b.mTransX &&
-         a.mTransY == b.mTransY && a.mScaleX == b.mScaleX && a.mScaleY == b.mScaleY &&
-         a.mScaleOrigX == b.mScaleOrigX && a.mScaleOrigY == b.mScaleOrigY && a.mFogDensity == b.mFogDensity &&
-         a.mClipRect == b.mClipRect && a.mColor == b.mColor && a.mFogColor == b.mFogColor && a.mFont == b.mFont &&
-         a.mDrawMode == b.mDrawMode && a.mColorizeImages == b.mColorizeImages && a.mFastStretch == b.mFastStretch &&
-         a.mWriteColoredString == b.mWriteColoredString && a.mLinearBlend == b.mLinearBlend &&
-         a.mTextureColorOp == b.mTextureColorOp && a.mSrcBlend == b.mSrcBlend && a.mDestBlend == b.mDestBlend &&
-         a.mNoCulling == b.mNoCulling && a.mFogEnabled == b.mFogEnabled && a.mTexture0WrapU == b.mTexture0WrapU &&
-         a.mTexture0WrapV == b.mTexture0WrapV && a.mTexture1WrapU == b.mTexture1WrapU &&
-         a.mTexture1WrapV == b.mTexture1WrapV && same_matrix(a.mViewMatrix, b.mViewMatrix) &&
-         same_matrix(a.mProjectionMatrix, b.mProjectionMatrix) && same_matrix(a.mWorldMatrix, b.mWorldMatrix) &&
-         same_matrix(a.mTexture0Matrix, b.mTexture0Matrix) && same_matrix(a.mTexture1Matrix, b.mTexture1Matrix);
 }
 
 }  // namespace
@@ -196,7 +174,7 @@ void FieldControl::mark_changes() {
     draw(&g);
     const Nimb::Rect& box = footprint.box();
     const Look look{footprint.empty(), box.x, box.y, box.width, box.height, footprint.digest(),
-                    same_state(before_draw, g)};
+                    before_draw == g};
     now[drawer] = look;
     auto before = looks_.find(drawer);
     if (before == looks_.end()) {

@@ -380,7 +380,7 @@ class D3DTestHost : public Nimb::ImageHost, public Nimb::D3DHost {
   void RemoveImageFromDisplay(Nimb::MemoryImage* image) override {
     if (d3d) d3d->RemoveImageTexture(image);
   }
-  bool Is3DAccelerated() override { return d3d != nullptr; }
+  bool Is3DAccelerated() override { return d3d != nullptr && !software; }
   bool CopyTextureToBits(Nimb::MemoryImage* image) override { return d3d && d3d->CopyTextureToBits(image); }
   bool IsMinimized() override { return minimized; }
   bool IsWireframe() override { return wireframe; }
@@ -390,6 +390,7 @@ class D3DTestHost : public Nimb::ImageHost, public Nimb::D3DHost {
   void RegistryWriteString(const std::string& path, const std::string& value) override { registry[path] = value; }
 
   Nimb::D3DInterface* d3d = nullptr;
+  bool software = false;  // the display draws in software although a 3-D interface exists
   bool minimized = false;
   bool wireframe = false;
   int triangles = 0, drawCalls = 0;

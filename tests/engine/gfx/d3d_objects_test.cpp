@@ -7,6 +7,7 @@
 
 #include "FakeDevice3D.h"
 #include "GfxTestUtil.h"
+#include "RecordingImage.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DImage.h"
 #include "engine/gfx/D3DInterface.h"
@@ -14,6 +15,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/RTImage.h"
 #include "engine/gfx/TextureData.h"
+#include "engine/gfx/TextureReady.h"
 #include "engine/gfx/TextureSizes.h"
 #include "engine/gfx/VertexBuffer.h"
 
@@ -327,6 +329,55 @@ TEST_F(Objects, ATextureUndrawnForTwoRoundsIsGivenBackAndMadeAgainOnItsNextDraw)
     EXPECT_EQ(image->mBits, nullptr);
     d3d->ForgetImage(image);  // out of the next case's rounds
   }
+}
+
+// A texture made ready before play as the picture's first draw would make it: one given back
+// is made again from the source with the same texels, counts as drawn in the round, and a
+// current one is left as it is.
+TEST_F(Objects, MakeTextureReadyMakesAGivenBackTextureAgainOnce) {
+  const std::vector<uint32_t> px = {0xFF010203, 0x01040506, 0x80070809, 0x000A0B0C};
+  int asked = 0;
+  MemoryImage* image = Sourced(2, 2, px, &asked);
+  ASSERT_TRUE(d3d->CreateImageTexture(image));
+  for (int i = 0; i <= D3DInterface::kRoundsKeptUndrawn; ++i) d3d->EndDrawingRound();
+  ASSERT_EQ(image->mTextureData, nullptr);
+  const size_t made = device->created.size();
+  MakeTextureReady(image);
+  ASSERT_NE(image->mTextureData, nullptr);
+  EXPECT_EQ(device->created.size(), made + 1);
+  EXPECT_EQ(asked, 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Piece(image)->Texel32(i % 2, i / 2), px[size_t(i)]) << i;
+  EXPECT_EQ(image->mBits, nullptr);
+  EXPECT_EQ(d3d->GetImageSet().count(image), 1u);
+  FakeTexture3D* texture = Piece(image);
+  const int locks = texture->lockCount;
+  MakeTextureReady(image);
+  EXPECT_EQ(device->created.size(), made + 1);
+  EXPECT_EQ(Piece(image), texture);
+  EXPECT_EQ(texture->lockCount, locks);
+  EXPECT_EQ(asked, 1);
+  d3d->EndDrawingRound();
+  EXPECT_NE(image->mTextureData, nullptr) << "made ready in the round, it goes like one drawn in it";
+}
+
+// Null, an image of another kind and any picture of a software display: no texture is made,
+// no pixels are made again.
+TEST_F(Objects, MakeTextureReadyLeavesNullOtherImagesAndSoftwareAlone) {
+  const size_t made = device->created.size();
+  gfxtest::RecordingImage other(4, 4);
+  MakeTextureReady(nullptr);
+  MakeTextureReady(&other);
+  EXPECT_TRUE(other.calls.empty());
+  host.software = true;
+  int asked = 0;
+  MemoryImage* image = Sourced(2, 2, std::vector<uint32_t>(4, 0xFF102030), &asked);
+  image->DropBitsNotDrawn();
+  ASSERT_EQ(image->mBits, nullptr);
+  MakeTextureReady(image);
+  EXPECT_EQ(image->mTextureData, nullptr);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(device->created.size(), made);
+  EXPECT_TRUE(d3d->GetImageSet().empty());
 }
 
 // Textures stay while drawn in every round, and those of pictures no source makes again (drawn

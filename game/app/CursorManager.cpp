@@ -5,6 +5,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 #include "game/app/GameResourceManager.h"
+#include "game/app/ImageHelpers.h"
 
 namespace zorel {
 namespace green_vale {
@@ -45,14 +46,18 @@ std::shared_ptr<CursorManager::CursorData> CursorManager::load_(const std::strin
   return data;
 }
 
+std::shared_ptr<CursorManager::CursorData> CursorManager::cursor_of_(int mode) {
+  std::string name = cursor_mode_name(mode);
+  if (mode == 6 && !weapon_cursor_.empty()) name = weapon_cursor_;
+  auto found = cursors_.find(name);
+  return found != cursors_.end() ? found->second : load_(name);
+}
+
 void CursorManager::set_mode(int mode) {
   if (mode == mode_ && current_) return;
   mode_ = mode;
   current_.reset();
-  std::string name = cursor_mode_name(mode);
-  if (mode == 6 && !weapon_cursor_.empty()) name = weapon_cursor_;
-  auto found = cursors_.find(name);
-  current_ = found != cursors_.end() ? found->second : load_(name);
+  current_ = cursor_of_(mode);
   engine_cursor_ = engine_cursor_for_mode(mode);
   if (Nimb::gApplication != nullptr) Nimb::gApplication->SetCursor(engine_cursor_);
 }
@@ -69,6 +74,11 @@ void CursorManager::enable(bool on) {
     current_.reset();
     ResourceManager::instance().release_group("cursor");
   }
+}
+
+void CursorManager::make_day_cursors_ready() {
+  if (!enabled_) return;
+  for (int mode : {1, 2, 3, 4, 5, 6, 10}) make_ready_to_draw(cursor_of_(mode)->image);
 }
 
 void CursorManager::follow_engine_cursor() {

@@ -51,6 +51,10 @@ class CursorManager {
   // mode's picture and sets the engine cursor.
   void set_mode(int mode);
   int mode() const { return mode_; }
+  // Makes ready to draw (make_ready_to_draw) the pictures of the modes a farm day shows at
+  // any click: normal, gather_product, select, select_helper, pour, attack (the weapon's) and
+  // helper_pour, loading those not loaded. Nothing while disabled.
+  void make_day_cursors_ready();
   // The cursor name of mode 6 (the current weapon's); empty: "attack".
   void set_weapon_cursor(const std::string& name) { weapon_cursor_ = name; }
   void set_position(const math::Point2I& position) { position_ = position; }
@@ -76,6 +80,8 @@ class CursorManager {
 
  private:
   std::shared_ptr<CursorData> load_(const std::string& name);
+  // The mode's picture (the weapon's for mode 6), loaded on first use.
+  std::shared_ptr<CursorData> cursor_of_(int mode);
 
   bool enabled_ = false;
   math::Point2I position_{0, 0};

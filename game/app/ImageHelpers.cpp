@@ -3,6 +3,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/ImageHost.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/TextureReady.h"
 
 namespace zorel {
 namespace green_vale {
@@ -58,7 +59,11 @@ void draw_image_faded(Nimb::Graphics* g, Nimb::Image* image, int x, int y, float
 
 void make_ready_to_draw(Nimb::Image* picture) {
   auto* image = dynamic_cast<Nimb::MemoryImage*>(picture);
-  if (image == nullptr || image->mApp == nullptr || image->mApp->Is3DAccelerated()) return;
+  if (image == nullptr || image->mApp == nullptr) return;
+  if (image->mApp->Is3DAccelerated()) {
+    Nimb::MakeTextureReady(image);
+    return;
+  }
   image->GetNativeAlphaData(image->mApp->GetNativeDisplay());
   image->DrewFromNative();
 }

@@ -27,10 +27,10 @@ std::unique_ptr<Nimb::MemoryImage> copy_image(Nimb::Image* source);
 void draw_image_faded(Nimb::Graphics* g, Nimb::Image* image, int x, int y, float factor, int right_limit,
                       int bottom_limit);
 
-// In software a picture is drawn from its copy in the display's form: made here, at a quiet
-// moment, rather than by its first draw in play. A picture not drawn yet may have given its
-// pixels back at a screen change, and making them again from its file inside a frame costs
-// 0.2 to 1.6 ms. A 3-D display draws from textures instead; null is ignored.
+// A picture is drawn from its copy in the display's form (in software) or from its texture
+// (in 3-D): made here, at a quiet moment, rather than by its first draw in play. A picture not
+// drawn yet may have given its pixels and its texture back at a screen change, and making them
+// again from its file inside a frame costs 0.2 to 1.6 ms. Null is ignored.
 void make_ready_to_draw(Nimb::Image* picture);
 
 }  // namespace green_vale

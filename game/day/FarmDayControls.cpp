@@ -2,6 +2,8 @@
 
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
+#include "engine/app/NimbAppBase.h"
+#include "game/app/App.h"
 #include "game/app/ImageHelpers.h"
 #include "game/farm/Farm.h"
 #include "game/hud/FieldControl.h"
@@ -39,9 +41,14 @@ void FarmDayControls::show_vegetation_hunger(Vegetation* plant) { field_->show_v
 
 void FarmDayControls::start_day() {
   // What the day can draw whenever its waves bring it, made ready before play: the pests of
-  // the waves (those still loading are made ready by their loading) and a thirsty plant's pot.
-  if (Game* game = farm_.game()) make_kinds_ready_to_draw(*game, farm_.bug_arriver().bug_kinds());
+  // the waves (those still loading are made ready by their loading), the village's thieves,
+  // a thirsty plant's pot and the cursors of a click on the field.
+  if (Game* game = farm_.game()) {
+    make_kinds_ready_to_draw(*game, farm_.bug_arriver().bug_kinds());
+    make_thieves_ready_to_draw(*game, farm_.bug_arriver().thief_templates());
+  }
   if (lumora::Skin* skin = lumora::skin()) make_ready_to_draw(skin->image("root/waterpot"));
+  if (auto* app = dynamic_cast<App*>(Nimb::gApplication)) app->get_cursor_drawer().make_day_cursors_ready();
   dial_->set_day_length(farm_.day_length());
   dial_->set_time(farm_.day_time_left());
   dial_->set_weather(farm_.weather());

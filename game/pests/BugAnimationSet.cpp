@@ -5,8 +5,9 @@
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Image.h"
-#include "game/app/ImageHelpers.h"
 #include "game/app/GameResourceManager.h"
+#include "game/app/ImageHelpers.h"
+#include "game/pests/BugArriver.h"
 #include "game/pests/Directions.h"
 #include "game/pests/FarmPlace.h"
 #include "game/state/Game.h"
@@ -72,13 +73,24 @@ bool is_bug_animation_cached(FarmPlace* farm, const std::string& bug_name) {
 
 void make_kinds_ready_to_draw(Game& game, const std::set<std::string>& kinds) {
   for (const std::string& kind : kinds)
-    for (const char* set_name : {"move", "stand", "eat", "hit"}) {
+    for (const char* set_name : {"move", "stand", "eat", "hit", "reincorn"}) {
       BugAnimationSet& set = game.get_bug_animations(set_name);
       // A loaded kind's pictures are found whatever folder is named.
       if (set.has_kind(kind))
         for (Nimb::Image* picture : set.images(kind, kind)) make_ready_to_draw(picture);
     }
   if (lumora::Skin* skin = lumora::skin()) make_ready_to_draw(skin->image("root/bug/target"));
+}
+
+void make_thieves_ready_to_draw(Game& game, const std::vector<BugThiefTemplate>& thieves) {
+  for (const BugThiefTemplate& thief : thieves) {
+    const std::string kind = parse_bug_entry(thief.bug_name, false).kind;
+    if (kind.empty() || thief.product_name.empty()) continue;
+    const std::string folder = lumora::LumoraPropertyHolder("root/bugs/" + kind, true).get_value("folder", kind);
+    for (const std::string& set_name : {std::string("move"), std::string("stand"), std::string("eat"),
+                                        std::string("hit"), "stoled_" + thief.product_name})
+      for (Nimb::Image* picture : game.get_bug_animations(set_name).images(kind, folder)) make_ready_to_draw(picture);
+  }
 }
 
 }  // namespace green_vale

@@ -26,6 +26,7 @@ namespace green_vale {
 
 class FarmPlace;
 class Game;
+struct BugThiefTemplate;
 
 class BugAnimationSet {
  public:
@@ -64,9 +65,14 @@ class BugAnimationSet {
 bool is_bug_animation_cached(FarmPlace* farm, const std::string& bug_name);
 
 // Makes ready to draw (make_ready_to_draw) every loaded turn of these kinds' moving, standing,
-// eating and hit sets, and the mark over a pest under attack: what a day draws whenever a
-// wave brings them. Kinds not loaded yet are left out.
+// eating, hit and turning ("reincorn") sets, and the mark over a pest under attack: what a day
+// draws whenever a wave brings them. Kinds not loaded yet are left out.
 void make_kinds_ready_to_draw(Game& game, const std::set<std::string>& kinds);
+
+// Loads and makes ready to draw every turn of the thieves' moving, standing, eating and hit
+// sets and of the set of each carrying its product ("stoled_" + product): a thief comes
+// whenever its product grows, and its pictures would otherwise be read from their files then.
+void make_thieves_ready_to_draw(Game& game, const std::vector<BugThiefTemplate>& thieves);
 
 }  // namespace green_vale
 }  // namespace zorel

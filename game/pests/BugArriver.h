@@ -114,6 +114,8 @@ class BugArriver : public GameEventsListener {
   const std::list<BugGroup>& group_queue() const { return queue_; }
   const std::vector<BugWave>& waves() const { return waves_; }
   const std::list<BugThief>& pending_thieves() const { return thieves_; }
+  // The thieves the location can send, each for its product.
+  const std::vector<BugThiefTemplate>& thief_templates() const { return thief_templates_; }
   const std::vector<math::Point2I>& arrive_positions() const { return positions_; }
   int wave_loop() const { return wave_loop_; }
 

@@ -1,8 +1,10 @@
 // A farm day's controls, as they are made, make ready the pictures the day can draw whenever a
-// wave brings them: every loaded turn of the pests of the farm's waves, the pest's target mark
-// and the thirsty plant's pot. A screen change then gives back the pixels of pictures not drawn
-// yet, which their file makes again; drawing one of the day's pictures in software afterwards
-// must not make them again, while a pest no wave brings still gives its pixels back.
+// wave brings them: every loaded turn of the pests of the farm's waves, the pest's target mark,
+// the thirsty plant's pot, and the village's thieves with the sets of them carrying their
+// product (loaded then if need be); the cursors of a click on the field are made ready too. A
+// screen change before the day gives back the pixels of pictures not drawn yet, which their
+// file makes again as the day starts; drawing one of the day's pictures afterwards, in software
+// or in 3-D, must not make them again, while a pest no wave brings still gives its pixels back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,13 +14,16 @@
 
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
+#include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/ImageHost.h"
 #include "engine/gfx/MemoryImage.h"
+#include "game/app/CursorManager.h"
 #include "game/day/FarmDayControls.h"
 #include "game/pests/Bug.h"
 #include "game/pests/BugAnimationSet.h"
 #include "game/pests/BugArriver.h"
 #include "game/state/Game.h"
+#include "tests/engine/gfx/FakeDevice3D.h"
 #include "tests/game/hud/FarmHudKit.h"
 
 namespace {
@@ -27,6 +32,39 @@ namespace gv = zorel::green_vale;
 
 const char* const kSets[] = {"move", "stand", "eat", "hit"};
 
+// A 3-D display on a recording device, published for the images made while it lives; none in
+// software.
+class Display {
+ public:
+  explicit Display(bool three_d) {
+    if (!three_d) return;
+    host_ = std::make_unique<gfxtest::D3DTestHost>();
+    d3d_ = std::make_unique<Nimb::D3DInterface>(std::make_unique<gfxtest::FakeDirect3D>(&device_));
+    host_->d3d = d3d_.get();
+    EXPECT_TRUE(d3d_->Init(0, 800, 600, true));
+  }
+  // The form the display draws the picture from is made: the software copy, or the texture.
+  bool ready(Nimb::MemoryImage* image) const {
+    return d3d_ ? image->HasCurrentTexture() : image->mNativeAlphaData != nullptr;
+  }
+  // The display's read of the pictures for a draw: the software copy, or the texture.
+  void draw(const std::vector<Nimb::MemoryImage*>& images) {
+    for (Nimb::MemoryImage* image : images) {
+      if (d3d_) {
+        d3d_->CreateImageTexture(image);
+        continue;
+      }
+      image->GetNativeAlphaData(image->mApp->GetNativeDisplay());
+      image->GetRLAlphaData();
+    }
+  }
+
+ private:
+  gfxtest::FakeDevice3D* device_ = nullptr;
+  std::unique_ptr<gfxtest::D3DTestHost> host_;
+  std::unique_ptr<Nimb::D3DInterface> d3d_;
+};
+
 // Loads a kind's pictures as the pests' loading screen does.
 void load_kind(gv::Farm* farm, const std::string& kind) {
   gv::Bug bug(farm);
@@ -34,10 +72,11 @@ void load_kind(gv::Farm* farm, const std::string& kind) {
   bug.load_animations();
 }
 
-// The kind's loaded pictures, each once (the left turns are the right ones).
-std::set<Nimb::MemoryImage*> pictures_of(gv::Game& game, const std::string& kind) {
+// The loaded pictures of these sets of the kind, each once (the left turns are the right ones).
+std::set<Nimb::MemoryImage*> pictures_of(gv::Game& game, const std::string& kind,
+                                         const std::vector<std::string>& sets) {
   std::set<Nimb::MemoryImage*> found;
-  for (const char* set_name : kSets) {
+  for (const std::string& set_name : sets) {
     gv::BugAnimationSet& set = game.get_bug_animations(set_name);
     if (!set.has_kind(kind)) continue;
     for (Nimb::Image* image : set.images(kind, kind))
@@ -49,7 +88,8 @@ std::set<Nimb::MemoryImage*> pictures_of(gv::Game& game, const std::string& kind
 // Each picture's file makes its pixels again, counted.
 void give_sources(const std::vector<Nimb::MemoryImage*>& images, int* decodes) {
   for (Nimb::MemoryImage* image : images) {
-    auto file = std::make_shared<std::vector<uint32_t>>(image->GetBits(), image->GetBits() + image->mWidth * image->mHeight);
+    auto file =
+        std::make_shared<std::vector<uint32_t>>(image->GetBits(), image->GetBits() + image->mWidth * image->mHeight);
     image->SetPixelSource([file, decodes](uint32_t* bits, int width, int height) {
       ++*decodes;
       std::copy(file->begin(), file->begin() + width * height, bits);
@@ -58,51 +98,104 @@ void give_sources(const std::vector<Nimb::MemoryImage*>& images, int* decodes) {
   }
 }
 
-// The screen change's release, for these pictures, then the software display's read for a draw.
+// The screen change's release, for these pictures.
 void release(const std::vector<Nimb::MemoryImage*>& images) {
   for (Nimb::MemoryImage* image : images) image->DropBitsNotDrawn();
 }
-void draw(const std::vector<Nimb::MemoryImage*>& images) {
-  for (Nimb::MemoryImage* image : images) {
-    image->GetNativeAlphaData(image->mApp->GetNativeDisplay());
-    image->GetRLAlphaData();
+
+struct DisplayCase {
+  const char* name;
+  bool three_d;
+};
+const DisplayCase kDisplays[] = {{"software", false}, {"3-D", true}};
+
+// On location_2's day: its waves' pests, the mark, the pot and its thief (a cricket carrying
+// strawberries, whose carrying set nothing loaded before the day).
+TEST(DayPicturesReady, TheDaysPicturesDrawWithoutDecodingAndAnUnneededPestGivesItsPixelsBack) {
+  for (const DisplayCase& c : kDisplays) {
+    SCOPED_TRACE(c.name);
+    Display display(c.three_d);
+    hudfarm::FarmDay day;
+    gv::Game& game = *day.farm->game();
+    day.farm->bug_arriver().load("location_2");
+    const std::set<std::string> kinds = day.farm->bug_arriver().bug_kinds();
+    ASSERT_FALSE(kinds.empty());
+    ASSERT_EQ(kinds.count("bat"), 0u) << "the unneeded kind must be one no wave of this farm brings";
+    ASSERT_EQ(day.farm->bug_arriver().thief_templates().size(), 1u);
+    std::vector<Nimb::MemoryImage*> wanted;
+    for (const std::string& kind : kinds) {
+      load_kind(day.farm.get(), kind);
+      for (Nimb::MemoryImage* image : pictures_of(game, kind, {kSets, kSets + 4})) wanted.push_back(image);
+    }
+    for (const char* id : {"root/bug/target", "root/waterpot"})
+      wanted.push_back(dynamic_cast<Nimb::MemoryImage*>(zorel::lumora::skin()->image(id)));
+    load_kind(day.farm.get(), "bat");
+    const std::set<Nimb::MemoryImage*> bat = pictures_of(game, "bat", {kSets, kSets + 4});
+    const std::vector<Nimb::MemoryImage*> unneeded(bat.begin(), bat.end());
+    ASSERT_GE(wanted.size(), kinds.size() * 5 + 2);
+    for (Nimb::MemoryImage* image : wanted) ASSERT_NE(image, nullptr);
+    ASSERT_FALSE(unneeded.empty());
+    ASSERT_FALSE(game.get_bug_animations("stoled_p_strawberry_1").has_kind("cricket"));
+    int decodes = 0, unneeded_decodes = 0;
+    give_sources(wanted, &decodes);
+    give_sources(unneeded, &unneeded_decodes);
+
+    release(wanted);
+    release(unneeded);
+    gv::FarmDayControls::attach(*day.farm, &day.root);
+    const std::set<Nimb::MemoryImage*> carrying = pictures_of(game, "cricket", {"stoled_p_strawberry_1"});
+    EXPECT_EQ(carrying.size(), 5u) << "the thief's carrying set is loaded as the day starts";
+    for (Nimb::MemoryImage* image : carrying) EXPECT_TRUE(display.ready(image)) << image->mFilePath;
+    EXPECT_EQ(decodes, static_cast<int>(wanted.size())) << "made again as the day starts";
+    decodes = 0;
+    display.draw(wanted);
+    EXPECT_EQ(decodes, 0);
+    for (Nimb::MemoryImage* image : unneeded) {
+      EXPECT_EQ(image->mBits, nullptr);
+      EXPECT_EQ(image->mNativeAlphaData, nullptr);
+      EXPECT_EQ(image->mTextureData, nullptr);
+    }
+    display.draw(unneeded);
+    EXPECT_EQ(unneeded_decodes, static_cast<int>(unneeded.size()));
   }
 }
 
-TEST(DayPicturesReady, TheWavesPicturesDrawWithoutDecodingAndAnUnneededPestGivesItsPixelsBack) {
-  hudfarm::FarmDay day;
-  gv::Game& game = *day.farm->game();
-  const std::set<std::string> kinds = day.farm->bug_arriver().bug_kinds();
-  ASSERT_FALSE(kinds.empty());
-  ASSERT_EQ(kinds.count("bat"), 0u) << "the unneeded kind must be one no wave of this farm brings";
-  std::vector<Nimb::MemoryImage*> wanted;
-  for (const std::string& kind : kinds) {
-    load_kind(day.farm.get(), kind);
-    for (Nimb::MemoryImage* image : pictures_of(game, kind)) wanted.push_back(image);
-  }
-  for (const char* id : {"root/bug/target", "root/waterpot"})
-    wanted.push_back(dynamic_cast<Nimb::MemoryImage*>(zorel::lumora::skin()->image(id)));
-  load_kind(day.farm.get(), "bat");
-  const std::set<Nimb::MemoryImage*> bat = pictures_of(game, "bat");
-  const std::vector<Nimb::MemoryImage*> unneeded(bat.begin(), bat.end());
-  ASSERT_GE(wanted.size(), kinds.size() * 5 + 2);
-  for (Nimb::MemoryImage* image : wanted) ASSERT_NE(image, nullptr);
-  ASSERT_FALSE(unneeded.empty());
-  int decodes = 0, unneeded_decodes = 0;
-  give_sources(wanted, &decodes);
-  give_sources(unneeded, &unneeded_decodes);
+// The cursors of a click on the field (the weapon's for an attack) draw without decoding once
+// made ready; the shop's and the town's still give their pixels back.
+TEST(DayPicturesReady, TheDaysCursorsDrawWithoutDecodingAndTheShopsGiveTheirPixelsBack) {
+  for (const DisplayCase& c : kDisplays) {
+    SCOPED_TRACE(c.name);
+    Display display(c.three_d);
+    hudfarm::FarmDay day;
+    gv::CursorManager cursors;
+    cursors.set_weapon_cursor("attack_rake");
+    cursors.enable(true);
+    auto cursor = [](const std::string& name) {
+      return dynamic_cast<Nimb::MemoryImage*>(
+          gv::ResourceManager::instance().get_image("cursor", "data/cursors/" + name));
+    };
+    std::vector<Nimb::MemoryImage*> wanted, unneeded;
+    for (const char* name :
+         {"normal", "gather_product", "select", "select_helper", "pour", "attack_rake", "helper_pour"})
+      wanted.push_back(cursor(name));
+    for (const char* name : {"buy", "sell", "talk", "attack"}) unneeded.push_back(cursor(name));
+    for (Nimb::MemoryImage* image : wanted) ASSERT_NE(image, nullptr);
+    for (Nimb::MemoryImage* image : unneeded) ASSERT_NE(image, nullptr);
+    int decodes = 0, unneeded_decodes = 0;
+    give_sources(wanted, &decodes);
+    give_sources(unneeded, &unneeded_decodes);
 
-  gv::FarmDayControls::attach(*day.farm, &day.root);
-  release(wanted);
-  release(unneeded);
-  draw(wanted);
-  EXPECT_EQ(decodes, 0);
-  for (Nimb::MemoryImage* image : unneeded) {
-    EXPECT_EQ(image->mBits, nullptr);
-    EXPECT_EQ(image->mNativeAlphaData, nullptr);
+    release(wanted);
+    release(unneeded);
+    cursors.make_day_cursors_ready();
+    EXPECT_EQ(decodes, static_cast<int>(wanted.size())) << "made again as the day starts";
+    decodes = 0;
+    display.draw(wanted);
+    EXPECT_EQ(decodes, 0);
+    display.draw(unneeded);
+    EXPECT_EQ(unneeded_decodes, static_cast<int>(unneeded.size()));
+    cursors.enable(false);
   }
-  draw(unneeded);
-  EXPECT_EQ(unneeded_decodes, static_cast<int>(unneeded.size()));
 }
 
 }  // namespace

@@ -124,6 +124,8 @@ class Farm final : public FarmPlace {
   std::set<std::string>& known_products() { return known_products_; }
   std::map<std::string, std::shared_ptr<Obstacle>>& named_obstacles() { return named_obstacles_; }
   const std::vector<PrizeEntry>& prizes() const { return prizes_; }
+  // Every prize the entries name, in their order (a name may come more than once).
+  std::vector<std::string> prize_names() const;
   const std::vector<std::string>& prize_candidates() const { return prize_candidates_; }
   int last_prize_node() const { return last_prize_node_; }
   bool prize_dropped() const { return prize_dropped_; }

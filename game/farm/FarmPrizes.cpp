@@ -42,6 +42,16 @@ void Farm::load_prizes(int count) {
   }
 }
 
+std::vector<std::string> Farm::prize_names() const {
+  std::vector<std::string> names;
+  for (const PrizeEntry& entry : prizes_) {
+    std::vector<std::string> pieces;
+    split_list(pieces, entry.prizes.c_str());
+    names.insert(names.end(), pieces.begin(), pieces.end());
+  }
+  return names;
+}
+
 std::string Farm::draw_prize(float k, bool all) {
   float total = 0.0f;
   for (const PrizeEntry& entry : prizes_) total += entry.prizes.empty() ? entry.prize_k : k * entry.prize_k;
@@ -59,12 +69,7 @@ std::string Farm::draw_prize(float k, bool all) {
     c += weight;
   }
   if (all) {
-    prize_candidates_.clear();
-    for (const PrizeEntry& entry : prizes_) {
-      std::vector<std::string> pieces;
-      split_list(pieces, entry.prizes.c_str());
-      prize_candidates_.insert(prize_candidates_.end(), pieces.begin(), pieces.end());
-    }
+    prize_candidates_ = prize_names();
   } else if (!chosen) {
     return std::string();
   }

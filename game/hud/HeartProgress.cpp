@@ -6,6 +6,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 #include "game/app/GameResourceManager.h"
+#include "game/app/ImageHelpers.h"
 #include "game/hud/PixelRounding.h"
 
 namespace zorel {
@@ -23,6 +24,12 @@ HeartProgress::HeartProgress(const std::string& path) : holder_(path, true) {
   holder_.get_value("image", "",
                     properties::make_property_value_updater<const std::string&>(
                         [this](const std::string& name) { set_image_(name); }));
+}
+
+void make_day_hearts_ready_to_draw() {
+  for (const char* row :
+       {kAttackBugHearts, kAttackStrongBugHearts, kAttackPlantHearts, kPlantHungerHearts, kHelperHungerHearts})
+    make_ready_to_draw(HeartProgress(row).image());
 }
 
 void HeartProgress::set_image_(const std::string& name) { image_ = ResourceManager::instance().get_image("common", name); }

@@ -16,6 +16,18 @@ class Image;
 namespace zorel {
 namespace green_vale {
 
+// The rows a farm day shows, by property node: over a pest under attack (a weak or a strong
+// one), a plant under attack, a thirsty plant and the hungry helper.
+constexpr const char* kAttackBugHearts = "root/progresses/attack_bug";
+constexpr const char* kAttackStrongBugHearts = "root/progresses/attack_bug_strong";
+constexpr const char* kAttackPlantHearts = "root/progresses/attack_vegetation";
+constexpr const char* kPlantHungerHearts = "root/progresses/vegetation_hunger";
+constexpr const char* kHelperHungerHearts = "root/progresses/helper_hunger";
+
+// Makes ready to draw (make_ready_to_draw) the heart picture of each of these rows, loading it:
+// the day's first row would otherwise read it from its file inside a frame.
+void make_day_hearts_ready_to_draw();
+
 class HeartProgress {
  public:
   explicit HeartProgress(const std::string& path);
@@ -29,6 +41,7 @@ class HeartProgress {
   // Clamped to 0..1; below 1 the hearts are blended onto the target.
   void set_alpha(float alpha);
   float alpha() const { return alpha_; }
+  Nimb::Image* image() const { return image_; }
   void draw(Nimb::Graphics* g);
 
  private:

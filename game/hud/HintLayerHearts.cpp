@@ -187,7 +187,7 @@ void HintLayer::Impl::on_bug_hit(Bug* bug, float damage) {
     hit.life = bug->life();
     hit.life_before = bug->life() + damage;
     hit.max_life = bug->max_life();
-    hit.heart = std::make_shared<HeartProgress>(strong ? "root/progresses/attack_bug_strong" : "root/progresses/attack_bug");
+    hit.heart = std::make_shared<HeartProgress>(strong ? kAttackStrongBugHearts : kAttackBugHearts);
     hit.heart->set_total(hit.max_life);
     hit.heart->set_value(hit.life);
     bug_hits_[bug] = hit;
@@ -217,7 +217,7 @@ void HintLayer::Impl::on_vegetation_hit(Vegetation* plant, float damage) {
     hit.life = plant->life_left();
     hit.life_before = plant->life_left() + damage;
     hit.max_life = plant->life();
-    hit.heart = std::make_shared<HeartProgress>("root/progresses/attack_vegetation");
+    hit.heart = std::make_shared<HeartProgress>(kAttackPlantHearts);
     hit.heart->set_total(hit.max_life);
     hit.heart->set_value(hit.life);
     hit.heart->set_position(at);
@@ -241,7 +241,7 @@ void HintLayer::Impl::show_vegetation_hunger(Vegetation* plant) {
   PlantHunger& hunger = plant_hungers_[plant];
   if (!hunger.heart) {
     hunger.plant = watched;
-    hunger.heart = std::make_shared<HeartProgress>("root/progresses/vegetation_hunger");
+    hunger.heart = std::make_shared<HeartProgress>(kPlantHungerHearts);
   }
   hunger.x = at.x();
   hunger.y = at.y();
@@ -266,7 +266,7 @@ void HintLayer::Impl::show_helper_hunger(Helper* helper) {
   HelperHunger& hunger = helper_hungers_[helper];
   if (!hunger.heart) {
     hunger.helper = current;
-    hunger.heart = std::make_shared<HeartProgress>("root/progresses/helper_hunger");
+    hunger.heart = std::make_shared<HeartProgress>(kHelperHungerHearts);
   }
   hunger.x = at.x();
   hunger.y = at.y();

@@ -88,5 +88,13 @@ void DroppedItem::read(io::IStream& in) {
   load(name);
 }
 
+void make_prizes_ready_to_draw(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    DroppedItem prize;
+    prize.load(name);
+    make_ready_to_draw(prize.image());
+  }
+}
+
 }  // namespace green_vale
 }  // namespace zorel

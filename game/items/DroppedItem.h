@@ -4,6 +4,7 @@
 // stand for. It is an item and, second, a field object.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/math/Point2.h"
 #include "game/items/InventoryItem.h"
@@ -56,6 +57,7 @@ class DroppedItem : public InventoryItem, public VisualObject {
   int value() const { return value_; }
   int amount() const { return value_; }
   const std::string& image_name() const { return image_name_; }
+  Nimb::Image* image() const { return image_; }
   void set_on_top(bool on_top) { on_top_ = on_top; }
   void set(bool on_top) { set_on_top(on_top); }
   // A click closer than this to the position reaches the prize.
@@ -75,6 +77,10 @@ class DroppedItem : public InventoryItem, public VisualObject {
   std::shared_ptr<lumora::LumoraPropertyHolder> folder_holder_;
   std::shared_ptr<lumora::LumoraPropertyHolder> holder_;
 };
+
+// Makes ready to draw (make_ready_to_draw) the pictures of these prizes, loading them: a prize
+// a pest leaves would otherwise read its picture from its file inside a frame.
+void make_prizes_ready_to_draw(const std::vector<std::string>& names);
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -1,7 +1,8 @@
 // A farm day's controls, as they are made, make ready the pictures the day can draw whenever a
 // wave brings them: every loaded turn of the pests of the farm's waves, the pest's target mark,
-// the thirsty plant's pot, and the village's thieves with the sets of them carrying their
-// product (loaded then if need be); the cursors of a click on the field are made ready too. A
+// the thirsty plant's pot, the prizes of the farm's prize set, the heart rows, and the
+// village's thieves with the sets of them carrying their product (loaded then if need be); the
+// cursors of a click on the field are made ready too. A
 // screen change before the day gives back the pixels of pictures not drawn yet, which their
 // file makes again as the day starts; drawing one of the day's pictures afterwards, in software
 // or in 3-D, must not make them again, while a pest no wave brings still gives its pixels back.
@@ -85,6 +86,11 @@ std::set<Nimb::MemoryImage*> pictures_of(gv::Game& game, const std::string& kind
   return found;
 }
 
+// A picture of the image cache's group shared by the field's objects.
+Nimb::MemoryImage* common_picture(const std::string& file) {
+  return dynamic_cast<Nimb::MemoryImage*>(gv::ResourceManager::instance().get_image("common", file));
+}
+
 // Each picture's file makes its pixels again, counted.
 void give_sources(const std::vector<Nimb::MemoryImage*>& images, int* decodes) {
   for (Nimb::MemoryImage* image : images) {
@@ -109,8 +115,9 @@ struct DisplayCase {
 };
 const DisplayCase kDisplays[] = {{"software", false}, {"3-D", true}};
 
-// On location_2's day: its waves' pests, the mark, the pot and its thief (a cricket carrying
-// strawberries, whose carrying set nothing loaded before the day).
+// On location_1's farm with location_2's waves: their pests, the mark, the pot, the prizes, the
+// hearts and location_2's thief (a cricket carrying strawberries, whose carrying set nothing
+// loaded before the day).
 TEST(DayPicturesReady, TheDaysPicturesDrawWithoutDecodingAndAnUnneededPestGivesItsPixelsBack) {
   for (const DisplayCase& c : kDisplays) {
     SCOPED_TRACE(c.name);
@@ -129,10 +136,15 @@ TEST(DayPicturesReady, TheDaysPicturesDrawWithoutDecodingAndAnUnneededPestGivesI
     }
     for (const char* id : {"root/bug/target", "root/waterpot"})
       wanted.push_back(dynamic_cast<Nimb::MemoryImage*>(zorel::lumora::skin()->image(id)));
+    // location_1's prizes (its farm's prize set) and the hearts over a pest or a plant.
+    for (const char* file :
+         {"data/prize_items/gold_coin", "data/prize_items/water_drop", "data/prize_items/exp_star", "data/hud/heart"})
+      wanted.push_back(common_picture(file));
     load_kind(day.farm.get(), "bat");
     const std::set<Nimb::MemoryImage*> bat = pictures_of(game, "bat", {kSets, kSets + 4});
-    const std::vector<Nimb::MemoryImage*> unneeded(bat.begin(), bat.end());
-    ASSERT_GE(wanted.size(), kinds.size() * 5 + 2);
+    std::vector<Nimb::MemoryImage*> unneeded(bat.begin(), bat.end());
+    unneeded.push_back(common_picture("data/prize_items/gold_bag"));  // another village's prize
+    ASSERT_GE(wanted.size(), kinds.size() * 5 + 6);
     for (Nimb::MemoryImage* image : wanted) ASSERT_NE(image, nullptr);
     ASSERT_FALSE(unneeded.empty());
     ASSERT_FALSE(game.get_bug_animations("stoled_p_strawberry_1").has_kind("cricket"));

@@ -303,6 +303,14 @@ std::set<std::string> BugArriver::bug_kinds_of_key() const {
     for (const BugGroup& group : wave.groups)
       for (const std::string& entry : group.bugs) kinds.insert(bug_kind_of_entry(entry));
   }
+  // A pest turns into its "reincorn" kind during the day: that kind comes too.
+  std::vector<std::string> unfollowed(kinds.begin(), kinds.end());
+  while (!unfollowed.empty()) {
+    const std::string kind = unfollowed.back();
+    unfollowed.pop_back();
+    const std::string next = lumora::LumoraPropertyHolder("root/bugs/" + kind, true).get_value("reincorn", "");
+    if (!next.empty() && kinds.insert(next).second) unfollowed.push_back(next);
+  }
   return kinds;
 }
 

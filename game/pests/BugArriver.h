@@ -97,7 +97,7 @@ class BugArriver : public GameEventsListener {
   void on_update(float dt) override;
   void on_product_appear(Vegetation* plant, InventoryItem* product) override;
 
-  // The kinds the waves of the current key can bring.
+  // The kinds the waves of the current key can bring, with the kinds those turn into.
   std::set<std::string> bug_kinds_of_key() const;
   std::set<std::string> bug_kinds() const { return bug_kinds_of_key(); }
 

@@ -98,6 +98,23 @@ TEST(BugArriver, KeysChooseTheWavesAndAnUnknownKeyIsCleared) {
   EXPECT_TRUE(keyed.farm->bug_arriver().group_queue().empty());
 }
 
+// The kinds a day can bring: each wave entry's kind once, and the kind a pest turns into.
+TEST(BugArriver, TheKindsOfTheWavesIncludeTheKindsTheyTurnInto) {
+  const struct {
+    std::vector<std::string> groups;
+    std::set<std::string> kinds;
+  } cases[] = {
+      {{"snail/1"}, {"snail"}},
+      {{"slug/1"}, {"slug", "moth"}},
+      {{"snail;slug/1", "moth;slug/2"}, {"snail", "slug", "moth"}},
+      {{"hardcore-slug!/1"}, {"slug", "moth"}},
+  };
+  for (const auto& c : cases) {
+    PestWorld world("arrive_kinds", ridges_at({"400; 300"}), arriver(1, {c.groups}));
+    EXPECT_EQ(world.farm->bug_arriver().bug_kinds(), c.kinds) << c.groups.front();
+  }
+}
+
 TEST(BugArriver, ChangingTheKeyDropsTheRestOfTheWave) {
   PestWorld world("arrive_key_change", ridges_at({"400; 300"}), arriver(1, {{"/5", "snail/1"}}));
   gv::BugArriver& a = world.farm->bug_arriver();

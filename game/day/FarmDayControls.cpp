@@ -9,6 +9,7 @@
 #include "game/hud/FieldControl.h"
 #include "game/hud/HeartProgress.h"
 #include "game/hud/ItemStatControl.h"
+#include "game/hud/StorageFullSignControl.h"
 #include "game/hud/WhetherTimeControl.h"
 #include "game/items/DroppedItem.h"
 #include "game/pests/BugAnimationSet.h"
@@ -44,8 +45,8 @@ void FarmDayControls::show_vegetation_hunger(Vegetation* plant) { field_->show_v
 void FarmDayControls::start_day() {
   // What the day can draw whenever its waves bring it, made ready before play: the pests of
   // the waves (those still loading are made ready by their loading), the village's thieves,
-  // a thirsty plant's pot, the prizes a pest may leave, the heart rows and the cursors of a
-  // click on the field.
+  // a thirsty plant's pot, the prizes a pest may leave, the heart rows, the signs of an empty
+  // well or full crates and the cursors of a click on the field.
   if (Game* game = farm_.game()) {
     make_kinds_ready_to_draw(*game, farm_.bug_arriver().bug_kinds());
     make_thieves_ready_to_draw(*game, farm_.bug_arriver().thief_templates());
@@ -53,6 +54,7 @@ void FarmDayControls::start_day() {
   if (lumora::Skin* skin = lumora::skin()) make_ready_to_draw(skin->image("root/waterpot"));
   make_prizes_ready_to_draw(farm_.prize_names());
   make_day_hearts_ready_to_draw();
+  make_signs_ready_to_draw(farm_.location());
   if (auto* app = dynamic_cast<App*>(Nimb::gApplication)) app->get_cursor_drawer().make_day_cursors_ready();
   dial_->set_day_length(farm_.day_length());
   dial_->set_time(farm_.day_time_left());

@@ -165,7 +165,7 @@ void GameScreen::update_no_water_sign_() {
     no_water_listener_.reset();
     no_water_sign_.reset();
   } else if (none) {
-    no_water_sign_ = std::make_unique<StorageFullSignControl>(game_->get_current_location().name, "no_water_sign");
+    no_water_sign_ = std::make_unique<StorageFullSignControl>(game_->get_current_location().name, kNoWaterSign);
     control()->add_child(no_water_sign_.get());
     no_water_listener_ = std::make_shared<NoWaterListener>(no_water_sign_.get());
     game_->get_event_listeners().add_listener(no_water_listener_.get());
@@ -187,7 +187,7 @@ void GameScreen::update_storage_full_sign_() {
     storage_full_sign_.reset();
   } else if (full) {
     storage_full_sign_ =
-        std::make_unique<StorageFullSignControl>(game_->get_current_location().name, "storage_full_sign");
+        std::make_unique<StorageFullSignControl>(game_->get_current_location().name, kStorageFullSign);
     control()->add_child(storage_full_sign_.get());
     no_room_listener_ = std::make_shared<NoRoomListener>(storage_full_sign_.get());
     game_->get_event_listeners().add_listener(no_room_listener_.get());

@@ -8,6 +8,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 #include "game/app/GameResourceManager.h"
+#include "game/app/ImageHelpers.h"
 
 namespace zorel {
 namespace green_vale {
@@ -24,6 +25,11 @@ StorageFullSignControl::StorageFullSignControl(const std::string& location, cons
 }
 
 StorageFullSignControl::~StorageFullSignControl() = default;
+
+void make_signs_ready_to_draw(const std::string& location) {
+  for (const char* sign : {kNoWaterSign, kStorageFullSign})
+    make_ready_to_draw(StorageFullSignControl(location, sign).image());
+}
 
 void StorageFullSignControl::set_image_(const std::string& name) {
   image_ = name.empty() ? nullptr : ResourceManager::shared_instance()->get_image("common", name);

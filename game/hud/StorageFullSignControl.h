@@ -17,6 +17,13 @@ class TextSpotProp;
 }  // namespace lumora
 namespace green_vale {
 
+constexpr const char* kNoWaterSign = "no_water_sign";
+constexpr const char* kStorageFullSign = "storage_full_sign";
+
+// Makes ready to draw (make_ready_to_draw) the pictures of the location's two signs, loading
+// them: the first sign of a day would otherwise read its picture from its file inside a frame.
+void make_signs_ready_to_draw(const std::string& location);
+
 class StorageFullSignControl : public lumora::Control {
  public:
   StorageFullSignControl(const std::string& location, const std::string& sign);

@@ -1,11 +1,11 @@
 // A farm day's controls, as they are made, make ready the pictures the day can draw whenever a
 // wave brings them: every loaded turn of the pests of the farm's waves, the pest's target mark,
-// the thirsty plant's pot, the prizes of the farm's prize set, the heart rows, and the
-// village's thieves with the sets of them carrying their product (loaded then if need be); the
-// cursors of a click on the field are made ready too. A
-// screen change before the day gives back the pixels of pictures not drawn yet, which their
-// file makes again as the day starts; drawing one of the day's pictures afterwards, in software
-// or in 3-D, must not make them again, while a pest no wave brings still gives its pixels back.
+// the thirsty plant's pot, the prizes of the farm's prize set, the heart rows, the farm's signs
+// and the village's thieves with the sets of them carrying their product (loaded then if need
+// be); the cursors of a click on the field are made ready too. A screen change before the day
+// gives back the pixels of pictures not drawn yet, which their file makes again as the day
+// starts; drawing one of the day's pictures afterwards, in software or in 3-D, must not make
+// them again, while a pest no wave brings still gives its pixels back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -136,15 +136,16 @@ TEST(DayPicturesReady, TheDaysPicturesDrawWithoutDecodingAndAnUnneededPestGivesI
     }
     for (const char* id : {"root/bug/target", "root/waterpot"})
       wanted.push_back(dynamic_cast<Nimb::MemoryImage*>(zorel::lumora::skin()->image(id)));
-    // location_1's prizes (its farm's prize set) and the hearts over a pest or a plant.
-    for (const char* file :
-         {"data/prize_items/gold_coin", "data/prize_items/water_drop", "data/prize_items/exp_star", "data/hud/heart"})
+    // location_1's prizes (its farm's prize set), the hearts over a pest or a plant, and its
+    // signs of an empty well and of full crates.
+    for (const char* file : {"data/prize_items/gold_coin", "data/prize_items/water_drop", "data/prize_items/exp_star",
+                             "data/hud/heart", "data/game/signs/no_water", "data/game/signs/storage_full"})
       wanted.push_back(common_picture(file));
     load_kind(day.farm.get(), "bat");
     const std::set<Nimb::MemoryImage*> bat = pictures_of(game, "bat", {kSets, kSets + 4});
     std::vector<Nimb::MemoryImage*> unneeded(bat.begin(), bat.end());
     unneeded.push_back(common_picture("data/prize_items/gold_bag"));  // another village's prize
-    ASSERT_GE(wanted.size(), kinds.size() * 5 + 6);
+    ASSERT_GE(wanted.size(), kinds.size() * 5 + 8);
     for (Nimb::MemoryImage* image : wanted) ASSERT_NE(image, nullptr);
     ASSERT_FALSE(unneeded.empty());
     ASSERT_FALSE(game.get_bug_animations("stoled_p_strawberry_1").has_kind("cricket"));

@@ -44,12 +44,13 @@ void FarmDayControls::show_vegetation_hunger(Vegetation* plant) { field_->show_v
 
 void FarmDayControls::start_day() {
   // What the day can draw whenever its waves bring it, made ready before play: the pests of
-  // the waves (those still loading are made ready by their loading), the village's thieves,
-  // a thirsty plant's pot, the prizes a pest may leave, the heart rows, the signs of an empty
+  // the waves (those still loading are made ready by their loading) and their auras, the
+  // village's thieves, a thirsty plant's pot, the prizes a pest may leave, the heart rows, the signs of an empty
   // well or full crates and the cursors of a click on the field.
   if (Game* game = farm_.game()) {
     make_kinds_ready_to_draw(*game, farm_.bug_arriver().bug_kinds());
     make_thieves_ready_to_draw(*game, farm_.bug_arriver().thief_templates());
+    make_auras_ready_to_draw(farm_.bug_arriver().bug_levels_of_key());
   }
   if (lumora::Skin* skin = lumora::skin()) make_ready_to_draw(skin->image("root/waterpot"));
   make_prizes_ready_to_draw(farm_.prize_names());

@@ -8,6 +8,7 @@
 #include "game/app/GameResourceManager.h"
 #include "game/app/ImageHelpers.h"
 #include "game/pests/BugArriver.h"
+#include "game/pests/BugModifiers.h"
 #include "game/pests/Directions.h"
 #include "game/pests/FarmPlace.h"
 #include "game/state/Game.h"
@@ -90,6 +91,18 @@ void make_thieves_ready_to_draw(Game& game, const std::vector<BugThiefTemplate>&
     for (const std::string& set_name : {std::string("move"), std::string("stand"), std::string("eat"),
                                         std::string("hit"), "stoled_" + thief.product_name})
       for (Nimb::Image* picture : game.get_bug_animations(set_name).images(kind, folder)) make_ready_to_draw(picture);
+  }
+}
+
+void make_auras_ready_to_draw(const std::set<int>& levels) {
+  for (int level : levels) {
+    BugModifiers modifiers;
+    modifiers.level = level;
+    Nimb::Image* aura = nullptr;
+    modifiers.make_aura([&aura](const std::string& group, const std::string& name) {
+      return aura = ResourceManager::instance().get_image(group, name);
+    });
+    make_ready_to_draw(aura);
   }
 }
 

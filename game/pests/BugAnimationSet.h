@@ -74,5 +74,9 @@ void make_kinds_ready_to_draw(Game& game, const std::set<std::string>& kinds);
 // whenever its product grows, and its pictures would otherwise be read from their files then.
 void make_thieves_ready_to_draw(Game& game, const std::vector<BugThiefTemplate>& thieves);
 
+// Loads and makes ready to draw the aura pictures of these strength levels: a levelled pest
+// would otherwise read its aura from its file inside a frame as it comes.
+void make_auras_ready_to_draw(const std::set<int>& levels);
+
 }  // namespace green_vale
 }  // namespace zorel

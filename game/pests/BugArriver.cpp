@@ -314,6 +314,17 @@ std::set<std::string> BugArriver::bug_kinds_of_key() const {
   return kinds;
 }
 
+std::set<int> BugArriver::bug_levels_of_key() const {
+  std::set<int> levels;
+  for (const BugWave& wave : waves_) {
+    if (wave.key != key_) continue;
+    for (const BugGroup& group : wave.groups)
+      for (const std::string& entry : group.bugs)
+        if (const int level = parse_bug_entry(entry, false).modifiers.level) levels.insert(level);
+  }
+  return levels;
+}
+
 int BugArriver::front_delay_left() const {
   return queue_.size() >= 2 ? truncated_int(queue_.front().delay) : 0;
 }

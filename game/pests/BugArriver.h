@@ -100,6 +100,9 @@ class BugArriver : public GameEventsListener {
   // The kinds the waves of the current key can bring, with the kinds those turn into.
   std::set<std::string> bug_kinds_of_key() const;
   std::set<std::string> bug_kinds() const { return bug_kinds_of_key(); }
+  // The strength levels ("@" decorations) of the entries of the current key's waves; plain
+  // entries add none.
+  std::set<int> bug_levels_of_key() const;
 
   // A pest of the entry at a free arrive position, or none.
   std::shared_ptr<Bug> spawn_at_free_position(const std::string& entry);

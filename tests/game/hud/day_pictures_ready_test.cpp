@@ -136,16 +136,18 @@ TEST(DayPicturesReady, TheDaysPicturesDrawWithoutDecodingAndAnUnneededPestGivesI
     }
     for (const char* id : {"root/bug/target", "root/waterpot"})
       wanted.push_back(dynamic_cast<Nimb::MemoryImage*>(zorel::lumora::skin()->image(id)));
-    // location_1's prizes (its farm's prize set), the hearts over a pest or a plant, and its
-    // signs of an empty well and of full crates.
+    // location_1's prizes (its farm's prize set), the hearts over a pest or a plant, its signs
+    // of an empty well and of full crates, and the auras of location_2's pests of levels 1, 2.
     for (const char* file : {"data/prize_items/gold_coin", "data/prize_items/water_drop", "data/prize_items/exp_star",
-                             "data/hud/heart", "data/game/signs/no_water", "data/game/signs/storage_full"})
+                             "data/hud/heart", "data/game/signs/no_water", "data/game/signs/storage_full",
+                             "data/game/auras/aura_1", "data/game/auras/aura_2"})
       wanted.push_back(common_picture(file));
     load_kind(day.farm.get(), "bat");
     const std::set<Nimb::MemoryImage*> bat = pictures_of(game, "bat", {kSets, kSets + 4});
     std::vector<Nimb::MemoryImage*> unneeded(bat.begin(), bat.end());
     unneeded.push_back(common_picture("data/prize_items/gold_bag"));  // another village's prize
-    ASSERT_GE(wanted.size(), kinds.size() * 5 + 8);
+    unneeded.push_back(common_picture("data/game/auras/aura_3"));     // a level of other waves
+    ASSERT_GE(wanted.size(), kinds.size() * 5 + 10);
     for (Nimb::MemoryImage* image : wanted) ASSERT_NE(image, nullptr);
     ASSERT_FALSE(unneeded.empty());
     ASSERT_FALSE(game.get_bug_animations("stoled_p_strawberry_1").has_kind("cricket"));

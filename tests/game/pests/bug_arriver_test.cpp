@@ -115,6 +115,22 @@ TEST(BugArriver, TheKindsOfTheWavesIncludeTheKindsTheyTurnInto) {
   }
 }
 
+// The strength levels a day can bring: each "@" level of an entry once; plain entries none.
+TEST(BugArriver, TheLevelsOfTheWavesAreTheirEntriesLevels) {
+  const struct {
+    std::vector<std::string> groups;
+    std::set<int> levels;
+  } cases[] = {
+      {{"snail/1"}, {}},
+      {{"snail@1*1.5$2;snail/1"}, {1}},
+      {{"snail@1*1.5$2;slug@2#1.3/1", "hardcore-snail@1*1.5;snail@3/2"}, {1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    PestWorld world("arrive_levels", ridges_at({"400; 300"}), arriver(1, {c.groups}));
+    EXPECT_EQ(world.farm->bug_arriver().bug_levels_of_key(), c.levels) << c.groups.front();
+  }
+}
+
 TEST(BugArriver, ChangingTheKeyDropsTheRestOfTheWave) {
   PestWorld world("arrive_key_change", ridges_at({"400; 300"}), arriver(1, {{"/5", "snail/1"}}));
   gv::BugArriver& a = world.farm->bug_arriver();

@@ -44,8 +44,13 @@ void Graphics::ClipRect(int x, int y, int width, int height) {
 }
 
 void Graphics::ClearClipRect() {
-  mClipRect = Rect(0, 0, mDestImage->GetWidth(), mDestImage->GetHeight());
+  mClipRect = Rect(0, 0, mDestImage->GetWidth(), mDestImage->GetHeight()).Intersection(mClipLimit);
   Register();
+}
+
+void Graphics::LimitClipRect(int x, int y, int width, int height) {
+  ClipRect(x, y, width, height);
+  mClipLimit = mClipLimit.Intersection(Rect(TX(x), TY(y), width, height));
 }
 
 void Graphics::begin_draw() {

@@ -74,7 +74,11 @@ class Graphics : public GraphicsState {
   // Can only shrink the clip; x and y are moved by the translation first.
   void ClipRect(int x, int y, int width, int height);
   void ClipRect(const Rect& r) { ClipRect(r.x, r.y, r.width, r.height); }
+  // The whole destination, within the limit a pass set (LimitClipRect).
   void ClearClipRect();
+  // Shrinks the clip as ClipRect does, and also what ClearClipRect gives back: a pass drawing
+  // one part of the destination keeps every draw of its widgets inside that part.
+  void LimitClipRect(int x, int y, int width, int height);
 
   void begin_draw();
   void end_draw();

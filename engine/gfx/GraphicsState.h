@@ -25,6 +25,9 @@ class GraphicsState {
   float mScaleOrigY = 0;
   float mFogDensity = 0;
   Rect mClipRect;
+  // What ClearClipRect gives back, beside the destination's bounds: everywhere, unless a pass
+  // that draws only a part of the destination limited it there (Graphics::LimitClipRect).
+  Rect mClipLimit{-(1 << 29), -(1 << 29), 1 << 30, 1 << 30};
   Color mColor;
   Color mFogColor;
   Font* mFont = nullptr;
@@ -56,6 +59,7 @@ class GraphicsState {
     return mDestImage == o.mDestImage && mTexture1Image == o.mTexture1Image && mTransX == o.mTransX &&
            mTransY == o.mTransY && mScaleX == o.mScaleX && mScaleY == o.mScaleY && mScaleOrigX == o.mScaleOrigX &&
            mScaleOrigY == o.mScaleOrigY && mFogDensity == o.mFogDensity && mClipRect == o.mClipRect &&
+           mClipLimit == o.mClipLimit &&
            mColor == o.mColor && mFogColor == o.mFogColor && mFont == o.mFont && mDrawMode == o.mDrawMode &&
            mColorizeImages == o.mColorizeImages && mFastStretch == o.mFastStretch &&
            mWriteColoredString == o.mWriteColoredString && mLinearBlend == o.mLinearBlend &&

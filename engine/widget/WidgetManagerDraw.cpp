@@ -50,8 +50,10 @@ bool WidgetManager::DrawPart(ModalFlags flags, Graphics& g, bool is3D) {
   // what a whole frame would put there, where a clip of the drawing context would move the
   // edges of filtered pictures.
   const Rect onScreen(drawArea.x - mouseDestRect.x, drawArea.y - mouseDestRect.y, drawArea.width, drawArea.height);
+  // In software the part also limits a widget that clears its clip to reach past itself (a
+  // modal shade): the pixels outside the part stay as drawn.
   if (is3D) app->CutScreenDrawing(&onScreen);
-  else screen.ClipRect(drawArea.x, drawArea.y, drawArea.width, drawArea.height);
+  else screen.LimitClipRect(drawArea.x, drawArea.y, drawArea.width, drawArea.height);
   bool drewSomething = false;
   for (Widget* w : widgets) {
     if (w == baseModalWidget) flags.isOver = true;
@@ -98,7 +100,7 @@ void WidgetManager::FlushDeferredOverlayWidgets(int theMaxPriority) {
           overlay.Translate(-mouseDestRect.x, -mouseDestRect.y);
           // The 3-D screen is cut by its display (DrawScreen).
           const bool screen3D = Check3D(overlay.mDestImage);
-          if (!screen3D) overlay.ClipRect(drawArea.x, drawArea.y, drawArea.width, drawArea.height);
+          if (!screen3D) overlay.LimitClipRect(drawArea.x, drawArea.y, drawArea.width, drawArea.height);
           overlay.Translate(w->x, w->y);
           if (screen3D)
             overlay.SetLinearBlend(true);

@@ -27,6 +27,9 @@ const char* const kDefaultFont = "data/fonts/stat_control_fonts_1.txt";
 
 std::string path_of(const char* leaf) { return std::string(kSkinPath) + leaf; }
 
+// A name is kept as narrow text in the code page: a letter it lacks would be stored as "?".
+bool code_page_keeps(const std::wstring& text) { return to_wstring(narrow(text)) == text; }
+
 }  // namespace
 
 bool is_acceptable_user_name(const std::string& name, const std::set<std::string>& existing) {
@@ -49,6 +52,8 @@ NewUserScreen::NewUserScreen(lumora::ScreenSystem* system, GameSession* session,
   ok_button_.set_text(front_end_text("root/button/ok/@label"));
   cancel_button_.set_text(front_end_text("root/button/cancel/@label"));
   edit_box_.set_max_pixels(max_name_pixels);
+  // Typed or pasted, a letter the stored name could not hold does not go in.
+  edit_box_.set_validator(code_page_keeps);
   text_.spot()->set_text(front_end_text("root/headers/@enter_new_user_name"));
 
   using properties::make_property_value_updater;

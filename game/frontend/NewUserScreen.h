@@ -1,8 +1,9 @@
 #pragma once
 // The modal entry of a new profile's name. Ok (or Enter) creates the profile and logs it in
 // at once; it is possible only for a name with something other than blanks that no profile
-// has yet (byte for byte). The name is at most 180 pixels wide in the entry's font. Cancel or
-// Escape closes the dialog without creating anything.
+// has yet (byte for byte). The name is at most 180 pixels wide in the entry's font and holds
+// only letters of the code page it is stored in. Cancel or Escape closes the dialog without
+// creating anything.
 #include <set>
 #include <string>
 

@@ -237,7 +237,22 @@ void QuestDialogScreen::DialogPage::update(float seconds) {
   Nimb::Color color = text_->text_spot()->color();
   color.alpha = static_cast<int>(alpha_ * 255.0f);
   text_->set_color(color);
+  // The screen draws the talker itself, with no control of its own to mark: a new picture or
+  // fade marks its place, or only the text would change and the picture before would stay.
+  if (talker_ != marked_talker_ || alpha_ != marked_alpha_ || visible_ != marked_visible_) {
+    mark_talker_(marked_talker_);
+    mark_talker_(talker_);
+    marked_talker_ = talker_;
+    marked_alpha_ = alpha_;
+    marked_visible_ = visible_;
+  }
   if (child_) child_->update(seconds);
+}
+
+void QuestDialogScreen::DialogPage::mark_talker_(Nimb::Image* picture) {
+  if (picture == nullptr) return;
+  screen_.control()->mark_dirty(
+      Nimb::Rect(talker_position_.x(), talker_position_.y(), picture->GetWidth(), picture->GetHeight()));
 }
 
 void QuestDialogScreen::DialogPage::draw(Nimb::Graphics* g) {

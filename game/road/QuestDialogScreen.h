@@ -115,6 +115,8 @@ class QuestDialogScreen::DialogPage : public lumora::quests::QuestDialogEvents {
   void visit_(int index);
   void show_item_(const std::string& key, Nimb::Image* talker);
   void remove_buttons_();
+  // Marks where the picture stands for drawing again (nothing for none).
+  void mark_talker_(Nimb::Image* picture);
 
   QuestDialogScreen& screen_;
   const lumora::quests::QuestDialog& dialog_;
@@ -131,6 +133,10 @@ class QuestDialogScreen::DialogPage : public lumora::quests::QuestDialogEvents {
   std::string shown_key_;
   std::string pending_key_;
   Nimb::Image* pending_talker_ = nullptr;
+  // The talker as last marked for drawing: picture, fade and whether the page showed.
+  Nimb::Image* marked_talker_ = nullptr;
+  float marked_alpha_ = -1.0f;
+  bool marked_visible_ = false;
   std::vector<std::shared_ptr<lumora::StringButton>> buttons_;
   std::unique_ptr<lumora::ImagePushButton> next_;
   std::unique_ptr<lumora::ImagePushButton> prev_;

@@ -18,6 +18,7 @@ TEST(GraphicsState, EqualsItsCopyAndDiffersByAnyOneField) {
   const std::vector<std::pair<std::string, std::function<void(GraphicsState&)>>> changes = {
       {"translation", [](GraphicsState& s) { s.mTransX = 0.5f; }},
       {"clip", [](GraphicsState& s) { s.mClipRect.width += 1; }},
+      {"clip limit", [](GraphicsState& s) { s.mClipLimit.height -= 1; }},
       {"colour", [](GraphicsState& s) { s.mColor = Color(1, 2, 3, 4); }},
       {"draw mode", [](GraphicsState& s) { s.mDrawMode = 1; }},
       {"linear blend", [](GraphicsState& s) { s.mLinearBlend = false; }},

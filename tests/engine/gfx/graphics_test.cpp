@@ -101,6 +101,34 @@ TEST(Graphics, ClipRectAndClearClipRect) {
   EXPECT_EQ(f.g.mClipRect, Rect(0, 0, 100, 100));
 }
 
+// A pass limited to a part (translated, as a widget's context is): ClipRect still shrinks the
+// clip inside it, ClearClipRect gives back the part and not the whole destination, and a copy
+// or a popped state keeps the limit. A part reaching off the destination is cut to it.
+TEST(Graphics, LimitClipRectBoundsClearClipRect) {
+  Fixture f;
+  f.g.Translate(5, 5);
+  f.g.LimitClipRect(10, 20, 30, 40);  // 15..44 x 25..64
+  EXPECT_EQ(f.g.mClipRect, Rect(15, 25, 30, 40));
+  f.g.PushState();
+  f.g.ClipRect(0, 0, 20, 30);
+  EXPECT_EQ(f.g.mClipRect, Rect(15, 25, 10, 10));
+  f.g.ClearClipRect();
+  EXPECT_EQ(f.g.mClipRect, Rect(15, 25, 30, 40));
+  f.g.PopState();
+  Graphics copy(f.g);
+  copy.ClipRect(20, 30, 1, 1);
+  copy.ClearClipRect();
+  EXPECT_EQ(copy.mClipRect, Rect(15, 25, 30, 40));
+  copy.LimitClipRect(30, 50, 100, 100);  // 35..44 x 55..64 of the part is left
+  copy.ClearClipRect();
+  EXPECT_EQ(copy.mClipRect, Rect(35, 55, 10, 10));
+
+  Fixture edge;
+  edge.g.LimitClipRect(90, -10, 20, 20);
+  edge.g.ClearClipRect();
+  EXPECT_EQ(edge.g.mClipRect, Rect(90, 0, 10, 10));
+}
+
 TEST(Graphics, LinesAreTranslatedAndClipped) {
   Fixture f;
   f.g.Translate(2, 3);

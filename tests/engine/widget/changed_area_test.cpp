@@ -194,6 +194,33 @@ TEST(ChangedAreaTest, RemovingAWidgetRedrawsTheWholeAreaItLeft) {
   }
 }
 
+// A widget that clears its clip to reach past its own rectangle (a modal shade) covers the
+// whole screen image in a whole pass, and only the changed part in a pass for a part: the
+// pixels outside the part stay as they were, beyond the widget and inside it alike.
+TEST(ChangedAreaTest, AWidgetClearingItsClipStaysInsideTheChangedPart) {
+  struct Beyond : Paint {
+    Beyond() : Paint(kCyan) {}
+    void Draw(Graphics* g) override {
+      g->ClearClipRect();
+      g->SetColor(Color(0, 200, 200, 255));
+      g->FillRect(-x, -y, 800, 600);
+    }
+  };
+  Scene s;
+  Beyond shade;
+  shade.Resize(0, 0, 200, 100);
+  s.manager.AddWidget(&shade);
+  ASSERT_TRUE(s.manager.DrawScreen());
+  CheckPixels(s, {{0, 0, kCyan}, {20, 10, kCyan}, {300, 300, kCyan}, {799, 599, kCyan}}, "whole pass");
+  s.Sentinel();
+  s.button.MarkDirty();  // 20..49 x 10..29
+  ASSERT_TRUE(s.manager.DrawScreen());
+  CheckPixels(s, {{20, 10, kCyan}, {49, 29, kCyan}, {19, 10, kSentinel}, {50, 29, kSentinel}, {20, 9, kSentinel},
+                  {49, 30, kSentinel}, {0, 0, kSentinel}, {300, 300, kSentinel}},
+              "a part");
+  s.manager.RemoveWidget(&shade);
+}
+
 // What a screenshot draws is everything, whatever changed.
 TEST(ChangedAreaTest, AScreenshotDrawsEverything) {
   Scene s;

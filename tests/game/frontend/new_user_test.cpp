@@ -108,6 +108,34 @@ TEST_F(NewUser, TheNameIsCutAt180Pixels) {
   }
 }
 
+// The name is stored as narrow text in the code page (windows-1251), where a letter it lacks
+// would become "?": such a letter typed does not go in, the code page's own ones do, and the
+// name made is the one shown.
+TEST_F(NewUser, TheNameTakesOnlyLettersItsCodePageHolds) {
+  open();
+  struct Case {
+    std::wstring typed, kept;
+  };
+  const Case cases[] = {
+      {L"Zo\u00EB", L"Zo"},                                          // e with diaeresis: not held
+      {L"\u00C5\u00D6sa", L"sa"},                                    // A ring, O diaeresis: not held
+      {L"\u0416\u0435\u043D\u044F", L"\u0416\u0435\u043D\u044F"},  // Cyrillic: held
+      {L"\u20AC5 Ann-Marie?", L"\u20AC5 Ann-Marie?"},                  // the euro sign is held
+  };
+  for (const Case& c : cases) {
+    screen->edit_box().set_text(L"");
+    type(c.typed);
+    EXPECT_EQ(screen->edit_box().text(), c.kept) << zorel::narrow(c.kept);
+  }
+  screen->edit_box().set_text(L"");
+  type(L"Zo\u00EB\u0416");
+  settle();
+  click(screen->ok_button());
+  settle();
+  ASSERT_TRUE(session->has_user());
+  EXPECT_EQ(zorel::to_wstring(session->get_user()->get_name()), L"Zo\u0416");
+}
+
 // Names that a folder could not hold, or that would name another folder, are stored as they
 // are in the profile list; the profile itself lives in a numbered folder inside the profiles
 // folder, and nothing is made anywhere else.

@@ -5,6 +5,8 @@
 #include "core/lumora/gui/ImagePushButton.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/quests/Quest.h"
+#include "engine/gfx/Image.h"
+#include "engine/widget/WidgetManager.h"
 #include "game/road/QuestDialogScreen.h"
 #include "game/towns/Town.h"
 
@@ -166,6 +168,38 @@ TEST_F(Dialog, AfterTheScreenIsShownItemChangesFadeOutAndIn) {
     EXPECT_EQ(page.shown_text(), i < 2 ? L"Hello" : L"Our fields") << i;
   }
   EXPECT_FALSE(page.is_fading());
+}
+
+// The screen draws the talker's picture itself, with no control of its own: every step of a
+// change of item (fading out, the next item's picture, fading in) marks the picture's place
+// for drawing, or only the text would change and the picture shown before would stay on
+// screen. A still page marks nothing.
+TEST_F(Dialog, EveryStepOfAChangeOfItemMarksTheTalkersPlace) {
+  pictures.add("data/game/towns/quests/talkers/mayor", hudtest::solid(40, 60, 0xFF804020));
+  QuestDialogScreen& s = open("location_1", "q_a", "talk");
+  s.control()->set_visible(true);  // as its show effect leaves it once drawn
+  QuestDialogScreen::DialogPage& page = s.page();
+  ASSERT_NE(page.talker(), nullptr);
+  Nimb::WidgetManager& manager = *app.mWidgetManager;
+  // The skin's talker position, on a dialog that covers the screen from its corner.
+  const Nimb::Rect place(110, 150, page.talker()->GetWidth(), page.talker()->GetHeight());
+  auto marked = [&] {
+    for (const Nimb::Rect& part : manager.changedParts)
+      if (part.Intersection(place) == place) return true;
+    return false;
+  };
+  manager.changedParts.Clear();
+  page.update(0.1f);
+  EXPECT_FALSE(marked()) << "a still page";
+  page.on_next();
+  for (int step = 0; step < 6; ++step) {  // out in 3 steps, in again in 3
+    manager.changedParts.Clear();
+    page.update(0.1f);
+    EXPECT_TRUE(marked()) << step;
+  }
+  manager.changedParts.Clear();
+  page.update(0.1f);
+  EXPECT_FALSE(marked()) << "faded in";
 }
 
 TEST_F(Dialog, AOnePhraseTalkHidesTheArrowsAndOkEndsIt) {

@@ -3,6 +3,7 @@
 // parchment, the town's buttons and the comics page's button lie inside the window.
 #include "tests/game/towns/RoadDataKit.h"
 
+#include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "game/road/ComicsScreen.h"
 #include "game/road/QuestDialogScreen.h"
 #include "game/road/QuestHolderControls.h"
@@ -55,6 +56,13 @@ TEST_F(RoadLayoutData, TheMapTheTownTheTalkAndTheComicsPageStandWhereTheDataPuts
   auto* talk = dynamic_cast<QuestDialogScreen*>(top());
   ASSERT_NE(talk, nullptr);
   shot(*talk, "data_dialog");
+  // The talk's text keeps inside the parchment's inner frame, whose lines the roll's picture
+  // (640 x 420, centred) draws at its columns 43-44 and 595-596: 123 to 676 on the window.
+  zorel::lumora::LumoraPropertyHolder text("root/quest_dialog/text", zorel::lumora::lang_property_manager_id);
+  const math::Point2I at = text.get_position("position", math::Point2I(0, 0));
+  const math::Dimensions2I size = text.get_dimensions("dimensions", math::Dimensions2I(0, 0));
+  EXPECT_GT(at.x(), 124);
+  EXPECT_LT(at.x() + size.width(), 675);
 }
 
 }  // namespace

@@ -114,6 +114,25 @@ TEST_F(RoadWindowData, TheTownsFirstHintStandsAtItsPointWithItsTextInsideThePape
   EXPECT_GE(size.height() - inner.y() - content->dimensions().height(), 20);
 }
 
+// Hints that no object of the game anchors stand where their values put them, each balloon
+// wholly inside the window: one without a point of its own stood at the window's corner, 20
+// pixels of it off the left edge (the bouquet counter's, the well's and the power-ups').
+TEST_F(RoadWindowData, EveryHintWithoutAnAnchorStandsInsideTheWindow) {
+  for (const char* id : {"town_talker", "start_day", "new_ridge", "box", "barrel", "well", "owl", "altar", "neptun",
+                         "horn", "clock", "bouquets_1", "bouquets_2", "bouquets_3", "bouquets_4", "auto_fill_bouquet",
+                         "full_bouquet"}) {
+    TutorialScreen hint(&system(), game, id);
+    zorel::lumora::Tooltip* balloon = hint.balloon();
+    ASSERT_NE(balloon, nullptr) << id;
+    const math::Point2I at = balloon->position();
+    const math::Dimensions2I size = balloon->dimensions();
+    EXPECT_GE(at.x(), 0) << id;
+    EXPECT_GE(at.y(), 0) << id;
+    EXPECT_LE(at.x() + size.width(), 800) << id;
+    EXPECT_LE(at.y() + size.height(), 600) << id;
+  }
+}
+
 // The town shows the farm's statistics panel over its picture and its givers, and lets it go
 // when the player leaves for the map.
 TEST_F(RoadWindowData, TheTownShowsTheStatisticsPanelUntilThePlayerLeaves) {

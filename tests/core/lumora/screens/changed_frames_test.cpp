@@ -96,7 +96,18 @@ class CountedControlEffect : public ControlEffect {
   int done_ = 0;
 };
 
-class ChangedFramesTest : public ::testing::Test, public stepped_screens::SteppedScreens {};
+class ChangedFramesTest : public ::testing::Test, public stepped_screens::SteppedScreens {
+ protected:
+  // A modal dialog over a screen that covers the window, both drawn once: the dialog's shade
+  // of alpha 128 is up.
+  void show_dialog_over(PaintedScreen& below, PaintedScreen& dialog) {
+    below.control()->set_dimensions(Dimensions2I(800, 600));
+    system.push_screen(&below);
+    system.push_modal_screen(&dialog);
+    ASSERT_TRUE(step());
+    ASSERT_TRUE(dialog.overlay()->is_visible());
+  }
+};
 
 TEST_F(ChangedFramesTest, AStillScreenIsDrawnOnceAndThenNoMore) {
   PaintedScreen still(&system);
@@ -220,11 +231,7 @@ TEST_F(ChangedFramesTest, SelfTimedParticlesAskForTheirNextDrawingWhileShown) {
 // the blender's rounding, never the darker value of shades stacked on each other (50 for two).
 TEST_F(ChangedFramesTest, AShadeDrawnAgainDoesNotDarkenWhatLiesBehind) {
   PaintedScreen below(&system), dialog(&system);
-  below.control()->set_dimensions(Dimensions2I(800, 600));
-  system.push_screen(&below);
-  system.push_modal_screen(&dialog);
-  ASSERT_TRUE(step());
-  ASSERT_TRUE(dialog.overlay()->is_visible());
+  show_dialog_over(below, dialog);
   const uint32_t once = pixel(100, 50);
   EXPECT_NEAR(static_cast<int>(once & 0xFF), 100, 1);
   for (int i = 0; i < 5; ++i) {
@@ -232,6 +239,28 @@ TEST_F(ChangedFramesTest, AShadeDrawnAgainDoesNotDarkenWhatLiesBehind) {
     ASSERT_TRUE(step());
   }
   EXPECT_EQ(pixel(100, 50), once);
+}
+
+// A small change on a modal dialog (a pointer's box, a caret) draws that part again, shade
+// included, and leaves every pixel outside it as it was: the shade, which reaches past its own
+// control, is still kept to the part. Grey 200 under one shade of alpha 128 is 99 or 100; a
+// second shade over the pixels outside would make them 49 or 50.
+TEST_F(ChangedFramesTest, AChangedPartUnderAShadeLeavesTheRestAsItWas) {
+  PaintedScreen below(&system), dialog(&system);
+  show_dialog_over(below, dialog);
+  // The screen below paints 0..199 x 0..99; the dialog stands in the middle of the screen.
+  const uint32_t shaded = pixel(10, 10);
+  EXPECT_NEAR(static_cast<int>(shaded & 0xFF), 100, 1);
+  // A part of 32 x 32 at 100,40, as a pointer leaves it.
+  manager.AddChangedArea(Nimb::Rect(100, 40, 32, 32));
+  ASSERT_TRUE(step());
+  struct Probe {
+    int x, y;
+  };
+  // Inside the part (its corners) and one pixel past each of its edges.
+  for (const Probe& p : {Probe{100, 40}, Probe{131, 71}, Probe{99, 40}, Probe{132, 71}, Probe{100, 39},
+                         Probe{131, 72}, Probe{0, 0}, Probe{199, 99}})
+    EXPECT_EQ(pixel(p.x, p.y), shaded) << p.x << "," << p.y;
 }
 
 // A text whose colour steps (a fade) is drawn on each change and not for the same colour again.

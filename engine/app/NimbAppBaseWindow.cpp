@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/app/NimbAppBase.h"
+#include "engine/app/WindowPlacement.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/swrender/DDInterface.h"
 #include "engine/widget/WidgetManager.h"
@@ -76,9 +77,8 @@ void NimbAppBase::MakeWindow() {
     int x = 64, y = 64;
     if (mPreferredX != -1) x = mPreferredX, y = mPreferredY;
     if (work.w > 0 && work.h > 0) {
-      // Stay 4 pixels inside the work area on every side.
-      x = std::max(std::min(x, work.x + work.w - mWidth - 4), work.x + 4);
-      y = std::max(std::min(y, work.y + work.h - mHeight - 4), work.y + 4);
+      x = PlaceOnWorkArea(x, mWidth, work.x, work.w);
+      y = PlaceOnWorkArea(y, mHeight, work.y, work.h);
     }
     mHWnd = CreateAppWindow(title, x, y, mWidth, mHeight, options);
     if (mPreferredX == -1 && work.w > 0 && work.h > 0) {

@@ -37,10 +37,9 @@ void LoadGameScreen::build_rows_() {
   SavedGames* games = saved_games();
   if (games == nullptr) return;
   // The autosave row only when there is an autosave: choosing a missing one would leave the
-  // running game for a main menu that has nothing to load. So its label says all: no text
-  // stands beside it (an empty slot's text there would deny the autosave the row offers).
+  // running game for a main menu that has nothing to load.
   if (games->has_autosave(GameSession::mode_name)) {
-    add_row_("autosave", front_end_text("root/load_slot/@autosave"), std::wstring(), 0);
+    add_row_("autosave", front_end_text("root/load_slot/@autosave"), 0);
   }
   const std::vector<SlotInfo>& records = games->get_slots().records;
   int position = 0;
@@ -48,7 +47,7 @@ void LoadGameScreen::build_rows_() {
     if (records[k].is_empty()) continue;
     const unsigned index = static_cast<unsigned>(k);
     add_row_(std::to_string(position++), numbered_label_(session(), static_cast<int>(k) + 1, index),
-             slot_text(session(), index, false), static_cast<int>(k) + 1);
+             static_cast<int>(k) + 1);
   }
 }
 

@@ -310,8 +310,9 @@ def hud_and_screens():
     skin_image("root/whether_time_ctrl/small_fore", 90, 90, '<circle cx="45" cy="45" r="30" fill="url(#fore)"/>', fore)
     for name, source in (("normal", "sun-behind-cloud"), ("sun", "sun"), ("rain", "cloud-with-rain")):
         skin_image("root/whether_time_ctrl/" + name, 40, 40, emoji(source, 2, 2, 36))
-    for rid, cols, extra in (("root/bouquets_screen/background", own.WOOD, "cherry-blossom"),
-                             ("root/bouquets_screen_loc5/background", own.CRYSTAL, "gem-stone")):
+    # The stats bar covers the top 64 pixels and the caption follows at once: the wall up there
+    # stays plain, as anything drawn on it would peek out under the bar.
+    for rid, cols in (("root/bouquets_screen/background", own.WOOD), ("root/bouquets_screen_loc5/background", own.CRYSTAL)):
         d, wall = own.panel(rid.replace("/", "_"), 800, 600, ("#fff4dc", "#f6e2b8", "#e8c890"), 0)
         # The table is where flowers can be put down: the screen's drop area (330, 290; 250 by
         # 185) and the flowers' own size beyond it, with a shaded front edge.
@@ -319,7 +320,7 @@ def hud_and_screens():
         table = ('<rect x="322" y="290" width="300" height="236" rx="24" fill="#000000" opacity="0.18" filter="url(#blur2)"/>'
                  + table + '<rect x="318" y="500" width="300" height="18" rx="9" fill="#4a2c12" opacity="0.35"/>'
                  + own.highlight(334, 290, 200, 10, 5))
-        body = wall + table + "".join(emoji(extra, 60 + 140 * i, 40, 40, opacity=0.5) for i in range(5))
+        body = wall + table
         body += emoji("bouquet", 650, 250, 110)
         # Loaded with the bouquet counter's screen and released with it: not kept for the game.
         skin_image(rid, 800, 600, body, d + d2, group="root/bouquets_screen")
@@ -413,7 +414,7 @@ def panels_and_controls():
     states = {"normal": own.LEAF, "active": ("#e4f7a0", "#8fcf4a", "#4f9a34"),
               "selected": ("#3a7a2c", "#5fa545", "#24561f"), "disabled": ("#d5d5cf", "#aeb0a8", "#7a7a74")}
     for style, (w, h) in {"normal": (160, 44), "normal_small": (110, 34), "menu": (220, 52), "menu_small": (160, 40),
-                          "shop": (120, 40), "quest_small": (100, 30), "version": (120, 24)}.items():
+                          "shop": (120, 40), "quest_small": (100, 30), "half": (50, 30), "version": (120, 24)}.items():
         for state, cols in states.items():
             d, b = own.rounded("btn%s%s" % (style, state), "b", 1, 1, w - 2, h - 2, (h - 2) / 2.2, cols)
             b += own.highlight(w * 0.08, 3, w * 0.6, h * 0.22, h * 0.1, 0.35)

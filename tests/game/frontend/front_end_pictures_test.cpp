@@ -68,6 +68,39 @@ TEST_F(FrontEndPictures, TheNewProfile) {
   EXPECT_EQ(shoot(*screen_, "new_user"), zorel::math::Dimensions2I(460, 240));
 }
 
+// Whether a channel of two pixels differs by more than the rounding of drawing.
+static bool differs(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d > 8 || d < -8) return true;
+  }
+  return false;
+}
+
+// Whether each row of the list draws only its button: beside the button, across the row's
+// height, the screen shows its background picture (to the rounding of drawing).
+static void expect_rows_stand_alone(zorel::lumora::BasicScreen& screen) {
+  auto& list = dynamic_cast<gv::SlotListScreen&>(screen);
+  std::unique_ptr<Nimb::MemoryImage> face(zorel::lumora::create_screen_image(&list));
+  std::unique_ptr<Nimb::MemoryImage> background = frontpictures::load_picture("data/frontend/slots_background");
+  ASSERT_TRUE(face && background);
+  ASSERT_EQ(face->GetWidth(), background->GetWidth());
+  const uint32_t* drawn = face->GetBits();
+  const uint32_t* plain = background->GetBits();
+  const int width = face->GetWidth();
+  for (const auto& button : list.slot_buttons()) {
+    const zorel::math::Point2I at = button->get_position();
+    const zorel::math::Dimensions2I size = button->get_dimensions();
+    int changed = 0;
+    for (int y = at.y(); y < at.y() + size.height(); ++y)
+      for (int x = 0; x < width; ++x) {
+        const bool on_button = x >= at.x() && x < at.x() + size.width();
+        if (!on_button && differs(drawn[y * width + x], plain[y * width + x])) ++changed;
+      }
+    EXPECT_EQ(changed, 0) << button->path();
+  }
+}
+
 TEST_F(FrontEndPictures, TheSlotLists) {
   session_->set_user(session_->get_user_list().create_user("Wren"));
   gv::SavedSlots& slots = session_->get_saved_games()->get_slots();
@@ -77,10 +110,12 @@ TEST_F(FrontEndPictures, TheSlotLists) {
   slots.records[3] = {1, 11, static_cast<uint32_t>(times[1]), static_cast<uint32_t>(times[1] >> 32)};
   show(std::make_unique<gv::SaveGameScreen>(session_.get()));
   EXPECT_EQ(shoot(*screen_, "save_game"), zorel::math::Dimensions2I(600, 510));
+  expect_rows_stand_alone(*screen_);
   app_->farm_screen_system().pop_screen();
   app_->farm_screen_system().calculate();
   show(std::make_unique<gv::LoadGameScreen>(session_.get()));
   EXPECT_EQ(shoot(*screen_, "load_game"), zorel::math::Dimensions2I(600, 510));
+  expect_rows_stand_alone(*screen_);
 }
 
 TEST_F(FrontEndPictures, NothingToLoad) {

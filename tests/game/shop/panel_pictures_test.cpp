@@ -11,8 +11,10 @@
 
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
+#include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "core/lumora/gui/text/StringButton.h"
+#include "engine/gfx/Font.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
@@ -76,6 +78,19 @@ class PanelPictures : public ::testing::Test {
     std::printf("shop panel picture: %s\n", file.string().c_str());
   }
 
+  // Whether a button shows its picture and its label whole: neither is wider than the button.
+  void expect_whole(zorel::lumora::StringButton& button) {
+    zorel::lumora::Skin* skin = zorel::lumora::skin();
+    const int width = button.dimensions().width();
+    const std::string style = skin->value(button.path(), "button_style", "");
+    Nimb::Font* font = skin->font(skin->value(style, "normal_font", ""));
+    ASSERT_NE(font, nullptr) << button.path();
+    EXPECT_LE(font->StringWidth(button.label_text()), width) << button.path();
+    std::unique_ptr<Nimb::MemoryImage> back(host_.GetImage(skin->value(button.path(), "back_image", ""), true));
+    ASSERT_TRUE(back) << button.path();
+    EXPECT_LE(back->GetWidth(), width) << button.path();
+  }
+
   fs::path data_, previous_, out_;
   shoptest::PanelServices services_;
   zorel::lumora::PropertyManagers registry_;
@@ -107,6 +122,7 @@ TEST_F(PanelPictures, TheWaterPanelOverTheFarm) {
 }
 
 TEST_F(PanelPictures, TheSellingPanelOverTheBouquetStall) {
+  // The sunflower's two-digit price is the longest price line of the first farm.
   const char* held[][2] = {{"p_romashka_1", "4"}, {"p_tulip_1", "2"}, {"p_carrot_1", "7"}, {"p_rose_1", "1"},
                            {"p_strawberry_1", "3"}, {"p_sunflower_1", "5"}, {"p_tomato_1", "2"}};
   for (const auto& kind : held)
@@ -118,6 +134,15 @@ TEST_F(PanelPictures, TheSellingPanelOverTheBouquetStall) {
   gv::SellProductsControl panel(game_.get(), nullptr);
   ASSERT_EQ(panel.slots().size(), 9u);
   EXPECT_FALSE(panel.has_next_page());
+  // Every shown slot's price line fits its box, and its two buttons are whole.
+  for (const auto& slot : panel.slots()) {
+    if (slot->items().empty()) continue;
+    const zorel::lumora::StringSpot& price = slot->price_line();
+    ASSERT_NE(price.font(), nullptr);
+    EXPECT_LE(price.font()->StringWidth(price.text()), price.dimensions().width()) << std::string(price.text().begin(), price.text().end());
+    expect_whole(slot->sell_button());
+    expect_whole(slot->sell_all_button());
+  }
 
   Nimb::MemoryImage picture;
   picture.Create(800, 600);

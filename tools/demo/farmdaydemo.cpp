@@ -13,7 +13,8 @@
 // that the loop's figures printed at the exit are those of play), and, with -shot, writes the window's last
 // picture: in 3-D the device's frame read back (the replay tests' "<session>_end_3d.png"), in
 // software the widgets drawn once more ("<session>_end.png"). The end of the day is printed:
-// money, experience, level, day and the inventory lines.
+// money, experience, level, day and the inventory lines. With -stretches=MS every stretch of
+// the loop's work longer than MS milliseconds is printed with its split (StretchLog.h).
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 
 #include "engine/res/ImageLib.h"
 #include "tools/demo/FarmDayDemo.h"
+#include "tools/demo/StretchLog.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
   demo::DemoStart start;
   demo::Drawing drawing = demo::Drawing::as_options_say;
   bool real_time = false;
+  double stretch_ms = -1;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "-realtime") {
@@ -38,6 +41,10 @@ int main(int argc, char** argv) {
     }
     if (arg.rfind("-shot=", 0) == 0) {
       shot = arg.substr(6);
+      continue;
+    }
+    if (arg.rfind("-stretches=", 0) == 0) {
+      stretch_ms = std::atof(arg.c_str() + 11);
       continue;
     }
     if (arg.rfind("-start=", 0) == 0) {
@@ -68,7 +75,19 @@ int main(int argc, char** argv) {
   }
   if (real_time) pace = demo::Pace::real_time;
   demo::FarmDayHost host(pace, start, drawing);
-  const int status = zorel::green_vale::game_main(command_line, host.hooks());
+  demo::StretchLog stretches(stretch_ms, stderr);
+  zorel::green_vale::ShellHooks hooks = host.hooks();
+  if (stretch_ms >= 0) {
+    // Installed as the loop starts: the start-up hands the engine's scopes to the profiler or to
+    // no one.
+    const auto before_loop = hooks.before_loop;
+    hooks.before_loop = [&stretches, before_loop](auto& session, auto& app) {
+      if (before_loop) before_loop(session, app);
+      demo::StretchLog::Install(&stretches);
+    };
+  }
+  const int status = zorel::green_vale::game_main(command_line, hooks);
+  demo::StretchLog::Install(nullptr);
   const demo::FarmDayEnd& end = host.end();
   std::printf("money %d experience %d level %d day %d (%s)\n", end.money, end.experience, end.level, end.day,
               end.three_d ? "3-D" : "software");

@@ -6,6 +6,7 @@
 #include "game/app/App.h"
 #include "game/app/ImageHelpers.h"
 #include "game/farm/Farm.h"
+#include "game/farm/PlantPicturesReady.h"
 #include "game/hud/FieldControl.h"
 #include "game/hud/HeartProgress.h"
 #include "game/hud/ItemStatControl.h"
@@ -46,7 +47,8 @@ void FarmDayControls::start_day() {
   // What the day can draw whenever its waves bring it, made ready before play: the pests of
   // the waves (those still loading are made ready by their loading) and their auras, the
   // village's thieves, a thirsty plant's pot, the prizes a pest may leave, the heart rows, the signs of an empty
-  // well or full crates and the cursors of a click on the field.
+  // well or full crates, the stages and products of the plants on the beds and of the seeds
+  // held, and the cursors of a click on the field.
   if (Game* game = farm_.game()) {
     make_kinds_ready_to_draw(*game, farm_.bug_arriver().bug_kinds());
     make_thieves_ready_to_draw(*game, farm_.bug_arriver().thief_templates());
@@ -56,6 +58,7 @@ void FarmDayControls::start_day() {
   make_prizes_ready_to_draw(farm_.prize_names());
   make_day_hearts_ready_to_draw();
   make_signs_ready_to_draw(farm_.location());
+  make_plants_ready_to_draw(day_plant_kinds(farm_));
   if (auto* app = dynamic_cast<App*>(Nimb::gApplication)) app->get_cursor_drawer().make_day_cursors_ready();
   dial_->set_day_length(farm_.day_length());
   dial_->set_time(farm_.day_time_left());

@@ -2,7 +2,8 @@
 // wave brings them: every loaded turn of the pests of the farm's waves, the pest's target mark,
 // the thirsty plant's pot, the prizes of the farm's prize set, the heart rows, the farm's signs
 // and the village's thieves with the sets of them carrying their product (loaded then if need
-// be); the cursors of a click on the field are made ready too. A screen change before the day
+// be), and every stage and product of the plants on the beds and of the seeds held; the
+// cursors of a click on the field are made ready too. A screen change before the day
 // gives back the pixels of pictures not drawn yet, which their file makes again as the day
 // starts; drawing one of the day's pictures afterwards, in software or in 3-D, must not make
 // them again, while a pest no wave brings still gives its pixels back.
@@ -20,6 +21,8 @@
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/CursorManager.h"
 #include "game/day/FarmDayControls.h"
+#include "game/farm/Vegetation.h"
+#include "game/items/InventoryManager.h"
 #include "game/pests/Bug.h"
 #include "game/pests/BugAnimationSet.h"
 #include "game/pests/BugArriver.h"
@@ -172,6 +175,52 @@ TEST(DayPicturesReady, TheDaysPicturesDrawWithoutDecodingAndAnUnneededPestGivesI
     }
     display.draw(unneeded);
     EXPECT_EQ(unneeded_decodes, static_cast<int>(unneeded.size()));
+  }
+}
+
+// The stages and products of a plant on a bed (a carrot) and of a held seed (a tulip) draw
+// without decoding once the day starts; a plant neither planted nor held (a rose) still gives
+// its pixels back.
+TEST(DayPicturesReady, TheStagesAndProductsOfPlantedAndHeldPlantsDrawWithoutDecoding) {
+  struct PictureCase {
+    const char* what;
+    const char* id;
+    bool ready;
+  };
+  const PictureCase kPictures[] = {
+      {"the planted plant's later stage", "root/vegetations/carrot_2", true},
+      {"the planted plant's product", "root/products/p_carrot_1", true},
+      {"the later stage's product", "root/products/p_carrot_2", true},
+      {"the held seed's first stage", "root/vegetations/tulip", true},
+      {"the held seed's last stage", "root/vegetations/tulip_3", true},
+      {"the held seed's last product", "root/products/p_tulip_3", true},
+      {"a plant neither planted nor held", "root/vegetations/rose_2", false},
+      {"its product", "root/products/p_rose_2", false},
+  };
+  for (const DisplayCase& c : kDisplays) {
+    SCOPED_TRACE(c.name);
+    Display display(c.three_d);
+    hudfarm::FarmDay day;
+    day.plant("carrot", 0);
+    auto seed = std::make_shared<gv::Vegetation>();
+    seed->set_kind("tulip");
+    day.farm->inventory().add(seed);
+    std::vector<Nimb::MemoryImage*> pictures;
+    for (const PictureCase& p : kPictures) {
+      pictures.push_back(dynamic_cast<Nimb::MemoryImage*>(zorel::lumora::skin()->image(p.id)));
+      ASSERT_NE(pictures.back(), nullptr) << p.id;
+    }
+    int decodes = 0;
+    give_sources(pictures, &decodes);
+    release(pictures);
+    gv::FarmDayControls::attach(*day.farm, &day.root);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+      SCOPED_TRACE(kPictures[i].what);
+      EXPECT_EQ(display.ready(pictures[i]), kPictures[i].ready);
+      decodes = 0;
+      display.draw({pictures[i]});
+      EXPECT_EQ(decodes, kPictures[i].ready ? 0 : 1);
+    }
   }
 }
 

@@ -6,12 +6,14 @@
 #include "game/app/App.h"
 #include "game/app/ImageHelpers.h"
 #include "game/farm/Farm.h"
+#include "game/farm/PlantPicturesReady.h"
 #include "game/hud/FieldControl.h"
 #include "game/hud/HeartProgress.h"
 #include "game/hud/ItemStatControl.h"
 #include "game/hud/StorageFullSignControl.h"
 #include "game/hud/WhetherTimeControl.h"
 #include "game/items/DroppedItem.h"
+#include "game/items/QuestItem.h"
 #include "game/pests/BugAnimationSet.h"
 #include "game/pests/BugArriver.h"
 #include "game/state/Game.h"
@@ -44,18 +46,23 @@ void FarmDayControls::show_vegetation_hunger(Vegetation* plant) { field_->show_v
 
 void FarmDayControls::start_day() {
   // What the day can draw whenever its waves bring it, made ready before play: the pests of
-  // the waves (those still loading are made ready by their loading) and their auras, the
-  // village's thieves, a thirsty plant's pot, the prizes a pest may leave, the heart rows, the signs of an empty
-  // well or full crates and the cursors of a click on the field.
+  // the waves (those still loading are made ready by their loading), their auras and the quest
+  // objects they may drop, the village's thieves, a thirsty plant's pot, the prizes a pest may
+  // leave, the heart rows, the signs of an empty well or full crates, the stages and products
+  // of the plants on the beds and of the seeds held, the bursts over the panel's numbers and
+  // the cursors of a click on the field.
   if (Game* game = farm_.game()) {
     make_kinds_ready_to_draw(*game, farm_.bug_arriver().bug_kinds());
     make_thieves_ready_to_draw(*game, farm_.bug_arriver().thief_templates());
     make_auras_ready_to_draw(farm_.bug_arriver().bug_levels_of_key());
+    make_quest_items_ready_to_draw(*game, farm_.bug_arriver().quest_items_of_key());
   }
   if (lumora::Skin* skin = lumora::skin()) make_ready_to_draw(skin->image("root/waterpot"));
   make_prizes_ready_to_draw(farm_.prize_names());
   make_day_hearts_ready_to_draw();
   make_signs_ready_to_draw(farm_.location());
+  make_plants_ready_to_draw(day_plant_kinds(farm_));
+  stat_panel_->make_bursts_ready_to_draw();
   if (auto* app = dynamic_cast<App*>(Nimb::gApplication)) app->get_cursor_drawer().make_day_cursors_ready();
   dial_->set_day_length(farm_.day_length());
   dial_->set_time(farm_.day_time_left());

@@ -317,6 +317,15 @@ bool ProductOnVegetation::has_product(const std::string& name) const {
   return false;
 }
 
+std::set<std::string> ProductOnVegetation::choice_names() const {
+  std::set<std::string> names;
+  for (const auto& choice : available_products_) names.insert(choice->product);
+  for (const auto& node : nodes_)
+    for (const auto& choice : node->available_products) names.insert(choice->product);
+  names.erase(std::string());
+  return names;
+}
+
 void ProductOnVegetation::write(io::OStream& out) const {
   write_int32(out, 1);
   write_int32(out, static_cast<int32_t>(products_.size()));

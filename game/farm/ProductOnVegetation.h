@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ class ProductOnVegetation {
   bool has_products() const { return !products_.empty(); }
   bool has_plain_product() const;
   bool has_product(const std::string& name) const;
+  // Every product the places can choose from, theirs and the plant-wide ones.
+  std::set<std::string> choice_names() const;
   ProductList& products() { return products_; }
   const std::vector<std::shared_ptr<Product>>& slots() const { return slots_; }
   const std::vector<NodeState>& node_states() const { return node_states_; }

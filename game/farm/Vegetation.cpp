@@ -332,6 +332,12 @@ void Vegetation::drop_product(const math::Point2I& start, const std::shared_ptr<
   f->add_flying_product(std::make_shared<FlyingProduct>(obstacle, controller, product, weak_from_this().lock()));
 }
 
+std::set<std::string> Vegetation::product_names() const {
+  std::set<std::string> names = products_.choice_names();
+  if (!product_after_upgrade_.empty()) names.insert(product_after_upgrade_);
+  return names;
+}
+
 Nimb::Image* Vegetation::image() {
   if (!image_) image_ = lumora::skin()->image("root/vegetations/" + name_);
   return image_;

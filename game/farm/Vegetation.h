@@ -9,6 +9,7 @@
 // unwatered, dies or degrades; pests hit it. The farm applies the pending kind changes,
 // removes dead plants and renews every plant at the end of the day.
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/math/Point2.h"
@@ -105,6 +106,11 @@ class Vegetation : public InventoryItem, public VisualObject, public std::enable
   bool has_products() const { return products_.has_products(); }
   bool has_plain_product() const { return products_.has_plain_product(); }
   ProductOnVegetation& products() { return products_; }
+  // The kinds this one grows into and withers back to (empty when none).
+  const std::string& upgrade_to() const { return upgrade_to_; }
+  const std::string& degrade_to() const { return degrade_to_; }
+  // The products this kind can bear: those its places choose from and the one a growth brings.
+  std::set<std::string> product_names() const;
   // The thirst tint's strength: 0 while a quarter or more of the water is left, 0.75 dry.
   float thirst_alpha() const;
   // The plant picture's top-left: ridge centre + image offset.

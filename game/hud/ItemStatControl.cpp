@@ -19,8 +19,10 @@
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
+#include "engine/gfx/MemoryImage.h"
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
+#include "game/app/ImageHelpers.h"
 #include "game/app/NumberFormat.h"
 #include "game/app/Options.h"
 #include "game/farm/EffectsObject.h"
@@ -45,6 +47,10 @@ namespace {
 
 const std::string kPanel = "root/game_screen/item_stat";
 const char* const kLang = lumora::lang_property_manager_id;
+// The common skin's bursts over the numbers that change.
+const char* const kWaterBurst = "root/particles/water-changes";
+const char* const kProductsBurst = "root/particles/products-changes";
+const char* const kMoneyBurst = "root/particles/money-changes";
 
 // Keys, by virtual-key code.
 enum : int { kKeyC = 67, kKeyE = 69, kKeyM = 77, kKeyR = 82, kKeyZ = 90 };
@@ -180,6 +186,13 @@ int ItemStatControl::bursts(const std::string& element) const {
   return found == impl_->bursts.end() ? 0 : found->second;
 }
 
+void ItemStatControl::make_bursts_ready_to_draw() const {
+  lumora::Skin* skin = lumora::common_skin();
+  if (!skin) return;
+  for (const char* burst : {kWaterBurst, kProductsBurst, kMoneyBurst})
+    make_ready_to_draw(skin->image_by_path(burst).get());
+}
+
 void ItemStatControl::set_number_(lumora::StringSpot& spot, const std::wstring& text, const char* burst) {
   if (spot.text() == text) return;
   const bool first = spot.text().empty();
@@ -196,7 +209,7 @@ void ItemStatControl::refresh_water() {
   std::shared_ptr<Farm> farm = game_->get_current_farm();
   if (lumora::config_keys::show_capacity.get() != 0 && farm)
     text += L"/" + std::to_wstring(farm->water_storage_capacity());
-  set_number_(water_count_, text, "root/particles/water-changes");
+  set_number_(water_count_, text, kWaterBurst);
 }
 
 void ItemStatControl::refresh_products() {
@@ -205,14 +218,14 @@ void ItemStatControl::refresh_products() {
   std::shared_ptr<Farm> farm = game_->get_current_farm();
   if (lumora::config_keys::show_capacity.get() != 0 && farm)
     text += L"/" + std::to_wstring(farm->product_storage_capacity());
-  set_number_(product_count_, text, "root/particles/products-changes");
+  set_number_(product_count_, text, kProductsBurst);
 }
 
 void ItemStatControl::refresh_money_() {
   const int money = game_->get_money();
   if (money == last_money_) return;
   last_money_ = money;
-  set_number_(money_count_, format_thousands(money, skin_text("root/delimiter/@text")), "root/particles/money-changes");
+  set_number_(money_count_, format_thousands(money, skin_text("root/delimiter/@text")), kMoneyBurst);
 }
 
 void ItemStatControl::refresh_day_() {

@@ -78,6 +78,9 @@ class ItemStatControl : public lumora::Control {
   const std::wstring& quest_label() const { return quest_label_; }
   // Particle bursts started so far, by skin element name (for the curious: tests).
   int bursts(const std::string& element) const;
+  // Makes ready to draw the pictures of the bursts the numbers start (water, products, money),
+  // which would otherwise be read from their files inside the frame of the first change.
+  void make_bursts_ready_to_draw() const;
 
   void refresh_water();
   void refresh_products();

@@ -8,7 +8,9 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
+#include "game/app/ImageHelpers.h"
 #include "game/items/ItemStreams.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {
@@ -29,7 +31,7 @@ void QuestItem::set_name(const std::string& name) {
   file_image_.reset();
 }
 
-Nimb::Image* QuestItem::find_image_() {
+Nimb::Image* QuestItem::image() {
   if (image_) return image_;
   lumora::Skin* skin = lumora::skin();
   if (!skin) return nullptr;
@@ -44,10 +46,19 @@ Nimb::Image* QuestItem::find_image_() {
   return image_;
 }
 
+void make_quest_items_ready_to_draw(const Game& game, const std::set<std::string>& names) {
+  for (const std::string& name : names) {
+    if (!game.is_task_item(name)) continue;
+    QuestItem item;
+    item.set_name(name);
+    make_ready_to_draw(item.image());
+  }
+}
+
 void QuestItem::draw(Nimb::Graphics* g) {
-  Nimb::Image* image = find_image_();
-  if (!image || !g) return;
-  g->DrawImage(image, position_.x() - image->GetWidth() / 2, position_.y() - image->GetHeight() / 2);
+  Nimb::Image* picture = image();
+  if (!picture || !g) return;
+  g->DrawImage(picture, position_.x() - picture->GetWidth() / 2, position_.y() - picture->GetHeight() / 2);
 }
 
 void QuestItem::write(io::OStream& out) const {

@@ -2,6 +2,7 @@
 // An object that quests ask for: pests drop it on the field, a click within reach picks it
 // up into the game's global inventory, where the quests count it.
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/math/Point2.h"
@@ -14,6 +15,8 @@ class Image;
 
 namespace zorel {
 namespace green_vale {
+
+class Game;
 
 class QuestItem : public InventoryItem {
  public:
@@ -39,10 +42,10 @@ class QuestItem : public InventoryItem {
   // Centred on the position: the skin's "root/quest_items/<name>", else the file
   // "data/quest_items/<name>".
   void draw(Nimb::Graphics* g);
+  // The picture, fetched at its first use; null while none was found.
+  Nimb::Image* image();
 
  private:
-  // The picture, fetched when first drawn; null while none was found.
-  Nimb::Image* find_image_();
 
   std::string name_;
   math::Point2I position_{0, 0};
@@ -53,6 +56,11 @@ class QuestItem : public InventoryItem {
 // Whether a quest item's name may name its picture file: one plain file name, so that no
 // name read from a save reaches a file outside "data/quest_items/".
 bool is_plain_file_name(const std::string& name);
+
+// Makes ready to draw (make_ready_to_draw) the pictures of those of these objects a quest of
+// the game asks for: the first one a pest drops would otherwise read its picture from its file
+// inside a frame.
+void make_quest_items_ready_to_draw(const Game& game, const std::set<std::string>& names);
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -314,6 +314,16 @@ std::set<std::string> BugArriver::bug_kinds_of_key() const {
   return kinds;
 }
 
+std::set<std::string> BugArriver::quest_items_of_key() const {
+  std::set<std::string> items;
+  for (const std::string& kind : bug_kinds_of_key()) {
+    std::vector<std::string> carried;
+    split_list(carried, lumora::LumoraPropertyHolder("root/bugs/" + kind, true).get_value("items", "").c_str());
+    items.insert(carried.begin(), carried.end());
+  }
+  return items;
+}
+
 std::set<int> BugArriver::bug_levels_of_key() const {
   std::set<int> levels;
   for (const BugWave& wave : waves_) {

@@ -103,6 +103,8 @@ class BugArriver : public GameEventsListener {
   // The strength levels ("@" decorations) of the entries of the current key's waves; plain
   // entries add none.
   std::set<int> bug_levels_of_key() const;
+  // The quest objects the pests of those kinds carry (each dropped while a quest asks for it).
+  std::set<std::string> quest_items_of_key() const;
 
   // A pest of the entry at a free arrive position, or none.
   std::shared_ptr<Bug> spawn_at_free_position(const std::string& entry);

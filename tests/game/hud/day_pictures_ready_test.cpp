@@ -1,11 +1,13 @@
 // A farm day's controls, as they are made, make ready the pictures the day can draw whenever a
 // wave brings them: every loaded turn of the pests of the farm's waves, the pest's target mark,
-// the thirsty plant's pot, the prizes of the farm's prize set, the heart rows, the farm's signs
-// and the village's thieves with the sets of them carrying their product (loaded then if need
-// be); the cursors of a click on the field are made ready too. A screen change before the day
-// gives back the pixels of pictures not drawn yet, which their file makes again as the day
-// starts; drawing one of the day's pictures afterwards, in software or in 3-D, must not make
-// them again, while a pest no wave brings still gives its pixels back.
+// the thirsty plant's pot, the prizes of the farm's prize set, the heart rows, the farm's signs,
+// the quest objects the pests carry, the bursts over the panel's numbers and the village's
+// thieves with the sets of them carrying their product (loaded then if need be), and every
+// stage and product of the plants on the beds and of the seeds held; the cursors of a click on
+// the field are made ready too. A screen change before the day gives back the pixels of
+// pictures not drawn yet, which their file makes again as the day starts; drawing one of the
+// day's pictures afterwards, in software or in 3-D, must not make them again, while a pest no
+// wave brings still gives its pixels back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +22,8 @@
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/CursorManager.h"
 #include "game/day/FarmDayControls.h"
+#include "game/farm/Vegetation.h"
+#include "game/items/InventoryManager.h"
 #include "game/pests/Bug.h"
 #include "game/pests/BugAnimationSet.h"
 #include "game/pests/BugArriver.h"
@@ -116,8 +120,9 @@ struct DisplayCase {
 const DisplayCase kDisplays[] = {{"software", false}, {"3-D", true}};
 
 // On location_1's farm with location_2's waves: their pests, the mark, the pot, the prizes, the
-// hearts and location_2's thief (a cricket carrying strawberries, whose carrying set nothing
-// loaded before the day).
+// hearts, the quest objects a quest asks for that their pests carry, the panel's bursts and
+// location_2's thief (a cricket carrying strawberries, whose carrying set nothing loaded before
+// the day).
 TEST(DayPicturesReady, TheDaysPicturesDrawWithoutDecodingAndAnUnneededPestGivesItsPixelsBack) {
   for (const DisplayCase& c : kDisplays) {
     SCOPED_TRACE(c.name);
@@ -129,13 +134,34 @@ TEST(DayPicturesReady, TheDaysPicturesDrawWithoutDecodingAndAnUnneededPestGivesI
     ASSERT_FALSE(kinds.empty());
     ASSERT_EQ(kinds.count("bat"), 0u) << "the unneeded kind must be one no wave of this farm brings";
     ASSERT_EQ(day.farm->bug_arriver().thief_templates().size(), 1u);
+    // The panel's bursts are the common skin's, which the program's start gives the main
+    // skin's resource manager, naming their files from the working folder.
+    struct CommonSkin {
+      const std::string data_folder = zorel::lumora::data_folder();
+      CommonSkin() {
+        zorel::lumora::set_data_folder("");
+        zorel::lumora::set_common_skin_file("xml/common_skin.xml");
+        zorel::lumora::create_common_skin(zorel::lumora::skin()->resource_manager());
+      }
+      ~CommonSkin() {
+        zorel::lumora::release_common_skin();
+        zorel::lumora::set_data_folder(data_folder);
+      }
+    } common_skin;
+    // A quest asks for crickets' kite spools and flies' lens shards; none for snails' shells.
+    game.add_task_items("kite_spool", 1);
+    game.add_task_items("lens_shard", 1);
     std::vector<Nimb::MemoryImage*> wanted;
     for (const std::string& kind : kinds) {
       load_kind(day.farm.get(), kind);
       for (Nimb::MemoryImage* image : pictures_of(game, kind, {kSets, kSets + 4})) wanted.push_back(image);
     }
-    for (const char* id : {"root/bug/target", "root/waterpot"})
-      wanted.push_back(dynamic_cast<Nimb::MemoryImage*>(zorel::lumora::skin()->image(id)));
+    auto skin_picture = [](const char* id) { return dynamic_cast<Nimb::MemoryImage*>(zorel::lumora::skin()->image(id)); };
+    for (const char* id : {"root/bug/target", "root/waterpot", "root/quest_items/kite_spool"})
+      wanted.push_back(skin_picture(id));
+    for (const char* burst :
+         {"root/particles/water-changes", "root/particles/products-changes", "root/particles/money-changes"})
+      wanted.push_back(zorel::lumora::common_skin()->image_by_path(burst).get());
     // location_1's prizes (its farm's prize set), the hearts over a pest or a plant, its signs
     // of an empty well and of full crates, and the auras of location_2's pests of levels 1, 2.
     for (const char* file : {"data/prize_items/gold_coin", "data/prize_items/water_drop", "data/prize_items/exp_star",
@@ -147,7 +173,9 @@ TEST(DayPicturesReady, TheDaysPicturesDrawWithoutDecodingAndAnUnneededPestGivesI
     std::vector<Nimb::MemoryImage*> unneeded(bat.begin(), bat.end());
     unneeded.push_back(common_picture("data/prize_items/gold_bag"));  // another village's prize
     unneeded.push_back(common_picture("data/game/auras/aura_3"));     // a level of other waves
-    ASSERT_GE(wanted.size(), kinds.size() * 5 + 10);
+    unneeded.push_back(skin_picture("root/quest_items/snail_shell"));  // no quest asks for it
+    unneeded.push_back(skin_picture("root/quest_items/lens_shard"));   // no wave brings a fly
+    ASSERT_GE(wanted.size(), kinds.size() * 5 + 14);
     for (Nimb::MemoryImage* image : wanted) ASSERT_NE(image, nullptr);
     ASSERT_FALSE(unneeded.empty());
     ASSERT_FALSE(game.get_bug_animations("stoled_p_strawberry_1").has_kind("cricket"));
@@ -172,6 +200,52 @@ TEST(DayPicturesReady, TheDaysPicturesDrawWithoutDecodingAndAnUnneededPestGivesI
     }
     display.draw(unneeded);
     EXPECT_EQ(unneeded_decodes, static_cast<int>(unneeded.size()));
+  }
+}
+
+// The stages and products of a plant on a bed (a carrot) and of a held seed (a tulip) draw
+// without decoding once the day starts; a plant neither planted nor held (a rose) still gives
+// its pixels back.
+TEST(DayPicturesReady, TheStagesAndProductsOfPlantedAndHeldPlantsDrawWithoutDecoding) {
+  struct PictureCase {
+    const char* what;
+    const char* id;
+    bool ready;
+  };
+  const PictureCase kPictures[] = {
+      {"the planted plant's later stage", "root/vegetations/carrot_2", true},
+      {"the planted plant's product", "root/products/p_carrot_1", true},
+      {"the later stage's product", "root/products/p_carrot_2", true},
+      {"the held seed's first stage", "root/vegetations/tulip", true},
+      {"the held seed's last stage", "root/vegetations/tulip_3", true},
+      {"the held seed's last product", "root/products/p_tulip_3", true},
+      {"a plant neither planted nor held", "root/vegetations/rose_2", false},
+      {"its product", "root/products/p_rose_2", false},
+  };
+  for (const DisplayCase& c : kDisplays) {
+    SCOPED_TRACE(c.name);
+    Display display(c.three_d);
+    hudfarm::FarmDay day;
+    day.plant("carrot", 0);
+    auto seed = std::make_shared<gv::Vegetation>();
+    seed->set_kind("tulip");
+    day.farm->inventory().add(seed);
+    std::vector<Nimb::MemoryImage*> pictures;
+    for (const PictureCase& p : kPictures) {
+      pictures.push_back(dynamic_cast<Nimb::MemoryImage*>(zorel::lumora::skin()->image(p.id)));
+      ASSERT_NE(pictures.back(), nullptr) << p.id;
+    }
+    int decodes = 0;
+    give_sources(pictures, &decodes);
+    release(pictures);
+    gv::FarmDayControls::attach(*day.farm, &day.root);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+      SCOPED_TRACE(kPictures[i].what);
+      EXPECT_EQ(display.ready(pictures[i]), kPictures[i].ready);
+      decodes = 0;
+      display.draw({pictures[i]});
+      EXPECT_EQ(decodes, kPictures[i].ready ? 0 : 1);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Time.h"
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
@@ -21,6 +22,12 @@ double ThreadCpuMs() {
   timespec t{};
   if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+ThreadEvents ThreadEventCounts() {
+  rusage usage{};
+  if (getrusage(RUSAGE_THREAD, &usage) != 0) return {};
+  return {usage.ru_minflt, usage.ru_nvcsw};
 }
 
 }  // namespace platform

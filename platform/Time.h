@@ -21,4 +21,12 @@ void SleepMs(uint32_t ms);
 // time it waited (for a core, a lock or a sleep).
 double ThreadCpuMs();
 
+// What the calling thread met so far: minor page faults (pages mapped on first touch) and
+// waits it went into itself (voluntary context switches: a sleep, a lock, a reply awaited).
+struct ThreadEvents {
+  long minorFaults = 0;
+  long waits = 0;
+};
+ThreadEvents ThreadEventCounts();
+
 }  // namespace platform

@@ -8,8 +8,6 @@
 //
 // It listens to the engine's named scopes, so it takes the place of the maker's profiler for
 // the run. Only the thread that installs it is followed.
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -34,9 +32,8 @@ class StretchLog {
       : mThresholdMs(thresholdMs), mOut(out), mRead(read), mStretchStart(read()) {}
 
   static Readings ThreadReadings() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return {double(platform::NanoCounter()) / 1e6, platform::ThreadCpuMs(), usage.ru_minflt, usage.ru_nvcsw};
+    const platform::ThreadEvents events = platform::ThreadEventCounts();
+    return {double(platform::NanoCounter()) / 1e6, platform::ThreadCpuMs(), events.minorFaults, events.waits};
   }
 
   // Routes the engine's scopes of this thread to the log (null gives them back to no one).

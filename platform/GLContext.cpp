@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/ChangedParts.h"
 #include "platform/RasterizerThreads.h"
 #include "platform/Window.h"
 
@@ -251,9 +252,12 @@ void GLContext::SwapWindow() {
   if (SDL_Window* w = mSdlContext ? FindWindow(mWindowId) : nullptr) SDL_GL_SwapWindow(w);
 }
 
-void GLContext::ShowWindow(int x, int y, int width, int height) {
-  if (mCopiesParts) mPartCopy.Copy(x, y, width, height);
-  else SwapWindow();
+void GLContext::ShowWindow(const ScreenRect* parts, int count) {
+  if (!mCopiesParts) return SwapWindow();
+  // Each copy waits for the X server's answer, while the server's copy of the pixels between
+  // the parts costs little: the parts go as one box around them.
+  const ScreenRect box = BoxAround(parts, count);
+  mPartCopy.Copy(box.x, box.y, box.w, box.h);
 }
 
 bool GLContext::WindowKeepsItsPixels() const {

@@ -10,6 +10,7 @@
 #include "platform/Device3D.h"
 #include "platform/GLFunctions.h"
 #include "platform/GlxPartCopy.h"
+#include "platform/Window.h"
 
 namespace platform {
 
@@ -41,9 +42,10 @@ class GLContext {
   // Size of the window's drawable in pixels; false without a window.
   bool DrawableSize(int* width, int* height) const;
   void SwapWindow();
-  // Shows the window what was drawn into its back buffer: only the part given (window pixels,
-  // rows counted upwards) where the window's parts are copied without a swap, else all by a swap.
-  void ShowWindow(int x, int y, int width, int height);
+  // Shows the window what was drawn into its back buffer: only the box around the parts given
+  // (window pixels, rows counted upwards) where the window's parts are copied without a swap,
+  // else all by a swap.
+  void ShowWindow(const ScreenRect* parts, int count);
   // Whether the window's surface, with this context current, still holds what was drawn into
   // it after it was shown: a single-buffered surface, one whose swap preserves the back buffer,
   // or one shown by copying parts, never swapped. False where it cannot be told.

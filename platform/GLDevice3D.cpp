@@ -226,7 +226,7 @@ bool GLDevice3D::MakeBackBuffer() {
   if (!bb->Realize()) return false;
   mBackBuffer = bb;
   mWindowHoldsFrame = false;
-  mDrawnSinceShown = Rect3D{};
+  mDrawnSinceShown.Clear();
   mBackBufferSurface = std::make_shared<GLSurface3D>(bb);
   mRenderTarget = mBackBufferSurface;
   mTargetTexture = bb.get();
@@ -282,37 +282,30 @@ void GLDevice3D::CopyToWindow(const ScreenRect& fit, const Rect3D& part, bool bl
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-ScreenRect GLDevice3D::ShowInWindow(int dw, int dh) {
+void GLDevice3D::ShowInWindow(int dw, int dh) {
   const int bw = int(mBackBuffer->GetWidth()), bh = int(mBackBuffer->GetHeight());
   const ScreenRect fit = FitWithAspect(bw, bh, dw, dh);
-  // A scaled picture is filtered across the part's edges, so it goes whole. A frame with
+  // A scaled picture is filtered across the parts' edges, so it goes whole. A frame with
   // nothing drawn since the last is a repaint of a window that may have lost its pixels.
-  const Rect3D part = mDrawnSinceShown;
-  const bool partOnly = mWindowHoldsFrame && dw == mWindowWidth && dh == mWindowHeight && fit.w == bw &&
-                        fit.h == bh && part.right > part.left && part.bottom > part.top;
-  ScreenRect sent{0, 0, dw, dh};
-  if (!partOnly) {
+  const bool partsOnly = mWindowHoldsFrame && dw == mWindowWidth && dh == mWindowHeight && fit.w == bw &&
+                         fit.h == bh && !mDrawnSinceShown.IsEmpty();
+  mWindowParts.clear();
+  if (!partsOnly) {
     BlitToWindow(dw, dh);
+    mWindowParts.push_back(ScreenRect{0, 0, dw, dh});
   } else {
-    CopyToWindow(fit, part, false);
-    sent = ScreenRect{fit.x + part.left, fit.y + fit.h - part.bottom, part.right - part.left, part.bottom - part.top};
+    for (const Rect3D& part : mDrawnSinceShown) {
+      CopyToWindow(fit, part, false);
+      mWindowParts.push_back(WindowPartOf(fit, part));
+    }
   }
-  mDrawnSinceShown = Rect3D{};
+  mDrawnSinceShown.Clear();
   mWindowWidth = dw, mWindowHeight = dh;
-  return sent;
 }
 
 void GLDevice3D::NoteDrawn() {
   if (mTargetTexture != mBackBuffer.get()) return;
-  const Rect3D box = DrawBox();
-  if (box.right <= box.left || box.bottom <= box.top) return;
-  Rect3D& d = mDrawnSinceShown;
-  if (d.right <= d.left || d.bottom <= d.top) {
-    d = box;
-    return;
-  }
-  d.left = std::min(d.left, box.left), d.top = std::min(d.top, box.top);
-  d.right = std::max(d.right, box.right), d.bottom = std::max(d.bottom, box.bottom);
+  mDrawnSinceShown.Add(DrawBox());
 }
 
 Result3D GLDevice3D::Present() {
@@ -337,8 +330,8 @@ Result3D GLDevice3D::Present() {
     gl.Finish();
     return CheckGL();
   }
-  const ScreenRect sent = ShowInWindow(dw, dh);
-  mContext->ShowWindow(sent.x, sent.y, sent.w, sent.h);
+  ShowInWindow(dw, dh);
+  mContext->ShowWindow(mWindowParts.data(), int(mWindowParts.size()));
   mWindowHoldsFrame = mContext->WindowKeepsItsPixels();
   LimitFramesInFlight();
   return CheckGL();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ChangedParts.h"
 #include "platform/Device3D.h"
 #include "platform/GLContext.h"
 #include "platform/Window.h"
@@ -202,14 +203,14 @@ class GLDevice3D : public Device3D {
   bool MakeBackBuffer();
   // Copies the back buffer into the window's drawable of that size, fitted with its aspect kept.
   void BlitToWindow(int dw, int dh);
-  // Copies the frame into the window's back buffer: only the part drawn since the last one
-  // where the window still holds that one unscaled, else the whole picture. Returns the part
-  // of the window to show (window pixels, rows counted upwards).
-  ScreenRect ShowInWindow(int dw, int dh);
+  // Copies the frame into the window's back buffer: only the parts drawn since the last one
+  // where the window still holds that one unscaled, else the whole picture. The parts of the
+  // window to show (window pixels, rows counted upwards) are left in mWindowParts.
+  void ShowInWindow(int dw, int dh);
   // Copies a part of the back buffer (picture rows, top down) to its place in the window fitted
   // so, after clearing the whole window to black when asked.
   void CopyToWindow(const ScreenRect& fit, const Rect3D& part, bool blackBorders);
-  // Grows the part of the back buffer drawn since the last frame shown by what a draw reaches.
+  // Adds what a draw reaches to the parts of the back buffer drawn since the last frame shown.
   void NoteDrawn();
   void BindTarget();
   // The pixels draws reach on the target: the viewport, cut to the scissor rectangle when the
@@ -300,11 +301,12 @@ class GLDevice3D : public Device3D {
   uint32_t mAppliedProgram = 0;  // the program in use, 0 when not known
   std::vector<uint32_t> mFrame;  // a frame read back for a window without a context
   // The window's copy of the frame: whether it holds the last frame shown (at this drawable
-  // size), and the part of the back buffer drawn since (empty when right <= left). The back
-  // buffer is a render target, which no lock writes: draws and clears are all that change it.
+  // size), and the parts of the back buffer drawn since. The back buffer is a render target,
+  // which no lock writes: draws and clears are all that change it.
   bool mWindowHoldsFrame = false;
   int mWindowWidth = 0, mWindowHeight = 0;
-  Rect3D mDrawnSinceShown{};
+  ChangedParts mDrawnSinceShown;
+  std::vector<ScreenRect> mWindowParts;  // the parts of the window the frame being shown sends
 };
 
 }  // namespace platform

@@ -138,15 +138,20 @@ std::vector<uint32_t> WindowPixels(const GLFunctions& gl, int w, int h) {
   return picture;
 }
 
-// A frame changed in part sends the window that part alone where the window keeps its pixels
-// between frames, and the window shows the whole frame all the same; a frame with nothing drawn
-// is a repaint and sends the whole frame again.
+// A frame changed in two parts far apart sends the window those parts alone, not the box around
+// both, where the window keeps its pixels between frames, and the window shows the whole frame
+// all the same; a frame with nothing drawn is a repaint and sends the whole frame again.
 void ExpectPartsSentAlone(MadeWindowDevice& made, int kW, int kH) {
   GLDevice3D* device = made.device.get();
   const GLFunctions& gl = made.context->gl();
   constexpr uint32_t kBlue = 0xFF0000FF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kMarker = 0xFF808080;
-  const Rect3D part{10, 5, 30, 20};
-  auto inside = [&](int x, int y) { return x >= part.left && x < part.right && y >= part.top && y < part.bottom; };
+  // Ten pixels apart both ways: too far to be sent as one box.
+  const Rect3D parts[2] = {{10, 5, 30, 20}, {40, 30, 60, 44}};
+  auto inside = [&](int x, int y) {
+    for (const Rect3D& p : parts)
+      if (x >= p.left && x < p.right && y >= p.top && y < p.bottom) return true;
+    return false;
+  };
   auto count = [&](const std::vector<uint32_t>& px, auto expected) {
     int wrong = 0;
     for (int y = 0; y < kH; ++y)
@@ -164,8 +169,7 @@ void ExpectPartsSentAlone(MadeWindowDevice& made, int kW, int kH) {
   gl.Disable(GL_SCISSOR_TEST);
   gl.ClearColor(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1.0f);
   gl.Clear(GL_COLOR_BUFFER_BIT);
-  // A whole-screen quad cut to the part, as the widgets redraw what changed.
-  device->SetScissorRect(part);
+  // A whole-screen quad cut to each part, as the widgets redraw what changed.
   device->SetRenderState(kRsScissorTestEnable, 1);
   device->SetRenderState(kRsLighting, 0);
   device->SetRenderState(kRsCullMode, kCullNone);
@@ -176,7 +180,10 @@ void ExpectPartsSentAlone(MadeWindowDevice& made, int kW, int kH) {
                             {r, -0.5f, 0, 1, kRed, 0, 0, 0, 0, 0},
                             {-0.5f, b, 0, 1, kRed, 0, 0, 0, 0, 0},
                             {r, b, 0, 1, kRed, 0, 0, 0, 0, 0}};
-  ASSERT_EQ(device->DrawPrimitiveUP(Primitive3D::TriangleStrip, 2, quad, sizeof(TLVertex)), kOk3D);
+  for (const Rect3D& part : parts) {
+    device->SetScissorRect(part);
+    ASSERT_EQ(device->DrawPrimitiveUP(Primitive3D::TriangleStrip, 2, quad, sizeof(TLVertex)), kOk3D);
+  }
   ASSERT_EQ(device->Present(), kOk3D);
   EXPECT_EQ(count(WindowPixels(gl, kW, kH), [&](int x, int y) { return inside(x, y) ? kRed : kMarker; }), 0);
 

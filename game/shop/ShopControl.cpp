@@ -15,6 +15,7 @@
 #include "game/farm/Farm.h"
 #include "game/farm/MarksObstacleObject.h"
 #include "game/hud/ItemStatControl.h"
+#include "game/items/VisualObject.h"
 #include "game/hud/WhetherTimeControl.h"
 #include "game/pests/ComeUpControlFromPointController.h"
 #include "game/session/GameRoot.h"
@@ -223,6 +224,8 @@ lumora::EventProcessResult ShopControl::process_event(lumora::events::Event& eve
 void ShopControl::on_draw(Nimb::Graphics* g) {
   if (background_) g->DrawImage(background_, 0, 0);
   if (weather_picture_) g->DrawImage(weather_picture_.get(), 0, 0);
+  // The farm's scenery stands where the field shows it; the items draw what the shop sells.
+  for (VisualObject* piece : farm_->scenery()) piece->draw(g);
   MarksObstacleObject& marks = farm_->marks_obstacle();
   if (Nimb::Image* picture = marks.image()) {
     const math::Point2I at = marks.current_position();

@@ -13,8 +13,7 @@
 #include "game/farm/ProductStorage.h"
 #include "game/hud/BalloonPlacement.h"
 #include "game/session/GameRoot.h"
-#include "game/session/GameSession.h"
-#include "game/session/User.h"
+#include "game/state/GameServices.h"
 #include "game/shop/RidgesShopItem.h"
 #include "game/shop/ShopControl.h"
 
@@ -25,11 +24,7 @@ namespace {
 
 const int screen_width = 800;
 
-bool user_has_flag(Game& game, const std::string& flag) {
-  GameSession* session = game.get_session();
-  std::shared_ptr<User> user = session ? session->get_user() : nullptr;
-  return user && user->has_flag(flag);
-}
+bool user_has_flag(Game& game, const std::string& flag) { return GameServices::get().user_has_flag(game.get_session(), flag); }
 
 }  // namespace
 

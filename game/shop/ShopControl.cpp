@@ -19,7 +19,9 @@
 #include "game/hud/WhetherTimeControl.h"
 #include "game/pests/ComeUpControlFromPointController.h"
 #include "game/session/GameRoot.h"
+#include "game/state/GameServices.h"
 #include "game/shop/BuyShopItemControl.h"
+#include "game/shop/BuyWaterControl.h"
 #include "game/shop/ControlSnapshot.h"
 #include "game/shop/RidgesShopItem.h"
 #include "game/shop/ShopHost.h"
@@ -120,6 +122,11 @@ void ShopControl::click_item(ShopItem* item, const math::Point2I& point) {
   if (!item || item->on_select(*this) || item->is_unavailable()) return;
   std::shared_ptr<lumora::Control> content = item->create_buy_control();
   if (content) {
+    if (dynamic_cast<BuyWaterControl*>(content.get())) {
+      // The gardener found the water trade: its tip is done with for good.
+      GameServices::get().set_user_flag(game().get_session(), "buy_water");
+      remove_buy_water_balloon();
+    }
     if (auto* on_click = dynamic_cast<ShopItemOnClickControl*>(content.get())) {
       on_click->set_on_close(guarded_close_());
     }

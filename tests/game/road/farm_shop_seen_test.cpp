@@ -138,6 +138,19 @@ TEST_F(FarmShopSeen, TheSellAndWaterTipsStandOnTheScreenOverTheirStorages) {
   shoptest::write_png(frame, "shop_storage_tips.png");
 }
 
+// Opening the water trade ends its tip for good: the tip goes, and a shop opened later (the
+// gardener's flag kept) shows it no more. It stayed over the stats bar after every purchase.
+TEST_F(FarmShopSeen, TheWaterTipGoesOnceTheWaterTradeWasOpened) {
+  open();
+  ASSERT_NE(shop->buy_water_balloon(), nullptr);
+  ASSERT_NE(water, nullptr);
+  water->on_buy_water_button();
+  EXPECT_EQ(shop->buy_water_balloon(), nullptr);
+  EXPECT_EQ(day.services.flags.count("buy_water"), 1u);
+  shop->rebuild();
+  EXPECT_EQ(shop->buy_water_balloon(), nullptr);
+}
+
 TEST_F(FarmShopSeen, TheSmallDialShowsTheHours) {
   open();
   struct Mark {

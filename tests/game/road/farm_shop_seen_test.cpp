@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/PropertyManagers.h"
@@ -149,6 +150,26 @@ TEST_F(FarmShopSeen, TheWaterTipGoesOnceTheWaterTradeWasOpened) {
   EXPECT_EQ(day.services.flags.count("buy_water"), 1u);
   shop->rebuild();
   EXPECT_EQ(shop->buy_water_balloon(), nullptr);
+}
+
+// While a window covers the shop its tips are out of sight, also those the shop builds again
+// meanwhile; uncovered, they show again.
+TEST_F(FarmShopSeen, TheTipsStepBackWhileAWindowCoversTheShop) {
+  open();
+  auto tips = [this] {
+    return std::vector<zorel::lumora::Tooltip*>{shop->sell_products_balloon(), shop->buy_water_balloon()};
+  };
+  for (auto* tip : tips()) ASSERT_NE(tip, nullptr);
+  shop->set_tips_shown(false);
+  for (auto* tip : tips()) EXPECT_FALSE(tip->is_visible());
+  shop->rebuild();
+  shop->update(0.5f);
+  for (auto* tip : tips()) {
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->is_visible()) << "built again while covered";
+  }
+  shop->set_tips_shown(true);
+  for (auto* tip : tips()) EXPECT_TRUE(tip->is_visible());
 }
 
 TEST_F(FarmShopSeen, TheSmallDialShowsTheHours) {

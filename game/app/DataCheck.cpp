@@ -79,7 +79,7 @@ const char* const kFonts[] = {"default", "default_text", "shop_large", "shop_med
 // Texts the front end and the HUD read (element path and attribute).
 const char* const kTexts[] = {
     "root/app/@title", "root/delimiter/@text", "root/loading/@text", "root/medal_header_text/@text",
-    "root/main_change_user/@text", "root/delete_confirmation/@text", "root/new_or_continue_game/@text",
+    "root/main_change_user/@text", "root/main_change_user/@first_text", "root/delete_confirmation/@text", "root/new_or_continue_game/@text",
     "root/new_or_continue_game/@confirmation", "root/headers/@select_user", "root/headers/@enter_new_user_name",
     "root/headers/@difficult", "root/headers/@enable_tutorial_check_box", "root/headers/@highscore_header",
     "root/headers/@highscore_day_header", "root/headers/@highscore_player_header",

@@ -444,14 +444,18 @@ void GameScreen::end_day_() {
   farm_->end_day();
   day_ended_ = true;
   farm_->start_day();
-  continue_day_screen_ = std::make_unique<ContinueDayScreen>(game_session_);
-  app_->farm_screen_system().push_modal_screen(continue_day_screen_.get());
+  // The quest pass comes first: the town screen below goes back to the farm shop unless it
+  // changed the town's quests, and the prompt's label names that place.
+  bool to_village = false;
   if (std::shared_ptr<SimpleTown> town = game_->get_current_town()) {
     QuestManager& quests = town->quest_manager();
     quests.update_quests();
     quests.run_automatic_answers();
     quests.check_quest_items("on_end_day");
+    to_village = quests.has_changed();
   }
+  continue_day_screen_ = std::make_unique<ContinueDayScreen>(game_session_, to_village);
+  app_->farm_screen_system().push_modal_screen(continue_day_screen_.get());
 }
 
 void GameScreen::on_calculate() {

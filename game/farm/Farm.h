@@ -243,6 +243,9 @@ class Farm final : public FarmPlace {
   std::shared_ptr<Obstacle> named_obstacle(const std::string& name) const;
   bool hide_obstacle(const std::string& name);
   void show_obstacle(const std::string& name);
+  // The location's scenery on the field (hedges, troughs, stones), back to front: the
+  // obstacles that no name registers. Storage levels, wells and power-ups are named.
+  std::vector<VisualObject*> scenery() const;
 
   // ---- services: wells, power-ups, shop offers
   void install_well(const std::string& pail, int delay, int fill_time, int capacity, int pail_height);

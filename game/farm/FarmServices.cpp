@@ -13,6 +13,7 @@
 #include "game/farm/Vegetation.h"
 #include "game/farm/FarmWell.h"
 #include "game/farm/Items.h"
+#include "game/items/VisualObject.h"
 #include "game/state/Game.h"
 #include "game/state/GameServices.h"
 #include "platform/MessageBox.h"
@@ -187,6 +188,18 @@ void Farm::show_obstacle(const std::string& name) {
   if (registered == named_obstacles_.end() || !registered->second) return;
   obstacles_.push_back(registered->second);
   way_map_.add_rect(registered->second->position(), registered->second->dimensions());
+}
+
+std::vector<VisualObject*> Farm::scenery() const {
+  std::vector<VisualObject*> found;
+  for (const std::shared_ptr<Obstacle>& obstacle : obstacles_) {
+    const bool named = std::any_of(named_obstacles_.begin(), named_obstacles_.end(), [&obstacle](const auto& entry) {
+      return entry.second && entry.second->same_place(*obstacle);
+    });
+    if (!named) found.push_back(obstacle.get());
+  }
+  sort_for_drawing(found);
+  return found;
 }
 
 void Farm::add_well() {

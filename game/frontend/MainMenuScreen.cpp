@@ -135,10 +135,12 @@ void MainMenuScreen::on_enable() {
   options_screen_.reset();
   trophy_room_screen_.reset();
   if (session_->has_user()) {
+    const User& user = *session_->get_user();
     TextParams params;
-    set_text_param(params, L"%name%", to_wstring(session_->get_user()->get_name()));
-    if (lumora::Skin* skin = lumora::skin())
-      change_user_button_.set_text(skin->format_text("root/main_change_user/@text", params));
+    set_text_param(params, L"%name%", to_wstring(user.get_name()));
+    // A gardener who has not started a game yet is here for the first time: no "back".
+    const char* greeting = user.played_modes().empty() ? "root/main_change_user/@first_text" : "root/main_change_user/@text";
+    if (lumora::Skin* skin = lumora::skin()) change_user_button_.set_text(skin->format_text(greeting, params));
     change_user_button_.set_visible(true);
     if (session_->is_exit_requested()) {
       session_->set_exit_requested(false);

@@ -9,13 +9,13 @@
 namespace zorel {
 namespace green_vale {
 
-ContinueDayScreen::ContinueDayScreen(GameSession* session)
+ContinueDayScreen::ContinueDayScreen(GameSession* session, bool to_village)
     : lumora::BasicScreen(&session->get_app()->farm_screen_system(), "root/continue_day_screen"),
       game_session_(session),
       app_(session->get_app()),
       show_effect_(this, app_, 0.25f) {
   cancel_button_ = std::make_unique<lumora::StringButton>(control(), skin_path() + "/cancel", "root/button/normal");
-  cancel_button_->set_text(hud_text("root/button/cancel_day/@label"));
+  cancel_button_->set_text(hud_text(to_village ? "root/button/cancel_day/@village_label" : "root/button/cancel_day/@label"));
   cancel_button_->update_layout();
   cancel_button_->set_on_click([this] { close_requested_ = true; });
   // A program closed while the prompt is open saves the game off the farm.

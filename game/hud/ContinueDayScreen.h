@@ -1,7 +1,8 @@
 #pragma once
 // The end-of-day prompt: one button; closing it (the button, Escape or a confirm request)
-// leaves the farm and returns past the farm screen to the screen below. A program closed
-// while the prompt is open leaves the farm before the game is saved.
+// leaves the farm and returns past the farm screen to the screen below. The button names
+// where that leads: the farm shop, or the village when the day changed its quests. A program
+// closed while the prompt is open leaves the farm before the game is saved.
 #include <memory>
 
 #include "core/lumora/screens/BasicScreen.h"
@@ -18,7 +19,7 @@ class GameSession;
 
 class ContinueDayScreen : public lumora::BasicScreen {
  public:
-  explicit ContinueDayScreen(GameSession* session);
+  explicit ContinueDayScreen(GameSession* session, bool to_village = false);
   ~ContinueDayScreen() override;
 
   void on_calculate() override;

@@ -29,6 +29,8 @@ struct FarmShopPanel {
   std::function<void(float)> update;
   std::function<void()> rebuild;
   std::function<void()> remind_first_vegetation;
+  // Shows or hides the shop's tips (hidden while a window covers the shop).
+  std::function<void(bool)> show_tips;
   std::function<bool()> menu_requested;
   std::function<void()> clear_menu_request;
 };

@@ -90,6 +90,7 @@ QuestDialogScreen::DialogPage::DialogPage(QuestDialogScreen& screen, const lumor
   prev_->set_on_click([this] { on_prev(); });
   lumora::LumoraPropertyHolder line(kPath, true);
   buttons_down_line_ = line.get_position("buttons_down_line", math::Point2I(0, 0));
+  answers_width_ = line.get_int("answers_width", 0);
 }
 
 QuestDialogScreen::DialogPage::~DialogPage() {
@@ -135,7 +136,13 @@ void QuestDialogScreen::DialogPage::on_question(const lumora::quests::QuestDialo
   for (int i = 0; i < question.answer_count(); ++i) {
     std::shared_ptr<lumora::quests::QuestDialogAnswer> answer = question.answer(i);
     if (!answer || !answer->is_active(screen_.sink()) || shows_action(answer->text())) continue;
-    auto button = std::make_shared<lumora::StringButton>(screen_.control(), "", "root/button_styles/normal");
+    // Words without a picture on the parchment, in centred lines as wide as the answers' column.
+    // The answers share the empty path: each keeps its own size instead of writing it to the
+    // path, where the others would take it.
+    auto button = std::make_shared<lumora::StringButton>(screen_.control(), "", "root/button_styles/quest_answer");
+    button->disable_holder_resize();
+    button->set_wrap_width(answers_width_);
+    button->set_align("center");
     button->set_text(answer->text());
     button->update_layout();
     const lumora::quests::QuestDialogAnswer* chosen = answer.get();

@@ -141,6 +141,8 @@ class QuestDialogScreen::DialogPage : public lumora::quests::QuestDialogEvents {
   std::unique_ptr<lumora::ImagePushButton> next_;
   std::unique_ptr<lumora::ImagePushButton> prev_;
   math::Point2I buttons_down_line_{0, 0};
+  // The widest an answer's lines may be (0: no limit).
+  int answers_width_ = 0;
 };
 
 }  // namespace green_vale

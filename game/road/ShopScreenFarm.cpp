@@ -118,6 +118,7 @@ void ShopScreenFarm::on_start_day() {
 
 void ShopScreenFarm::on_enable() {
   BasicScreen::on_enable();
+  if (shop_.show_tips) shop_.show_tips(true);
   if (session_->get_pending_slot() != -1) return;
   game_menu_.reset();
   medal_screen_.reset();
@@ -135,6 +136,8 @@ void ShopScreenFarm::on_enable() {
 
 void ShopScreenFarm::on_disable() {
   BasicScreen::on_disable();
+  // Covered by a window: the shop's tips stay under its shade, out of sight.
+  if (shop_.show_tips) shop_.show_tips(false);
   if (balloon_) {
     balloon_->remove_from_parent();
     balloon_.reset();

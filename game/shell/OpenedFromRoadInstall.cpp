@@ -39,6 +39,7 @@ void install_opened_from_road() {
     panel.remind_first_vegetation = [s] {
       if (!s->has_first_vegetation_mark()) s->start_first_vegetation_blink();
     };
+    panel.show_tips = [s](bool shown) { s->set_tips_shown(shown); };
     panel.menu_requested = [s] { return s->menu_pressed(); };
     panel.clear_menu_request = [s] { s->clear_menu_pressed(); };
     return panel;

@@ -15,10 +15,13 @@
 #include "game/farm/Farm.h"
 #include "game/farm/MarksObstacleObject.h"
 #include "game/hud/ItemStatControl.h"
+#include "game/items/VisualObject.h"
 #include "game/hud/WhetherTimeControl.h"
 #include "game/pests/ComeUpControlFromPointController.h"
 #include "game/session/GameRoot.h"
+#include "game/state/GameServices.h"
 #include "game/shop/BuyShopItemControl.h"
+#include "game/shop/BuyWaterControl.h"
 #include "game/shop/ControlSnapshot.h"
 #include "game/shop/RidgesShopItem.h"
 #include "game/shop/ShopHost.h"
@@ -119,6 +122,11 @@ void ShopControl::click_item(ShopItem* item, const math::Point2I& point) {
   if (!item || item->on_select(*this) || item->is_unavailable()) return;
   std::shared_ptr<lumora::Control> content = item->create_buy_control();
   if (content) {
+    if (dynamic_cast<BuyWaterControl*>(content.get())) {
+      // The gardener found the water trade: its tip is done with for good.
+      GameServices::get().set_user_flag(game().get_session(), "buy_water");
+      remove_buy_water_balloon();
+    }
     if (auto* on_click = dynamic_cast<ShopItemOnClickControl*>(content.get())) {
       on_click->set_on_close(guarded_close_());
     }
@@ -223,6 +231,8 @@ lumora::EventProcessResult ShopControl::process_event(lumora::events::Event& eve
 void ShopControl::on_draw(Nimb::Graphics* g) {
   if (background_) g->DrawImage(background_, 0, 0);
   if (weather_picture_) g->DrawImage(weather_picture_.get(), 0, 0);
+  // The farm's scenery stands where the field shows it; the items draw what the shop sells.
+  for (VisualObject* piece : farm_->scenery()) piece->draw(g);
   MarksObstacleObject& marks = farm_->marks_obstacle();
   if (Nimb::Image* picture = marks.image()) {
     const math::Point2I at = marks.current_position();

@@ -58,6 +58,10 @@ class ShopControl : public lumora::Control {
   void start_first_vegetation_blink();
   void remove_first_vegetation_balloon();
   void remove_buy_water_balloon();
+  // The tips step back while a window covers the shop (the game menu, a save dialog): they
+  // belong to the shop, under the window's shade.
+  void set_tips_shown(bool shown);
+  bool tips_shown() const { return tips_shown_; }
 
   lumora::EventAcceptResult accept_event(lumora::events::Event& event) override;
   lumora::EventProcessResult process_event(lumora::events::Event& event) override;
@@ -81,6 +85,7 @@ class ShopControl : public lumora::Control {
  private:
   void open_popup_(std::shared_ptr<lumora::Control> content, const math::Point2I& point);
   std::shared_ptr<lumora::Tooltip> make_tutorial_balloon_(const std::string& text_path);
+  void add_tip_(lumora::Tooltip& balloon);
   void blink_first_vegetation_(float dt);
   // The close action of a pop-up: nothing once this control is gone.
   std::function<void()> guarded_close_();
@@ -101,6 +106,7 @@ class ShopControl : public lumora::Control {
   std::shared_ptr<lumora::Tooltip> buy_water_balloon_;
   RidgesShopItem* ridges_item_ = nullptr;
   math::Point2I popup_point_{0, 0};
+  bool tips_shown_ = true;
   float blink_timer_ = 0;
   float blink_period_ = 0;
   int blink_count_ = 0;

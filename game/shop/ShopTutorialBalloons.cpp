@@ -13,8 +13,7 @@
 #include "game/farm/ProductStorage.h"
 #include "game/hud/BalloonPlacement.h"
 #include "game/session/GameRoot.h"
-#include "game/session/GameSession.h"
-#include "game/session/User.h"
+#include "game/state/GameServices.h"
 #include "game/shop/RidgesShopItem.h"
 #include "game/shop/ShopControl.h"
 
@@ -25,11 +24,7 @@ namespace {
 
 const int screen_width = 800;
 
-bool user_has_flag(Game& game, const std::string& flag) {
-  GameSession* session = game.get_session();
-  std::shared_ptr<User> user = session ? session->get_user() : nullptr;
-  return user && user->has_flag(flag);
-}
+bool user_has_flag(Game& game, const std::string& flag) { return GameServices::get().user_has_flag(game.get_session(), flag); }
 
 }  // namespace
 
@@ -56,7 +51,7 @@ void ShopControl::build_first_vegetation_balloon() {
   blink_timer_ = 0;
   first_vegetation_balloon_ = make_tutorial_balloon_("root/tutorial/@first_vegetation");
   place_balloon(*first_vegetation_balloon_, target.x(), target.y(), 20);
-  add_child(first_vegetation_balloon_.get());
+  add_tip_(*first_vegetation_balloon_);
 }
 
 void ShopControl::build_sell_products_balloon() {
@@ -69,7 +64,7 @@ void ShopControl::build_sell_products_balloon() {
   const math::Point2I at = anchor.get_position("baloon_pos", math::Point2I(0, 0));
   sell_products_balloon_->flip_hor();
   place_balloon(*sell_products_balloon_, at.x(), at.y(), 20);
-  add_child(sell_products_balloon_.get());
+  add_tip_(*sell_products_balloon_);
 }
 
 void ShopControl::build_buy_water_balloon() {
@@ -81,7 +76,18 @@ void ShopControl::build_buy_water_balloon() {
   lumora::LumoraPropertyHolder anchor("root/tutorial/buy_water", lumora::Control::lang_manager_id);
   const math::Point2I at = anchor.get_position("baloon_pos", math::Point2I(0, 0));
   place_balloon(*buy_water_balloon_, at.x(), at.y(), 20);
-  add_child(buy_water_balloon_.get());
+  add_tip_(*buy_water_balloon_);
+}
+
+void ShopControl::add_tip_(lumora::Tooltip& balloon) {
+  add_child(&balloon);
+  balloon.set_visible(tips_shown_);
+}
+
+void ShopControl::set_tips_shown(bool shown) {
+  tips_shown_ = shown;
+  for (lumora::Tooltip* tip : {first_vegetation_balloon(), sell_products_balloon(), buy_water_balloon()})
+    if (tip) tip->set_visible(shown);
 }
 
 bool ShopControl::has_first_vegetation_mark() const { return game().has_mark("first_vegetation"); }
@@ -114,7 +120,7 @@ void ShopControl::blink_first_vegetation_(float dt) {
         build_first_vegetation_balloon();
     }
   }
-  if (blink_timer_ > 0 && first_vegetation_balloon_) {
+  if (blink_timer_ > 0 && first_vegetation_balloon_ && tips_shown_) {
     blink_timer_ -= dt;
     if (blink_timer_ <= 0 && blink_count_ > 0) {
       blink_timer_ = blink_period_;

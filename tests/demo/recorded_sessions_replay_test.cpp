@@ -11,15 +11,17 @@
 // Play; Relaxed; the four comics; Dewmoor on the map and its square's tip; Grandma Tilda's
 // dialog to OK; "To the farm"; a daisy planted in the empty bed (15 gold); Start day with its
 // tip; tips on: the first flower picked, the pest tip, a thirsty daisy watered, the tip of the
-// plant Grandma watered; the snails (missed) ate both daisies and the day ended with "Back to
-// the village", where the window was closed. The window: Gold 45, Crates 1/24, Water 11/15,
+// plant Grandma watered; the snails (missed) ate both daisies and the day ended with its
+// prompt, where the window was closed (the prompt now reads "Back to the shop", where it leads;
+// the window showed the older "Back to the village"). The window: Gold 45, Crates 1/24, Water 11/15,
 // Day 1, a little experience in the bar.
 //
 // town_visit: a new gardener with six daisies in the crates, on the map; Dewmoor; Grandma
 // Tilda's quest dialog read to its end and taken (OK); "To the farm"; the products sold at the
 // bouquet counter ("Sell", under the crates), two daisies one by one; Back to the farm shop;
 // the game menu opened and left ("Back to game"). The window: Gold 62, Crates 4/24, Water
-// 12/15, Day 1, the farm shop with the first bed's tip.
+// 12/15, Day 1, the farm shop with the first bed's tip (the hedge and the trough, drawn in the
+// shop since, were not in the window).
 // Villages have no traders in the content, so a village's trade is its buying of products.
 //
 // late_day_location_5: a gardener far on (every village open, 2,500 crystals, 6,000

@@ -50,6 +50,7 @@ inline const char* front_end_texts() {
          "<back label=\"Back\"/><new_user label=\"New gardener\"/><delete label=\"Delete\"/>"
          "<difficult casual=\"Relaxed\" hardcore=\"Demanding\" unknown=\"?\"/></button>"
          "<headers select_user=\"Who is gardening today?\" enter_new_user_name=\"Type your name\"/>"
+         "<main_change_user text=\"Welcome back, %name%! Not you?\" first_text=\"Welcome, %name%! Not you?\"/>"
          "<delete_confirmation text=\"Delete the gardener %name% and all of their saved games?\"/>"
          "<save_slot title=\"Save game\" empty_text=\"(empty slot)\" confirm=\"Overwrite this saved game?\""
          " successfully_saved=\"Your game was saved.\""

@@ -1,7 +1,9 @@
 // The main menu's Options and Medals buttons: each opens its screen over the menu, the
-// medals of the user logged in, and the menu lets go of it once it is on top again.
+// medals of the user logged in, and the menu lets go of it once it is on top again. The
+// greeting of the gardener logged in.
 #include <gtest/gtest.h>
 
+#include "core/lumora/gui/text/StringButton.h"
 #include "game/frontend/MainMenuScreen.h"
 #include "game/frontend/OptionsScreen.h"
 #include "game/frontend/TrophyRoomScreen.h"
@@ -34,14 +36,30 @@ struct MenuButtons : fronttest::FrontEnd {
   }
 };
 
-TEST_F(MenuButtons, OptionsOpenOverTheMenuAndCloseBackToIt) {
-  click(menu->options_button());
-  settle();
-  auto* options = dynamic_cast<gv::OptionsScreen*>(stack().back());
-  ASSERT_NE(options, nullptr);
+// The options opened from the menu and closed: true when they stood over it.
+bool open_and_close_options(MenuButtons& test) {
+  test.click(test.menu->options_button());
+  test.settle();
+  auto* options = dynamic_cast<gv::OptionsScreen*>(test.stack().back());
+  if (!options) return false;
   options->on_escape();
-  settle();
+  test.settle();
+  return true;
+}
+
+TEST_F(MenuButtons, OptionsOpenOverTheMenuAndCloseBackToIt) {
+  ASSERT_TRUE(open_and_close_options(*this));
   EXPECT_EQ(stack().back(), menu.get());
+}
+
+// A gardener who has not started a game yet is welcomed; once a game was started, welcomed
+// back (the menu shows again after the options, as after a game).
+TEST_F(MenuButtons, TheGreetingSaysBackOnlyAfterAGameWasStarted) {
+  EXPECT_EQ(menu->change_user_button().label_text(), L"Welcome, Wren! Not you?");
+  session->get_user()->add_played_mode("adventure");
+  ASSERT_TRUE(open_and_close_options(*this));
+  ASSERT_EQ(stack().back(), menu.get());
+  EXPECT_EQ(menu->change_user_button().label_text(), L"Welcome back, Wren! Not you?");
 }
 
 TEST_F(MenuButtons, MedalsShowTheUsersMedals) {

@@ -1,12 +1,13 @@
 // The farm day screen's frame: pause on space, focus loss and F1, the game menu, gained
 // medals one at a time, skill points spent on a confirmed choice only, and the end of the
-// day handled once.
+// day handled once, its prompt naming where it leads.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "core/lumora/gui/text/StringButton.h"
+#include "core/lumora/quests/Quest.h"
 #include "game/hud/ContinueDayScreen.h"
 #include "game/hud/GainMedalScreen.h"
 #include "game/day/GameMenuScreen.h"
@@ -243,6 +244,31 @@ TEST_F(GameScreenTest, TheDayEndsOnceAndItsPromptLeavesTheFarm) {
   EXPECT_FALSE(game->get_current_location().on_farm);
   EXPECT_FALSE(system().contains_screen(screen.get()));
   EXPECT_EQ(counter.day_ends, 1);
+}
+
+// The label of the prompt at the day's end, after a day that opened a quest in the village or
+// not (the gardener walked from the village to the farm before it).
+std::wstring day_end_label(zorel::green_vale::Game& game, GameScreenTest& test, bool quest_opened) {
+  auto town = game.get_current_town();
+  if (!town) return L"(no town)";
+  zorel::green_vale::QuestManager& quests = town->quest_manager();
+  quests.take_snapshot();
+  zorel::lumora::quests::Quest opened(nullptr, "news");
+  if (quest_opened) quests.on_quest_enabled(opened);
+  test.farm->end_day_now();
+  test.frame();
+  if (!test.screen->continue_day_screen()) return L"(no prompt)";
+  return test.screen->continue_day_screen()->cancel_button().label_text();
+}
+
+// Closing the prompt leads back to the farm shop, unless the day changed the village's quests:
+// then the gardener stays in the village, where someone has news. The label says which.
+TEST_F(GameScreenTest, TheDayEndPromptNamesTheShopItLeadsTo) {
+  EXPECT_EQ(day_end_label(*game, *this, false), L"Back to the shop");
+}
+
+TEST_F(GameScreenTest, TheDayEndPromptNamesTheVillageWhenTheDayOpenedAQuest) {
+  EXPECT_EQ(day_end_label(*game, *this, true), L"Back to the village");
 }
 
 // The day that ended is closed on the farm: the next day gets the length of the day that just

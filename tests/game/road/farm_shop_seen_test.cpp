@@ -1,17 +1,19 @@
 // The farm shop screen as a player sees it, drawn in software with the game's own data at the
 // first farm: the storages' two buttons ("Buy water" under the barrels, "Sell products" under
-// the crates) each on its own wide back, clear of each other and of the storages, and the
-// small weather dial's face with the day's hour marks.
+// the crates) each on its own wide back, clear of each other and of the storages, the two
+// storages' tips over them, and the small weather dial's face with the day's hour marks.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "core/lumora/gui/AnimationSpot.h"
+#include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "game/hud/ControlsHolder.h"
 #include "game/farm/Product.h"
@@ -112,6 +114,64 @@ TEST_F(FarmShopSeen, TheStorageButtonsStandApartUnderTheirStorages) {
 // sheen's centre, takes 0.06 of white: (173, 136, 74); the 9 o'clock mark (21, 45), 19 away,
 // 0.075: (175, 137, 76); the 6 o'clock mark (45, 69), 41 away, 0.24: (189, 158, 109). The
 // weather picture (40 x 40 in the top right corner) leaves these three uncovered.
+// The shop's two tips stand whole on the screen, each with its tail on the top of what it
+// points at: "Click your crates..." on the first crate (its picture's top at y 345, x 10 to
+// 95), "Running low?..." on the first barrel (y 225, x 15 to 65). Without their places both
+// stood at the window's corner, cut by its edges.
+TEST_F(FarmShopSeen, TheSellAndWaterTipsStandOnTheScreenOverTheirStorages) {
+  open();
+  struct Case {
+    const char* name;
+    zorel::lumora::Tooltip* tip;
+    int left, right, top;
+  };
+  const Case cases[] = {{"crates", shop->sell_products_balloon(), 10, 95, 345},
+                        {"barrels", shop->buy_water_balloon(), 15, 65, 225}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.tip, nullptr);
+    const Rect r = rect_of(*c.tip);
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 800 && r.y + r.h <= 600)
+        << r.x << ", " << r.y << ", " << r.w << " x " << r.h;
+    EXPECT_TRUE(r.x <= c.right && r.x + r.w >= c.left) << r.x << " to " << r.x + r.w;
+    EXPECT_NEAR(r.y + r.h, c.top, 10);
+  }
+  shoptest::write_png(frame, "shop_storage_tips.png");
+}
+
+// Opening the water trade ends its tip for good: the tip goes, and a shop opened later (the
+// gardener's flag kept) shows it no more. It stayed over the stats bar after every purchase.
+TEST_F(FarmShopSeen, TheWaterTipGoesOnceTheWaterTradeWasOpened) {
+  open();
+  ASSERT_NE(shop->buy_water_balloon(), nullptr);
+  ASSERT_NE(water, nullptr);
+  water->on_buy_water_button();
+  EXPECT_EQ(shop->buy_water_balloon(), nullptr);
+  EXPECT_EQ(day.services.flags.count("buy_water"), 1u);
+  shop->rebuild();
+  EXPECT_EQ(shop->buy_water_balloon(), nullptr);
+}
+
+// While a window covers the shop its tips are out of sight, also those the shop builds again
+// meanwhile; uncovered, they show again.
+TEST_F(FarmShopSeen, TheTipsStepBackWhileAWindowCoversTheShop) {
+  open();
+  auto tips = [this] {
+    return std::vector<zorel::lumora::Tooltip*>{shop->sell_products_balloon(), shop->buy_water_balloon()};
+  };
+  for (auto* tip : tips()) ASSERT_NE(tip, nullptr);
+  shop->set_tips_shown(false);
+  for (auto* tip : tips()) EXPECT_FALSE(tip->is_visible());
+  shop->rebuild();
+  shop->update(0.5f);
+  for (auto* tip : tips()) {
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->is_visible()) << "built again while covered";
+  }
+  shop->set_tips_shown(true);
+  for (auto* tip : tips()) EXPECT_TRUE(tip->is_visible());
+}
+
 TEST_F(FarmShopSeen, TheSmallDialShowsTheHours) {
   open();
   struct Mark {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "game/shop/BuyWaterControl.h"
 #include "game/shop/SellProductsControl.h"
 #include "tests/game/shop/ShopPanelsKit.h"
+#include "tests/game/support/Contrast.h"
 #include "tests/game/support/DiskImageHost.h"
 
 namespace {
@@ -101,11 +103,19 @@ class PanelPictures : public ::testing::Test {
   std::unique_ptr<gv::GameRoot> game_;
 };
 
+// The water panel in the shop's pop-up frame over the farm, as the shop opens it. Every line
+// reads on the frame under it (contrast from 4.5), stands inside the panel, clear of the
+// other lines and above the buttons.
 TEST_F(PanelPictures, TheWaterPanelOverTheFarm) {
   for (int i = 0; i < 3; ++i) game_->add_item(std::make_shared<gv::Water>());
   game_->set_money(1250);
-  gv::BuyWaterControl panel(game_.get(), nullptr);
-  EXPECT_TRUE(panel.buy_button().is_enabled());
+  auto panel = std::make_shared<gv::BuyWaterControl>(game_.get(), nullptr);
+  EXPECT_TRUE(panel->buy_button().is_enabled());
+  // The shop's pop-up card (its frame picture stretched, 12 pixels of padding) at the window's centre.
+  std::unique_ptr<Nimb::MemoryImage> card(host_.GetImage("data/skin/buy_shop_item_screen/rubber_back", true));
+  ASSERT_TRUE(card);
+  const zorel::math::Dimensions2I size(panel->dimensions().width() + 24, panel->dimensions().height() + 24);
+  const zorel::math::Point2I corner((800 - size.width()) / 2, (600 - size.height()) / 2);
 
   Nimb::MemoryImage picture;
   picture.Create(800, 600);
@@ -113,11 +123,42 @@ TEST_F(PanelPictures, TheWaterPanelOverTheFarm) {
   std::unique_ptr<Nimb::MemoryImage> field(host_.GetImage("data/game/farms/location_1", true));
   ASSERT_TRUE(field);
   g.DrawImage(field.get(), 0, 0);
-  std::unique_ptr<Nimb::MemoryImage> back(host_.GetImage("data/shop/panel_back", true));
-  ASSERT_TRUE(back);
-  const int x = (800 - back->GetWidth()) / 2, y = (600 - back->GetHeight()) / 2;
-  g.DrawImage(back.get(), x, y);
-  panel.draw_to(&g, x, y);
+  g.DrawImageStretched(card.get(), corner.x(), corner.y(), size.width(), size.height());
+  const zorel::math::Point2I origin = corner + zorel::math::Point2I(12, 12);
+
+  struct Line {
+    const char* what;
+    zorel::math::Point2I at;
+    zorel::math::Dimensions2I box;
+    Nimb::Color color;
+    bool centred;
+  };
+  auto spot = [](const char* what, const auto& s, bool centred) {
+    return Line{what, s.position(), s.dimensions(), s.color(), centred};
+  };
+  const Line lines[] = {spot("title", panel->title(), false), spot("description", panel->description(), false),
+                        spot("water", panel->water_line(), true), spot("money", panel->money_line(), true),
+                        spot("price", panel->price_line(), false)};
+  int buttons_top = panel->dimensions().height();
+  for (zorel::lumora::StringButton* b : {&panel->buy_button(), &panel->buy_all_button(), &panel->exit_button()})
+    buttons_top = std::min(buttons_top, b->position().y());
+  int previous_bottom = 0;
+  for (const Line& line : lines) {
+    SCOPED_TRACE(line.what);
+    const int left = line.centred ? line.at.x() - line.box.width() / 2 : line.at.x();
+    EXPECT_GE(left, 0);
+    EXPECT_LE(left + line.box.width(), panel->dimensions().width());
+    EXPECT_GE(line.at.y(), previous_bottom);
+    previous_bottom = line.at.y() + line.box.height();
+    const uint32_t under = picture.GetBits()[(origin.y() + line.at.y() + line.box.height() / 2) * 800 + origin.x() +
+                                             left + line.box.width() / 2];
+    const uint32_t ink = 0xFF000000u | (uint32_t(line.color.red) << 16) | (uint32_t(line.color.green) << 8) |
+                         uint32_t(line.color.blue);
+    EXPECT_GE(gametest::contrast_ratio(ink, under), 4.5);
+  }
+  EXPECT_LE(previous_bottom, buttons_top) << "the last line ends above the buttons";
+
+  panel->draw_to(&g, origin.x(), origin.y());
   write(picture, "water_panel.png");
 }
 

@@ -1,5 +1,6 @@
 // The farm shop on "location_1" with the game's own data, drawn in software: the buy pop-up
-// of a bed for sale grown to full size over the farm, then the plant chooser over an empty bed.
+// of a bed for sale grown to full size over the farm, then the plant chooser over an empty bed;
+// the farm's scenery in the shop.
 // Both frames are checked where the pop-ups stand and written as PNG for a person to look at
 // (GV_PICTURES names the folder that keeps them).
 #include <gtest/gtest.h>
@@ -123,6 +124,27 @@ TEST_F(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
   const int back_red = static_cast<int>(back >> 16 & 0xFF), back_green = static_cast<int>(back >> 8 & 0xFF);
   EXPECT_TRUE(back_red >= 0x3d && back_red <= 0x5a && back_green >= 0x7d && back_green <= 0xa6)
       << "no back under the bed's button at " << body.x() << ", " << body.y() << ": " << std::hex << back;
+}
+
+// The shop shows the farm as its field does: Dewmoor's hedge and water trough stand at (330,
+// 115) and (470, 115), each picture (about 80 x 70) drawn 10 pixels left of and 45 above its
+// place. Most of the 20 x 20 pixels around each picture's middle are the picture's, not the
+// meadow's.
+TEST_F(ShopPicture, TheHedgeAndTheTroughStandInTheShop) {
+  auto shop = std::make_unique<gv::ShopControl>(day.root, *day.farm);
+  Nimb::Graphics g(&frame);
+  day.root.draw_to(&g, 0, 0);
+  write_png(frame, "shop_scenery.png");
+  std::unique_ptr<Nimb::ImageLib::Image> meadow(Nimb::ImageLib::GetImage("data/game/farms/location_1", true));
+  ASSERT_TRUE(meadow);
+  for (const Point2I place : {Point2I(330, 115), Point2I(470, 115)}) {
+    const Point2I middle = place + Point2I(-10 + 40, -45 + 35);
+    int covered = 0;
+    for (int y = middle.y() - 10; y < middle.y() + 10; ++y)
+      for (int x = middle.x() - 10; x < middle.x() + 10; ++x)
+        if (frame_pixel(frame, x, y) != meadow->GetBits()[y * 800 + x]) ++covered;
+    EXPECT_GT(covered, 200) << "at " << place.x() << ", " << place.y();
+  }
 }
 
 // The shop's text buttons use the shop font (20 pixels a line above its 19-pixel ascent, 24 a

@@ -3,6 +3,7 @@
 #include "tests/game/towns/RoadTestKit.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/lumora/gui/StaticText.h"
 #include "core/lumora/gui/Tooltip.h"
@@ -76,6 +77,30 @@ TEST_F(Shop, TheStartBalloonComesAfterTenSecondsOnlyInTheFirstDays) {
   auto* text = dynamic_cast<zorel::lumora::StaticText*>(shop->balloon()->content());
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text(), L"Start!");
+}
+
+// The game menu opened over the shop covers the shop's tips with its shade: they hide while it
+// is up and show again once it is closed.
+TEST_F(Shop, TheShopsTipsHideWhileTheGameMenuCoversIt) {
+  std::vector<bool> shown;
+  bool menu = false;
+  opened_from_road().farm_shop = [&](zorel::lumora::Control*, Farm*) {
+    FarmShopPanel panel;
+    panel.show_tips = [&](bool on) { shown.push_back(on); };
+    panel.menu_requested = [&] { return menu; };
+    panel.clear_menu_request = [&] { menu = false; };
+    return panel;
+  };
+  open_shop();
+  shown.clear();
+  menu = true;
+  settle();
+  EXPECT_EQ(top_name(), "game_menu");
+  EXPECT_EQ(shown, std::vector<bool>{false});
+  close_top();
+  EXPECT_EQ(top(), shop.get());
+  EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+  opened_from_road().farm_shop = nullptr;
 }
 
 TEST_F(Shop, NoStartBalloonFromTheThirdDayOn) {

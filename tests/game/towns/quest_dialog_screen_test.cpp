@@ -29,11 +29,22 @@ constexpr char elder_quests[] =
     "</question></dialog><actions><set_mark mark=\"story_done\"/></actions></story>"
     "</sub_quests></q_c>";
 
+// An answer longer than the answers' column (100 pixels in the test town) and a short one.
+constexpr char long_answer_quests[] =
+    "<q_d header=\"Ask\" enabled_sub_quests=\"ask\"><sub_quests>"
+    "<ask holder=\"elder\" header=\"Ask\"><dialog><question talker=\"elder\" text=\"Well?\">"
+    "<answer text=\"Happy to help you all\"/><answer text=\"No\"/>"
+    "</question></dialog></ask></sub_quests></q_d>";
+
 struct Dialog : roadtest::RoadWorld {
   std::unique_ptr<QuestDialogScreen> screen;
   const std::string mayor = "root/quests/location_1/quests/q_a/sub_quests/talk/dialog";
   const std::string elder = "root/quests/location_3/quests/q_c/sub_quests/story/dialog";
 
+  void SetUp() override {
+    RoadWorld::SetUp();
+    hudtest::set_property(*lang, "root/button_styles/quest_answer", "normal_font", "fonts/ten");
+  }
   void TearDown() override {
     screen.reset();
     RoadWorld::TearDown();
@@ -118,6 +129,37 @@ TEST_F(Dialog, OnlyActiveAnswersForThePlayerGetButtonsStackedOnTheLine) {
     settle();
     screen.reset();
   }
+}
+
+// Answers of different lengths each keep the width of their own words (ten pixels a letter
+// here), also after the screen drew them, and stand centred on the line by that width.
+TEST_F(Dialog, EachAnswerKeepsTheWidthOfItsOwnWords) {
+  game->set_mark("grumpy");
+  QuestDialogScreen& s = open("location_1", "q_a", "talk");
+  s.page().on_next();
+  s.page().on_next();
+  for (int i = 0; i < 3; ++i) settle();
+  const auto& buttons = s.page().buttons();
+  ASSERT_EQ(buttons.size(), 2u);
+  const int widths[] = {60, 50};  // "Gladly", "Never"
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(buttons[i]->dimensions().width(), widths[i]) << i;
+    EXPECT_EQ(buttons[i]->position().x(), -widths[i] / 2) << i;
+  }
+}
+
+// An answer wider than the column takes centred lines within it ("Happy to", "help you",
+// "all": 80 wide, three lines of 12); the column still ends on the buttons' line.
+TEST_F(Dialog, ALongAnswerWrapsWithinTheAnswersColumn) {
+  questtest::write_quest_file("location_4", long_answer_quests);
+  QuestDialogScreen& s = open("location_4", "q_d", "ask");
+  for (int i = 0; i < 3; ++i) settle();
+  const auto& buttons = s.page().buttons();
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_EQ(buttons[0]->dimensions(), zorel::math::Dimensions2I(80, 36));
+  EXPECT_EQ(buttons[0]->position(), zorel::math::Point2I(-40, -48));
+  EXPECT_EQ(buttons[1]->dimensions(), zorel::math::Dimensions2I(20, 12));
+  EXPECT_EQ(buttons[1]->position(), zorel::math::Point2I(-10, -12));
 }
 
 TEST_F(Dialog, ANestedTalkHasItsOwnKeysAndItsLastAnswerLeadsBack) {

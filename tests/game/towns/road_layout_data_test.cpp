@@ -3,6 +3,8 @@
 // parchment, the town's buttons and the comics page's button lie inside the window.
 #include "tests/game/towns/RoadDataKit.h"
 
+#include "tests/game/support/Contrast.h"
+
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "game/road/ComicsScreen.h"
 #include "game/road/QuestDialogScreen.h"
@@ -63,6 +65,15 @@ TEST_F(RoadLayoutData, TheMapTheTownTheTalkAndTheComicsPageStandWhereTheDataPuts
   const math::Dimensions2I size = text.get_dimensions("dimensions", math::Dimensions2I(0, 0));
   EXPECT_GT(at.x(), 124);
   EXPECT_LT(at.x() + size.width(), 675);
+  // The answers are words on the parchment: they read on it as the talk's text does, and so
+  // does the colour under the pointer. The parchment's colour is taken where the answers stand.
+  zorel::lumora::LumoraPropertyHolder answer("root/button_styles/quest_answer", zorel::lumora::lang_property_manager_id);
+  const uint32_t parchment = picture_pixel("main_menu/dialog_roll", 520 - 80, 440 - 90);
+  for (const char* look : {"normal_color", "active_color"}) {
+    const Nimb::Color c = answer.get_color(look, Nimb::Color(255, 255, 255));
+    const uint32_t argb = 0xFF000000u | (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | uint32_t(c.blue);
+    EXPECT_GE(gametest::contrast_ratio(argb, parchment), 4.5) << look;
+  }
 }
 
 }  // namespace

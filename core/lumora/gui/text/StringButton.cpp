@@ -60,6 +60,7 @@ struct StringButton::Impl {
   bool sync_holder_size = true;
   std::shared_ptr<StringButtonFontLoader> font_loader;
   bool auto_resize = false;
+  int wrap_width = 0;
   bool use_by_mask = false;
   StringButton* owner = nullptr;
   std::shared_ptr<LumoraPropertyHolder> style;
@@ -171,7 +172,7 @@ void StringButton::Impl::render_label_images_() {
   label.set_font(fonts[0]);
   const math::Dimensions2I size = b.Control::dimensions();
   if (auto_resize) {
-    label.set_dimensions(math::Dimensions2I(screen_width(), size.height()));
+    label.set_dimensions(math::Dimensions2I(wrap_width > 0 ? wrap_width : screen_width(), size.height()));
     label.adjust_dimensions();
   } else {
     label.adjust_dimensions();
@@ -288,6 +289,10 @@ void StringButton::resize(const math::Dimensions2I& size) {
 }
 
 void StringButton::disable_holder_resize() { impl_->sync_holder_size = false; }
+void StringButton::set_wrap_width(int width) {
+  impl_->wrap_width = width;
+  impl_->rendered = false;
+}
 void StringButton::disable_auto_resize() {
   impl_->auto_resize = false;
   impl_->rendered = false;

@@ -87,6 +87,9 @@ class StringButton : public BasicButton, public RectanglePropertyHolder, public 
   void set_disabled_font(Nimb::Font* font);
   void disable_holder_resize();
   void disable_auto_resize();
+  // A button sized to its label lays the label out in lines no wider than this; 0, the
+  // default, allows the screen's width.
+  void set_wrap_width(int width);
   float angle() const { return angle_; }
 
   // The looks: 0 normal, 1 active, 2 selected, 3 disabled; null before the first rendering

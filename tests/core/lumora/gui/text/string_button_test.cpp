@@ -89,6 +89,22 @@ TEST(StringButton, RendersFourLooksAndTakesTheLabelsSize) {
   EXPECT_EQ(b->current_image(), b->look(0));
 }
 
+// With a wrap width, a label wider than it takes as many lines as it needs, each within it
+// (ten pixels a letter, 12 a line); one that fits keeps its one line.
+TEST(StringButton, ALabelSizedButtonWrapsAtItsWrapWidth) {
+  ButtonWorld w;
+  auto b = w.make();
+  b->disable_holder_resize();
+  b->set_wrap_width(90);
+  b->set_text(L"Play Play");  // exactly 90
+  EXPECT_EQ(b->dimensions(), Dimensions2I(90, 12));
+  b->set_wrap_width(89);  // one short
+  b->update_layout();
+  EXPECT_EQ(b->dimensions(), Dimensions2I(40, 24));
+  b->set_text(L"Play Play Play");  // no two words fit one line
+  EXPECT_EQ(b->dimensions(), Dimensions2I(40, 36));
+}
+
 TEST(StringButton, StateChangesPickTheLooks) {
   ButtonWorld w;
   auto b = w.make();

@@ -143,6 +143,11 @@ void FarmScreenSystem::on_push_modal_screen(screens::Screen* screen) {
   raise_cursor();
 }
 
+void FarmScreenSystem::on_command_queued() {
+  lumora::ScreenSystem::on_command_queued();
+  if (Nimb::gApplication != nullptr) Nimb::gApplication->NoteLoading();
+}
+
 void FarmScreenSystem::on_command_done() {
   lumora::ScreenSystem::on_command_done();
   if (Nimb::gApplication != nullptr) Nimb::gApplication->NoteLoading();

@@ -68,7 +68,9 @@ class FarmScreenSystem : public lumora::ScreenSystem {
   void on_push_screen(screens::Screen* screen) override;
   void on_push_modal_screen(screens::Screen* screen) override;
   void on_frame() override;
-  // A changed stack: its new screen's first frames count as loading in the loop's figures.
+  // A change of the stack counts as loading in the loop's figures from the step that queued it
+  // (a day's end, whose work precedes its prompt) to its new screen's first frames.
+  void on_command_queued() override;
   void on_command_done() override;
 
   // Moves the cursor control over the whole window and on top of every widget (only while

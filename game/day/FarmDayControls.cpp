@@ -48,9 +48,9 @@ void FarmDayControls::start_day() {
   // What the day can draw whenever its waves bring it, made ready before play: the pests of
   // the waves (those still loading are made ready by their loading), their auras and the quest
   // objects they may drop, the village's thieves, a thirsty plant's pot, the prizes a pest may
-  // leave, the heart rows, the signs of an empty well or full crates, the stages and products
-  // of the plants on the beds and of the seeds held, the bursts over the panel's numbers and
-  // the cursors of a click on the field.
+  // leave, the heart rows, the signs of an empty well or full crates, the stages (with their
+  // red pictures of thirst) and products of the plants on the beds and of the seeds held, the
+  // bursts over the panel's numbers and the cursors of a click on the field.
   if (Game* game = farm_.game()) {
     make_kinds_ready_to_draw(*game, farm_.bug_arriver().bug_kinds());
     make_thieves_ready_to_draw(*game, farm_.bug_arriver().thief_templates());
@@ -61,7 +61,7 @@ void FarmDayControls::start_day() {
   make_prizes_ready_to_draw(farm_.prize_names());
   make_day_hearts_ready_to_draw();
   make_signs_ready_to_draw(farm_.location());
-  make_plants_ready_to_draw(day_plant_kinds(farm_));
+  make_plants_ready_to_draw(day_plant_kinds(farm_), thirst_pictures_);
   stat_panel_->make_bursts_ready_to_draw();
   if (auto* app = dynamic_cast<App*>(Nimb::gApplication)) app->get_cursor_drawer().make_day_cursors_ready();
   dial_->set_day_length(farm_.day_length());
@@ -84,6 +84,10 @@ math::Point2I FarmDayControls::stat_panel_position() const { return stat_panel_-
 bool FarmDayControls::menu_pressed() const { return stat_panel_->menu_pressed(); }
 
 void FarmDayControls::clear_menu_pressed() { stat_panel_->clear_menu_pressed(); }
+
+std::shared_ptr<Nimb::MemoryImage> FarmDayControls::thirst_picture(const std::string& stage, Nimb::Image* picture) {
+  return thirst_pictures_.of(stage, picture);
+}
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/farm/FarmViewHost.h"
+#include "game/farm/ThirstPictures.h"
 
 namespace zorel {
 namespace lumora {
@@ -38,6 +39,7 @@ class FarmDayControls : public FarmViewHost {
   math::Point2I stat_panel_position() const override;
   bool menu_pressed() const override;
   void clear_menu_pressed() override;
+  std::shared_ptr<Nimb::MemoryImage> thirst_picture(const std::string& stage, Nimb::Image* picture) override;
 
  private:
   Farm& farm_;
@@ -45,6 +47,7 @@ class FarmDayControls : public FarmViewHost {
   std::unique_ptr<FieldControl> field_;
   std::unique_ptr<WhetherTimeControl> dial_;
   std::unique_ptr<ItemStatControl> stat_panel_;
+  ThirstPictures thirst_pictures_;
 };
 
 }  // namespace green_vale

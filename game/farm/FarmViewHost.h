@@ -3,7 +3,15 @@
 // weather and day-time dial and the statistics panel. The day screen makes its controls behind
 // this interface and hands them to the farm (Farm::attach_view), so the farm drives what shows
 // it without knowing the controls.
+#include <memory>
+#include <string>
+
 #include "core/math/Point2.h"
+
+namespace Nimb {
+class Image;
+class MemoryImage;
+}  // namespace Nimb
 
 namespace zorel {
 namespace green_vale {
@@ -27,6 +35,9 @@ class FarmViewHost {
   // The panel's game-menu button was pressed and the press not yet taken.
   virtual bool menu_pressed() const = 0;
   virtual void clear_menu_pressed() = 0;
+  // The red picture a thirsty plant of this stage shows over its picture, shared by the
+  // stage's plants.
+  virtual std::shared_ptr<Nimb::MemoryImage> thirst_picture(const std::string& stage, Nimb::Image* picture) = 0;
 };
 
 }  // namespace green_vale

@@ -17,7 +17,9 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/farm/Farm.h"
+#include "game/farm/FarmViewHost.h"
 #include "game/farm/ProductStorage.h"
+#include "game/farm/ThirstPictures.h"
 #include "game/farm/WaterStorage.h"
 #include "game/farm/FlyingProduct.h"
 #include "game/farm/Ridge.h"
@@ -350,25 +352,13 @@ float Vegetation::thirst_alpha() const {
 }
 
 Nimb::MemoryImage* Vegetation::thirst_image_() {
-  if (thirst_image_holder_) return thirst_image_holder_.get();
-  Nimb::Image* picture = image();
-  auto red = std::make_shared<Nimb::MemoryImage>();
-  const int w = picture->GetWidth(), h = picture->GetHeight();
-  red->Create(w, h);
-  // The plant's own alpha over pure red.
-  Nimb::MemoryImage copy;
-  copy.Create(w, h);
-  copy.Clear();
-  {
-    Nimb::Graphics g(&copy);
-    g.DrawImage(picture, 0, 0);
+  if (!thirst_image_holder_) {
+    // The day's view shares one per stage, made as the day starts; a plant shown without one
+    // makes its own.
+    FarmViewHost* view = farm() ? farm()->view() : nullptr;
+    thirst_image_holder_ = view ? view->thirst_picture(name_, image()) : make_thirst_picture(image());
   }
-  const uint32_t* source = copy.GetBits();
-  uint32_t* bits = red->GetBits();
-  for (int i = 0; i < w * h; ++i) bits[i] = (source[i] & 0xFF000000u) | 0xFF0000u;
-  red->BitsChanged();
-  thirst_image_holder_ = red;
-  return red.get();
+  return thirst_image_holder_.get();
 }
 
 void Vegetation::draw(Nimb::Graphics* g) {

@@ -154,7 +154,7 @@ class Vegetation : public InventoryItem, public VisualObject, public std::enable
   std::string pending_upgrade_;
   std::string pending_degrade_;
   ProductOnVegetation products_;
-  std::shared_ptr<Nimb::MemoryImage> thirst_image_holder_;
+  std::shared_ptr<Nimb::MemoryImage> thirst_image_holder_;  // the stage's red picture, shared
   std::shared_ptr<lumora::LumoraPropertyHolder> properties_;
 };
 

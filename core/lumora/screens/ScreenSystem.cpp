@@ -34,6 +34,7 @@ struct ScreenSystem::Impl {
   void queue_command(int kind, Screen* screen) {
     queue.push_back(StackCommand{kind, screen, nullptr});
     owner_system->commands_pending_ = true;
+    owner_system->on_command_queued();
   }
 
   // The notifications of the top after a push, modal push or pop was queued.

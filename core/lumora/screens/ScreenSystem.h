@@ -23,6 +23,8 @@ class ScreenSystem {
   virtual void before_push_screen(Screen*) {}
   virtual void before_push_modal_screen(Screen*) {}
   virtual void before_pop_screen() {}
+  // As any change of the stack is queued (it is carried out at the next calculate).
+  virtual void on_command_queued() {}
   virtual void on_command_done() {}
   // During a push, after the screen is on the stack and before it is enabled.
   virtual void on_push_screen(Screen*) {}

@@ -3,11 +3,11 @@
 // the thirsty plant's pot, the prizes of the farm's prize set, the heart rows, the farm's signs,
 // the quest objects the pests carry, the bursts over the panel's numbers and the village's
 // thieves with the sets of them carrying their product (loaded then if need be), and every
-// stage and product of the plants on the beds and of the seeds held; the cursors of a click on
-// the field are made ready too. A screen change before the day gives back the pixels of
-// pictures not drawn yet, which their file makes again as the day starts; drawing one of the
-// day's pictures afterwards, in software or in 3-D, must not make them again, while a pest no
-// wave brings still gives its pixels back.
+// stage (with its red picture of thirst) and product of the plants on the beds and of the seeds
+// held; the cursors of a click on the field are made ready too. A screen change before the day
+// gives back the pixels of pictures not drawn yet, which their file makes again as the day
+// starts; drawing one of the day's pictures afterwards, in software or in 3-D, must not make
+// them again, while a pest no wave brings still gives its pixels back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,6 +18,7 @@
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/D3DInterface.h"
+#include "engine/gfx/Graphics.h"
 #include "engine/gfx/ImageHost.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/CursorManager.h"
@@ -245,6 +246,60 @@ TEST(DayPicturesReady, TheStagesAndProductsOfPlantedAndHeldPlantsDrawWithoutDeco
       decodes = 0;
       display.draw({pictures[i]});
       EXPECT_EQ(decodes, kPictures[i].ready ? 0 : 1);
+    }
+  }
+}
+
+// The red picture of thirst of every stage a planted carrot (on two beds) or a held tulip seed
+// can show is made and made ready as the day starts, one per stage: the stage picture's alpha
+// over pure red. A stage of a plant neither planted nor held (a rose) has its red picture made
+// at its first need only.
+TEST(DayPicturesReady, TheRedPicturesOfThirstOfTheDaysStagesAreReadyAndSharedByTheirPlants) {
+  struct ThirstCase {
+    const char* stage;
+    bool ready;
+  };
+  const ThirstCase kStages[] = {
+      {"carrot", true}, {"carrot_2", true}, {"tulip", true}, {"tulip_3", true}, {"rose_2", false},
+  };
+  for (const DisplayCase& c : kDisplays) {
+    SCOPED_TRACE(c.name);
+    Display display(c.three_d);
+    hudfarm::FarmDay day;
+    const std::shared_ptr<gv::Vegetation> carrots[] = {day.plant("carrot", 0), day.plant("carrot", 1)};
+    auto seed = std::make_shared<gv::Vegetation>();
+    seed->set_kind("tulip");
+    day.farm->inventory().add(seed);
+    gv::FarmDayControls& view = gv::FarmDayControls::attach(*day.farm, &day.root);
+    // Both carrots dry out and are drawn with their tint.
+    Nimb::MemoryImage canvas;
+    canvas.Create(800, 600);
+    for (const auto& carrot : carrots) {
+      carrot->update(0.0f);
+      for (int second = 0; second < 600 && carrot->thirst_alpha() <= 0.0f; ++second) carrot->update(1.0f);
+      ASSERT_GT(carrot->thirst_alpha(), 0.0f);
+      ASSERT_STREQ(carrot->name(), "carrot");
+      Nimb::Graphics g(&canvas);
+      carrot->draw(&g);
+    }
+    EXPECT_EQ(view.thirst_picture("carrot", carrots[0]->image()).use_count(), 1 + 1 + 2)
+        << "the view's, this one and the two carrots'";
+    for (const ThirstCase& t : kStages) {
+      SCOPED_TRACE(t.stage);
+      auto* picture = dynamic_cast<Nimb::MemoryImage*>(zorel::lumora::skin()->image(std::string("root/vegetations/") + t.stage));
+      ASSERT_NE(picture, nullptr);
+      const std::shared_ptr<Nimb::MemoryImage> red = view.thirst_picture(t.stage, picture);
+      ASSERT_NE(red, nullptr);
+      EXPECT_EQ(display.ready(red.get()), t.ready);
+      EXPECT_EQ(view.thirst_picture(t.stage, picture), red) << "one per stage";
+      ASSERT_EQ(red->mWidth, picture->mWidth);
+      ASSERT_EQ(red->mHeight, picture->mHeight);
+      const uint32_t* source = picture->GetBits();
+      const uint32_t* bits = red->GetBits();
+      int wrong = 0;
+      for (int i = 0; i < picture->mWidth * picture->mHeight; ++i)
+        wrong += bits[i] != ((source[i] & 0xFF000000u) | 0xFF0000u);
+      EXPECT_EQ(wrong, 0);
     }
   }
 }

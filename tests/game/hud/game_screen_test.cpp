@@ -125,6 +125,33 @@ TEST_F(GameScreenTest, OnlyTheRunningDaysStepsWithNoScreenQueuedAreSteadyPlay) {
   EXPECT_FALSE(step_is_steady());
 }
 
+// A stretch between two waits of the loop may hold the day's last step and the step that ends
+// it: the day's closing work and the frames of its prompt belong to the day's end, not to steady
+// play, however the steps fall into stretches.
+TEST_F(GameScreenTest, NoStretchOfTheDaysEndCountsAsSteadyPlay) {
+  app.mRunning = true;
+  app.mLoadingUntilDrawCount = app.mDrawCount;  // the farm screen's own first frames are over
+  app.Sleep(0);
+  frame();  // a step of the running day, alone in its stretch
+  app.Sleep(0);
+  ASSERT_EQ(app.mSteadyPlay.stretches, 1);
+
+  frame();  // the day's last step
+  farm->end_day_now();
+  frame();  // the step that ends the day, before the loop waits
+  ASSERT_NE(screen->continue_day_screen(), nullptr);
+  app.Sleep(0);
+  EXPECT_EQ(app.mSteadyPlay.stretches, 1) << "the stretch that ended the day";
+
+  for (int i = 0; i < 6; ++i) {  // the prompt's frames, its first ones drawn or not
+    frame();
+    ++app.mDrawCount;
+    app.Sleep(0);
+  }
+  EXPECT_EQ(app.mSteadyPlay.stretches, 1);
+  app.mRunning = false;
+}
+
 TEST_F(GameScreenTest, EscapeOpensTheMenuAndAPauseWaitsForIt) {
   screen->on_escape();
   ASSERT_NE(screen->game_menu_screen(), nullptr);

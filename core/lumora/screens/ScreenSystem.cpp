@@ -96,10 +96,17 @@ struct ScreenSystem::Impl {
     c.screen->set_active_(true);
   }
 
+  // The top takes input again; it and the modal screens' base below it show again (a plain
+  // push over modal screens put them all to rest, down to their base).
   void uncover_top() {
     if (stack.empty() || stack.back() == nullptr) return;
     stack.back()->enable_();
-    stack.back()->set_active_(true);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+      Screen* s = *it;
+      if (s == nullptr) continue;
+      s->set_active_(true);
+      if (!s->is_modal()) break;
+    }
   }
 
   void pop() {

@@ -1,7 +1,7 @@
 // The front end's text buttons stand on their pictures: with the game's own data each button of
-// the main menu, the new-or-continue choice and the pace choice shows its style's picture at
-// its top-left corner, under the label. The pixels are compared with the picture file itself
-// at the two rounded ends of the button, where no label reaches.
+// the main menu, the new-or-continue choice, the pace choice and the best gardeners' OK shows
+// its style's picture at its top-left corner, under the label. The pixels are compared with the
+// picture file itself at the two rounded ends of the button, where no label reaches.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/screens/ScreenCapture.h"
 #include "engine/gfx/MemoryImage.h"
+#include "game/frontend/HighScoresScreen.h"
 #include "game/frontend/MainMenuScreen.h"
 #include "game/frontend/NewOrContinueGameScreen.h"
 #include "game/frontend/SelectDifficultScreen.h"
@@ -98,4 +99,11 @@ TEST_F(ButtonPictures, ThePaceChoice) {
   const char* const kNormal = "data/skin/button_styles/normal/normal";
   expect_pictures(dialog, {{"casual", &dialog.casual_button(), kNormal}, {"hardcore", &dialog.hardcore_button(), kNormal}});
   shoot(dialog, "pace");
+}
+
+TEST_F(ButtonPictures, TheBestGardenersOk) {
+  show(std::make_unique<gv::HighScoresScreen>(app_.get(), "adventure", -1, gv::ScoreEntry()));
+  auto& table = dynamic_cast<gv::HighScoresScreen&>(*screen_);
+  expect_pictures(table, {{"ok", &table.ok_button(), "data/skin/button_styles/normal/normal"}});
+  shoot(table, "high_scores_ok");
 }

@@ -1,9 +1,12 @@
 // The main menu's Options and Medals buttons: each opens its screen over the menu, the
-// medals of the user logged in, and the menu lets go of it once it is on top again. The
-// greeting of the gardener logged in.
+// medals of the user logged in, and the menu lets go of it once it is on top again; the
+// credits opened from the options leave both showing again. The greeting of the gardener
+// logged in.
 #include <gtest/gtest.h>
 
 #include "core/lumora/gui/text/StringButton.h"
+#include "game/app/ScreenHolders.h"
+#include "game/frontend/CreditsScreen.h"
 #include "game/frontend/MainMenuScreen.h"
 #include "game/frontend/OptionsScreen.h"
 #include "game/frontend/TrophyRoomScreen.h"
@@ -79,3 +82,28 @@ TEST_F(MenuButtons, MedalsShowTheUsersMedals) {
 }
 
 }  // namespace
+
+TEST_F(MenuButtons, CreditsFromTheOptionsCloseBackToTheOptionsOverTheMenu) {
+  resources->add_font("root/credits/font");
+  click(menu->options_button());
+  settle();
+  auto* options = dynamic_cast<gv::OptionsScreen*>(stack().back());
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(menu->is_active());
+  click(options->credits_button());
+  settle();
+  ASSERT_NE(gv::front_end_screens().credits.get(), nullptr);
+  auto* credits = dynamic_cast<gv::CreditsScreen*>(stack().back());
+  ASSERT_NE(credits, nullptr);
+  credits->on_escape();
+  settle();
+  ASSERT_EQ(stack().size(), 2u);
+  EXPECT_EQ(stack()[0], menu.get());
+  EXPECT_EQ(stack()[1], options);
+  // The menu shows under the options again, as before the credits; the options take the input.
+  EXPECT_TRUE(menu->is_active());
+  EXPECT_FALSE(menu->is_enabled());
+  EXPECT_TRUE(options->is_active());
+  EXPECT_TRUE(options->is_enabled());
+  EXPECT_EQ(gv::front_end_screens().credits.get(), nullptr);
+}

@@ -8,6 +8,8 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 
+#include <utility>
+
 namespace zorel {
 namespace lumora {
 
@@ -83,9 +85,21 @@ void StringPushButton::set_disabled_font(Nimb::Font* font) {
 void StringPushButton::set_label(const std::wstring& label) {
   // Shops set their labels again on every update: the same label keeps the pictures and
   // the look the button shows, and asks for no drawing.
-  if (label == label_ && normal_) return;
+  if (label == label_ && looks_.normal) return;
+  if (label == kept_label_ && kept_.normal) {
+    std::swap(looks_, kept_);
+    std::swap(label_, kept_label_);
+    show_looks_();
+    return;
+  }
+  Looks shown = std::move(looks_);
+  std::wstring shown_label = label_;
   label_ = label;
   render_();
+  if (shown.normal) {
+    kept_ = std::move(shown);
+    kept_label_ = std::move(shown_label);
+  }
 }
 void StringPushButton::set_normal_color(const Nimb::Color& color) {
   normal_color_ = color;
@@ -105,6 +119,8 @@ void StringPushButton::set_on_select_scale(float scale) {
 }
 
 void StringPushButton::render_() {
+  // Looks kept from before were rendered with the fonts, colours and scale of then.
+  kept_ = Looks();
   if (normal_font_ == nullptr) return;
   const int w = normal_font_->StringWidth(label_), h = normal_font_->GetHeight();
   auto look = [&](Nimb::Font* font, const Nimb::Color& color) {
@@ -114,19 +130,23 @@ void StringPushButton::render_() {
     (font ? font : normal_font_)->DrawString(&g, 0, normal_font_->GetAscent(), label_, color, Nimb::Rect());
     return image;
   };
-  normal_ = look(normal_font_, normal_color_);
-  active_ = look(active_font_, active_color_);
-  disabled_ = look(disabled_font_, disabled_color_);
-  selected_ = std::make_unique<Nimb::MemoryImage>();
-  selected_->Create(w, h);
+  looks_.normal = look(normal_font_, normal_color_);
+  looks_.active = look(active_font_, active_color_);
+  looks_.disabled = look(disabled_font_, disabled_color_);
+  looks_.selected = std::make_unique<Nimb::MemoryImage>();
+  looks_.selected->Create(w, h);
   {
-    Nimb::Graphics g(selected_.get());
+    Nimb::Graphics g(looks_.selected.get());
     Nimb::Transform t;
     t.Scale(on_select_scale_, on_select_scale_);
-    g.DrawImageTransform(active_.get(), t, static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f);
+    g.DrawImageTransform(looks_.active.get(), t, static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f);
   }
-  set_dimensions(math::Dimensions2I(w, h));
-  current_ = normal_.get();
+  show_looks_();
+}
+
+void StringPushButton::show_looks_() {
+  set_dimensions(math::Dimensions2I(looks_.normal->GetWidth(), looks_.normal->GetHeight()));
+  current_ = looks_.normal.get();
   mark_dirty();
 }
 
@@ -137,23 +157,23 @@ void StringPushButton::show_(Nimb::Image* image) {
 
 void StringPushButton::on_select() {
   BasicButton::on_select();
-  show_(selected_.get());
+  show_(looks_.selected.get());
 }
 void StringPushButton::on_deselect() {
   BasicButton::on_deselect();
-  show_(is_activated() ? active_.get() : normal_.get());
+  show_(is_activated() ? looks_.active.get() : looks_.normal.get());
 }
 void StringPushButton::on_activate() {
   BasicButton::on_activate();
-  show_(is_selected() ? selected_.get() : active_.get());
+  show_(is_selected() ? looks_.selected.get() : looks_.active.get());
 }
 void StringPushButton::on_deactivate() {
   BasicButton::on_deactivate();
-  show_(normal_.get());
+  show_(looks_.normal.get());
 }
 
 void StringPushButton::on_draw(Nimb::Graphics* g) {
-  Nimb::Image* image = !is_enabled() && disabled_ ? disabled_.get() : current_;
+  Nimb::Image* image = !is_enabled() && looks_.disabled ? looks_.disabled.get() : current_;
   if (image != nullptr) g->DrawImage(image, 0, 0);
 }
 

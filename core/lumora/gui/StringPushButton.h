@@ -1,7 +1,9 @@
 #pragma once
 // A light text button: a one-line label rendered once per look (normal, active, selected,
 // disabled) with fonts, colours and the pressed scale from the skin; it sizes itself to its
-// label and switches the application cursor itself while hovered.
+// label and switches the application cursor itself while hovered. The looks of the label
+// shown before are kept: a label that alternates between two (a blinking glyph) renders each
+// once, and its pictures keep their textures.
 #include <memory>
 #include <string>
 
@@ -34,7 +36,7 @@ class StringPushButton : public BasicButton {
   void on_activate() override;
   void on_deactivate() override;
 
-  // Each setter renders the looks again.
+  // Each setter renders the looks again; a label back to the one shown before takes its kept looks.
   void set_normal_font(Nimb::Font* font);
   void set_active_font(Nimb::Font* font);
   void set_disabled_font(Nimb::Font* font);
@@ -48,10 +50,17 @@ class StringPushButton : public BasicButton {
 
  private:
   void read_style_(const std::string& style);
+  struct Looks {
+    std::unique_ptr<Nimb::MemoryImage> normal, active, selected, disabled;
+  };
   void render_();
+  void show_looks_();
   void show_(Nimb::Image* image);
 
-  std::unique_ptr<Nimb::MemoryImage> normal_, active_, selected_, disabled_;
+  Looks looks_;
+  // The looks of the label shown before, rendered with the same fonts, colours and scale.
+  Looks kept_;
+  std::wstring kept_label_;
   Nimb::Image* current_ = nullptr;
   Nimb::Font* normal_font_ = nullptr;
   Nimb::Font* active_font_ = nullptr;

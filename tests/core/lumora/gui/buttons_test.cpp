@@ -263,6 +263,41 @@ TEST(StringPushButtonTest, SizesItselfToItsLabelAndUsesTheAppCursor) {
   }
 }
 
+// A label blinking between two glyphs renders each once (three looks drawn with the font per
+// label: normal, active, disabled) and shows the same pictures, so their textures are kept.
+TEST(StringPushButtonTest, ALabelBackToTheOneBeforeTakesItsKeptLooks) {
+  Rig rig;
+  gui_test::FixedFont font;
+  StringPushButton b(&rig.root);
+  b.set_label(L"q");
+  b.set_normal_font(&font);
+  Nimb::Image* const q = b.current_image();
+  b.set_label(L"ww");
+  Nimb::Image* const ww = b.current_image();
+  for (int blink = 0; blink < 10; ++blink) {
+    b.set_label(L"q");
+    EXPECT_EQ(b.current_image(), q);
+    EXPECT_EQ(b.dimensions(), Dimensions2I(10, 12));
+    b.set_label(L"ww");
+    EXPECT_EQ(b.current_image(), ww);
+    EXPECT_EQ(b.dimensions(), Dimensions2I(20, 12));
+  }
+  EXPECT_EQ(font.drawn.size(), 6u);
+  EXPECT_EQ(font.drawn.back().text, L"ww");
+  // A third label keeps only the one shown before it: the first is rendered again.
+  b.set_label(L"x");
+  b.set_label(L"q");
+  EXPECT_EQ(font.drawn.size(), 12u);
+  b.set_label(L"x");
+  EXPECT_EQ(font.drawn.size(), 12u);
+  // A new colour renders the label shown and drops the looks kept with the colour before.
+  b.set_normal_color(Nimb::Color(255, 0, 0, 255));
+  EXPECT_EQ(font.drawn.size(), 15u);
+  b.set_label(L"q");
+  EXPECT_EQ(font.drawn.size(), 18u);
+  EXPECT_EQ(font.drawn[15].color, Nimb::Color(255, 0, 0, 255));
+}
+
 TEST(StaticTextTest, TypewriterRevealsAStepPerPeriodFadingInTheNext) {
   gui_test::Managers store;
   StaticText text;

@@ -253,6 +253,15 @@ void GLContext::SwapWindow() {
 }
 
 void GLContext::ShowWindow(const ScreenRect* parts, int count) {
+  int width = 0, height = 0;
+  if (mSharedMemoryPut && DrawableSize(&width, &height)) {
+    if (mSharedMemoryPut->Show(mGL, parts, count, width, height)) return;
+    // An X error on our connection: the window is shown as it would be without shared memory,
+    // all of it this once (parts owed may be lost).
+    mSharedMemoryPut.reset();
+    if (!mCopiesParts) return SwapWindow();
+    return mPartCopy.Copy(0, 0, width, height);
+  }
   if (!mCopiesParts) return SwapWindow();
   // Each copy waits for the X server's answer, while the server's copy of the pixels between
   // the parts costs little: the parts go as one box around them.
@@ -262,7 +271,7 @@ void GLContext::ShowWindow(const ScreenRect* parts, int count) {
 
 bool GLContext::WindowKeepsItsPixels() const {
   if (!mSdlContext) return false;
-  if (mCopiesParts) return true;
+  if (mCopiesParts || mSharedMemoryPut) return true;
   // SDL's EGL-backed windows (the offscreen driver, Wayland) answer here; under GLX EGL has no
   // current surface on this thread.
   EGLDisplay d = eglGetCurrentDisplay();
@@ -289,6 +298,10 @@ void GLContext::SetSwapInterval(bool waitForVSync) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool glx = driver && std::strcmp(driver, "x11") == 0 && eglGetCurrentContext() == EGL_NO_CONTEXT;
   mCopiesParts = !waitForVSync && glx && mPartCopy.Find(SdlLoader);
+  mSharedMemoryPut.reset();
+  int width = 0, height = 0;
+  if (!waitForVSync && driver && std::strcmp(driver, "x11") == 0 && DrawableSize(&width, &height))
+    mSharedMemoryPut = XShmWindowPut::Start(FindWindow(mWindowId), width, height);
 }
 
 }  // namespace platform

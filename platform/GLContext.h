@@ -11,6 +11,7 @@
 #include "platform/GLFunctions.h"
 #include "platform/GlxPartCopy.h"
 #include "platform/Window.h"
+#include "platform/XShmWindowPut.h"
 
 namespace platform {
 
@@ -42,18 +43,19 @@ class GLContext {
   // Size of the window's drawable in pixels; false without a window.
   bool DrawableSize(int* width, int* height) const;
   void SwapWindow();
-  // Shows the window what was drawn into its back buffer: only the box around the parts given
-  // (window pixels, rows counted upwards) where the window's parts are copied without a swap,
-  // else all by a swap.
+  // Shows the window what was drawn into its back buffer: only the parts given (window pixels,
+  // rows counted upwards) where they go through shared memory, or the box around them where the
+  // window's parts are copied without a swap, else all by a swap.
   void ShowWindow(const ScreenRect* parts, int count);
   // Whether the window's surface, with this context current, still holds what was drawn into
   // it after it was shown: a single-buffered surface, one whose swap preserves the back buffer,
   // or one shown by copying parts, never swapped. False where it cannot be told.
   bool WindowKeepsItsPixels() const;
-  // Also settles, with the context current, whether frames are shown by copying parts: under
-  // GLX where it offers the copy, and only without the wait for the vertical retrace, which a
-  // copy does not keep.
+  // Also settles, with the context current, whether frames are shown by sending parts: under X
+  // through shared memory where the server offers it, else under GLX by its copy where offered;
+  // only without the wait for the vertical retrace, which neither keeps.
   void SetSwapInterval(bool waitForVSync);
+  bool SendsPartsThroughSharedMemory() const { return mSharedMemoryPut != nullptr; }
   // What must happen before a texture's pixels are written or read back, or an object is made
   // (the device draws what it holds back); objects of the context call it.
   void SetBeforeObjectChange(std::function<void()> hook) { mBeforeObjectChange = std::move(hook); }
@@ -75,6 +77,7 @@ class GLContext {
   GLFunctions mGL;
   GlxPartCopy mPartCopy;
   bool mCopiesParts = false;
+  std::unique_ptr<XShmWindowPut> mSharedMemoryPut;
   std::string mDescription;
   std::function<void()> mBeforeObjectChange;
 };

@@ -206,8 +206,10 @@ TEST(WindowDevice, AFrameChangedInPartSendsThatPartAlone) {
   ExpectPartsSentAlone(made, 64, 48);
 }
 
-// Under GLX with the copy of parts (Mesa's), the window is never swapped: its back buffer keeps
-// the frame, and a frame changed in part sends that part alone as on an offscreen window.
+// Under X the window is never swapped (its parts go through shared memory, or Mesa's GLX copy
+// where the server shares no memory): its back buffer keeps the frame, and a frame changed in
+// part sends that part alone as on an offscreen window. A local server sharing memory (Xvfb
+// does) is sent the parts through it.
 TEST(WindowDevice, AnX11WindowIsSentTheChangedPartAlone) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -219,8 +221,11 @@ TEST(WindowDevice, AnX11WindowIsSentTheChangedPartAlone) {
     missing.clear();
     if (made.window == kNoWindow || !made.device || !made.context->WindowKeepsItsPixels())
       missing = "no GLX window copying parts here " + made.error;
-    else
+    else {
+      const char* display = std::getenv("DISPLAY");
+      if (display[0] == ':') EXPECT_TRUE(made.context->SendsPartsThroughSharedMemory());
       ExpectPartsSentAlone(made, 64, 48);
+    }
   }
   QuitVideo();
   if (driver) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);

@@ -1,7 +1,7 @@
 #pragma once
 // The window's parts owed to it while the X server still holds both shared-memory images a
-// frame could be written into. A frame never waits for the server: a frame that finds both
-// images held keeps its parts, and the next frame that finds one free sends them with its own.
+// frame could be written into: a frame that finds both images held (and waited long enough)
+// keeps its parts, and the next frame that finds one free sends them with its own.
 #include "platform/ChangedParts.h"
 #include "platform/Window.h"
 

@@ -5,10 +5,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -163,6 +165,27 @@ void XShmWindowPut::TakeCompletions() {
   }
 }
 
+bool XShmWindowPut::AllImagesHeld() const {
+  for (int i = 0; i < OwedParts::kImages; ++i)
+    if (!mOwed.IsHeld(i)) return false;
+  return true;
+}
+
+void XShmWindowPut::WaitForAnImage() {
+  // Parts kept for a later frame reach the window only if one comes: a screen with nothing more
+  // to draw (a pause, a still menu) would go on showing the frame before. So a frame that finds
+  // the server two frames behind waits for it, a while; only a server that stays stuck past that
+  // leaves the parts owed.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestWaitMs);
+  while (AllImagesHeld() && !Failed(mX->display)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd ready{ConnectionNumber(mX->display), POLLIN, 0};
+    poll(&ready, 1, int(left.count()));
+    TakeCompletions();
+  }
+}
+
 void XShmWindowPut::ReadPart(const GLFunctions& gl, int image, const Rect3D& part) {
   XImage* to = mX->images[image];
   const int w = part.right - part.left, h = part.bottom - part.top;
@@ -187,6 +210,7 @@ bool XShmWindowPut::Show(const GLFunctions& gl, const ScreenRect* parts, int cou
   }
   mOwed.Owe(parts, count);
   TakeCompletions();
+  if (!mOwed.Owed().IsEmpty()) WaitForAnImage();
   ChangedParts send;
   const int image = mOwed.Take(&send);
   if (image < 0) return true;

@@ -42,7 +42,7 @@ TextWithButton::TextWithButton(Game* game, const std::string& id, const std::wst
                                std::function<void()> on_close, bool with_button)
     : game_(game), on_close_(std::move(on_close)), id_(id) {
   if (with_button) {
-    button_ = std::make_unique<lumora::StringButton>(this, "root/tutorial/close_button", "root/button_styles/normal_small");
+    button_ = std::make_unique<lumora::StringButton>(this, "root/tutorial/close_button", "root/button_styles/tutorial_close");
     button_->set_on_click([this] {
       if (on_close_) on_close_();
     });

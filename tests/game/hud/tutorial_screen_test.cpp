@@ -53,7 +53,7 @@ struct TutorialWorld : ::testing::Test {
     zorel::lumora::create_skin(&resources);
     resources.add_font("fonts/tutorial");
     set("root/tutorial", "text_font", "fonts/tutorial");
-    set("root/button_styles/normal_small", "normal_font", "fonts/tutorial");
+    set("root/button_styles/tutorial_close", "normal_font", "fonts/tutorial");
     pictures.add("data/tutorial/hole", hudtest::solid(4, 4, 0xFFFFFFFF));
   }
   ~TutorialWorld() override {

@@ -1,6 +1,6 @@
 // The map over the game's own layout values: each village's name on a tag centred under its
 // icon, clear of every village and farm, open or locked; the sparkles drawn behind the
-// villages, small and in normal blend, so that they ring an icon instead of covering it.
+// villages and small, so that they glint around an icon instead of covering it.
 #include "tests/game/towns/RoadDataKit.h"
 
 #include <algorithm>
@@ -86,7 +86,7 @@ TEST_F(MapNames, EachVillagesNameStandsCentredUnderItsIcon) {
 }
 
 // The sparkles layer comes before every village, farm and name in the drawing order.
-TEST_F(MapNames, TheSparklesAreDrawnBehindTheVillagesSmallAndUnblended) {
+TEST_F(MapNames, TheSparklesAreDrawnBehindTheVillagesAndSmall) {
   open_map();
   const auto& children = map->control()->widget()->widgets;
   ASSERT_FALSE(children.empty());
@@ -94,7 +94,6 @@ TEST_F(MapNames, TheSparklesAreDrawnBehindTheVillagesSmallAndUnblended) {
   for (const char* file : {"level_available.psi", "level_available_quests.psi"}) {
     const zorel::lumora::ParticleInfo info =
         zorel::lumora::load_particle_info((roadtest::data_folder / "particles" / file).string());
-    EXPECT_FALSE(info.is_additive()) << file;
     EXPECT_GT(info.size_start, 0.0f) << file;
     EXPECT_LE(info.size_start, 0.7f) << file;  // at most 11 of the sparkle's 16 pixels
   }

@@ -1,5 +1,6 @@
 #include "game/frontend/TrophyRoomScreen.h"
 
+#include "core/lumora/gui/TextSpot.h"
 #include "core/lumora/gui/TextTooltip.h"
 #include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/properties/PropertyManagers.h"
@@ -33,6 +34,8 @@ TrophyRoomScreen::TrophyRoomScreen(GameSession* session, const MedalList& medals
       session_(session),
       update_step_(static_cast<float>(session->get_app()->update_step_ms()) / 1000.0f),
       back_button_(control(), kPath + "/back", "root/button_styles/normal"),
+      title_(control(), kPath + "/title", "root/trophy_room/@title", lumora::lang_property_manager_id,
+             lumora::lang_property_manager_id),
       properties_(kPath, lumora::common_property_manager_id),
       show_effect_(this, session->get_app(), 0.25f) {
   if (lumora::Skin* skin = lumora::skin()) back_button_.set_text(skin->text("root/button/back/@label"));
@@ -110,6 +113,7 @@ void TrophyRoomScreen::on_back() { lumora_screen_system()->pop_screen(); }
 
 void TrophyRoomScreen::draw(Nimb::Graphics* g) {
   if (background_image_ != nullptr) g->DrawImage(background_image_, 0, 0);
+  if (title_.spot() != nullptr) title_.spot()->draw(g);
 }
 
 }  // namespace green_vale

@@ -1,6 +1,6 @@
 #pragma once
-// The user's medals: one picture per medal kind chosen by its level, a tooltip that says what
-// it stands for and a glowing picture while the mouse is over it. Medals earned since the
+// The user's medals under the screen's heading: one picture per medal kind chosen by its level,
+// a tooltip that says what it stands for and a glowing picture while the mouse is over it. Medals earned since the
 // player last looked are celebrated with particles for five seconds when the display runs
 // with 3-D acceleration; looking clears their new flag in any case. "Back", Enter and Escape
 // close it; its opener deletes it.
@@ -10,6 +10,7 @@
 
 #include "core/lumora/gui/particles/StaticParticles.h"
 #include "core/lumora/gui/text/StringButton.h"
+#include "core/lumora/gui/text/TextSpotProp.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/PropertyControlHolder.h"
 #include "core/lumora/screens/BasicScreen.h"
@@ -54,6 +55,7 @@ class TrophyRoomScreen : public lumora::BasicScreen {
   void set_background(const std::string& name);
 
   lumora::StringButton& back_button() { return back_button_; }
+  lumora::TextSpotProp& title() { return title_; }
   const std::vector<std::shared_ptr<MedalData>>& medals() const { return medals_; }
   float particles_timer() const { return particles_timer_; }
   Nimb::Image* background_image() const { return background_image_; }
@@ -68,6 +70,7 @@ class TrophyRoomScreen : public lumora::BasicScreen {
   GameSession* session_;
   float update_step_;
   lumora::StringButton back_button_;
+  lumora::TextSpotProp title_;
   float particles_timer_ = particles_seconds;
   std::vector<std::shared_ptr<MedalData>> medals_;
   Nimb::Image* background_image_ = nullptr;

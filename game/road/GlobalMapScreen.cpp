@@ -1,5 +1,7 @@
 #include "game/road/GlobalMapScreen.h"
 
+#include <algorithm>
+
 #include "core/lumora/gui/ImagePushButton.h"
 #include "core/lumora/gui/TextTooltip.h"
 #include "core/lumora/gui/Tooltip.h"
@@ -53,9 +55,12 @@ GlobalMapScreen::GlobalMapScreen(GameSession* session)
     : BasicScreen(&road_app(session)->farm_screen_system(), ""), session_(session), game_(session->get_game()),
       app_(road_app(session)), dt_(road_dt(app_)) {
   control()->set_dimensions(math::Dimensions2I(800, 600));
+  // The sparkles first: every village, farm and name is drawn over them.
+  particles_ = std::make_unique<lumora::StaticParticles>();
+  control()->add_child(particles_.get());
   for (int n = 1; n <= kLocations; ++n) build_location_("town_", n, true);
   for (int n = 1; n <= kLocations; ++n) build_location_("farm_", n, false);
-  particles_ = std::make_unique<lumora::StaticParticles>();
+  for (int n = 1; n <= kLocations; ++n) add_town_name_(n);
   update_locations_();
   if (lumora::ScreenControl* root = road_screen_control(*this)) {
     if (Nimb::Image* back = map_picture("global_map_back")) {
@@ -64,7 +69,6 @@ GlobalMapScreen::GlobalMapScreen(GameSession* session)
     }
   }
   particles_->set_dimensions(control()->dimensions());
-  control()->add_child(particles_.get());
 }
 
 GlobalMapScreen::~GlobalMapScreen() {
@@ -107,6 +111,24 @@ void GlobalMapScreen::build_location_(const std::string& word, int number, bool 
   } else {
     farms_.push_back(std::move(button));
   }
+}
+
+void GlobalMapScreen::add_town_name_(int number) {
+  const lumora::ImagePushButton& town = *towns_.at(static_cast<size_t>(number - 1));
+  std::shared_ptr<lumora::Tooltip> tag =
+      lumora::make_text_tooltip("root/tooltip", road_text("root/global_map/@town_" + std::to_string(number)));
+  const math::Point2I at = town.position();
+  const math::Dimensions2I size = town.dimensions(), tag_size = tag->dimensions();
+  int left = at.x() + size.width() / 2 - tag_size.width() / 2;
+  const int top = at.y() + size.height() + town_name_gap;
+  // The village's farm stands below and right of it: a long name moves left to keep clear of it.
+  const lumora::ImagePushButton& farm = *farms_.at(static_cast<size_t>(number - 1));
+  const int farm_top = farm.position().y(), farm_bottom = farm_top + farm.dimensions().height();
+  if (farm_top < top + tag_size.height() && top < farm_bottom)
+    left = std::min(left, farm.position().x() - town_name_gap - tag_size.width());
+  tag->set_position(math::Point2I(left, top));
+  control()->add_child(tag.get());
+  town_names_.push_back(std::move(tag));
 }
 
 void GlobalMapScreen::update_locations_() {

@@ -38,6 +38,9 @@ class GlobalMapScreen : public lumora::BasicScreen {
   // The buttons of "location_1" .. "location_5" (index 0 .. 4).
   lumora::ImagePushButton& town_button(int index) { return *towns_.at(index); }
   lumora::ImagePushButton& farm_button(int index) { return *farms_.at(index); }
+  // The name tag under the town button of the same index.
+  lumora::Tooltip& town_name(int index) { return *town_names_.at(index); }
+  static constexpr int town_name_gap = 4;
   TownScreen* town_screen() const { return town_screen_.get(); }
   lumora::BasicScreen* game_screen() const { return game_screen_.get(); }
   ComicsScreen* comics_screen() const { return comics_screen_.get(); }
@@ -45,7 +48,7 @@ class GlobalMapScreen : public lumora::BasicScreen {
   lumora::BasicScreen* message_screen() const { return message_screen_.get(); }
   lumora::Tooltip* town_hint() const { return town_hint_.get(); }
   lumora::Tooltip* first_town_hint() const { return first_town_hint_.get(); }
-  // The sparkles over the villages the player can visit.
+  // The sparkles around the villages the player can visit, drawn behind the villages.
   lumora::StaticParticles& particles() const { return *particles_; }
 
   // What a town button's click does.
@@ -54,6 +57,7 @@ class GlobalMapScreen : public lumora::BasicScreen {
  private:
   void build_location_(const std::string& word, int number, bool town);
   void update_locations_();
+  void add_town_name_(int number);
   void start_farm_day_();
   void close_game_screen_();
   void open_town_screen_();
@@ -71,6 +75,7 @@ class GlobalMapScreen : public lumora::BasicScreen {
   float town_hint_delay_ = 10.0f;
   std::vector<std::unique_ptr<lumora::ImagePushButton>> towns_;
   std::vector<std::unique_ptr<lumora::ImagePushButton>> farms_;
+  std::vector<std::shared_ptr<lumora::Tooltip>> town_names_;
   // Each button's place and pictures, bound so that an edited value shows at once; gone
   // before the buttons they set.
   std::vector<std::unique_ptr<lumora::PropertyControlHolder>> location_holders_;

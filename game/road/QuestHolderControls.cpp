@@ -25,16 +25,19 @@ Nimb::Image* quest_picture(const std::string& location, const std::string& name)
   return road_image(location, "data/game/towns/quests/" + name);
 }
 
-std::shared_ptr<lumora::Tooltip> holder_tooltip(const std::string& holder) {
-  return lumora::make_text_tooltip("root/tooltip", road_text("root/characters/@" + holder));
-}
-
 }  // namespace
 
 HolderPicture::HolderPicture(TownScreen* screen, const std::string& name, SelectAction select)
     : name_(name), select_(std::move(select)), screen_(screen) {}
 
 HolderPicture::~HolderPicture() { remove_from_parent(); }
+
+std::shared_ptr<lumora::Tooltip> HolderPicture::make_name_tag() const {
+  std::shared_ptr<lumora::Tooltip> tag = lumora::make_text_tooltip("root/tooltip", road_text("root/characters/@" + name_));
+  // At the pointer it would cross the face the player points at.
+  tag->set_anchor(this);
+  return tag;
+}
 
 void HolderPicture::set_picture_(Nimb::Image* image) {
   image_ = image;
@@ -99,7 +102,7 @@ TownScreen::QuestHolderControl::QuestHolderControl(TownScreen* screen, const std
   set_position(layout.get_position("position", math::Point2I(0, 0)));
   set_dimensions(layout.get_dimensions("dimensions", math::Dimensions2I(0, 0)));
   set_image_(location, layout.get_value("image", ""));
-  set_tooltip(holder_tooltip(holder));
+  set_tooltip(make_name_tag());
 }
 
 void TownScreen::QuestHolderControl::set_image_(const std::string& location, const std::string& image_name) {
@@ -110,7 +113,7 @@ void TownScreen::QuestHolderControl::set_image_(const std::string& location, con
 
 void TownScreen::QuestHolderControl::fade_in() {
   set_speed_sign_(true);
-  set_tooltip(holder_tooltip(name()));
+  set_tooltip(make_name_tag());
 }
 
 void TownScreen::QuestHolderControl::fade_out() {

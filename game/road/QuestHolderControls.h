@@ -36,6 +36,8 @@ class HolderPicture : public lumora::Control {
   void clear_alpha() { alpha_ = 0.0f; }
   float fade_speed() const { return speed_; }
   Nimb::Image* image() const { return image_; }
+  // The person's name as their hover tooltip, standing above the picture.
+  std::shared_ptr<lumora::Tooltip> make_name_tag() const;
 
  protected:
   void set_picture_(Nimb::Image* image);

@@ -362,7 +362,7 @@ void TownScreen::show_next_large_holder_() {
           if (large_holder_) large_holder_->remove_from_parent();
           large_holder_ = std::make_shared<LargeQuestHolderControl>(
               this, town_->location_name(), holder->name(), [this](const std::string& h) { on_holder_selected(h); });
-          large_holder_->set_tooltip(lumora::make_text_tooltip("root/tooltip", road_text("root/characters/@" + holder->name())));
+          large_holder_->set_tooltip(large_holder_->make_name_tag());
           large_holder_->set_alpha(holder.get() == selected_holder_ ? 1.0f : 0.0f);
           large_holder_->fade_in();
           control()->add_child(large_holder_.get());

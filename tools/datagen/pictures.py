@@ -403,9 +403,11 @@ def panels_and_controls():
     logo_text = '<text x="150" y="250" font-family="DejaVu Sans" font-weight="bold" font-size="40" fill="#3d7d2a" text-anchor="middle">Green Vale</text>'
     add("data/logo/developer", 300, 280, emoji("sunflower", 70, 10, 160) + logo_text)
     skin_image("root/main_menu/logotype", 300, 280, emoji("sunflower", 70, 10, 160) + logo_text, group="Common")
-    # Frames: paper for tips and balloons.
-    d, b = own.panel("tip", 160, 60, own.PAPER, 12)
-    skin_image("root/tooltip", 160, 60, b, d)
+    # Frames: paper for tips and balloons. The tip is a tag of its own over any screen: a flat light
+    # face in a walnut rim, cut into nine pieces 12 pixels in from each side (so its corners keep).
+    tip = ('<rect width="48" height="48" rx="8" fill="#8a5a2e"/>'
+           '<rect x="4" y="4" width="40" height="40" rx="5" fill="#fffbee"/>')
+    skin_image("root/tooltip", 48, 48, tip)
     # The tail's tip sits 20 pixels in from the right edge at the bottom: a balloon stands above and
     # to the left of its point, shifted right by the tips' x offset (20).
     d, b = own.panel("baloon", 260, 140, own.PAPER, 30)

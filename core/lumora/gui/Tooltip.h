@@ -41,6 +41,12 @@ class Tooltip : public Control {
   // Subtracted from the position the screen system computes when it shows the tooltip.
   math::Point2I offset() const { return offset_; }
   void set_offset(const math::Point2I& offset) { offset_ = offset; }
+  // Not null: the screen system shows the tooltip centred above this control, anchor_gap pixels
+  // clear of its top edge, instead of at the pointer (a name over a person's head, not across
+  // the face the pointer rests on). Not owned: the control that owns the tooltip.
+  static constexpr int anchor_gap = 4;
+  void set_anchor(const Control* over) { anchor_ = over; }
+  const Control* anchor() const { return anchor_; }
 
   float border_left() const;
   float border_top() const;
@@ -71,6 +77,7 @@ class Tooltip : public Control {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   math::Point2I offset_{0, 0};
+  const Control* anchor_ = nullptr;
   math::Point2I content_position_{0, 0};
   math::Dimensions2I content_size_{0, 0};
 

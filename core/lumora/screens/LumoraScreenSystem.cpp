@@ -128,9 +128,14 @@ struct ScreenSystem::Impl {
     const auto* app = dynamic_cast<const Nimb::NimbAppBase*>(widget_manager->app);
     const int screen_width = app != nullptr ? app->mWidth : 800;
     int left = x - d.width() / 2;
+    int top = y - (d.height() - 2);
+    if (const Control* over = t->anchor()) {
+      const math::Point2I at = over->absolute_position();
+      left = at.x() + over->dimensions().width() / 2 - d.width() / 2;
+      top = at.y() - Tooltip::anchor_gap - d.height();
+    }
     if (left < 0) left = 0;
     if (left + d.width() > screen_width) left = screen_width - d.width();
-    int top = y - (d.height() - 2);
     if (top < 0) top = 0;
     t->set_position(math::Point2I(left, top) - t->offset());
   }

@@ -12,6 +12,7 @@
 #include "game/hud/QuestScreen.h"
 #include "game/hud/TutorialScreen.h"
 #include "game/session/User.h"
+#include "game/road/QuestHolderControls.h"
 #include "game/road/ShopScreenFarm.h"
 #include "game/road/TownScreen.h"
 
@@ -92,6 +93,38 @@ TEST_F(RoadWindowData, TheShopsToTownButtonLeadsBackToTheTownWithoutADay) {
 // The first hint of the town names no anchor: its values put the point its tail shows at
 // (450, 420). Unflipped, the balloon's right edge lies the tail's 20 pixels past the point
 // and its bottom edge on it, whatever size its text gives it.
+// A person's name is their hover tag standing centred above them, its bottom 4 pixels clear of
+// the picture's top edge, wherever the pointer rests (at the pointer it crossed the face).
+// Dewmoor's people stand at 320, 400 (Tilda), 470, 420 (Posy) and 630, 400 (Barnaby), 90 x 130;
+// the one with something to say is also shown large at 40, 200.
+TEST_F(RoadWindowData, APersonsNameStandsAboveThePersonNotAcrossTheFace) {
+  TownScreen* town = open_first_town();
+  ASSERT_NE(town, nullptr);
+  for (int i = 0; i < 150; ++i) settle(1);  // the large view fades in
+  std::vector<HolderPicture*> people;
+  for (const auto& holder : town->holders())
+    if (holder->tooltip()) people.push_back(holder.get());
+  if (town->large_holder() != nullptr) people.push_back(town->large_holder());
+  ASSERT_FALSE(people.empty());
+  for (HolderPicture* person : people) {
+    const math::Point2I at = person->absolute_position();
+    const math::Dimensions2I size = person->dimensions();
+    // The pointer on the face, a third of the way down, and then on the feet.
+    for (int y : {at.y() + size.height() / 3, at.y() + size.height() - 5}) {
+      const math::Point2I pointer(at.x() + size.width() / 2 + 7, y);
+      system().process_message(platform::WM_MOUSEMOVE, 0, gui_test::at(pointer.x(), pointer.y()));
+      system().process_message(platform::WM_MOUSEHOVER, 0, gui_test::at(pointer.x(), pointer.y()));
+      std::shared_ptr<zorel::lumora::Tooltip> tag = system().shown_tooltip();
+      ASSERT_EQ(tag, person->tooltip()) << person->name();
+      const math::Dimensions2I tag_size = tag->dimensions();
+      EXPECT_EQ(tag->position(), math::Point2I(at.x() + size.width() / 2 - tag_size.width() / 2,
+                                               at.y() - 4 - tag_size.height()))
+          << person->name() << " pointed at " << y;
+      system().process_message(platform::WM_MOUSEMOVE, 0, gui_test::at(799, 5));
+    }
+  }
+}
+
 TEST_F(RoadWindowData, TheTownsFirstHintStandsAtItsPointWithItsTextInsideThePaper) {
   TutorialScreen hint(&system(), game, "town_talker");
   zorel::lumora::Tooltip* balloon = hint.balloon();

@@ -326,6 +326,36 @@ TEST_F(TooltipTest, PlacementStaysOnScreenAndSitsAboveTheCursor) {
   EXPECT_EQ(tip->position(), Point2I(345, 77));
 }
 
+// A tooltip anchored to a control (a person's name) stands centred above it, its bottom 4
+// pixels clear of the control's top edge, wherever the pointer rests on the control.
+TEST_F(TooltipTest, AnAnchoredTooltipStandsAboveItsControlNotAtThePointer) {
+  RecordingControl figure("figure", &trace);
+  figure.set_tooltip(tip);
+  tip->set_anchor(&figure);
+  place(*tip, 0, 0, 100, 30);
+  top_level(figure);
+  struct Case {
+    int left, top, width, height;  // the figure
+    int x, y;                      // the pointer on it
+    Point2I expected;
+  };
+  const Case cases[] = {
+      {40, 200, 240, 320, 160, 420, Point2I(110, 166)},  // a face low in the picture: 200 - 4 - 30
+      {40, 200, 240, 320, 60, 210, Point2I(110, 166)},   // the pointer elsewhere: the same place
+      {10, 300, 60, 130, 40, 350, Point2I(0, 266)},      // centre 40 - 50 clamps to the left edge
+      {320, 34, 90, 130, 365, 100, Point2I(315, 0)},     // 34 - 4 - 30 = 0: exactly at the top
+      {320, 33, 90, 130, 365, 100, Point2I(315, 0)},     // one past: clamps to 0
+      {320, 35, 90, 130, 365, 100, Point2I(315, 1)},     // one short
+  };
+  for (const Case& k : cases) {
+    place(figure, k.left, k.top, k.width, k.height);
+    hover(k.x, k.y);
+    EXPECT_EQ(system.shown_tooltip(), tip);
+    EXPECT_EQ(tip->position(), k.expected) << k.left << "," << k.top << " at " << k.x << "," << k.y;
+    send(platform::WM_MOUSEMOVE, 0, at(799, 599));  // off both: hidden
+  }
+}
+
 TEST_F(TooltipTest, AChildWithoutATooltipShowsItsParents) {
   RecordingControl parent("p", &trace), child("c", &trace);
   place(parent, 100, 100, 200, 200);

@@ -1,0 +1,102 @@
+// The map over the game's own layout values: each village's name on a tag centred under its
+// icon, clear of every village and farm, open or locked; the sparkles drawn behind the
+// villages and small, so that they glint around an icon instead of covering it.
+#include "tests/game/towns/RoadDataKit.h"
+
+#include <algorithm>
+
+#include "core/lumora/gui/ImagePushButton.h"
+#include "core/lumora/gui/TextTooltip.h"
+#include "core/lumora/gui/particles/StaticParticles.h"
+#include "core/lumora/skins/ParticleInfo.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "engine/widget/Widget.h"
+#include "game/road/GlobalMapScreen.h"
+
+using namespace zorel::green_vale;
+using roadtest::RoadLayoutData;
+namespace math = zorel::math;
+
+namespace {
+
+struct MapNames : RoadLayoutData {
+  void open_map() {
+    game->set_intro_shown();
+    game->set_mark("location_1_comix");
+    game->set_mark("location_2_comix");
+    game->enable_town("location_2");
+    game->clear_new_town();
+    const wchar_t* names[] = {L"Dewmoor", L"Willowford", L"Amberhill", L"Gullhaven", L"Glimmerdeep"};
+    for (int n = 1; n <= 5; ++n)
+      zorel::lumora::skin()->set_text("root/global_map/@town_" + std::to_string(n), names[n - 1]);
+    map = std::make_unique<GlobalMapScreen>(session.get());
+    system().push_screen(map.get());
+    settle();
+  }
+  static bool overlap(const zorel::lumora::Control& a, const zorel::lumora::Control& b) {
+    const math::Point2I p = a.position(), q = b.position();
+    return p.x() < q.x() + b.dimensions().width() && q.x() < p.x() + a.dimensions().width() &&
+           p.y() < q.y() + b.dimensions().height() && q.y() < p.y() + a.dimensions().height();
+  }
+};
+
+// The icons are 90 x 90 at the map's values; each tag's top is 4 below the icon's bottom, and
+// the tag is centred under the icon unless that would reach into the village's farm (60 x 50,
+// 95 right and 80 down of the icon): then its right edge stands 4 left of the farm.
+TEST_F(MapNames, EachVillagesNameStandsCentredUnderItsIcon) {
+  open_map();
+  struct Case {
+    const wchar_t* name;
+    math::Point2I icon;
+    int tag_top;
+  };
+  const Case cases[] = {{L"Dewmoor", {105, 375}, 469},
+                        {L"Willowford", {285, 285}, 379},
+                        {L"Amberhill", {435, 375}, 469},
+                        {L"Gullhaven", {595, 215}, 309},
+                        {L"Glimmerdeep", {555, 65}, 159}};
+  for (int i = 0; i < 5; ++i) {
+    const Case& c = cases[i];
+    zorel::lumora::ImagePushButton& icon = map->town_button(i);
+    ASSERT_EQ(icon.position(), c.icon) << i;
+    ASSERT_EQ(icon.dimensions(), math::Dimensions2I(90, 90)) << i;
+    auto* tag = dynamic_cast<zorel::lumora::TextTooltip*>(&map->town_name(i));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->text(), c.name);
+    EXPECT_EQ(tag->parent(), map->control());
+    EXPECT_TRUE(tag->is_visible());
+    const math::Dimensions2I size = tag->dimensions();
+    EXPECT_GT(size.width(), 40) << i;
+    const int centred = c.icon.x() + 45 - size.width() / 2, clear = c.icon.x() + 95 - 4 - size.width();
+    EXPECT_EQ(map->farm_button(i).position(), math::Point2I(c.icon.x() + 95, c.icon.y() + 80)) << i;
+    EXPECT_EQ(tag->position(), math::Point2I(std::min(centred, clear), c.tag_top)) << i;
+    // Still under the icon: at least half of the tag's width.
+    EXPECT_GE(std::min(tag->position().x() + size.width(), c.icon.x() + 90) - std::max(tag->position().x(), c.icon.x()),
+              std::min(size.width(), 90) / 2) << i;
+    EXPECT_TRUE(within(*tag, 0, 0, 800, 600)) << i;
+    // Clear of every village and farm, the locked third to fifth ones too.
+    for (int j = 0; j < 5; ++j) {
+      EXPECT_FALSE(overlap(*tag, map->town_button(j))) << i << " over village " << j;
+      EXPECT_FALSE(overlap(*tag, map->farm_button(j))) << i << " over farm " << j;
+    }
+  }
+  EXPECT_FALSE(map->town_button(2).is_enabled());
+  shot(*map, "map_names");
+}
+
+// The sparkles layer comes before every village, farm and name in the drawing order.
+TEST_F(MapNames, TheSparklesAreDrawnBehindTheVillagesAndSmall) {
+  open_map();
+  const auto& children = map->control()->widget()->widgets;
+  ASSERT_FALSE(children.empty());
+  EXPECT_EQ(children.front(), map->particles().widget());
+  for (const char* file : {"level_available.psi", "level_available_quests.psi"}) {
+    const zorel::lumora::ParticleInfo info =
+        zorel::lumora::load_particle_info((roadtest::data_folder / "particles" / file).string());
+    EXPECT_GT(info.size_start, 0.0f) << file;
+    EXPECT_LE(info.size_start, 0.7f) << file;  // at most 11 of the sparkle's 16 pixels
+  }
+}
+
+}  // namespace

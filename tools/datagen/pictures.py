@@ -388,8 +388,10 @@ def panels_and_controls():
         d, p = own.panel(path.replace("/", "_") + "p", 640, 480, border=own.WOOD)
         body += group(p, "translate(80 60)") + emoji(extra, 680, 470, 90)
         add(path, 800, 600, body, f + d)
+    # The parchment under every talk and message box: plain paper, since speakers, questions and
+    # buttons stand anywhere on it (the scroll is the journal's sign, not the paper's).
     d, b = own.panel("roll", 640, 420, own.PAPER, 40)
-    add("data/main_menu/dialog_roll", 640, 420, b + emoji("scroll", 8, 330, 80, opacity=0.6), d)
+    add("data/main_menu/dialog_roll", 640, 420, b, d)
     # The loading creature's road: a vine growing across eight frames.
     frames = ""
     for i in range(8):

@@ -415,7 +415,7 @@ def panels_and_controls():
     # Buttons in four states: light wood and leaf green.
     states = {"normal": own.LEAF, "active": ("#e4f7a0", "#8fcf4a", "#4f9a34"),
               "selected": ("#3a7a2c", "#5fa545", "#24561f"), "disabled": ("#d5d5cf", "#aeb0a8", "#7a7a74")}
-    for style, (w, h) in {"normal": (160, 44), "normal_small": (110, 34), "menu": (240, 52), "menu_small": (160, 40),
+    for style, (w, h) in {"normal": (160, 44), "wide": (180, 44), "normal_small": (110, 34), "menu": (240, 52), "menu_small": (160, 40),
                           "shop": (120, 40), "quest_small": (100, 30), "half": (50, 30), "version": (120, 24)}.items():
         for state, cols in states.items():
             d, b = own.rounded("btn%s%s" % (style, state), "b", 1, 1, w - 2, h - 2, (h - 2) / 2.2, cols)

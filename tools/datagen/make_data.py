@@ -9,6 +9,7 @@ documents rendered by rsvg-convert), the sounds (sox recipes encoded by oggenc),
 Each output is remembered with a hash of everything it is made from (data/.datagen.json), so
 an unchanged tree makes nothing again and a changed recipe remakes only its own outputs."""
 import argparse
+import collections
 import concurrent.futures
 import hashlib
 import json
@@ -81,6 +82,12 @@ def make(args):
     tmp = tempfile.mkdtemp(prefix="datagen-")
     try:
         jobs = []
+        # Two recipes for one picture would each remake it over the other on every run.
+        recipes = collections.Counter(p.path for p in pictures.all_pictures())
+        made_twice = sorted(path for path, n in recipes.items() if n > 1)
+        if made_twice:
+            sys.stderr.write("pictures made by more than one recipe: %s\n" % ", ".join(made_twice))
+            return 1
         for pic in pictures.all_pictures():
             jobs.append((pic.path + ".png", digest(pic.svg), out_file(pic.path, ".png"),
                          lambda p=pic: render_picture(p, tmp)))

@@ -388,8 +388,10 @@ def panels_and_controls():
         d, p = own.panel(path.replace("/", "_") + "p", 640, 480, border=own.WOOD)
         body += group(p, "translate(80 60)") + emoji(extra, 680, 470, 90)
         add(path, 800, 600, body, f + d)
+    # The parchment under every talk and message box: plain paper, since speakers, questions and
+    # buttons stand anywhere on it (the scroll is the journal's sign, not the paper's).
     d, b = own.panel("roll", 640, 420, own.PAPER, 40)
-    add("data/main_menu/dialog_roll", 640, 420, b + emoji("scroll", 8, 330, 80, opacity=0.6), d)
+    add("data/main_menu/dialog_roll", 640, 420, b, d)
     # The loading creature's road: a vine growing across eight frames.
     frames = ""
     for i in range(8):
@@ -415,7 +417,7 @@ def panels_and_controls():
     # Buttons in four states: light wood and leaf green.
     states = {"normal": own.LEAF, "active": ("#e4f7a0", "#8fcf4a", "#4f9a34"),
               "selected": ("#3a7a2c", "#5fa545", "#24561f"), "disabled": ("#d5d5cf", "#aeb0a8", "#7a7a74")}
-    for style, (w, h) in {"normal": (160, 44), "normal_small": (110, 34), "menu": (220, 52), "menu_small": (160, 40),
+    for style, (w, h) in {"normal": (160, 44), "wide": (180, 44), "normal_small": (110, 34), "menu": (240, 52), "menu_small": (160, 40),
                           "shop": (120, 40), "quest_small": (100, 30), "half": (50, 30), "version": (120, 24)}.items():
         for state, cols in states.items():
             d, b = own.rounded("btn%s%s" % (style, state), "b", 1, 1, w - 2, h - 2, (h - 2) / 2.2, cols)

@@ -1,5 +1,5 @@
 """The pictures of the road through the valley: the five village scenes, the quest givers
-small and large, the dialog parchment, the global map with its village and farm buttons, and
+small and large, the global map with its village and farm buttons, and
 the story's comics pages. Importing the module adds them to pictures.all_pictures()."""
 import glob
 import os
@@ -126,16 +126,6 @@ def journal_need_art(item):
     raise ValueError("a quest asks for \"%s\", which has no picture to show in the journal" % item)
 
 
-def dialog_roll():
-    defs = (linear("roll_paper", [(0, "#fbf1d6"), (1, "#ecd7a4")]) +
-            linear("roll_end", [(0, "#d9b878"), (0.5, "#f3e2b6"), (1, "#b8904f")]))
-    body = ('<rect x="30" y="24" width="580" height="372" rx="18" fill="url(#roll_paper)"/>'
-            '<rect x="10" y="10" width="620" height="34" rx="17" fill="url(#roll_end)"/>'
-            '<rect x="10" y="376" width="620" height="34" rx="17" fill="url(#roll_end)"/>'
-            '<rect x="44" y="56" width="552" height="308" rx="10" fill="none" stroke="#c9a86a" stroke-width="2" opacity="0.6"/>')
-    pictures.add("data/main_menu/dialog_roll", 640, 420, body, defs, group="common")
-
-
 def global_map():
     defs = (linear("map_land", [(0, "#b7dd8f"), (1, "#7fb866")]) + linear("map_hills", [(0, "#9fc37a"), (1, "#6f9f55")]) +
             radial("map_cave", [(0, "#a9a3e0"), (1, "#5b5a8f", 0.2)], cx=0.5, cy=0.5, r=0.5))
@@ -176,7 +166,7 @@ def comics():
 
 def village_pictures():
     before = len(pictures.PICTURES)
-    for recipe in (villages, quest_givers, dialog_roll, global_map, comics):
+    for recipe in (villages, quest_givers, global_map, comics):
         recipe()
     made = pictures.PICTURES[before:]
     del pictures.PICTURES[before:]

@@ -45,7 +45,7 @@ class ButtonPictures : public FrontEndPictures {
  protected:
   // Each button's picture lies at the button's place in the screen's own picture: the left and
   // right ends, halfway down, show the picture's pixels (it is opaque there, and the widest
-  // label, "Best Gardeners", leaves six pixels at each end).
+  // label, "Best Gardeners", leaves sixteen pixels at each end).
   void expect_pictures(zorel::lumora::BasicScreen& screen, const std::vector<ButtonCase>& cases) {
     std::unique_ptr<Nimb::MemoryImage> face(zorel::lumora::create_screen_image(&screen));
     ASSERT_TRUE(face);

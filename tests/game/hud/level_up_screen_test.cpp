@@ -203,7 +203,7 @@ std::pair<int, int> centre2(const Nimb::Rect& r) { return {2 * r.x + r.width, 2 
 }  // namespace
 
 // The eight rows stand inside the 560x420 panel: no two icons or rows overlap, and the
-// selection ring and the glass shine are centred on their row's icon.
+// selection ring and the glass shine are centred on their row's icon, inside the row.
 TEST_F(LevelUp, TheEightRowsFitThePanelApartWithTheShineOverTheIcon) {
   LevelUpControl panel(session.get(), LevelUpControl::view_mode);
   const Nimb::Rect whole = picture_at("data/game/level_up/level_up_back", zorel::math::Point2I(0, 0));
@@ -222,9 +222,14 @@ TEST_F(LevelUp, TheEightRowsFitThePanelApartWithTheShineOverTheIcon) {
     zorel::lumora::LumoraPropertyHolder row_node("root/level_up/progresses/" + skill, zorel::lumora::common_property_manager_id);
     const zorel::math::Point2I ring = origin + row_node.get_position("selected_pos", {0, 0});
     const zorel::math::Point2I glass = origin + row->progress().position();
-    EXPECT_EQ(centre2(picture_at("data/game/level_up/selected", ring)), centre2(icon)) << skill;
-    EXPECT_EQ(centre2(picture_at("data/game/level_up/overed", ring)), centre2(icon)) << skill;
-    EXPECT_EQ(centre2(picture_at("data/game/level_up/glass", glass)), centre2(icon)) << skill;
+    // A row draws only inside itself: its ring and shine must lie in it to show at all.
+    for (const auto& picture : {std::make_pair("data/game/level_up/selected", ring),
+                                std::make_pair("data/game/level_up/overed", ring),
+                                std::make_pair("data/game/level_up/glass", glass)}) {
+      const Nimb::Rect drawn = picture_at(picture.first, picture.second);
+      EXPECT_EQ(centre2(drawn), centre2(icon)) << skill << " " << picture.first;
+      EXPECT_TRUE(inside(drawn, row_rect)) << skill << " " << picture.first;
+    }
     for (const Nimb::Rect& other : icons) EXPECT_TRUE(apart(icon, other)) << skill;
     for (const Nimb::Rect& other : rows) EXPECT_TRUE(apart(row_rect, other)) << skill;
     icons.push_back(icon);

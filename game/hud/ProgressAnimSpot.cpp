@@ -21,9 +21,9 @@ Nimb::Image* common_image(const std::string& name) { return ResourceManager::ins
 }  // namespace
 
 ProgressAnimSpot::ProgressAnimSpot(lumora::Control* owner, const std::string& name)
-    : glass_(common_image(kGlass)),
-      bar_(common_image(kBar)),
-      holder_(this, owner, "root/level_up/progresses/" + name + "/progress", false, true) {
+    : bar_(common_image(kBar)), holder_(this, owner, "root/level_up/progresses/" + name + "/progress", false, true) {
+  // The skill rows name a shine of their icon's size; the statistics panel's level badge keeps the large one.
+  glass_ = common_image(holder_.get_value("glass", kGlass));
   anim_pos_ = holder_.get_position("anim_pos", math::Point2I(0, 0), properties::make_value_updater(&anim_pos_));
   value_picture_ = prepare_picture_("image");
   next_picture_ = prepare_picture_("image_next");

@@ -1,7 +1,7 @@
 #pragma once
 // The skill progress bar of the level-up panel and the item statistics: two bar pictures, the
 // part up to the value and the part from it to a previewed next value, over an optional empty
-// track ("image_back", the bar's whole length), and a glass shine at the spot's own position.
+// track ("image_back", the bar's whole length), and a glass shine ("glass") at the spot's own position.
 // The two pictures are the last frames of the sprite animations "image" and "image_next" of
 // "root/level_up/progresses/<name>/progress" (group "common"), prepared once.
 #include <memory>
@@ -67,7 +67,6 @@ class SkillUpProgressSpot : public lumora::BasicSpot {
   Nimb::Image* background_ = nullptr;
   Nimb::Image* glass_ = nullptr;
   Nimb::Image* bar_ = nullptr;
-  Nimb::Image* track_ = nullptr;  // the empty track under the bars ("image_back"), if any
   lumora::PropertySpotHolder holder_;
   Nimb::Color next_color_;
   math::Point2I bar_offset_{0, 0};

@@ -347,8 +347,10 @@ def level_up():
     add("data/game/level_up/progress", 200, 16, '<rect width="200" height="16" rx="8" fill="url(#bar)"/>', bar)
     exp = linear("exp", [(0, "#fff2a0"), (1, "#e0a020")], 0, 0, 0, 1)
     add("data/game/level_up/exp_progress", 200, 16, '<rect width="200" height="16" rx="8" fill="url(#exp)"/>', exp)
-    # The shine over a 48-pixel icon centred in it: a highlight on the disc's upper left.
-    add("data/game/level_up/glass", 50, 50, '<ellipse cx="19" cy="15" rx="12" ry="7" fill="#ffffff" opacity="0.45"/>')
+    # The statistics panel's level badge shine.
+    add("data/game/level_up/glass", 72, 72, '<ellipse cx="28" cy="22" rx="20" ry="12" fill="#ffffff" opacity="0.4"/>')
+    # The shine over a 48-pixel skill icon centred in it: a highlight on the disc's upper left.
+    add("data/game/level_up/icon_glass", 50, 50, '<ellipse cx="19" cy="15" rx="12" ry="7" fill="#ffffff" opacity="0.45"/>')
     d, b = own.panel("sheet", 300, 200)
     add("data/game/level_up/special_skills/paper_sheet", 300, 200, b, d)
     add("data/game/level_up/special_skills/progress_back", 200, 16, '<rect width="200" height="16" rx="8" fill="#7a6a50" opacity="0.5"/>')

@@ -225,7 +225,7 @@ TEST_F(LevelUp, TheEightRowsFitThePanelApartWithTheShineOverTheIcon) {
     // A row draws only inside itself: its ring and shine must lie in it to show at all.
     for (const auto& picture : {std::make_pair("data/game/level_up/selected", ring),
                                 std::make_pair("data/game/level_up/overed", ring),
-                                std::make_pair("data/game/level_up/glass", glass)}) {
+                                std::make_pair("data/game/level_up/icon_glass", glass)}) {
       const Nimb::Rect drawn = picture_at(picture.first, picture.second);
       EXPECT_EQ(centre2(drawn), centre2(icon)) << skill << " " << picture.first;
       EXPECT_TRUE(inside(drawn, row_rect)) << skill << " " << picture.first;

@@ -21,12 +21,13 @@ Nimb::Image* common_image(const std::string& name) { return ResourceManager::ins
 }  // namespace
 
 ProgressAnimSpot::ProgressAnimSpot(lumora::Control* owner, const std::string& name)
-    : glass_(common_image(kGlass)),
-      bar_(common_image(kBar)),
-      holder_(this, owner, "root/level_up/progresses/" + name + "/progress", false, true) {
+    : bar_(common_image(kBar)), holder_(this, owner, "root/level_up/progresses/" + name + "/progress", false, true) {
+  // The skill rows name a shine of their icon's size; the statistics panel's level badge keeps the large one.
+  glass_ = common_image(holder_.get_value("glass", kGlass));
   anim_pos_ = holder_.get_position("anim_pos", math::Point2I(0, 0), properties::make_value_updater(&anim_pos_));
   value_picture_ = prepare_picture_("image");
   next_picture_ = prepare_picture_("image_next");
+  track_ = common_image(holder_.get_value("image_back", ""));
   if (bar_ != nullptr) holder_.set_dimensions(math::Dimensions2I(bar_->GetWidth(), bar_->GetHeight()));
 }
 
@@ -55,6 +56,7 @@ std::unique_ptr<Nimb::MemoryImage> ProgressAnimSpot::prepare_picture_(const std:
 }
 
 void ProgressAnimSpot::on_draw(Nimb::Graphics* g) {
+  if (track_ != nullptr) g->DrawImage(track_, anim_pos_.x(), anim_pos_.y());
   if (value_picture_ && next_picture_) {
     const float w = static_cast<float>(value_picture_->GetWidth());
     const int filled = round_pixels(w * value_);

@@ -1,6 +1,7 @@
 #pragma once
-// The skill progress bar of the level-up panel and the item statistics: a glass frame over
-// two bar pictures, the part up to the value and the part from it to a previewed next value.
+// The skill progress bar of the level-up panel and the item statistics: two bar pictures, the
+// part up to the value and the part from it to a previewed next value, over an optional empty
+// track ("image_back", the bar's whole length), and a glass shine ("glass") at the spot's own position.
 // The two pictures are the last frames of the sprite animations "image" and "image_next" of
 // "root/level_up/progresses/<name>/progress" (group "common"), prepared once.
 #include <memory>
@@ -44,6 +45,7 @@ class ProgressAnimSpot : public lumora::BasicSpot {
   float next_value_ = 0.0f;
   Nimb::Image* glass_ = nullptr;
   Nimb::Image* bar_ = nullptr;
+  Nimb::Image* track_ = nullptr;  // the empty track under the bars ("image_back"), if any
   lumora::PropertySpotHolder holder_;
   math::Point2I anim_pos_{0, 0};
   std::unique_ptr<Nimb::MemoryImage> value_picture_;

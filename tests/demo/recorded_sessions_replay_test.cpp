@@ -29,7 +29,9 @@
 // lotus); "To the farm"; a glowberry planted in the empty bed; Start day; every skill point
 // learnt; a day against bats, spiders and scorpions (a lotus gathered, a scorpion struck, both
 // plants eaten); the window was closed mid-day. The window: Crystals 2,528, Crates 1/30, Water
-// 15/25, Day 1, level 14.
+// 15/25, Day 1, level 14. The skills panel's Learn!/OK button has moved under its description
+// since: the recording's thirteen clicks on it (one pointer move to it, at update 6979) were
+// moved with it, from (600, 487) to the same spot of the button at (193, 485); nothing else.
 // Long (some 25,000 updates): it runs where GV_LONG_DEMOS is set.
 #include <gtest/gtest.h>
 

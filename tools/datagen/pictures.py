@@ -341,25 +341,28 @@ def level_up():
     glow = radial("hl", [(0, "#fff6b0", 0.9), (1, "#fff6b0", 0)], 0.5, 0.5, 0.5)
     add("data/game/level_up/girl_highlight", 140, 160, '<ellipse cx="70" cy="80" rx="70" ry="80" fill="url(#hl)"/>' + emoji("girl-default", 20, 30, 100), glow)
     add("data/game/level_up/helper_highlight", 140, 160, '<ellipse cx="70" cy="80" rx="70" ry="80" fill="url(#hl)"/>' + emoji("man-farmer-default", 20, 30, 100), glow)
-    add("data/game/level_up/selected", 72, 72, '<circle cx="36" cy="36" r="33" fill="none" stroke="#5aa63a" stroke-width="5"/>')
-    add("data/game/level_up/overed", 72, 72, '<circle cx="36" cy="36" r="34" fill="url(#hl)"/>', glow)
+    add("data/game/level_up/selected", 50, 50, '<circle cx="25" cy="25" r="23" fill="none" stroke="#5aa63a" stroke-width="3"/>')
+    add("data/game/level_up/overed", 50, 50, '<circle cx="25" cy="25" r="25" fill="url(#hl)"/>', glow)
     bar = linear("bar", [(0, "#c8f29a"), (1, "#3d8f33")], 0, 0, 0, 1)
     add("data/game/level_up/progress", 200, 16, '<rect width="200" height="16" rx="8" fill="url(#bar)"/>', bar)
     exp = linear("exp", [(0, "#fff2a0"), (1, "#e0a020")], 0, 0, 0, 1)
     add("data/game/level_up/exp_progress", 200, 16, '<rect width="200" height="16" rx="8" fill="url(#exp)"/>', exp)
+    # The statistics panel's level badge shine.
     add("data/game/level_up/glass", 72, 72, '<ellipse cx="28" cy="22" rx="20" ry="12" fill="#ffffff" opacity="0.4"/>')
+    # The shine over a 48-pixel skill icon centred in it: a highlight on the disc's upper left.
+    add("data/game/level_up/icon_glass", 50, 50, '<ellipse cx="19" cy="15" rx="12" ry="7" fill="#ffffff" opacity="0.45"/>')
     d, b = own.panel("sheet", 300, 200)
     add("data/game/level_up/special_skills/paper_sheet", 300, 200, b, d)
     add("data/game/level_up/special_skills/progress_back", 200, 16, '<rect width="200" height="16" rx="8" fill="#7a6a50" opacity="0.5"/>')
     for skill, sources in SKILLS.items():
-        body = emoji(sources[0], 6, 6, 52)
+        body = emoji(sources[0], 5, 5, 38)
         if len(sources) > 1:
-            body = emoji(sources[0], 4, 4, 40) + emoji(sources[1], 28, 28, 32)
+            body = emoji(sources[0], 3, 3, 29) + emoji(sources[1], 21, 21, 24)
         disc = radial("disc", [(0, "#fffbe8"), (1, "#e8d4a0")], 0.35, 0.3, 0.7)
-        back = '<circle cx="32" cy="32" r="31" fill="url(#disc)"/>'
-        add("data/game/level_up/" + skill, 64, 64, back + body, disc)
+        back = '<circle cx="24" cy="24" r="23" fill="url(#disc)"/>'
+        add("data/game/level_up/" + skill, 48, 48, back + body, disc)
         if skill.startswith("helper_"):
-            add("data/game/level_up/%s_disabled" % skill, 64, 64, group(back + body, filt="grey"), disc)
+            add("data/game/level_up/%s_disabled" % skill, 48, 48, group(back + body, filt="grey"), disc)
 
 
 def medals():

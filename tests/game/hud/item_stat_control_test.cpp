@@ -3,6 +3,8 @@
 // and the capacity key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/hud/ItemStatControl.h"
+#include "game/hud/ProgressAnimSpot.h"
 #include "game/farm/Water.h"
 #include "game/session/QuestInfoStore.h"
 #include "tests/game/hud/FarmHudKit.h"
@@ -100,3 +103,53 @@ TEST_F(Panel, QuestGlyphBlinksWhileThereIsNews) {
   EXPECT_EQ(panel.quest_label(), L"q");
 }
 
+
+namespace {
+
+// The box of the pixels drawn (alpha above 0) on a cleared canvas: left, top, right, bottom.
+std::array<int, 4> drawn_box(Nimb::MemoryImage& canvas) {
+  std::array<int, 4> box{canvas.mWidth, canvas.mHeight, -1, -1};
+  for (int y = 0; y < canvas.mHeight; ++y)
+    for (int x = 0; x < canvas.mWidth; ++x)
+      if ((canvas.GetBits()[y * canvas.mWidth + x] >> 24) != 0)
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+  return box;
+}
+
+bool drawn_at(Nimb::MemoryImage& canvas, int x, int y) { return (canvas.GetBits()[y * canvas.mWidth + x] >> 24) != 0; }
+
+}  // namespace
+
+// The level badge's shine and experience bar stay where the panel's layout puts them, though
+// their spot is the skill rows' kind: the 72-pixel shine at (515, 3), its white oval (centre
+// 28, 22, radii 20 and 12) covering x 523..563 and y 13..37, and the 120x14 bar from (572, 26).
+TEST_F(Panel, TheLevelBadgeKeepsItsShineAndBar) {
+  gv::ProgressAnimSpot badge(&day.root, "experience_progress");
+  EXPECT_EQ(badge.position(), zorel::math::Point2I(515, 3));
+  Nimb::MemoryImage canvas;
+  canvas.Create(800, 64);
+  canvas.Clear();
+  {
+    Nimb::Graphics g(&canvas);
+    badge.draw(&g);  // no experience: the shine alone
+  }
+  const std::array<int, 4> shine = drawn_box(canvas);
+  EXPECT_NEAR(shine[0], 523, 1);
+  EXPECT_NEAR(shine[1], 13, 1);
+  EXPECT_NEAR(shine[2], 562, 1);
+  EXPECT_NEAR(shine[3], 36, 1);
+  badge.set_value(1.0f);
+  badge.reset_next_value();
+  {
+    Nimb::Graphics g(&canvas);
+    badge.draw(&g);
+  }
+  EXPECT_FALSE(drawn_at(canvas, 571, 33));
+  EXPECT_TRUE(drawn_at(canvas, 573, 33));
+  EXPECT_TRUE(drawn_at(canvas, 690, 33));
+  EXPECT_FALSE(drawn_at(canvas, 692, 33));
+  EXPECT_FALSE(drawn_at(canvas, 630, 25));
+  EXPECT_TRUE(drawn_at(canvas, 630, 26));
+  EXPECT_TRUE(drawn_at(canvas, 630, 39));
+  EXPECT_FALSE(drawn_at(canvas, 630, 40));
+}

@@ -6,8 +6,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/lumora/gui/text/StringButton.h"
+#include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "engine/gfx/Image.h"
+#include "game/app/GameResourceManager.h"
 #include "game/hud/LevelUpScreen.h"
 #include "game/hud/ProgressAnimSpot.h"
 #include "tests/game/hud/DayScreenKit.h"
@@ -172,3 +177,63 @@ TEST_F(LevelUp, TheHintShowsOncePerUserAndNeverWhenTutorialsWereOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture's rectangle at a place, in the panel's pixels.
+Nimb::Rect picture_at(const std::string& picture, const zorel::math::Point2I& at) {
+  Nimb::Image* image = zorel::green_vale::ResourceManager::instance().get_image("common", picture);
+  EXPECT_NE(image, nullptr) << picture;
+  if (image == nullptr) return Nimb::Rect(at.x(), at.y(), 0, 0);
+  return Nimb::Rect(at.x(), at.y(), image->GetWidth(), image->GetHeight());
+}
+
+bool inside(const Nimb::Rect& part, const Nimb::Rect& whole) {
+  return part.x >= whole.x && part.y >= whole.y && part.x + part.width <= whole.x + whole.width &&
+         part.y + part.height <= whole.y + whole.height;
+}
+
+bool apart(const Nimb::Rect& a, const Nimb::Rect& b) {
+  return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+}
+
+// Twice the centre, to compare centres of even and odd sizes exactly.
+std::pair<int, int> centre2(const Nimb::Rect& r) { return {2 * r.x + r.width, 2 * r.y + r.height}; }
+
+}  // namespace
+
+// The eight rows stand inside the 560x420 panel: no two icons or rows overlap, and the
+// selection ring and the glass shine are centred on their row's icon, inside the row.
+TEST_F(LevelUp, TheEightRowsFitThePanelApartWithTheShineOverTheIcon) {
+  LevelUpControl panel(session.get(), LevelUpControl::view_mode);
+  const Nimb::Rect whole = picture_at("data/game/level_up/level_up_back", zorel::math::Point2I(0, 0));
+  EXPECT_EQ(whole.width, 560);
+  EXPECT_EQ(whole.height, 420);
+  std::vector<Nimb::Rect> icons, rows;
+  for (const auto& entry : panel.records()) {
+    const std::string& skill = entry.first;
+    zorel::lumora::LumoraPropertyHolder icon_node("root/level_up/icons/" + skill, zorel::lumora::common_property_manager_id);
+    const Nimb::Rect icon = picture_at(panel.icon_name(skill), icon_node.get_position("position", {0, 0}));
+    LevelUpControl::SkillSelecter* row = panel.selecter(skill);
+    const zorel::math::Point2I origin = row->position();
+    const Nimb::Rect row_rect(origin.x(), origin.y(), row->dimensions().width(), row->dimensions().height());
+    EXPECT_TRUE(inside(icon, whole)) << skill;
+    EXPECT_TRUE(inside(row_rect, whole)) << skill;
+    zorel::lumora::LumoraPropertyHolder row_node("root/level_up/progresses/" + skill, zorel::lumora::common_property_manager_id);
+    const zorel::math::Point2I ring = origin + row_node.get_position("selected_pos", {0, 0});
+    const zorel::math::Point2I glass = origin + row->progress().position();
+    // A row draws only inside itself: its ring and shine must lie in it to show at all.
+    for (const auto& picture : {std::make_pair("data/game/level_up/selected", ring),
+                                std::make_pair("data/game/level_up/overed", ring),
+                                std::make_pair("data/game/level_up/icon_glass", glass)}) {
+      const Nimb::Rect drawn = picture_at(picture.first, picture.second);
+      EXPECT_EQ(centre2(drawn), centre2(icon)) << skill << " " << picture.first;
+      EXPECT_TRUE(inside(drawn, row_rect)) << skill << " " << picture.first;
+    }
+    for (const Nimb::Rect& other : icons) EXPECT_TRUE(apart(icon, other)) << skill;
+    for (const Nimb::Rect& other : rows) EXPECT_TRUE(apart(row_rect, other)) << skill;
+    icons.push_back(icon);
+    rows.push_back(row_rect);
+  }
+  EXPECT_EQ(icons.size(), 8u);
+}

@@ -122,6 +122,35 @@ TEST_F(LevelUpBar, WithoutTheNextAnimationOnlyTheGlassShows) {
   EXPECT_TRUE(near(pixel(*canvas, 0, 20), kBlue));
 }
 
+// With an empty track the bar's length reads against the skill's levels: p taken of m fill
+// round(100 * p / m) of the 100-pixel track, the rest of the track shows, nothing past it.
+TEST_F(LevelUpBar, TheTrackShowsTheLevelsNotYetTaken) {
+  pictures.add("data/bars/track", hudtest::solid(100, 4, kGrey));
+  properties.set(kNode, "image_back", "data/bars/track");
+  struct Case {
+    int taken, levels, filled;
+  };
+  for (const Case& c : {Case{0, 4, 0}, Case{3, 4, 75}, Case{4, 4, 100}, Case{1, 3, 33}, Case{2, 3, 67},
+                        Case{3, 3, 100}}) {
+    SCOPED_TRACE(std::to_string(c.taken) + " of " + std::to_string(c.levels));
+    canvas = hudtest::solid(120, 30, kBlack);
+    ProgressAnimSpot bar(&owner, "trading");
+    bar.set_value(static_cast<float>(c.taken) / static_cast<float>(c.levels));
+    bar.reset_next_value();
+    draw(bar);
+    if (c.filled > 0) {
+      EXPECT_EQ(at(0), 'r');
+      EXPECT_EQ(at(c.filled - 1), 'r');
+    }
+    if (c.filled < 100) {
+      EXPECT_TRUE(near(pixel(*canvas, c.filled, 3), kGrey));
+      EXPECT_TRUE(near(pixel(*canvas, 99, 3), kGrey));
+    }
+    EXPECT_EQ(at(100), '.');
+    EXPECT_EQ(pixel(*canvas, 0, 1), kBlack);  // the track lies where the bar does, at anim_pos
+  }
+}
+
 namespace {
 
 struct SkillUpBar : ::testing::Test {

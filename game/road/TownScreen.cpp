@@ -267,8 +267,13 @@ void TownScreen::show_talker_balloon_() {
                                       tutorial.get_color("text_color", Nimb::Color(255, 255, 255, 255)),
                                       tutorial.get_dimensions("text_dim", math::Dimensions2I(300, 200)).width());
   control()->add_child(talker_balloon_.get());
+  // The tip points at the person's name tag, which stands above the person, so the tag never
+  // covers the tip's last line.
   const math::Point2I at = large_holder_->position();
-  place_balloon(*talker_balloon_, at.x() + large_holder_->dimensions().width() / 2, at.y(), 20);
+  int top = at.y();
+  if (std::shared_ptr<lumora::Tooltip> tag = large_holder_->tooltip())
+    top -= lumora::Tooltip::anchor_gap + tag->dimensions().height();
+  place_balloon(*talker_balloon_, at.x() + large_holder_->dimensions().width() / 2, top, 20);
 }
 
 void TownScreen::leave_town() {

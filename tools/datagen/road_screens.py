@@ -1,7 +1,7 @@
 """Pictures of the farm shop screen's storage and bed buttons and of the quest journal: the
 wide buy, can't-buy and sell button backs under the "Buy water" and "Sell products" labels
 and under the beds' "Plant", "Build bed" and "Sell plant" with their prices (a price button
-is too narrow for them), and the journal's board, dark wood under the light
+is too narrow for them), the two-line tags of the offered crate, barrel and well, and the journal's board, dark wood under the light
 title and the white counts, a recessed pane behind the list. Adds itself to the picture
 list when imported."""
 import own
@@ -10,6 +10,9 @@ from svg import emoji
 
 WIDE_W, WIDE_H = 160, 32
 BED_W = 190
+# The tag over an offered crate, barrel or well: a label line above a price line that ends
+# in the coin, narrow enough to stand on a crate beside the beds' buttons.
+TAG_W, TAG_H = 116, 44
 JOURNAL = "root/quest_screen/background"
 JOURNAL_W, JOURNAL_H = 520, 440
 DARK_WOOD = ("#9a6a3c", "#7a4e2a", "#5e3a1e")
@@ -29,6 +32,16 @@ def wide_buttons():
                          b + emoji(icon, w - 32, 2, 28) + own.highlight(8, 4, w - 50, 8, 4, 0.3), d, group="shop")
 
 
+def tags():
+    """Two lines on one rounded body: the label across the top, the price and its coin below."""
+    disabled = ("#d5d5cf", "#aeb0a8", "#7a7a74")  # the buttons' disabled state
+    for name, cols in (("btn_buy_tag", own.LEAF), ("btn_cant_buy_tag", disabled)):
+        d, b = own.rounded("shop" + name, "b", 1, 1, TAG_W - 2, TAG_H - 2, 12, cols)
+        pictures.add("data/shop/" + name, TAG_W, TAG_H,
+                     b + emoji("coin", TAG_W - 28, TAG_H - 23, 20) + own.highlight(8, 4, TAG_W - 30, 8, 4, 0.3), d,
+                     group="shop")
+
+
 def journal():
     defs, body = own.panel("journal", JOURNAL_W, JOURNAL_H, DARK_WOOD, 22, border=own.SOIL)
     d, pane = own.rounded("journal", "pane", 22, 64, JOURNAL_W - 44, 312, 12, PANE)
@@ -42,6 +55,7 @@ def _with_road_screens(base):
         pics = base()
         if not any(p.path == "data/shop/btn_buy_wide" for p in pics):
             wide_buttons()
+            tags()
             journal()
         return pics
     return all_pictures

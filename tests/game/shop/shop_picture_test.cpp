@@ -13,10 +13,13 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
+#include "game/hud/ControlsHolder.h"
 #include "game/shop/BuyVegetationControl.h"
+#include "game/shop/ProductStorageShopItem.h"
 #include "game/shop/RidgesShopItem.h"
 #include "game/shop/ShopControl.h"
 #include "game/shop/ShopText.h"
+#include "game/shop/WaterStorageShopItem.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "tests/game/hud/FarmHudKit.h"
 #include "tests/game/shop/ShopFramesKit.h"
@@ -124,6 +127,51 @@ TEST_F(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
   const int back_red = static_cast<int>(back >> 16 & 0xFF), back_green = static_cast<int>(back >> 8 & 0xFF);
   EXPECT_TRUE(back_red >= 0x3d && back_red <= 0x5a && back_green >= 0x7d && back_green <= 0xa6)
       << "no back under the bed's button at " << body.x() << ", " << body.y() << ": " << std::hex << back;
+}
+
+// The tags over location_1's next crate (100, 320) and barrel (70, 220) stand at their offers
+// moved by the farm's offsets (-8, 30) and (-35, -22), each as large as its 116 x 44 back, so
+// the label and the price above the coin show whole (the tags kept a default 100-pixel width
+// that cut them); the label and the price lie inside the tag. The back's body runs from
+// #5aa63a to #3d7d2a at the bottom, so 10 pixels in from the left end on row 38 the red is
+// 0x3d..0x5a and the green 0x7d..0xa6 (the meadow, red about 0x80, without it).
+TEST_F(ShopPicture, TheNextCratesAndBarrelsTagsShowWholeOnTheirBacks) {
+  day.game->set_mark("shop_box");
+  day.game->set_mark("shop_barrel");
+  day.game->set_money(1000);
+  auto shop = std::make_unique<gv::ShopControl>(day.root, *day.farm);
+  gv::ProductStorageShopItem* crates = nullptr;
+  gv::WaterStorageShopItem* barrels = nullptr;
+  for (const auto& item : shop->items()) {
+    if (!crates) crates = dynamic_cast<gv::ProductStorageShopItem*>(item.get());
+    if (!barrels) barrels = dynamic_cast<gv::WaterStorageShopItem*>(item.get());
+  }
+  ASSERT_NE(crates, nullptr);
+  ASSERT_NE(barrels, nullptr);
+  Nimb::Graphics g(&frame);
+  day.root.draw_to(&g, 0, 0);
+  write_png(frame, "shop_storage_tags.png");
+  struct Tag {
+    gv::ControlsHolder* panel;
+    Point2I at;
+  };
+  for (const Tag& tag : {Tag{crates->buy_box_panel(), Point2I(92, 350)}, Tag{barrels->barrel_panel(), Point2I(35, 198)}}) {
+    ASSERT_NE(tag.panel, nullptr);
+    EXPECT_TRUE(tag.panel->is_visible());
+    EXPECT_EQ(tag.panel->absolute_position(), tag.at);
+    EXPECT_EQ(tag.panel->dimensions(), zorel::math::Dimensions2I(116, 44));
+    auto expect_inside = [](Point2I at, zorel::math::Dimensions2I size) {
+      EXPECT_TRUE(at.x() >= 0 && at.y() >= 0 && at.x() + size.width() <= 116 && at.y() + size.height() <= 44)
+          << at.x() << ", " << at.y() << " " << size.width() << "x" << size.height();
+    };
+    ASSERT_EQ(tag.panel->controls().size(), 1u);
+    ASSERT_EQ(tag.panel->spots().size(), 1u);
+    expect_inside(tag.panel->controls()[0]->position(), tag.panel->controls()[0]->dimensions());
+    expect_inside(tag.panel->spots()[0]->position(), tag.panel->spots()[0]->dimensions());
+    const uint32_t back = frame_pixel(frame, tag.at.x() + 10, tag.at.y() + 38);
+    const int red = static_cast<int>(back >> 16 & 0xFF), green = static_cast<int>(back >> 8 & 0xFF);
+    EXPECT_TRUE(red >= 0x3d && red <= 0x5a && green >= 0x7d && green <= 0xa6) << std::hex << back;
+  }
 }
 
 // The shop shows the farm as its field does: Dewmoor's hedge and water trough stand at (330,

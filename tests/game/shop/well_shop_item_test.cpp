@@ -209,8 +209,9 @@ TEST_F(WellShop, AMissingLevelFallsBackAndSellsNothing) {
   EXPECT_FALSE(well->button_panel()->is_visible());
 }
 
-// In Amberhill's shop the well has its price panel: the buy picture while the money reaches
-// the price, the other picture one coin short, the first well's label and the price.
+// In Amberhill's shop the well has its price panel, centred under the well (20..110) on its
+// 116-pixel tag: the buy picture while the money reaches the price, the other picture one coin
+// short, the first well's label and the price.
 TEST_F(WellShop, TheShopShowsTheWellWithItsPricePanel) {
   go_to("location_3");
   day.game->set_mark("shop_well");
@@ -223,7 +224,7 @@ TEST_F(WellShop, TheShopShowsTheWellWithItsPricePanel) {
   gv::ControlsHolder* panel = well->button_panel();
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->is_visible());
-  EXPECT_EQ(panel->position(), Point2I(20, 152));
+  EXPECT_EQ(panel->position(), Point2I(7, 152));
   ASSERT_NE(panel->background(), nullptr);
   EXPECT_EQ(panel->dimensions(), zorel::math::Dimensions2I(panel->background()->GetWidth(), panel->background()->GetHeight()));
   Nimb::Image* can_buy = panel->background();

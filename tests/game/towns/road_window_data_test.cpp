@@ -90,9 +90,6 @@ TEST_F(RoadWindowData, TheShopsToTownButtonLeadsBackToTheTownWithoutADay) {
   EXPECT_EQ(game->get_day(), 0);
 }
 
-// The first hint of the town names no anchor: its values put the point its tail shows at
-// (450, 420). Unflipped, the balloon's right edge lies the tail's 20 pixels past the point
-// and its bottom edge on it, whatever size its text gives it.
 // A person's name is their hover tag standing centred above them, its bottom 4 pixels clear of
 // the picture's top edge, wherever the pointer rests (at the pointer it crossed the face).
 // Dewmoor's people stand at 320, 400 (Tilda), 470, 420 (Posy) and 630, 400 (Barnaby), 90 x 130;
@@ -125,6 +122,34 @@ TEST_F(RoadWindowData, APersonsNameStandsAboveThePersonNotAcrossTheFace) {
   }
 }
 
+// On the first visit the tip at the person shown large ("Click to hear what they have to
+// say.") points at the top of the person's name tag, so the tag, shown while the pointer rests
+// on the person, covers no part of the tip (it hid the tip's last line), and the tip stays in
+// the window.
+TEST_F(RoadWindowData, TheFirstVisitsTipStandsAboveTheNameTagOfThePersonShownLarge) {
+  game->attach_session(session.get());  // as a started game is
+  game->get_tutorial_manager().set_enabled(true);
+  TownScreen* town = open_first_town();
+  ASSERT_NE(town, nullptr);
+  for (int i = 0; i < 150; ++i) settle(1);  // the large view fades in
+  HolderPicture* person = town->large_holder();
+  ASSERT_NE(person, nullptr);
+  zorel::lumora::Tooltip* tip = town->talker_balloon();
+  ASSERT_NE(tip, nullptr);
+  const math::Point2I face = centre(*person) - math::Point2I(0, person->dimensions().height() / 6);
+  system().process_message(platform::WM_MOUSEMOVE, 0, gui_test::at(face.x(), face.y()));
+  system().process_message(platform::WM_MOUSEHOVER, 0, gui_test::at(face.x(), face.y()));
+  std::shared_ptr<zorel::lumora::Tooltip> tag = system().shown_tooltip();
+  ASSERT_EQ(tag, person->tooltip());
+  EXPECT_FALSE(overlap(*tip, *tag)) << "tip " << tip->absolute_position().y() << "+" << tip->dimensions().height()
+                                    << ", tag from " << tag->absolute_position().y();
+  EXPECT_EQ(tip->absolute_position().y() + tip->dimensions().height(), tag->absolute_position().y());
+  EXPECT_TRUE(within(*tip, 0, 0, 800, 600));
+}
+
+// The first hint of the town names no anchor: its values put the point its tail shows at
+// (450, 420). Unflipped, the balloon's right edge lies the tail's 20 pixels past the point
+// and its bottom edge on it, whatever size its text gives it.
 TEST_F(RoadWindowData, TheTownsFirstHintStandsAtItsPointWithItsTextInsideThePaper) {
   TutorialScreen hint(&system(), game, "town_talker");
   zorel::lumora::Tooltip* balloon = hint.balloon();

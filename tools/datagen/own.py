@@ -8,6 +8,8 @@ from svg import linear, radial
 WOOD = ("#e0b07a", "#b07840", "#8a5a2e")
 LEAF = ("#9bd86a", "#5aa63a", "#3d7d2a")
 STONE = ("#d8d6cf", "#a9a69c", "#7f7c74")
+# A dark painted pane that light words stand on (the journal, the farm signs' plaques).
+PANE = ("#5a3a20", "#4c301a", "#3e2614")
 CRYSTAL = ("#d9f6ff", "#7fd3f0", "#4a8fd0")
 SOIL = ("#8a5a36", "#6a4226", "#4f301a")
 PAPER = ("#fff8e4", "#f2e2b8", "#d9c08a")

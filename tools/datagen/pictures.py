@@ -246,10 +246,13 @@ def marks_and_signs():
                 body += art("gem-stone", x, 2, 34, filt="grey")
         add("data/game/marks/glow_%d" % lit, 170, 40, body)
     for name, icon in (("no_water", ["droplet"]), ("storage_full", ["basket"])):
-        d, board = own.rounded("sign" + name, "b", 4, 4, 72, 40, 10, own.WOOD)
-        post = '<rect x="36" y="40" width="8" height="20" rx="3" fill="#8a5a2e"/>'
-        body = post + board + emoji(icon[0], 14, 8, 30) + emoji("cross-mark", 42, 10, 26)
-        add("data/game/signs/" + name, 80, 60, grow_shadow(body), d)
+        # The icons in the board's top row; the caption's two lines on the dark plaque under
+        # them (the layout's caption box is the plaque).
+        d, board = own.rounded("sign" + name, "b", 2, 2, 76, 72, 10, own.WOOD)
+        dp, plaque = own.rounded("sign" + name, "p", 5, 31, 70, 40, 6, own.PANE)
+        post = '<rect x="36" y="70" width="8" height="15" rx="3" fill="#8a5a2e"/>'
+        body = post + board + plaque + emoji(icon[0], 16, 5, 24) + emoji("cross-mark", 42, 6, 22)
+        add("data/game/signs/" + name, 80, 85, grow_shadow(body), d + dp)
 
 
 def quest_item_art(name):

@@ -16,7 +16,6 @@ TAG_W, TAG_H = 116, 44
 JOURNAL = "root/quest_screen/background"
 JOURNAL_W, JOURNAL_H = 520, 440
 DARK_WOOD = ("#9a6a3c", "#7a4e2a", "#5e3a1e")
-PANE = ("#5a3a20", "#4c301a", "#3e2614")
 
 
 def wide_buttons():
@@ -44,7 +43,7 @@ def tags():
 
 def journal():
     defs, body = own.panel("journal", JOURNAL_W, JOURNAL_H, DARK_WOOD, 22, border=own.SOIL)
-    d, pane = own.rounded("journal", "pane", 22, 64, JOURNAL_W - 44, 312, 12, PANE)
+    d, pane = own.rounded("journal", "pane", 22, 64, JOURNAL_W - 44, 312, 12, own.PANE)
     defs += d
     body += pane + emoji("scroll", 24, 14, 36) + emoji("scroll", JOURNAL_W - 60, 14, 36)
     pictures.skin_image(JOURNAL, JOURNAL_W, JOURNAL_H, body, defs)

@@ -7,26 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <regex>
-#include <sstream>
 #include <string>
 
-#include "core/lumora/properties/LumoraPropertyManager.h"
-#include "core/lumora/properties/Properties.h"
-#include "core/lumora/properties/Property.h"
 #include "engine/base/StringUtil.h"
 #include "engine/gfx/ImageFont.h"
 #include "engine/res/ImageLib.h"
+#include "tests/game/data/GameDataKit.h"
 #include "tests/engine/gfx/FontTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(GV_SOURCE_DIR) / "data";
+using gamedata::kData;
 
 struct LabelCase {
   const char* node;
@@ -92,70 +87,34 @@ const LabelCase kCases[] = {
 
 void PrintTo(const LabelCase& c, std::ostream* out) { *out << c.node << " showing " << c.text; }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class ButtonLabels : public ::testing::TestWithParam<LabelCase> {
  protected:
-  static void SetUpTestSuite() {
-    layout_ = std::make_unique<zorel::lumora::LumoraPropertyManager>();
-    texts_ = std::make_unique<zorel::lumora::LumoraPropertyManager>();
-    layout_->load((kData / "xml" / "properties_en.xml").string());
-    texts_->load((kData / "xml" / "en" / "en.xml").string());
-    manifest_ = read_file(kData / "xml" / "resource.xml");
-  }
-  static void TearDownTestSuite() {
-    layout_.reset();
-    texts_.reset();
-  }
+  static void SetUpTestSuite() { data_ = std::make_unique<gamedata::LayoutAndTexts>(); }
+  static void TearDownTestSuite() { data_.reset(); }
   void SetUp() override {
     if (!fs::exists(kData / "data" / "fonts" / "sans_bold_20.txt")) GTEST_SKIP() << "the data pipeline has not made the fonts";
   }
 
-  // The value of record/@attribute, or "" when either is missing.
-  static std::string value(const zorel::lumora::LumoraPropertyManager& manager, const std::string& record,
-                           const std::string& attribute) {
-    const auto properties = manager.find_properties(record);
-    if (!properties) return "";
-    const auto property = properties->find_property(attribute);
-    return property ? property->value() : "";
-  }
-  // The descriptor file the manifest gives a font id.
-  static fs::path font_file(const std::string& id) {
-    std::smatch found;
-    const std::regex entry("<Font id=\"" + id + "\" path=\"([^\"]+)\"");
-    if (!std::regex_search(manifest_, found, entry)) return fs::path();
-    return kData / found[1].str();
-  }
-
-  static std::unique_ptr<zorel::lumora::LumoraPropertyManager> layout_, texts_;
-  static std::string manifest_;
+  static std::unique_ptr<gamedata::LayoutAndTexts> data_;
 };
 
-std::unique_ptr<zorel::lumora::LumoraPropertyManager> ButtonLabels::layout_, ButtonLabels::texts_;
-std::string ButtonLabels::manifest_;
+std::unique_ptr<gamedata::LayoutAndTexts> ButtonLabels::data_;
 
 TEST_P(ButtonLabels, TheLabelLeavesAQuarterOfTheHeightAtEachEnd) {
   const LabelCase& c = GetParam();
-  const std::string text_path = c.text;
-  const size_t at = text_path.find("/@");
-  const std::string label = value(*texts_, text_path.substr(0, at), text_path.substr(at + 2));
+  const std::string label = data_->text(c.text);
   ASSERT_FALSE(label.empty()) << c.text;
 
-  std::string style = value(*layout_, c.node, "button_style");
+  std::string style = data_->layout_value(c.node, "button_style");
   if (style.empty()) style = c.style;
-  const std::string font_id = value(*layout_, style, "normal_font");
-  const fs::path descriptor = font_file(font_id);
+  const std::string font_id = data_->layout_value(style, "normal_font");
+  const fs::path descriptor = data_->font_file(font_id);
   ASSERT_TRUE(fs::exists(descriptor)) << style << " names font " << font_id;
   fonttest::TestHost host;
   Nimb::ImageFont font(&host, descriptor.string());
   ASSERT_TRUE(font.IsLoaded()) << descriptor;
 
-  const std::string back = value(*layout_, c.node, "back_image");
+  const std::string back = data_->layout_value(c.node, "back_image");
   ASSERT_FALSE(back.empty()) << c.node;
   std::unique_ptr<Nimb::ImageLib::Image> picture(Nimb::ImageLib::GetImage((kData / (back + ".png")).string(), true));
   ASSERT_TRUE(picture) << back;

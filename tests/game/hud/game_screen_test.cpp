@@ -346,7 +346,7 @@ TEST_F(GameScreenTest, TheNoWaterSignFollowsTheWaterHeld) {
   // It stands in the service column under the crates, as the wooden no-water sign.
   EXPECT_NE(screen->no_water_sign()->image(), nullptr);
   EXPECT_EQ(screen->no_water_sign()->position(), zorel::math::Point2I(20, 515));
-  EXPECT_EQ(screen->no_water_sign()->dimensions(), zorel::math::Dimensions2I(80, 60));
+  EXPECT_EQ(screen->no_water_sign()->dimensions(), zorel::math::Dimensions2I(80, 85));
   EXPECT_FALSE(screen->no_water_sign()->is_blinking());
   game->get_event_listeners().fire_no_water(nullptr);
   EXPECT_TRUE(screen->no_water_sign()->is_blinking());

@@ -13,6 +13,7 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
 #include "game/day/FarmDayControls.h"
+#include "game/day/GameScreen.h"
 #include "game/farm/WaterStorage.h"
 #include "game/hud/FieldControl.h"
 #include "game/hud/HintLayer.h"
@@ -21,6 +22,7 @@
 #include "game/hud/WhetherTimeControl.h"
 #include "game/farm/Water.h"
 #include "game/pests/Bug.h"
+#include "game/progress/CharacterSkills.h"
 #include "tests/game/hud/FarmHudKit.h"
 #include "tests/game/hud/FarmHudScene.h"
 
@@ -65,4 +67,25 @@ TEST(FarmHudPicture, DayInProgressOnLocation1) {
                  [](uint32_t p) { return p | 0xFF000000u; });
   EXPECT_TRUE(Nimb::ImageLib::WritePNGImage(out, &file));
   std::printf("farm HUD picture: %s\n", out.c_str());
+}
+
+// The notice of a skill that grew in play reads as a sentence for one plant's name, a pest's
+// and a general skill's.
+TEST(SkillUpNotice, ReadsAsASentence) {
+  hudfarm::FarmDay day;
+  struct Case {
+    const char* characteristic;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {"new_product_specific_romashka", L"Your Daisy plants grow faster!"},
+      {"new_product_specific_romashka_2", L"Your Golden Daisy plants grow faster!"},
+      {"attack_specific_snail", L"You got better at fighting snails!"},
+      {"hungry", L"Your watering got better!"},
+  };
+  for (const Case& c : cases) {
+    gv::CharacterSkills skills;
+    gv::GameScreen::SkillUpControl notice(skills, c.characteristic, 0.1f);
+    EXPECT_EQ(notice.text(), c.text) << c.characteristic;
+  }
 }

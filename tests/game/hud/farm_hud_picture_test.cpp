@@ -12,6 +12,8 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
+#include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "core/lumora/skins/Skin.h"
 #include "game/day/FarmDayControls.h"
 #include "game/day/GameScreen.h"
 #include "game/farm/WaterStorage.h"
@@ -87,5 +89,23 @@ TEST(SkillUpNotice, ReadsAsASentence) {
     gv::CharacterSkills skills;
     gv::GameScreen::SkillUpControl notice(skills, c.characteristic, 0.1f);
     EXPECT_EQ(notice.text(), c.text) << c.characteristic;
+  }
+}
+
+// The journal's two scroll buttons show: each of their four states has a picture in the English
+// skin, as large as the layout makes the button (the list is taller than the journal late in a game).
+TEST(JournalScrollButtons, ShowInEveryState) {
+  hudfarm::FarmDay day;
+  zorel::lumora::Skin* skin = zorel::lumora::skin();
+  ASSERT_NE(skin, nullptr);
+  for (const char* button : {"root/quest_screen/prev", "root/quest_screen/next"}) {
+    zorel::lumora::LumoraPropertyHolder layout(button, zorel::lumora::lang_property_manager_id);
+    EXPECT_EQ(layout.get_dimensions("dimensions", zorel::math::Dimensions2I(0, 0)), zorel::math::Dimensions2I(40, 40));
+    for (const char* state : {"normal", "active", "selected", "disabled"}) {
+      Nimb::Image* picture = skin->find_image(std::string(button) + "/" + state);
+      ASSERT_NE(picture, nullptr) << button << " " << state;
+      EXPECT_EQ(picture->GetWidth(), 40) << button << " " << state;
+      EXPECT_EQ(picture->GetHeight(), 40) << button << " " << state;
+    }
   }
 }

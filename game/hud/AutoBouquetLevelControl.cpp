@@ -37,7 +37,8 @@ std::wstring auto_bouquet_tooltip_text(int level, int missing) {
                                    : "root/tooltips/@auto_bouquet_count_less";
   lumora::TextParams params;
   set_text_param(params, L"%count%", missing);
-  return text + hud_text(key, params);
+  // Two sentences of one tooltip: a space keeps them apart.
+  return text + L" " + hud_text(key, params);
 }
 
 AutoBouquetLevelControl::AutoBouquetLevelControl(AutoBouquetLevel* level) : level_(level) {

@@ -31,6 +31,7 @@ GameSession::~GameSession() {
 Game* GameSession::get_game() const { return saved_games_ ? saved_games_->get_game() : nullptr; }
 
 void GameSession::set_user(std::shared_ptr<User> user) {
+  screens_.close_game_screens(*this);
   user_ = std::move(user);
   if (!user_) {
     saved_games_.reset();
@@ -60,6 +61,7 @@ void GameSession::play(const std::string& mode) {
   if (!saved_games_) return;
   if (!saved_games_->has_autosave(mode)) {
     load_game_pictures_();
+    screens_.close_game_screens(*this);
     saved_games_->new_game(mode);
     if (saved_games_->has_game()) start_starter_(mode, true);
     return;
@@ -85,6 +87,7 @@ void GameSession::on_new_or_continue(const std::string& mode, int result) {
 void GameSession::start_game(const std::string& mode, bool new_game) {
   if (!saved_games_) return;
   load_game_pictures_();
+  screens_.close_game_screens(*this);
   if (new_game)
     saved_games_->new_game(mode);
   else
@@ -100,6 +103,7 @@ void GameSession::load_slot(int n) {
   if (!saved_games_) return;
   starter_.reset();
   load_game_pictures_();
+  screens_.close_game_screens(*this);
   const bool loaded = n == 0 ? saved_games_->load_autosave(mode_name) : saved_games_->load_slot(mode_name, n - 1);
   if (!loaded) {
     show_notices();

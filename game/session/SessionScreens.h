@@ -24,6 +24,9 @@ class SessionScreens {
   virtual void choose_difficulty(GameSession& session, std::function<void()> chosen) = 0;
   // The global map, pushed.
   virtual void open_global_map(GameSession& session) = 0;
+  // Deletes the global map and the town and farm screens under it: they point into the
+  // running game, so they go before that game is replaced or dropped.
+  virtual void close_game_screens(GameSession& session) = 0;
 };
 
 }  // namespace green_vale

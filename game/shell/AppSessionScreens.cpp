@@ -74,5 +74,7 @@ void AppSessionScreens::open_global_map(GameSession& session) {
   screens.push_screen(global_map_.get());
 }
 
+void AppSessionScreens::close_game_screens(GameSession&) { global_map_.reset(); }
+
 }  // namespace green_vale
 }  // namespace zorel

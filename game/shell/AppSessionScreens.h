@@ -28,6 +28,7 @@ class AppSessionScreens : public SessionScreens {
   void return_to_main_menu(GameSession& session) override;
   void choose_difficulty(GameSession& session, std::function<void()> chosen) override;
   void open_global_map(GameSession& session) override;
+  void close_game_screens(GameSession& session) override;
 
   // Deletes the kept dialogs.
   void clear();

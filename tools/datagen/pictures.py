@@ -452,6 +452,12 @@ def panels_and_controls():
             for owner in ("highscores_difficult", "quest_dialog", "bouquets_screen"):  # score tables, talk pages, product list pages
                 skin_image("root/%s/%s/%s" % (owner, direction, state), 40, 40,
                            b + '<polygon points="%s" fill="#ffffff" opacity="0.9"/>' % pts, d)
+    # The journal's list scrolls up and down.
+    for direction, pts in (("prev", "8,28 20,12 32,28"), ("next", "8,12 20,28 32,12")):
+        for state, cols in states.items():
+            d, b = own.rounded("qs%s%s" % (direction, state), "b", 0, 0, 40, 40, 20, cols)
+            skin_image("root/quest_screen/%s/%s" % (direction, state), 40, 40,
+                       b + '<polygon points="%s" fill="#ffffff" opacity="0.9"/>' % pts, d)
     for name, cols, icon in (("btn_buy", own.LEAF, "coin"), ("btn_cant_buy", states["disabled"], "coin"),
                              ("btn_sell", ("#ffe08a", "#e0a83a", "#a8701e"), "money-bag")):
         d, b = own.rounded("shop" + name, "b", 1, 1, 88, 34, 15, cols)

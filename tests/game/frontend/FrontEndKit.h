@@ -42,6 +42,7 @@ struct RecordingScreens : gv::SessionScreens {
   void return_to_main_menu(gv::GameSession&) override { shown.push_back("main_menu"); }
   void choose_difficulty(gv::GameSession&, std::function<void()>) override { shown.push_back("difficulty"); }
   void open_global_map(gv::GameSession&) override { shown.push_back("global_map"); }
+  void close_game_screens(gv::GameSession&) override {}
 };
 
 // The front-end texts as the game's language file words them.

@@ -43,6 +43,7 @@ struct QuietScreens : gv::SessionScreens {
   void return_to_main_menu(gv::GameSession&) override { shown.push_back("main_menu"); }
   void choose_difficulty(gv::GameSession&, std::function<void()>) override {}
   void open_global_map(gv::GameSession&) override {}
+  void close_game_screens(gv::GameSession&) override {}
 };
 
 // The farms of the locations, and towns with empty quest books unless asked for their own.

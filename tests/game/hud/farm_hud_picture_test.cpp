@@ -12,7 +12,10 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/ImageLib.h"
+#include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "core/lumora/skins/Skin.h"
 #include "game/day/FarmDayControls.h"
+#include "game/day/GameScreen.h"
 #include "game/farm/WaterStorage.h"
 #include "game/hud/FieldControl.h"
 #include "game/hud/HintLayer.h"
@@ -21,6 +24,7 @@
 #include "game/hud/WhetherTimeControl.h"
 #include "game/farm/Water.h"
 #include "game/pests/Bug.h"
+#include "game/progress/CharacterSkills.h"
 #include "tests/game/hud/FarmHudKit.h"
 #include "tests/game/hud/FarmHudScene.h"
 
@@ -65,4 +69,43 @@ TEST(FarmHudPicture, DayInProgressOnLocation1) {
                  [](uint32_t p) { return p | 0xFF000000u; });
   EXPECT_TRUE(Nimb::ImageLib::WritePNGImage(out, &file));
   std::printf("farm HUD picture: %s\n", out.c_str());
+}
+
+// The notice of a skill that grew in play reads as a sentence for one plant's name, a pest's
+// and a general skill's.
+TEST(SkillUpNotice, ReadsAsASentence) {
+  hudfarm::FarmDay day;
+  struct Case {
+    const char* characteristic;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {"new_product_specific_romashka", L"Your Daisy plants grow faster!"},
+      {"new_product_specific_romashka_2", L"Your Golden Daisy plants grow faster!"},
+      {"attack_specific_snail", L"You got better at fighting snails!"},
+      {"hungry", L"Your watering got better!"},
+  };
+  for (const Case& c : cases) {
+    gv::CharacterSkills skills;
+    gv::GameScreen::SkillUpControl notice(skills, c.characteristic, 0.1f);
+    EXPECT_EQ(notice.text(), c.text) << c.characteristic;
+  }
+}
+
+// The journal's two scroll buttons show: each of their four states has a picture in the English
+// skin, as large as the layout makes the button (the list is taller than the journal late in a game).
+TEST(JournalScrollButtons, ShowInEveryState) {
+  hudfarm::FarmDay day;
+  zorel::lumora::Skin* skin = zorel::lumora::skin();
+  ASSERT_NE(skin, nullptr);
+  for (const char* button : {"root/quest_screen/prev", "root/quest_screen/next"}) {
+    zorel::lumora::LumoraPropertyHolder layout(button, zorel::lumora::lang_property_manager_id);
+    EXPECT_EQ(layout.get_dimensions("dimensions", zorel::math::Dimensions2I(0, 0)), zorel::math::Dimensions2I(40, 40));
+    for (const char* state : {"normal", "active", "selected", "disabled"}) {
+      Nimb::Image* picture = skin->find_image(std::string(button) + "/" + state);
+      ASSERT_NE(picture, nullptr) << button << " " << state;
+      EXPECT_EQ(picture->GetWidth(), 40) << button << " " << state;
+      EXPECT_EQ(picture->GetHeight(), 40) << button << " " << state;
+    }
+  }
 }

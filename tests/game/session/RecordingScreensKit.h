@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/session/GameSession.h"
 #include "game/session/SessionScreens.h"
 
 namespace sessiontest {
@@ -26,6 +27,9 @@ struct RecordingScreens : zorel::green_vale::SessionScreens {
     difficulty = std::move(chosen);
   }
   void open_global_map(GameSession&) override { shown.push_back("global_map"); }
+  // The game the session held each time it closed the game's screens.
+  std::vector<const zorel::green_vale::Game*> games_at_close;
+  void close_game_screens(GameSession& session) override { games_at_close.push_back(session.get_game()); }
 };
 
 }  // namespace sessiontest

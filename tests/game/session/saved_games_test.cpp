@@ -3,6 +3,8 @@
 // continues, loads and saves games through them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
@@ -239,6 +241,35 @@ TEST_F(SessionTest, LoadingBySlotNumberAndTheSavedMessageOnlyAfterASave) {
   EXPECT_TRUE(screens.shown.empty());
   session->show_saved_message(true);
   EXPECT_EQ(screens.shown, std::vector<std::string>{"message root/save_slot/@successfully_saved"});
+}
+
+// The map, towns and farm day point into the running game: every way of replacing or
+// dropping that game closes them while it still stands.
+TEST_F(SessionTest, TheGameScreensCloseWhileTheGameTheyShowStillStands) {
+  struct Case {
+    const char* way;
+    std::function<void(GameSession&)> replace;
+  };
+  const Case cases[] = {
+      {"load a slot", [](GameSession& s) { s.load_slot(1); }},
+      {"load the autosave", [](GameSession& s) { s.load_slot(0); }},
+      {"continue", [](GameSession& s) { s.start_game("adventure", false); }},
+      {"start anew", [](GameSession& s) { s.start_game("adventure", true); }},
+      {"a missing slot", [](GameSession& s) { s.load_slot(5); }},
+      {"change the gardener", [](GameSession& s) { s.set_user(s.get_user_list().create_user("Bo")); }},
+  };
+  session->play("adventure");
+  ASSERT_TRUE(session->get_saved_games()->save_slot(0));
+  ASSERT_TRUE(session->save_progress());
+  for (const Case& c : cases) {
+    if (!session->get_game()) session->start_game("adventure", false);
+    const Game* running = session->get_game();
+    ASSERT_NE(running, nullptr) << c.way;
+    screens.games_at_close.clear();
+    c.replace(*session);
+    ASSERT_FALSE(screens.games_at_close.empty()) << c.way;
+    EXPECT_EQ(screens.games_at_close.front(), running) << c.way;
+  }
 }
 
 TEST_F(SessionTest, ClosingSavesOnceAndChangingTheUserDropsTheRunningGame) {

@@ -56,6 +56,7 @@ struct NoScreens : gv::SessionScreens {
   void return_to_main_menu(gv::GameSession&) override {}
   void choose_difficulty(gv::GameSession&, std::function<void()>) override {}
   void open_global_map(gv::GameSession&) override {}
+  void close_game_screens(gv::GameSession&) override {}
 };
 
 // Quests of the first town: the mayor's talk (two phrases, then a question whose "Gladly"

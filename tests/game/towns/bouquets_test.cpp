@@ -475,11 +475,11 @@ TEST_F(Bouquets, TheIndicatorTooltipNamesTheLevelAndTheFlowersMissing) {
     std::wstring text;
   };
   const Case cases[] = {
-      {0, 1, L"Bouquet skill: beginner.One more flower in a sold bouquet to improve."},
-      {0, 3, L"Bouquet skill: beginner.3 more flowers in sold bouquets to improve."},
-      {1, 4, L"Bouquet skill: click an empty outline to fill it.4 more flowers in sold bouquets to improve."},
-      {1, 5, L"Bouquet skill: click an empty outline to fill it.5 flowers in sold bouquets to improve."},
-      {1, 7, L"Bouquet skill: click an empty outline to fill it.7 flowers in sold bouquets to improve."},
+      {0, 1, L"Bouquet skill: beginner. One more flower in a sold bouquet to improve."},
+      {0, 3, L"Bouquet skill: beginner. 3 more flowers in sold bouquets to improve."},
+      {1, 4, L"Bouquet skill: click an empty outline to fill it. 4 more flowers in sold bouquets to improve."},
+      {1, 5, L"Bouquet skill: click an empty outline to fill it. 5 flowers in sold bouquets to improve."},
+      {1, 7, L"Bouquet skill: click an empty outline to fill it. 7 flowers in sold bouquets to improve."},
       {2, 0, L"Bouquet skill: master -- one click fills a whole order."},
   };
   for (const Case& c : cases) EXPECT_EQ(gv::auto_bouquet_tooltip_text(c.level, c.missing), c.text) << c.missing;

@@ -58,7 +58,8 @@ std::shared_ptr<TrophyRoomScreen::MedalData> TrophyRoomScreen::make_medal_(const
   const std::string key = medal_key(*medal);
 
   std::shared_ptr<lumora::Tooltip> tooltip = lumora::make_text_tooltip("root/tooltip", L"");
-  tooltip->set_offset(math::Point2I(0, 5));
+  // Above the medal, not at the pointer, where the tag would hide the medal it names.
+  tooltip->set_anchor(&image);
   if (auto* text = dynamic_cast<lumora::TextTooltip*>(tooltip.get()))
     if (lumora::Skin* skin = lumora::skin()) text->set_text(skin->text("root/medals/@" + key));
   image.set_tooltip(tooltip);

@@ -1,6 +1,7 @@
 #include "game/hud/AutoBouquetLevelControl.h"
 
 #include "core/lumora/gui/TextTooltip.h"
+#include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/PropertyControlHolder.h"
 #include "core/lumora/properties/ValueUpdaters.h"
@@ -81,7 +82,10 @@ void AutoBouquetLevelControl::refresh() {
   const int level = level_->level();
   const int missing = level_->is_max_level() ? 0 : level_->points_to_next_level();
   tooltip_text_ = auto_bouquet_tooltip_text(level, missing);
-  set_tooltip(lumora::make_text_tooltip("root/tooltip", tooltip_text_));
+  std::shared_ptr<lumora::Tooltip> tag = lumora::make_text_tooltip("root/tooltip", tooltip_text_);
+  // Above the counter, not at the pointer, where the tag hid the counter it describes.
+  tag->set_anchor(this);
+  set_tooltip(tag);
 }
 
 void AutoBouquetLevelControl::on_draw(Nimb::Graphics* g) {

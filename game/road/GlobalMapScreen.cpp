@@ -103,8 +103,11 @@ void GlobalMapScreen::build_location_(const std::string& word, int number, bool 
   bind("disabled_image", &lumora::ImagePushButton::set_disabled_image);
   location_holders_.push_back(std::move(layout));
   if (town) {
-    button->set_tooltip(
-        lumora::make_text_tooltip("root/tooltip", road_text("root/global_map/@town_" + std::to_string(number))));
+    // Above the icon, not at the pointer, where the tag hid the village it names.
+    std::shared_ptr<lumora::Tooltip> hover =
+        lumora::make_text_tooltip("root/tooltip", road_text("root/global_map/@town_" + std::to_string(number)));
+    hover->set_anchor(button.get());
+    button->set_tooltip(hover);
     const std::string location = location_name(number);
     button->set_on_click([this, location] { open_town(location); });
     towns_.push_back(std::move(button));

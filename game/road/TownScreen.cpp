@@ -263,9 +263,10 @@ void TownScreen::show_talker_balloon_() {
     return;
   if (talker_balloon_) talker_balloon_->remove_from_parent();
   lumora::LumoraPropertyHolder tutorial("root/tutorial", lumora::lang_property_manager_id);
+  // On one line, as the village's other tips: the tip stands high, and a second line would
+  // bring its top up against the statistics bar.
   talker_balloon_ = make_text_balloon("root/tutorial/@town_talker_large", tutorial.get_value("text_font", ""),
-                                      tutorial.get_color("text_color", Nimb::Color(255, 255, 255, 255)),
-                                      tutorial.get_dimensions("text_dim", math::Dimensions2I(300, 200)).width());
+                                      tutorial.get_color("text_color", Nimb::Color(255, 255, 255, 255)), 800);
   control()->add_child(talker_balloon_.get());
   // The tip points at the person's name tag, which stands above the person, so the tag never
   // covers the tip's last line.

@@ -7,6 +7,7 @@
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/gui/PropertySpotHolder.h"
 #include "core/lumora/gui/TextTooltip.h"
+#include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/properties/PropertyControlHolder.h"
 #include "core/lumora/properties/RectanglePropertyHolder.h"
@@ -197,8 +198,11 @@ void SellProductsControl::Slot::set_items(const ProductList& items) {
     const Product& front = *items_.front();
     const int price = get_sell_price(front, owner_->game()->get_skills());
     price_line_.set_text(shop_price_text("root/shop_screen_farm/sell_prod/@price", shop_price_digits(price)));
-    tooltip_area_->set_tooltip(
-        lumora::make_text_tooltip("root/tooltip", L"root/item_names/@" + to_wstring(front.name()) + L"_desc"));
+    std::shared_ptr<lumora::Tooltip> tag =
+        lumora::make_text_tooltip("root/tooltip", L"root/item_names/@" + to_wstring(front.name()) + L"_desc");
+    // Above the product's picture, not at the pointer, where the tag hid the product it names.
+    tag->set_anchor(tooltip_area_.get());
+    tooltip_area_->set_tooltip(tag);
   }
   update_count_text();
   tooltip_area_->set_position(image_position_);

@@ -133,3 +133,32 @@ TEST_F(MedalsScreen, AMedalsHoverTextStandsOnATagOfItsOwn) {
   const_cast<zorel::lumora::StaticText*>(text)->on_draw(&over);
   write_png(*face, "medals_screen_hover");
 }
+
+// Wherever the pointer rests on a medal, its tag stands centred above the medal, its bottom 4
+// pixels clear of the medal's top, so the tag never hides the medal it names; above the first
+// row (y 130) even a three-line tag stays inside the window.
+TEST_F(MedalsScreen, AMedalsTagStandsAboveTheMedalInsideTheWindow) {
+  // The game's window, which also sets the tags' text width (a third of it).
+  app_->mWidth = 800;
+  app_->mHeight = 600;
+  gv::TrophyRoomScreen& room = open();
+  for (const auto& data : room.medals()) {
+    std::shared_ptr<zorel::lumora::Tooltip> tip = data->image->tooltip();
+    ASSERT_NE(tip, nullptr);
+    const Point2I medal = data->image->absolute_position();
+    const Dimensions2I medal_size = data->image->dimensions();
+    for (const Point2I& pointer : {Point2I(medal.x() + medal_size.width() / 2, medal.y() + 10),
+                                   Point2I(medal.x() + 20, medal.y() + medal_size.height() - 10)}) {
+      app_->farm_screen_system().show_tooltip_at(tip, pointer.x(), pointer.y());
+      const Point2I at = tip->position();
+      const Dimensions2I size = tip->dimensions();
+      const std::string name = data->medal->get_name();
+      EXPECT_EQ(at.y() + size.height(), medal.y() - 4) << name;
+      EXPECT_NEAR(at.x() + size.width() / 2, medal.x() + medal_size.width() / 2, 1) << name;
+      EXPECT_GE(at.y(), 0) << name;
+      EXPECT_GE(at.x(), 0) << name;
+      EXPECT_LE(at.x() + size.width(), 800) << name;
+      app_->farm_screen_system().hide_tooltip();
+    }
+  }
+}

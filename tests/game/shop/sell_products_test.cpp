@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "game/items/InventoryManager.h"
 #include "game/shop/SellProductsControl.h"
@@ -234,3 +235,17 @@ TEST(SellProductsPicture, FitsIntoTheBoxKeepingItsProportions) {
 }
 
 }  // namespace
+
+// A kind's description tag stands above its picture (the screen system centres an anchored
+// tag above its control), so the tag never hides the product it names; an empty slot has none.
+TEST(SellProductsTag, TheDescriptionStandsAboveTheProductsPicture) {
+  SellWorld w("sell_tag", product_config(2));
+  w.world.add_product("k01");
+  SellProductsControl& panel = w.open();
+  const auto& slot = *panel.slots()[0];
+  std::shared_ptr<zorel::lumora::Tooltip> tag = slot.tooltip_area().tooltip();
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->anchor(), &slot.tooltip_area());
+  EXPECT_EQ(slot.tooltip_area().position(), slot.image_position());
+  EXPECT_EQ(panel.slots()[1]->tooltip_area().tooltip(), nullptr);
+}

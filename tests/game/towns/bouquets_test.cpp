@@ -8,6 +8,7 @@
 #include "core/io/OStream.h"
 #include "core/io/RefsIo.h"
 #include "core/lumora/gui/StringSpot.h"
+#include "core/lumora/gui/Tooltip.h"
 #include "game/state/DifficultParams.h"
 #include "game/hud/AutoBouquetLevelControl.h"
 #include "game/items/InventoryManager.h"
@@ -487,6 +488,13 @@ TEST_F(Bouquets, TheIndicatorTooltipNamesTheLevelAndTheFlowersMissing) {
   farm->auto_bouquet_level().add_points(90);
   gv::AutoBouquetLevelControl control(&farm->auto_bouquet_level());
   EXPECT_EQ(control.tooltip_text(), L"Bouquet skill: master -- one click fills a whole order.");
+  // The tag stands above the counter (the screen system centres an anchored tag above its
+  // control), so it never hides the counter it describes, after every sale's refresh too.
+  for (int sale = 0; sale < 2; ++sale) {
+    ASSERT_NE(control.tooltip(), nullptr);
+    EXPECT_EQ(control.tooltip()->anchor(), &control) << sale;
+    control.refresh();
+  }
 }
 
 // A picture of the screen halfway through a bouquet, written where GV_PICTURES names.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/lumora/gui/ImagePushButton.h"
+#include "core/lumora/gui/gui_test_util.h"
 #include "core/lumora/gui/TextTooltip.h"
 #include "core/lumora/gui/particles/StaticParticles.h"
 #include "core/lumora/skins/ParticleInfo.h"
@@ -83,6 +84,30 @@ TEST_F(MapNames, EachVillagesNameStandsCentredUnderItsIcon) {
   }
   EXPECT_FALSE(map->town_button(2).is_enabled());
   shot(*map, "map_names");
+}
+
+// With the pointer anywhere on an open village (Dewmoor at 105, 375; Willowford at 285, 285;
+// icons 90 x 90), its hover tag stands centred above the icon, 4 pixels clear of its top,
+// instead of at the pointer, where it hid the village it names.
+TEST_F(MapNames, AnOpenVillagesHoverTagStandsAboveItsIcon) {
+  open_map();
+  const math::Point2I icons[] = {{105, 375}, {285, 285}};
+  for (int i = 0; i < 2; ++i) {
+    const math::Point2I icon = icons[i];
+    ASSERT_EQ(map->town_button(i).position(), icon) << i;
+    for (const math::Point2I& pointer : {icon + math::Point2I(45, 45), icon + math::Point2I(20, 85)}) {
+      system().process_message(platform::WM_MOUSEMOVE, 0, gui_test::at(pointer.x(), pointer.y()));
+      system().process_message(platform::WM_MOUSEHOVER, 0, gui_test::at(pointer.x(), pointer.y()));
+      std::shared_ptr<zorel::lumora::Tooltip> tag = system().shown_tooltip();
+      ASSERT_NE(tag, nullptr) << i;
+      ASSERT_EQ(tag, map->town_button(i).tooltip()) << i;
+      const math::Dimensions2I size = tag->dimensions();
+      EXPECT_EQ(tag->position(), math::Point2I(icon.x() + 45 - size.width() / 2, icon.y() - 4 - size.height()))
+          << i << " pointed at " << pointer.x() << "," << pointer.y();
+      EXPECT_FALSE(overlap(*tag, map->town_button(i))) << i;
+      system().process_message(platform::WM_MOUSEMOVE, 0, gui_test::at(799, 599));
+    }
+  }
 }
 
 // The sparkles layer comes before every village, farm and name in the drawing order.

@@ -5,6 +5,7 @@
 // text inside the paper.
 #include "tests/game/towns/RoadDataKit.h"
 
+#include "core/lumora/gui/StaticText.h"
 #include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/gui/gui_test_util.h"
 #include "core/lumora/gui/text/StringButton.h"
@@ -124,8 +125,9 @@ TEST_F(RoadWindowData, APersonsNameStandsAboveThePersonNotAcrossTheFace) {
 
 // On the first visit the tip at the person shown large ("Click to hear what they have to
 // say.") points at the top of the person's name tag, so the tag, shown while the pointer rests
-// on the person, covers no part of the tip (it hid the tip's last line), and the tip stays in
-// the window.
+// on the person, covers no part of the tip (it hid the tip's last line). The tip reads on one
+// line, as the village's other tips: two lines brought its top up against the statistics bar
+// (64 high); it stays under the bar and in the window.
 TEST_F(RoadWindowData, TheFirstVisitsTipStandsAboveTheNameTagOfThePersonShownLarge) {
   game->attach_session(session.get());  // as a started game is
   game->get_tutorial_manager().set_enabled(true);
@@ -144,7 +146,11 @@ TEST_F(RoadWindowData, TheFirstVisitsTipStandsAboveTheNameTagOfThePersonShownLar
   EXPECT_FALSE(overlap(*tip, *tag)) << "tip " << tip->absolute_position().y() << "+" << tip->dimensions().height()
                                     << ", tag from " << tag->absolute_position().y();
   EXPECT_EQ(tip->absolute_position().y() + tip->dimensions().height(), tag->absolute_position().y());
-  EXPECT_TRUE(within(*tip, 0, 0, 800, 600));
+  EXPECT_TRUE(within(*tip, 0, 64, 800, 600)) << "tip from " << tip->absolute_position().y();
+  auto* words = dynamic_cast<zorel::lumora::StaticText*>(tip->content());
+  ASSERT_NE(words, nullptr);
+  ASSERT_NE(words->text_spot()->font(), nullptr);
+  EXPECT_EQ(words->dimensions().height(), words->text_spot()->font()->GetHeight()) << "the tip's words on one line";
 }
 
 // The first hint of the town names no anchor: its values put the point its tail shows at

@@ -246,7 +246,7 @@ void GlobalMapScreen::show_town_hint_() {
   for (const auto& town : towns_)
     if (town->is_enabled()) last = town.get();
   if (!last) return;
-  lumora::LumoraPropertyHolder tip("root/global_map/show_town_tt", true);
+  lumora::LumoraPropertyHolder tip("root/global_map/show_town_tt", lumora::lang_property_manager_id);
   town_hint_ = make_text_balloon("root/tutorial/@global_map_show_town_baloon", tip.get_value("font", ""),
                                  tip.get_color("color", Nimb::Color(0, 0, 0, 255)), 800);
   control()->add_child(town_hint_.get());

@@ -7,6 +7,7 @@
 
 #include "core/lumora/gui/ImagePushButton.h"
 #include "core/lumora/gui/gui_test_util.h"
+#include "core/lumora/gui/StaticText.h"
 #include "core/lumora/gui/TextTooltip.h"
 #include "core/lumora/gui/particles/StaticParticles.h"
 #include "core/lumora/skins/ParticleInfo.h"
@@ -108,6 +109,26 @@ TEST_F(MapNames, AnOpenVillagesHoverTagStandsAboveItsIcon) {
       system().process_message(platform::WM_MOUSEMOVE, 0, gui_test::at(799, 599));
     }
   }
+}
+
+// Ten seconds on the map with no hint shown, the hint at the last open village (Willowford
+// here) shows its text in the tutorial's font and brown, as the town's hint at its farm does:
+// without them it was an empty paper balloon.
+TEST_F(MapNames, TheHintAtTheLastOpenVillageShowsItsTextInTheTutorialsFont) {
+  zorel::lumora::skin()->set_text("root/tutorial/@global_map_show_town_baloon", L"Click a village to visit it.");
+  open_map();
+  ASSERT_EQ(map->town_hint(), nullptr);
+  settle(static_cast<int>(10.0f / zorel::green_vale::road_dt(&app)) + 2);
+  zorel::lumora::Tooltip* hint = map->town_hint();
+  ASSERT_NE(hint, nullptr);
+  auto* text = dynamic_cast<zorel::lumora::StaticText*>(hint->content());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), L"Click a village to visit it.");
+  EXPECT_EQ(text->text_spot()->font(), zorel::lumora::skin()->find_font("root/font/tutorial"));
+  EXPECT_NE(text->text_spot()->font(), nullptr);
+  EXPECT_EQ(text->text_spot()->color(), Nimb::Color(92, 58, 30, 255));
+  EXPECT_GT(text->dimensions().width(), 0);
+  EXPECT_GT(text->dimensions().height(), 0);
 }
 
 // The sparkles layer comes before every village, farm and name in the drawing order.

@@ -45,9 +45,6 @@ void StorageBuyPanel::show(lumora::Control& parent, const math::Point2I& offer, 
     price_->spot()->set_rect_alignment_hor(1);
     panel_->add_control(button_);
     panel_->add_spot(std::shared_ptr<lumora::BasicSpot>(price_, price_->spot()));
-    // Sized by its back picture, which must be set first (else the panel kept a default size
-    // that cut the label and the price).
-    set_can_buy(can_buy);
     fit_to_background(*panel_);
   }
   set_can_buy(can_buy);

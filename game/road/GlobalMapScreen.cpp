@@ -238,7 +238,10 @@ void GlobalMapScreen::on_calculate() {
   }
   const std::string& here = game_->get_current_location().name;
   if (!here.empty()) game_->get_quest_info().update(game_->get_town(here)->quests(), here);
-  particles_->update(dt_);
+  // The game menu pauses the map: its sparkles wait under the menu's shade, so that nothing
+  // there changes and the window is not drawn again every frame. They go on under the other
+  // pop-ups: they draw from the game's shared random sequence, which recorded sessions replay.
+  if (!game_menu_screen_ || is_top_screen(*this)) particles_->update(dt_);
 }
 
 void GlobalMapScreen::show_town_hint_() {

@@ -1,10 +1,11 @@
 // The map's sparkles: one endless particle system over each village the player can visit,
 // the thicker "quests" sparkles where someone waits with a task, none over a locked village;
-// each refresh starts them afresh instead of piling them up.
+// each refresh starts them afresh instead of piling them up; under a pop-up they stand still.
 #include <fstream>
 #include <iterator>
 
 #include "core/lumora/gui/particles/StaticParticles.h"
+#include "engine/widget/Widget.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/road/GlobalMapScreen.h"
 #include "tests/game/towns/RoadTestKit.h"
@@ -78,6 +79,32 @@ TEST_F(MapSparkles, LockedVillagesDoNotSparkleAndARefreshDoesNotPileUp) {
   close_top();
   settle();
   EXPECT_EQ(systems(), 2);  // the enable's refresh: one each, the old ones gone
+  system().pop_screen();
+  settle();
+}
+
+// Under the game menu the map is paused: its sparkles neither move nor ask to be drawn again
+// (a moving sparkle under the shade redrew the map behind the menu every frame), and they go
+// on once the menu closes.
+TEST_F(MapSparkles, UnderTheGameMenuTheSparklesStandStillAndAskForNoDrawing) {
+  pictures_that_load({"plain.png", "quests.png"});
+  map = std::make_unique<GlobalMapScreen>(session.get());
+  system().push_screen(map.get());
+  settle(20);
+  zorel::lumora::StaticParticles& sparkles = map->particles();
+  map->on_escape();
+  settle(1);
+  ASSERT_EQ(top_name(), "game_menu");
+  const std::vector<Nimb::Rect> before = sparkles.manager().drawn_areas();
+  ASSERT_FALSE(before.empty());
+  sparkles.widget()->dirty = false;
+  settle(50);
+  EXPECT_EQ(sparkles.manager().drawn_areas(), before);
+  EXPECT_FALSE(sparkles.widget()->dirty);
+  close_top();
+  settle(20);
+  EXPECT_NE(sparkles.manager().drawn_areas(), before);
+  EXPECT_TRUE(sparkles.widget()->dirty);
   system().pop_screen();
   settle();
 }

@@ -210,12 +210,13 @@ class ApplicationShellSteps : public ShellSteps {
   int exit_status_ = 0;
 };
 
-// What a run finds on the disk is kept for the process: the player's data folder, the profiles
-// folder below it and the score tables read from there. A second run in one process (replays
-// one after another, each in a home of its own) finds its own, never the first run's folder
-// and the saves written there.
+// What a run finds on the disk is kept for the process: the player's data folder, the product
+// folder where the settings and the sound cache go, the profiles folder and the score tables
+// read from there. A second run in one process (replays one after another, each in a home of its
+// own) finds its own, never the first run's folder and the saves written there.
 void forget_earlier_runs() {
   Nimb::ResetAppDataPath();
+  lumora::reset_paths();
   reset_data_paths();
   HighScores::reset();
 }

@@ -38,6 +38,8 @@ class FreshHome {
     fs::remove_all(root_, ignored);
   }
 
+  const std::string& path() const { return root_; }
+
  private:
   struct Kept {
     std::string name, value;

@@ -1,5 +1,7 @@
 #include "game/hud/BalloonPlacement.h"
 
+#include <algorithm>
+
 #include "core/lumora/gui/Tooltip.h"
 #include "engine/app/NimbAppBase.h"
 
@@ -13,21 +15,29 @@ math::Dimensions2I window_size() {
   return math::Dimensions2I(800, 600);
 }
 
+// Where the balloon's corner stands for the way it is mirrored: its tail x_offset pixels past
+// the point, the balloon above the point unless mirrored upside down.
+math::Point2I corner_for(const lumora::Tooltip& balloon, int x, int y, int x_offset) {
+  const int w = balloon.dimensions().width(), h = balloon.dimensions().height();
+  return math::Point2I(balloon.is_flipped_hor() ? x - x_offset : x - w + x_offset,
+                       balloon.is_flipped_ver() ? y : y - h);
+}
+
+bool overlap(const math::Rectangle2I& a, const math::Rectangle2I& b) {
+  return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+void mirror_to(lumora::Tooltip& balloon, bool hor, bool ver) {
+  if (balloon.is_flipped_hor() != hor) balloon.flip_hor();
+  if (balloon.is_flipped_ver() != ver) balloon.flip_ver();
+}
+
 }  // namespace
 
 void place_balloon(lumora::Tooltip& balloon, int x, int y, int x_offset) {
   const int w = balloon.dimensions().width(), h = balloon.dimensions().height();
-  const bool hor = balloon.is_flipped_hor(), ver = balloon.is_flipped_ver();
-  if (hor && ver) {
-    balloon.set_position(math::Point2I(x - x_offset, y));
-    return;
-  }
-  if (hor) {
-    balloon.set_position(math::Point2I(x - x_offset, y - h));
-    return;
-  }
-  if (ver) {
-    balloon.set_position(math::Point2I(x - w + x_offset, y));
+  if (balloon.is_flipped_hor() || balloon.is_flipped_ver()) {
+    balloon.set_position(corner_for(balloon, x, y, x_offset));
     return;
   }
   const math::Dimensions2I screen = window_size();
@@ -53,6 +63,24 @@ void place_balloon(lumora::Tooltip& balloon, int x, int y, int x_offset) {
     flipped = true;
   }
   if (flipped) place_balloon(balloon, x, y, x_offset);
+}
+
+void place_balloon_clear_of(lumora::Tooltip& balloon, int x, int y, int x_offset,
+                            const std::vector<math::Rectangle2I>& keep_clear) {
+  const math::Dimensions2I screen = window_size();
+  for (int way = 0; way < 4; ++way) {
+    mirror_to(balloon, (way & 1) != 0, (way & 2) != 0);
+    const math::Point2I at = corner_for(balloon, x, y, x_offset);
+    const math::Rectangle2I spot(at, balloon.dimensions());
+    const bool inside = spot.left() >= 0 && spot.top() >= 0 && spot.right() <= screen.width() && spot.bottom() <= screen.height();
+    if (inside && std::none_of(keep_clear.begin(), keep_clear.end(),
+                               [&](const math::Rectangle2I& r) { return overlap(spot, r); })) {
+      balloon.set_position(at);
+      return;
+    }
+  }
+  mirror_to(balloon, false, false);
+  place_balloon(balloon, x, y, x_offset);
 }
 
 }  // namespace green_vale

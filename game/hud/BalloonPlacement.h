@@ -3,6 +3,10 @@
 // the left of it, its tail at the bottom right, x_offset pixels past the point. Running off
 // the right or bottom edge, it is pushed back inside; running off the left or top edge, it
 // is mirrored to the other side of the point (and stays mirrored on later calls).
+#include <vector>
+
+#include "core/math/Rectangle2.h"
+
 namespace zorel {
 namespace lumora {
 class Tooltip;
@@ -11,6 +15,12 @@ class Tooltip;
 namespace green_vale {
 
 void place_balloon(lumora::Tooltip& balloon, int x, int y, int x_offset);
+
+// The same balloon kept off things a person must still read: the first of the four ways round
+// the point (above left, above right, below left, below right) that lies inside the window and
+// covers none of the rectangles; where no way does, as place_balloon puts it.
+void place_balloon_clear_of(lumora::Tooltip& balloon, int x, int y, int x_offset,
+                            const std::vector<math::Rectangle2I>& keep_clear);
 
 }  // namespace green_vale
 }  // namespace zorel

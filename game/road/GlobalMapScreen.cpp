@@ -1,6 +1,7 @@
 #include "game/road/GlobalMapScreen.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/lumora/gui/ImagePushButton.h"
 #include "core/lumora/gui/TextTooltip.h"
@@ -253,8 +254,12 @@ void GlobalMapScreen::show_town_hint_() {
   town_hint_ = make_text_balloon("root/tutorial/@global_map_show_town_baloon", tip.get_value("font", ""),
                                  tip.get_color("color", Nimb::Color(0, 0, 0, 255)), 800);
   control()->add_child(town_hint_.get());
-  const math::Point2I at = centre_of(*last);
-  place_balloon(*town_hint_, at.x(), at.y(), 20);
+  // The tail at the top of the village's icon, as the first village's hint, on a side where
+  // the balloon covers no village's name.
+  std::vector<math::Rectangle2I> names;
+  for (const auto& name : town_names_) names.emplace_back(name->position(), name->dimensions());
+  const math::Point2I at = last->position();
+  place_balloon_clear_of(*town_hint_, at.x() + last->dimensions().width() / 2, at.y(), 20, names);
 }
 
 void GlobalMapScreen::show_first_town_hint_() {

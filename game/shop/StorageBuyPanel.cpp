@@ -6,6 +6,7 @@
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/gui/text/TextSpotProp.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "core/lumora/properties/Properties.h"
 #include "game/app/GameResourceManager.h"
 #include "game/hud/ControlsHolder.h"
 #include "game/shop/PanelText.h"
@@ -50,9 +51,13 @@ void StorageBuyPanel::show(lumora::Control& parent, const math::Point2I& offer, 
   set_can_buy(can_buy);
   price_->spot()->set_text(shop_price_text("root/shop_screen_farm/price/@text", shop_price_digits(price)));
   button_->update_layout();
+  // A panel given a place of its own stands there at every offer: beside a row of storages
+  // set close together no place at the offer keeps clear of the neighbours.
   const math::Vector2I offset = properties_->get_offset("offset", math::Vector2I(0, 0));
   const math::Dimensions2I size = properties_->get_dimensions("dimensions", panel_->dimensions());
-  panel_->set_position(math::Point2I(offer.x() + offset.x(), offer.y() + offset.y()));
+  const math::Point2I at(offer.x() + offset.x(), offer.y() + offset.y());
+  const bool placed = properties_->properties() && properties_->properties()->find_property("position");
+  panel_->set_position(placed ? properties_->get_position("position", at) : at);
   panel_->set_dimensions(size);
   panel_->set_visible(true);
 }

@@ -2,7 +2,8 @@
 // farm: at each place the farm's storage levels can offer (every level after the first, which
 // stands from the start), the tag lies inside the window and clear of the shop's other buttons
 // and panels (Buy water, Sell, Start day, To the village, the well and power-up panels, the
-// bed buttons under any bed) and of the other storage's tags. The label of every tag and price
+// bed buttons under any bed) and of the other storage's tags; the barrel's tag also keeps off
+// every barrel, crate, well and pail of the farm and the day's signs. The label of every tag and price
 // panel fits its button box with room at both ends, the box inside the tag's picture, and the
 // farm's dearest price fits its price box. Sizes come from the pictures and fonts the build made.
 #include <gtest/gtest.h>
@@ -170,16 +171,53 @@ class ShopTags : public ::testing::TestWithParam<int> {
     return out;
   }
 
-  // The tag's rectangle at each offered level of the storage.
+  // The tag's rectangle at each offered level of the storage: at its own "position" when the
+  // layout gives one, else at the offered level's place plus "offset".
   std::vector<Rect> tags_of(const std::string& storage, const std::string& tag) const {
     const std::string record = buttons_ + "/" + storage + "/" + tag;
-    int dx = 0, dy = 0;
+    int dx = 0, dy = 0, x = 0, y = 0;
     pair_of(value(*layout_, record, "offset"), dx, dy);
+    const bool placed = pair_of(value(*layout_, record, "position"), x, y);
     const Rect back = picture_at(value(*layout_, record, "buy_img"), 0, 0);
     std::vector<Rect> out;
     const std::vector<StorageLevel> levels =
         storage_levels(read_file(kData / "xml" / "locations" / (location_ + ".xml")), storage);
-    for (size_t i = 1; i < levels.size(); ++i) out.push_back({levels[i].x + dx, levels[i].y + dy, back.w, back.h});
+    for (size_t i = 1; i < levels.size(); ++i)
+      out.push_back(placed ? Rect{x, y, back.w, back.h} : Rect{levels[i].x + dx, levels[i].y + dy, back.w, back.h});
+    return out;
+  }
+
+  // Every storage place, well and pail of the farm as drawn (the "image" picture at the place
+  // plus "image_offset", else the place's "dimensions"), bought or not, and the day's signs.
+  std::vector<std::pair<std::string, Rect>> farm_pictures() const {
+    std::vector<std::pair<std::string, Rect>> out;
+    const std::string farm_file = read_file(kData / "xml" / "locations" / (location_ + ".xml"));
+    const std::regex obstacle("<dynamic_obstacle name=\"([^\"]+)\"([^>]*)>");
+    const std::regex attribute("(\\w+)=\"([^\"]*)\"");
+    for (std::sregex_iterator it(farm_file.begin(), farm_file.end(), obstacle), none; it != none; ++it) {
+      const std::string attributes = (*it)[2];
+      std::string position, dimensions, image, image_offset = "0; 0";
+      for (std::sregex_iterator a(attributes.begin(), attributes.end(), attribute); a != none; ++a) {
+        const std::string key = (*a)[1], text = (*a)[2];
+        if (key == "position") position = text;
+        if (key == "dimensions") dimensions = text;
+        if (key == "image") image = text;
+        if (key == "image_offset") image_offset = text;
+      }
+      Rect r{0, 0, 0, 0};
+      int ox = 0, oy = 0;
+      pair_of(position, r.x, r.y);
+      pair_of(image_offset, ox, oy);
+      pair_of(dimensions, r.w, r.h);
+      if (!image.empty()) {
+        const fs::path file = manifest_file("Image", "root/obstacles/" + image);
+        r = picture_at(fs::relative(file, kData).string(), r.x + ox, r.y + oy);
+      }
+      EXPECT_GT(r.w, 0) << (*it)[1];
+      out.push_back({(*it)[1], r});
+    }
+    for (const char* sign : {"no_water_sign", "storage_full_sign"})
+      out.push_back({sign, rect_of("root/locations/" + location_ + "/farm/" + sign)});
     return out;
   }
 
@@ -236,6 +274,18 @@ TEST_P(ShopTags, EveryOfferedCratesAndBarrelsTagStandsInsideTheWindowClearOfTheO
   }
   for (const Rect& crate : crates)
     for (const Rect& barrel : barrels) EXPECT_FALSE(crate.overlaps(barrel)) << crate << " and " << barrel;
+}
+
+// The barrel's tag covers no barrel, crate, well, pail or sign of the farm at any offer: it
+// stood over the barrels' tops and hid the neighbouring barrels.
+TEST_P(ShopTags, TheBarrelsTagCoversNoStorageWellOrSign) {
+  const std::vector<Rect> barrels = tags_of("water_storage", "buy_barrel");
+  ASSERT_FALSE(barrels.empty());
+  const std::vector<std::pair<std::string, Rect>> pictures = farm_pictures();
+  ASSERT_GE(pictures.size(), 7u);  // two crates, two barrels and the two signs at the least
+  for (const Rect& tag : barrels)
+    for (const auto& picture : pictures)
+      EXPECT_FALSE(tag.overlaps(picture.second)) << tag << " covers " << picture.first << " " << picture.second;
 }
 
 TEST_P(ShopTags, EveryLabelAndPriceFitsItsBox) {

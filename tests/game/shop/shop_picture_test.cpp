@@ -129,8 +129,9 @@ TEST_F(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
       << "no back under the bed's button at " << body.x() << ", " << body.y() << ": " << std::hex << back;
 }
 
-// The tags over location_1's next crate (100, 320) and barrel (70, 220) stand at their offers
-// moved by the farm's offsets (-8, 30) and (-35, -22), each as large as its 116 x 44 back, so
+// The tag over location_1's next crate (100, 320) stands at its offer moved by the farm's
+// offset (-8, 30); the next barrel's at the farm's place for it (125, 170) above the barrels,
+// whatever the offer. Each is as large as its 116 x 44 back, so
 // the label and the price above the coin show whole (the tags kept a default 100-pixel width
 // that cut them); the label and the price lie inside the tag. The back's body runs from
 // #5aa63a to #3d7d2a at the bottom, so 10 pixels in from the left end on row 38 the red is
@@ -155,7 +156,7 @@ TEST_F(ShopPicture, TheNextCratesAndBarrelsTagsShowWholeOnTheirBacks) {
     gv::ControlsHolder* panel;
     Point2I at;
   };
-  for (const Tag& tag : {Tag{crates->buy_box_panel(), Point2I(92, 350)}, Tag{barrels->barrel_panel(), Point2I(35, 198)}}) {
+  for (const Tag& tag : {Tag{crates->buy_box_panel(), Point2I(92, 350)}, Tag{barrels->barrel_panel(), Point2I(125, 170)}}) {
     ASSERT_NE(tag.panel, nullptr);
     EXPECT_TRUE(tag.panel->is_visible());
     EXPECT_EQ(tag.panel->absolute_position(), tag.at);

@@ -1,18 +1,21 @@
 // The water barrels in the shop: the next barrel is bought only while one is offered and the
 // money covers it, the offer brightens and fills under the pointer on time, barrels with room
-// open the water panel while water may be bought, and the buttons follow the offer.
+// open the water panel while water may be bought, and the buttons follow the offer (the barrel's
+// tag stays at its own place when its layout gives one).
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "core/lumora/gui/text/StringButton.h"
+#include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "game/farm/ChangeCapacityObject.h"
 #include "game/farm/WaterStorage.h"
 #include "game/hud/ControlsHolder.h"
 #include "game/farm/Water.h"
 #include "game/progress/TutorialManager.h"
 #include "game/shop/BuyWaterControl.h"
+#include "game/shop/ShopText.h"
 #include "game/shop/WaterStorageShopItem.h"
 #include "tests/game/items/ItemDataKit.h"
 #include "tests/game/shop/ShopPanelsKit.h"
@@ -49,6 +52,11 @@ struct BarrelWorld {
     for (int i = 0; i < n; ++i) world.game().add_item(std::make_shared<Water>());
   }
   void open_gate() { world.services.flags.insert("can_buy_water"); }
+  // The shop's buttons with the tutorials off, which lets water be bought from the start.
+  void open_shop(zorel::lumora::Control& shop) {
+    world.game().get_tutorial_manager().set_enabled(false);
+    item->create_controls(shop);
+  }
 };
 
 TEST(WaterStorageShopItemBuying, TheNextBarrelAtAndAroundItsPrice) {
@@ -174,20 +182,18 @@ TEST(WaterStorageShopItemWater, AFullBarrelIsNoTarget) {
 
 TEST(WaterStorageShopItemControls, TutorialsOffGrantWaterAndTheButtonsFollowTheOffer) {
   BarrelWorld w("barrel_buttons");
-  w.world.game().get_tutorial_manager().set_enabled(false);
   zorel::lumora::Control shop;
-  w.item->create_controls(shop);
+  w.open_shop(shop);
   EXPECT_EQ(w.world.services.flags.count("can_buy_water"), 1u);
   ASSERT_NE(w.item->water_panel(), nullptr);
   EXPECT_TRUE(w.item->water_panel()->is_visible());
   ASSERT_NE(w.item->barrel_panel(), nullptr);
   EXPECT_TRUE(w.item->barrel_panel()->is_visible());
-  EXPECT_EQ(w.item->barrel_panel()->position(), Point2I(20, 10)) << "at the offer, no offset configured";
   // Two barrels bought: no offer, the barrel button hides.
   w.world.game().set_money(100);
   w.item->buy();
   w.item->update(0.0f);
-  EXPECT_EQ(w.item->barrel_panel()->position(), Point2I(30, 10)) << "moved to the new offer";
+  EXPECT_TRUE(w.item->barrel_panel()->is_visible());
   w.item->buy();
   w.item->update(0.0f);
   EXPECT_FALSE(w.item->barrel_panel()->is_visible());
@@ -195,6 +201,31 @@ TEST(WaterStorageShopItemControls, TutorialsOffGrantWaterAndTheButtonsFollowTheO
   w.add_water(6);
   w.item->update(0.0f);
   EXPECT_FALSE(w.item->water_panel()->is_visible());
+}
+
+// The barrel's tag stands at the offer plus the layout's offset (none here), or at its own
+// place when the layout gives one, for the second barrel and the third alike.
+TEST(WaterStorageShopItemControls, TheBarrelTagStandsAtTheOfferOrAtItsOwnPlace) {
+  struct Case {
+    const char* position;
+    Point2I second, third;
+  };
+  const Case cases[] = {{nullptr, {20, 10}, {30, 10}}, {"50; 60", {50, 60}, {50, 60}}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position ? c.position : "at the offer");
+    BarrelWorld w("barrel_tag_" + std::to_string(++n));
+    zorel::lumora::LumoraPropertyHolder layout(click_obj_buttons_path(w.world.game(), "water_storage") + "/buy_barrel", false);
+    if (c.position) layout.get_value("position", c.position);
+    zorel::lumora::Control shop;
+    w.open_shop(shop);
+    ASSERT_NE(w.item->barrel_panel(), nullptr);
+    EXPECT_EQ(w.item->barrel_panel()->position(), c.second);
+    w.world.game().set_money(100);
+    w.item->buy();
+    w.item->update(0.0f);
+    EXPECT_EQ(w.item->barrel_panel()->position(), c.third);
+  }
 }
 
 }  // namespace

@@ -23,11 +23,14 @@ namespace math = zorel::math;
 namespace {
 
 struct MapNames : RoadLayoutData {
-  void open_map() {
+  // The map with the villages up to the given one open (Willowford, the second, by default).
+  void open_map(int last_open = 2) {
     game->set_intro_shown();
     game->set_mark("location_1_comix");
-    game->set_mark("location_2_comix");
-    game->enable_town("location_2");
+    for (int n = 2; n <= last_open; ++n) {
+      game->set_mark("location_" + std::to_string(n) + "_comix");
+      game->enable_town("location_" + std::to_string(n));
+    }
     game->clear_new_town();
     const wchar_t* names[] = {L"Dewmoor", L"Willowford", L"Amberhill", L"Gullhaven", L"Glimmerdeep"};
     for (int n = 1; n <= 5; ++n)
@@ -130,6 +133,32 @@ TEST_F(MapNames, TheHintAtTheLastOpenVillageShowsItsTextInTheTutorialsFont) {
   EXPECT_GT(text->dimensions().width(), 0);
   EXPECT_GT(text->dimensions().height(), 0);
 }
+
+// Whichever village is the last open one, the hint pointing at it stays inside the window and
+// covers no village's name tag: at Amberhill it stood over Willowford's name.
+struct MapHint : MapNames, ::testing::WithParamInterface<int> {};
+
+TEST_P(MapHint, TheHintAtTheLastOpenVillageCoversNoNameTag) {
+  const int last_open = GetParam();
+  app.mWidth = 800;  // the game's window, which the balloon keeps inside
+  app.mHeight = 600;
+  zorel::lumora::skin()->set_text("root/tutorial/@global_map_show_town_baloon", L"Click a village to visit it.");
+  open_map(last_open);
+  ASSERT_TRUE(map->town_button(last_open - 1).is_enabled());
+  if (last_open < 5) ASSERT_FALSE(map->town_button(last_open).is_enabled());
+  settle(static_cast<int>(10.0f / zorel::green_vale::road_dt(&app)) + 2);
+  zorel::lumora::Tooltip* hint = map->town_hint();
+  ASSERT_NE(hint, nullptr);
+  const math::Point2I at = hint->position();
+  const math::Dimensions2I size = hint->dimensions();
+  EXPECT_TRUE(within(*hint, 0, 0, 800, 600)) << at.x() << ", " << at.y();
+  for (int i = 0; i < 5; ++i)
+    EXPECT_FALSE(overlap(*hint, map->town_name(i)))
+        << "the hint at " << at.x() << ", " << at.y() << " " << size.width() << "x" << size.height() << " covers name " << i;
+  shot(*map, "map_hint_" + std::to_string(last_open));
+}
+
+INSTANTIATE_TEST_SUITE_P(LastOpenVillage, MapHint, ::testing::Values(1, 2, 3, 4, 5));
 
 // The sparkles layer comes before every village, farm and name in the drawing order.
 TEST_F(MapNames, TheSparklesAreDrawnBehindTheVillagesAndSmall) {

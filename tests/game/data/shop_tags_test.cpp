@@ -3,9 +3,10 @@
 // stands from the start), the tag lies inside the window and clear of the shop's other buttons
 // and panels (Buy water, Sell, Start day, To the village, the well and power-up panels, the
 // bed buttons under any bed) and of the other storage's tags; the barrel's tag also keeps off
-// every barrel, crate, well and pail of the farm and the day's signs. The label of every tag and price
-// panel fits its button box with room at both ends, the box inside the tag's picture, and the
-// farm's dearest price fits its price box. Sizes come from the pictures and fonts the build made.
+// every barrel, crate, well and pail of the farm and the day's signs. The label of every tag
+// and price panel fits its button box with room at both ends and whole in its height, the box
+// inside the tag's picture, and the farm's dearest price fits its price box. Sizes come from
+// the pictures and fonts the build made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +133,12 @@ class ShopTags : public ::testing::TestWithParam<int> {
     if (!font.IsLoaded()) return 1 << 20;
     return font.StringWidth(Nimb::StringToWString(text));
   }
+  // From the tallest letter's top to the lowest one's foot ("y", "p" reach below the line).
+  static int text_height(const std::string& font_id) {
+    fonttest::TestHost host;
+    Nimb::ImageFont font(&host, manifest_file("Font", font_id).string());
+    return font.IsLoaded() ? font.GetHeight() : 1 << 20;
+  }
 
   // Every panel and button of this farm's shop that a storage tag must keep clear of.
   std::vector<std::pair<std::string, Rect>> other_buttons() const {
@@ -234,6 +241,9 @@ class ShopTags : public ::testing::TestWithParam<int> {
     if (style.empty()) style = "root/button_styles/shop";
     const int width = text_width(value(*layout_, style, "normal_font"), label);
     EXPECT_LE(width + 2 * kLabelRoom, button.w) << "\"" << label << "\" is " << width << " wide in " << record;
+    // A button draws only inside its box: a taller font lost the foot of "Buy".
+    const int height = text_height(value(*layout_, style, "normal_font"));
+    EXPECT_LE(height, button.h) << "\"" << label << "\" is " << height << " high in " << record;
     if (dearest < 0) return;
     const Rect price = rect_of(record + "/price");
     EXPECT_TRUE(price.inside(back)) << record << " price " << price;

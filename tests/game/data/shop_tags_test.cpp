@@ -286,6 +286,26 @@ TEST_P(ShopTags, EveryOfferedCratesAndBarrelsTagStandsInsideTheWindowClearOfTheO
     for (const Rect& barrel : barrels) EXPECT_FALSE(crate.overlaps(barrel)) << crate << " and " << barrel;
 }
 
+// Each power-up's price panel lies inside the window and clear of the shop's other buttons and
+// panels and of the storages' tags: at Amberhill, Gullhaven and Glimmerdeep the altar's covered
+// the end of the last bed's "Build bed" button.
+TEST_P(ShopTags, EveryPowerUpPanelStandsInsideTheWindowClearOfTheOtherButtons) {
+  std::vector<std::pair<std::string, Rect>> others = other_buttons();
+  for (const Rect& tag : tags_of("product_storage", "buy_box")) others.push_back({"crate tag", tag});
+  for (const Rect& tag : tags_of("water_storage", "buy_barrel")) others.push_back({"barrel tag", tag});
+  const Rect window{0, 0, kWindowWidth, kWindowHeight};
+  for (const char* power : {"owl", "altar", "neptun", "horn", "clock"}) {
+    const std::string record = buttons_ + "/" + power;
+    if (!has(*layout_, record)) continue;
+    const Rect at = rect_of(record);
+    const Rect panel = picture_at(value(*layout_, record, "buy_img"), at.x, at.y);
+    ASSERT_GT(panel.w, 0) << record;
+    EXPECT_TRUE(panel.inside(window)) << power << " " << panel;
+    for (const auto& other : others)
+      if (other.first != power) EXPECT_FALSE(panel.overlaps(other.second)) << power << " " << panel << " covers " << other.first << " " << other.second;
+  }
+}
+
 // The barrel's tag covers no barrel, crate, well, pail or sign of the farm at any offer: it
 // stood over the barrels' tops and hid the neighbouring barrels.
 TEST_P(ShopTags, TheBarrelsTagCoversNoStorageWellOrSign) {

@@ -65,22 +65,32 @@ void place_balloon(lumora::Tooltip& balloon, int x, int y, int x_offset) {
   if (flipped) place_balloon(balloon, x, y, x_offset);
 }
 
-void place_balloon_clear_of(lumora::Tooltip& balloon, int x, int y, int x_offset,
-                            const std::vector<math::Rectangle2I>& keep_clear) {
+void place_balloon_beside(lumora::Tooltip& balloon, const math::Rectangle2I& target, int x_offset,
+                          const std::vector<math::Rectangle2I>& keep_clear) {
   const math::Dimensions2I screen = window_size();
-  for (int way = 0; way < 4; ++way) {
-    mirror_to(balloon, (way & 1) != 0, (way & 2) != 0);
-    const math::Point2I at = corner_for(balloon, x, y, x_offset);
-    const math::Rectangle2I spot(at, balloon.dimensions());
-    const bool inside = spot.left() >= 0 && spot.top() >= 0 && spot.right() <= screen.width() && spot.bottom() <= screen.height();
-    if (inside && std::none_of(keep_clear.begin(), keep_clear.end(),
-                               [&](const math::Rectangle2I& r) { return overlap(spot, r); })) {
-      balloon.set_position(at);
-      return;
+  const int mid_x = (target.left() + target.right()) / 2, mid_y = (target.top() + target.bottom()) / 2;
+  // The tail reaches x_offset past its point, so beside an edge the point stands that far out.
+  const int left = target.left() - x_offset, right = target.right() + x_offset;
+  const math::Point2I points[] = {{mid_x, target.top()}, {left, target.top()}, {right, target.top()},
+                                  {left, mid_y},         {right, mid_y},       {mid_x, target.bottom()}};
+  auto covers = [&](const math::Rectangle2I& spot) {
+    return overlap(spot, target) || std::any_of(keep_clear.begin(), keep_clear.end(),
+                                                [&](const math::Rectangle2I& r) { return overlap(spot, r); });
+  };
+  for (const math::Point2I& point : points) {
+    for (int way = 0; way < 4; ++way) {
+      mirror_to(balloon, (way & 1) != 0, (way & 2) != 0);
+      const math::Point2I at = corner_for(balloon, point.x(), point.y(), x_offset);
+      const math::Rectangle2I spot(at, balloon.dimensions());
+      const bool inside = spot.left() >= 0 && spot.top() >= 0 && spot.right() <= screen.width() && spot.bottom() <= screen.height();
+      if (inside && !covers(spot)) {
+        balloon.set_position(at);
+        return;
+      }
     }
   }
   mirror_to(balloon, false, false);
-  place_balloon(balloon, x, y, x_offset);
+  place_balloon(balloon, mid_x, target.top(), x_offset);
 }
 
 }  // namespace green_vale

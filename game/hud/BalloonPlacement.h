@@ -16,11 +16,14 @@ namespace green_vale {
 
 void place_balloon(lumora::Tooltip& balloon, int x, int y, int x_offset);
 
-// The same balloon kept off things a person must still read: the first of the four ways round
-// the point (above left, above right, below left, below right) that lies inside the window and
-// covers none of the rectangles; where no way does, as place_balloon puts it.
-void place_balloon_clear_of(lumora::Tooltip& balloon, int x, int y, int x_offset,
-                            const std::vector<math::Rectangle2I>& keep_clear);
+// The same balloon pointing at a target a person must still see, kept off other things to
+// read: its tail at the middle of the target's top, else beside its left or right edge at the
+// top, then halfway down (the balloon standing off it), else at the middle of its bottom; at
+// each, the first of the four ways round the point (above left, above right, below left,
+// below right) that lies inside the window and covers neither the target nor any of the
+// rectangles. Where none does, as place_balloon puts it at the top.
+void place_balloon_beside(lumora::Tooltip& balloon, const math::Rectangle2I& target, int x_offset,
+                          const std::vector<math::Rectangle2I>& keep_clear);
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -252,14 +252,15 @@ void GlobalMapScreen::show_town_hint_() {
   if (!last) return;
   lumora::LumoraPropertyHolder tip("root/global_map/show_town_tt", lumora::lang_property_manager_id);
   town_hint_ = make_text_balloon("root/tutorial/@global_map_show_town_baloon", tip.get_value("font", ""),
-                                 tip.get_color("color", Nimb::Color(0, 0, 0, 255)), 800);
+                                 tip.get_color("color", Nimb::Color(0, 0, 0, 255)),
+                                 tip.get_dimensions("text_dim", math::Dimensions2I(800, 200)).width());
   control()->add_child(town_hint_.get());
-  // The tail at the top of the village's icon, as the first village's hint, on a side where
-  // the balloon covers no village's name.
-  std::vector<math::Rectangle2I> names;
-  for (const auto& name : town_names_) names.emplace_back(name->position(), name->dimensions());
-  const math::Point2I at = last->position();
-  place_balloon_clear_of(*town_hint_, at.x() + last->dimensions().width() / 2, at.y(), 20, names);
+  // Pointing at the village's icon, as the first village's hint, covering no village's icon
+  // or name.
+  std::vector<math::Rectangle2I> keep_clear;
+  for (const auto& name : town_names_) keep_clear.emplace_back(name->position(), name->dimensions());
+  for (const auto& town : towns_) keep_clear.emplace_back(town->position(), town->dimensions());
+  place_balloon_beside(*town_hint_, math::Rectangle2I(last->position(), last->dimensions()), 20, keep_clear);
 }
 
 void GlobalMapScreen::show_first_town_hint_() {

@@ -11,6 +11,8 @@ STONE = ("#d8d6cf", "#a9a69c", "#7f7c74")
 # A dark painted pane that light words stand on (the journal, the farm signs' plaques).
 PANE = ("#5a3a20", "#4c301a", "#3e2614")
 CRYSTAL = ("#d9f6ff", "#7fd3f0", "#4a8fd0")
+# The cave's statistics bar: deep enough for the cream numbers on it.
+DEEP_CRYSTAL = ("#5b9ad6", "#2f6aa8", "#1f4c82")
 SOIL = ("#8a5a36", "#6a4226", "#4f301a")
 PAPER = ("#fff8e4", "#f2e2b8", "#d9c08a")
 

@@ -294,7 +294,7 @@ EXP_CORNER = ('<circle cx="548" cy="32" r="22" fill="url(#lvl_ring)"/><circle cx
 def hud_and_screens():
     d, b = own.wood_bar("stat", 800, 64)
     skin_image("root/stat_back", 800, 64, b + EXP_CORNER, d + EXP_BADGE)
-    d, b = own.wood_bar("stat5", 800, 64, own.CRYSTAL)
+    d, b = own.wood_bar("stat5", 800, 64, own.DEEP_CRYSTAL)
     skin_image("root/stat_back_loc5", 800, 64, b + "".join(emoji("sparkles", 60 + 160 * i, 20, 22, opacity=0.6) for i in range(5))
                + EXP_CORNER, d + EXP_BADGE)
     dial = radial("dial", [(0, "#fffbe8"), (0.7, "#f2e2b8"), (1, "#c8a870")], 0.35, 0.3, 0.7)

@@ -1,6 +1,8 @@
 #pragma once
 // The game's own data as the build made it, for tests that measure it: the English layout and
 // texts, the resource manifest's fonts, and the pictures.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +19,17 @@ namespace gamedata {
 namespace fs = std::filesystem;
 
 inline const fs::path kData = fs::path(GV_SOURCE_DIR) / "data";
+
+// WCAG relative luminance of an sRGB colour.
+inline double luminance(int r, int g, int b) {
+  auto lin = [](int c) {
+    const double s = c / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+inline double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 inline std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

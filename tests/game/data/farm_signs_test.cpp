@@ -24,7 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using gamedata::contrast;
 using gamedata::kData;
+using gamedata::luminance;
 
 struct Box {
   int x = 0, y = 0, w = 0, h = 0;
@@ -46,17 +48,6 @@ Box box_of(const std::string& position, const std::string& dimensions) {
   std::istringstream(dimensions) >> b.w >> sep >> b.h;
   return b;
 }
-
-// WCAG relative luminance of an sRGB colour.
-double luminance(int r, int g, int b) {
-  auto lin = [](int c) {
-    const double s = c / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
-}
-
-double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // The words broken into lines at spaces, each as long as fits `width`.
 std::vector<std::wstring> lines_of(Nimb::ImageFont& font, const std::wstring& text, int width) {

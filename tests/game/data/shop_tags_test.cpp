@@ -3,9 +3,10 @@
 // stands from the start), the tag lies inside the window and clear of the shop's other buttons
 // and panels (Buy water, Sell, Start day, To the village, the well and power-up panels, the
 // bed buttons under any bed) and of the other storage's tags; the barrel's tag also keeps off
-// every barrel, crate, well and pail of the farm and the day's signs. The label of every tag and price
-// panel fits its button box with room at both ends, the box inside the tag's picture, and the
-// farm's dearest price fits its price box. Sizes come from the pictures and fonts the build made.
+// every barrel, crate, well and pail of the farm and the day's signs. The label of every tag
+// and price panel fits its button box with room at both ends and whole in its height, the box
+// inside the tag's picture, and the farm's dearest price fits its price box. Sizes come from
+// the pictures and fonts the build made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +133,12 @@ class ShopTags : public ::testing::TestWithParam<int> {
     if (!font.IsLoaded()) return 1 << 20;
     return font.StringWidth(Nimb::StringToWString(text));
   }
+  // From the tallest letter's top to the lowest one's foot ("y", "p" reach below the line).
+  static int text_height(const std::string& font_id) {
+    fonttest::TestHost host;
+    Nimb::ImageFont font(&host, manifest_file("Font", font_id).string());
+    return font.IsLoaded() ? font.GetHeight() : 1 << 20;
+  }
 
   // Every panel and button of this farm's shop that a storage tag must keep clear of.
   std::vector<std::pair<std::string, Rect>> other_buttons() const {
@@ -234,6 +241,9 @@ class ShopTags : public ::testing::TestWithParam<int> {
     if (style.empty()) style = "root/button_styles/shop";
     const int width = text_width(value(*layout_, style, "normal_font"), label);
     EXPECT_LE(width + 2 * kLabelRoom, button.w) << "\"" << label << "\" is " << width << " wide in " << record;
+    // A button draws only inside its box: a taller font lost the foot of "Buy".
+    const int height = text_height(value(*layout_, style, "normal_font"));
+    EXPECT_LE(height, button.h) << "\"" << label << "\" is " << height << " high in " << record;
     if (dearest < 0) return;
     const Rect price = rect_of(record + "/price");
     EXPECT_TRUE(price.inside(back)) << record << " price " << price;
@@ -274,6 +284,26 @@ TEST_P(ShopTags, EveryOfferedCratesAndBarrelsTagStandsInsideTheWindowClearOfTheO
   }
   for (const Rect& crate : crates)
     for (const Rect& barrel : barrels) EXPECT_FALSE(crate.overlaps(barrel)) << crate << " and " << barrel;
+}
+
+// Each power-up's price panel lies inside the window and clear of the shop's other buttons and
+// panels and of the storages' tags: at Amberhill, Gullhaven and Glimmerdeep the altar's covered
+// the end of the last bed's "Build bed" button.
+TEST_P(ShopTags, EveryPowerUpPanelStandsInsideTheWindowClearOfTheOtherButtons) {
+  std::vector<std::pair<std::string, Rect>> others = other_buttons();
+  for (const Rect& tag : tags_of("product_storage", "buy_box")) others.push_back({"crate tag", tag});
+  for (const Rect& tag : tags_of("water_storage", "buy_barrel")) others.push_back({"barrel tag", tag});
+  const Rect window{0, 0, kWindowWidth, kWindowHeight};
+  for (const char* power : {"owl", "altar", "neptun", "horn", "clock"}) {
+    const std::string record = buttons_ + "/" + power;
+    if (!has(*layout_, record)) continue;
+    const Rect at = rect_of(record);
+    const Rect panel = picture_at(value(*layout_, record, "buy_img"), at.x, at.y);
+    ASSERT_GT(panel.w, 0) << record;
+    EXPECT_TRUE(panel.inside(window)) << power << " " << panel;
+    for (const auto& other : others)
+      if (other.first != power) EXPECT_FALSE(panel.overlaps(other.second)) << power << " " << panel << " covers " << other.first << " " << other.second;
+  }
 }
 
 // The barrel's tag covers no barrel, crate, well, pail or sign of the farm at any offer: it

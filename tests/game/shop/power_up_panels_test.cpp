@@ -76,7 +76,7 @@ struct PanelCase {
 struct Box {
   int x, y, width, height;
 };
-constexpr Box kScreenButtons[] = {{20, 540, 160, 44}, {620, 540, 160, 44}};
+constexpr Box kScreenButtons[] = {{20, 540, 180, 44}, {572, 540, 160, 44}};
 
 bool meets(const Box& a, const Box& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -96,7 +96,7 @@ TEST_F(Gullhaven, ThePowerUpsAreSoldThroughTheirPricePanels) {
   for (const auto& item : shop->items())
     if (auto entry = std::dynamic_pointer_cast<gv::PowerUpShopItem>(item)) entries[entry->kind_word()] = entry;
   const PanelCase cases[] = {{"owl", {705, 162}, L"200", true},
-                             {"altar", {710, 484}, L"250", true},
+                             {"altar", {710, 472}, L"250", true},
                              {"neptun", {290, 560}, L"600", false},
                              {"horn", {480, 556}, L"500", false},
                              {"clock", {295, 110}, L"800", false}};
@@ -130,7 +130,7 @@ TEST_F(Gullhaven, ThePowerUpsAreSoldThroughTheirPricePanels) {
   std::unique_ptr<Nimb::ImageLib::Image> field(Nimb::ImageLib::GetImage("data/game/farms/location_4", true));
   ASSERT_TRUE(field);
   // The middle of the altar's panel is covered by the panel's picture.
-  const Point2I middle(710 + 45, 484 + 18);
+  const Point2I middle(710 + 45, 472 + 18);
   EXPECT_NE(at(frame, middle) | 0xFF000000u, field->GetBits()[middle.y() * 800 + middle.x()] | 0xFF000000u);
   write_png(frame, "shop_power_up_panels.png");
 

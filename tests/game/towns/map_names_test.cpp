@@ -134,11 +134,12 @@ TEST_F(MapNames, TheHintAtTheLastOpenVillageShowsItsTextInTheTutorialsFont) {
   EXPECT_GT(text->dimensions().height(), 0);
 }
 
-// Whichever village is the last open one, the hint pointing at it stays inside the window and
-// covers no village's name tag: at Amberhill it stood over Willowford's name.
+// Whichever village is the last open one, the hint pointing at it stays inside the window,
+// next to the village's icon, and covers no village's icon or name tag: at Amberhill it stood
+// over Willowford's name, at Gullhaven and Glimmerdeep over their own icons.
 struct MapHint : MapNames, ::testing::WithParamInterface<int> {};
 
-TEST_P(MapHint, TheHintAtTheLastOpenVillageCoversNoNameTag) {
+TEST_P(MapHint, TheHintAtTheLastOpenVillageCoversNoIconOrNameTag) {
   const int last_open = GetParam();
   app.mWidth = 800;  // the game's window, which the balloon keeps inside
   app.mHeight = 600;
@@ -152,9 +153,18 @@ TEST_P(MapHint, TheHintAtTheLastOpenVillageCoversNoNameTag) {
   const math::Point2I at = hint->position();
   const math::Dimensions2I size = hint->dimensions();
   EXPECT_TRUE(within(*hint, 0, 0, 800, 600)) << at.x() << ", " << at.y();
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < 5; ++i) {
     EXPECT_FALSE(overlap(*hint, map->town_name(i)))
         << "the hint at " << at.x() << ", " << at.y() << " " << size.width() << "x" << size.height() << " covers name " << i;
+    EXPECT_FALSE(overlap(*hint, map->town_button(i)))
+        << "the hint at " << at.x() << ", " << at.y() << " " << size.width() << "x" << size.height() << " covers village " << i;
+  }
+  // Its tail reaches 20 past its corner: the balloon touches the icon or stands that far off it.
+  const zorel::lumora::ImagePushButton& icon = map->town_button(last_open - 1);
+  const math::Point2I near = icon.position() - math::Point2I(20, 20);
+  EXPECT_TRUE(at.x() < near.x() + 130 && near.x() < at.x() + size.width() && at.y() < near.y() + 130 &&
+              near.y() < at.y() + size.height())
+      << "the hint at " << at.x() << ", " << at.y() << " is not next to the icon";
   shot(*map, "map_hint_" + std::to_string(last_open));
 }
 

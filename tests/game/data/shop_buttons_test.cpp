@@ -1,0 +1,90 @@
+// The farm shop screen's buttons along the window's foot ("To the village", "Start day") lie
+// over the field: on every farm, each power-up's picture as it stands there (its spot moved by
+// its picture offset, one frame of its standing picture) keeps clear of them, so that a person
+// sees the power-up bought or on offer. At Amberhill, Gullhaven and Glimmerdeep "Start day"
+// hid the altar.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/res/ImageLib.h"
+#include "tests/game/data/GameDataKit.h"
+
+namespace {
+
+using gamedata::kData;
+using Manager = zorel::lumora::LumoraPropertyManager;
+
+struct Box {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool meets(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+  return out << "(" << b.x << "," << b.y << ") " << b.w << "x" << b.h;
+}
+
+// "a; b" as two numbers.
+void pair_of(const std::string& text, int& a, int& b) {
+  char sep = 0;
+  std::istringstream(text) >> a >> sep >> b;
+}
+
+struct ShopButtons : ::testing::TestWithParam<int> {
+  static void SetUpTestSuite() {
+    farms_ = std::make_unique<Manager>();
+    farms_->load((kData / "xml" / "properties.xml").string());
+    data_ = std::make_unique<gamedata::LayoutAndTexts>();
+  }
+  static void TearDownTestSuite() {
+    farms_.reset();
+    data_.reset();
+  }
+  static Box button(const std::string& name) {
+    Box b;
+    const std::string record = "root/shop_screen_farm/" + name;
+    pair_of(data_->layout_value(record, "position"), b.x, b.y);
+    pair_of(data_->layout_value(record, "dimensions"), b.w, b.h);
+    return b;
+  }
+  static std::string farm_value(const std::string& record, const std::string& attribute) {
+    return gamedata::LayoutAndTexts::value(*farms_, record, attribute);
+  }
+  static std::unique_ptr<Manager> farms_;
+  static std::unique_ptr<gamedata::LayoutAndTexts> data_;
+};
+
+std::unique_ptr<Manager> ShopButtons::farms_;
+std::unique_ptr<gamedata::LayoutAndTexts> ShopButtons::data_;
+
+TEST_P(ShopButtons, NoPowerUpStandsUnderTheScreensButtons) {
+  const std::string farm = "root/shop/location_" + std::to_string(GetParam());
+  const Box buttons[] = {button("to_town"), button("start_day")};
+  ASSERT_GT(buttons[1].w, 0) << "no Start day in the layout";
+  int seen = 0;
+  for (const char* kind : {"owl", "altar", "neptun", "horn", "clock"}) {
+    const std::string record = farm + "/" + kind;
+    if (farm_value(record, "position").empty()) continue;
+    SCOPED_TRACE(kind);
+    ++seen;
+    const std::string stand = record + "/levels/level_1/animations/stand";
+    const std::string path = farm_value(stand, "anim_image");
+    std::unique_ptr<Nimb::ImageLib::Image> picture(Nimb::ImageLib::GetImage((kData / (path + ".png")).string(), true));
+    if (!picture) GTEST_SKIP() << "the data pipeline has not made " << path;
+    const int cols = std::stoi(farm_value(stand, "cols")), rows = std::stoi(farm_value(stand, "rows"));
+    int dx = 0, dy = 0;
+    Box at;
+    pair_of(farm_value(record, "position"), at.x, at.y);
+    pair_of(farm_value(stand, "image_offset"), dx, dy);
+    at = {at.x + dx, at.y + dy, picture->GetWidth() / cols, picture->GetHeight() / rows};
+    for (const Box& b : buttons) EXPECT_FALSE(at.meets(b)) << kind << " at " << at << " under the button at " << b;
+  }
+  // Amberhill sells the owl and the altar, the coast and the cave all five.
+  EXPECT_EQ(seen, GetParam() < 3 ? 0 : GetParam() == 3 ? 2 : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFarm, ShopButtons, ::testing::Values(1, 2, 3, 4, 5));
+
+}  // namespace

@@ -200,7 +200,8 @@ void ProductOnVegetation::update(float dt) {
       const std::string group = "farm_" + owner_->farm()->location();
       TutorialManager& tutorials = game->get_tutorial_manager();
       const bool queued = tutorials.queue(group, "flower");
-      tutorials.set_position(group, "flower", it->first->offset());
+      // The step waiting already points at its own flower, the one its plant gives.
+      if (queued) tutorials.set_position(group, "flower", it->first->offset());
       GameServices::get().set_user_flag(game->get_session(), "first_flower");
       if (queued && owner_->ridge()) game->set_tutorial_object(owner_);
     }

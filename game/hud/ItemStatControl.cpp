@@ -92,9 +92,11 @@ lumora::EventAcceptResult ItemStatControl::StatViewButton::accept_event(lumora::
 }
 
 lumora::EventProcessResult ItemStatControl::StatViewButton::process_event(lumora::events::Event& event) {
-  // Every control is offered every press: only one on the button is the button's.
+  // Every control is offered every press: only one on the button that no control above took
+  // is the button's. The panels of the screens under the farm day, and a pop-up's sheet over
+  // it, would otherwise open a level panel of their own with the same press.
   auto* press = dynamic_cast<lumora::SelectPressEvent*>(&event);
-  if (press == nullptr || !contains_point(press->cursor_position())) return false;
+  if (press == nullptr || event.acceptor() != nullptr || !contains_point(press->cursor_position())) return false;
   if (click_) click_();
   return true;
 }

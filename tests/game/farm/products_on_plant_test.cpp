@@ -109,4 +109,24 @@ TEST(ProductOnVegetation, AppearingTakesAFewFrames) {
   EXPECT_EQ(at.y(), 300 - 16 + 16);
 }
 
+// A second flower opening while the flower hint waits leaves the hint at the first flower,
+// the one the hint's click gathers.
+TEST(ProductOnVegetation, TheWaitingFlowerHintStaysAtTheFirstFlower) {
+  PlantWorld w(weighted("1,1"));
+  auto plant = w.plant("tw", w.ridge_at(300, 300));
+  plant->products().add_product("p_tk_1");
+  plant->products().update(0.1f);
+  plant->products().add_product("p_tk_1");
+  plant->products().update(0.06f);  // the first is full size, the second half way
+  const std::string group = "farm_" + w.farm->location();
+  zorel::math::Point2I first;
+  ASSERT_TRUE(w.game->get_tutorial_manager().find_position(group, "flower", first));
+  plant->products().update(0.1f);  // the second is full size
+  zorel::math::Point2I after;
+  ASSERT_TRUE(w.game->get_tutorial_manager().find_position(group, "flower", after));
+  EXPECT_EQ(after, first);
+  ASSERT_EQ(plant->products().products().size(), 2u);
+  EXPECT_NE(plant->products().products().front()->offset(), plant->products().products().back()->offset());
+}
+
 }  // namespace

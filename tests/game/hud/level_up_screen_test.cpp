@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "engine/gfx/Image.h"
@@ -236,4 +237,28 @@ TEST_F(LevelUp, TheEightRowsFitThePanelApartWithTheShineOverTheIcon) {
     rows.push_back(row_rect);
   }
   EXPECT_EQ(icons.size(), 8u);
+}
+
+// The first-time hint stands whole in the window and covers none of the panel's rows and
+// buttons: the centred 560x420 panel starts at (120, 90).
+TEST_F(LevelUp, TheHintStandsInTheWindowOffThePanelsRowsAndButtons) {
+  game->get_tutorial_manager().set_enabled(true);
+  LevelUpScreen screen(session.get(), LevelUpControl::level_up_mode);
+  system().push_modal_screen(&screen);
+  frame();
+  ASSERT_NE(screen.hint(), nullptr);
+  const zorel::math::Point2I at = screen.hint()->position();
+  const zorel::math::Dimensions2I size = screen.hint()->dimensions();
+  const Nimb::Rect hint(at.x(), at.y(), size.width(), size.height());
+  EXPECT_TRUE(inside(hint, Nimb::Rect(0, 0, 800, 600))) << at.x() << "," << at.y();
+  std::vector<zorel::lumora::Control*> parts{&screen.panel().level_up_button(), &screen.panel().ok_button()};
+  for (const auto& entry : screen.panel().records()) parts.push_back(screen.panel().selecter(entry.first));
+  for (zorel::lumora::Control* part : parts) {
+    const zorel::math::Point2I origin = part->absolute_position();
+    const Nimb::Rect covered(origin.x(), origin.y(), part->dimensions().width(), part->dimensions().height());
+    EXPECT_TRUE(apart(hint, covered)) << origin.x() << "," << origin.y();
+  }
+  screen.panel().on_level_up_pressed();
+  frame();
+  frame();
 }

@@ -255,12 +255,16 @@ void GlobalMapScreen::show_town_hint_() {
                                  tip.get_color("color", Nimb::Color(0, 0, 0, 255)),
                                  tip.get_dimensions("text_dim", math::Dimensions2I(800, 200)).width());
   control()->add_child(town_hint_.get());
-  // Pointing at the village's icon, as the first village's hint, covering no village's icon
-  // or name.
+  place_beside_village_(*town_hint_, *last);
+}
+
+// A hint points at the top of its village's icon from the first side round it that covers no
+// village's icon or name, so that it never hides the place the player is to click.
+void GlobalMapScreen::place_beside_village_(lumora::Tooltip& hint, const lumora::ImagePushButton& village) {
   std::vector<math::Rectangle2I> keep_clear;
   for (const auto& name : town_names_) keep_clear.emplace_back(name->position(), name->dimensions());
   for (const auto& town : towns_) keep_clear.emplace_back(town->position(), town->dimensions());
-  place_balloon_beside(*town_hint_, math::Rectangle2I(last->position(), last->dimensions()), 20, keep_clear);
+  place_balloon_beside(hint, math::Rectangle2I(village.position(), village.dimensions()), 20, keep_clear);
 }
 
 void GlobalMapScreen::show_first_town_hint_() {
@@ -269,12 +273,13 @@ void GlobalMapScreen::show_first_town_hint_() {
   user->set_flag("first_town");
   if (!game_->get_tutorial_manager().is_enabled()) return;
   lumora::LumoraPropertyHolder tutorial("root/tutorial", lumora::lang_property_manager_id);
+  // As narrow as the map's other hint, which finds room between the villages only so.
+  lumora::LumoraPropertyHolder tip("root/global_map/show_town_tt", lumora::lang_property_manager_id);
   first_town_hint_ = make_text_balloon("root/tutorial/@first_town", tutorial.get_value("text_font", ""),
                                        tutorial.get_color("text_color", Nimb::Color(255, 255, 255, 255)),
-                                       tutorial.get_dimensions("text_dim", math::Dimensions2I(300, 200)).width());
+                                       tip.get_dimensions("text_dim", math::Dimensions2I(300, 200)).width());
   control()->add_child(first_town_hint_.get());
-  lumora::ImagePushButton& first = *towns_.front();
-  place_balloon(*first_town_hint_, first.position().x() + first.dimensions().width() / 2, first.position().y(), 20);
+  place_beside_village_(*first_town_hint_, *towns_.front());
 }
 
 void GlobalMapScreen::raise_game_end_medals_(int row) {

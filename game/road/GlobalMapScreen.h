@@ -64,6 +64,7 @@ class GlobalMapScreen : public lumora::BasicScreen {
   void show_comics_(const std::string& id);
   void show_town_hint_();
   void show_first_town_hint_();
+  void place_beside_village_(lumora::Tooltip& hint, const lumora::ImagePushButton& village);
   bool end_game_();
   void raise_game_end_medals_(int row);
 

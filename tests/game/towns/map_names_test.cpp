@@ -39,6 +39,18 @@ struct MapNames : RoadLayoutData {
     system().push_screen(map.get());
     settle();
   }
+  // A hint inside the window that covers no village's icon or name tag.
+  void expect_in_window_clear_of_villages(const zorel::lumora::Control& hint) const {
+    const math::Point2I at = hint.position();
+    const math::Dimensions2I size = hint.dimensions();
+    EXPECT_TRUE(within(hint, 0, 0, 800, 600)) << at.x() << ", " << at.y();
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_FALSE(overlap(hint, map->town_name(i)))
+          << "the hint at " << at.x() << ", " << at.y() << " " << size.width() << "x" << size.height() << " covers name " << i;
+      EXPECT_FALSE(overlap(hint, map->town_button(i)))
+          << "the hint at " << at.x() << ", " << at.y() << " " << size.width() << "x" << size.height() << " covers village " << i;
+    }
+  }
   static bool overlap(const zorel::lumora::Control& a, const zorel::lumora::Control& b) {
     const math::Point2I p = a.position(), q = b.position();
     return p.x() < q.x() + b.dimensions().width() && q.x() < p.x() + a.dimensions().width() &&
@@ -146,19 +158,15 @@ TEST_P(MapHint, TheHintAtTheLastOpenVillageCoversNoIconOrNameTag) {
   zorel::lumora::skin()->set_text("root/tutorial/@global_map_show_town_baloon", L"Click a village to visit it.");
   open_map(last_open);
   ASSERT_TRUE(map->town_button(last_open - 1).is_enabled());
-  if (last_open < 5) ASSERT_FALSE(map->town_button(last_open).is_enabled());
+  if (last_open < 5) {
+    ASSERT_FALSE(map->town_button(last_open).is_enabled());
+  }
   settle(static_cast<int>(10.0f / zorel::green_vale::road_dt(&app)) + 2);
   zorel::lumora::Tooltip* hint = map->town_hint();
   ASSERT_NE(hint, nullptr);
   const math::Point2I at = hint->position();
   const math::Dimensions2I size = hint->dimensions();
-  EXPECT_TRUE(within(*hint, 0, 0, 800, 600)) << at.x() << ", " << at.y();
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_FALSE(overlap(*hint, map->town_name(i)))
-        << "the hint at " << at.x() << ", " << at.y() << " " << size.width() << "x" << size.height() << " covers name " << i;
-    EXPECT_FALSE(overlap(*hint, map->town_button(i)))
-        << "the hint at " << at.x() << ", " << at.y() << " " << size.width() << "x" << size.height() << " covers village " << i;
-  }
+  expect_in_window_clear_of_villages(*hint);
   // Its tail reaches 20 past its corner: the balloon touches the icon or stands that far off it.
   const zorel::lumora::ImagePushButton& icon = map->town_button(last_open - 1);
   const math::Point2I near = icon.position() - math::Point2I(20, 20);
@@ -169,6 +177,20 @@ TEST_P(MapHint, TheHintAtTheLastOpenVillageCoversNoIconOrNameTag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LastOpenVillage, MapHint, ::testing::Values(1, 2, 3, 4, 5));
+
+// A new game's first hint, at Dewmoor, follows the same rule: in the window, next to Dewmoor's
+// icon, over no village's icon or name. It stood over the locked Willowford, the next village.
+TEST_F(MapNames, TheFirstVillagesHintCoversNoIconOrNameTag) {
+  app.mWidth = 800;
+  app.mHeight = 600;
+  zorel::lumora::skin()->set_text("root/tutorial/@first_town", L"Start in Dewmoor -- Grandma Tilda is waiting.");
+  game->get_tutorial_manager().set_enabled(true);
+  open_map(1);
+  zorel::lumora::Tooltip* hint = map->first_town_hint();
+  ASSERT_NE(hint, nullptr);
+  expect_in_window_clear_of_villages(*hint);
+  shot(*map, "map_first_hint");
+}
 
 // The sparkles layer comes before every village, farm and name in the drawing order.
 TEST_F(MapNames, TheSparklesAreDrawnBehindTheVillagesAndSmall) {

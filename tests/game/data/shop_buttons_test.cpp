@@ -2,12 +2,16 @@
 // over the field: on every farm, each power-up's picture as it stands there (its spot moved by
 // its picture offset, one frame of its standing picture) keeps clear of them, so that a person
 // sees the power-up bought or on offer. At Amberhill, Gullhaven and Glimmerdeep "Start day"
-// hid the altar.
+// hid the altar. The bed buttons (centred 20 pixels below a bed picture's centre) keep clear of
+// them too: the last beds' "Build bed" reached 2 pixels into "Start day".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/res/ImageLib.h"
 #include "tests/game/data/GameDataKit.h"
@@ -52,6 +56,41 @@ struct ShopButtons : ::testing::TestWithParam<int> {
   static std::string farm_value(const std::string& record, const std::string& attribute) {
     return gamedata::LayoutAndTexts::value(*farms_, record, attribute);
   }
+  // A picture of the manifest ("root/obstacles/ridge_bed") standing at x, y; 0 x 0 when missing.
+  static Box picture_at(const std::string& id, int x, int y) {
+    std::smatch found;
+    const std::regex entry("<Image id=\"" + id + "\" path=\"([^\"]+)\"");
+    if (!std::regex_search(data_->manifest, found, entry)) return {x, y, 0, 0};
+    std::unique_ptr<Nimb::ImageLib::Image> picture(
+        Nimb::ImageLib::GetImage((kData / (found[1].str() + ".png")).string(), true));
+    return picture ? Box{x, y, picture->GetWidth(), picture->GetHeight()} : Box{x, y, 0, 0};
+  }
+  struct Bed {
+    std::string record, plant;  // the plant it holds for good, else ""
+    Box picture;
+    int centre_x = 0, centre_y = 0;  // of the bed's ground, where its plant stands
+  };
+  static std::vector<Bed> beds(int farm) {
+    std::vector<Bed> out;
+    for (const char* list : {"at_start", "not_installed"}) {
+      const std::string holder = "root/locations/location_" + std::to_string(farm) + "/farm/ridges/" + list;
+      const int count = std::atoi(farm_value(holder, "ridges_count").c_str());
+      for (int n = 1; n <= count; ++n) {
+        Bed bed;
+        bed.record = holder + "/ridge_" + std::to_string(n);
+        bed.plant = farm_value(bed.record, "veg_name");
+        int x = 0, y = 0, ox = 0, oy = 0, w = 0, h = 0;
+        pair_of(farm_value(bed.record, "position"), x, y);
+        pair_of(farm_value(bed.record, "image_offset"), ox, oy);
+        pair_of(farm_value(bed.record, "dimensions"), w, h);
+        bed.picture = picture_at("root/obstacles/" + farm_value(bed.record, "image"), x + ox, y + oy);
+        bed.centre_x = x + w / 2;
+        bed.centre_y = y + h / 2;
+        out.push_back(bed);
+      }
+    }
+    return out;
+  }
   static std::unique_ptr<Manager> farms_;
   static std::unique_ptr<gamedata::LayoutAndTexts> data_;
 };
@@ -83,6 +122,27 @@ TEST_P(ShopButtons, NoPowerUpStandsUnderTheScreensButtons) {
   }
   // Amberhill sells the owl and the altar, the coast and the cave all five.
   EXPECT_EQ(seen, GetParam() < 3 ? 0 : GetParam() == 3 ? 2 : 5);
+}
+
+TEST_P(ShopButtons, NoBedButtonMeetsTheScreensButtons) {
+  const Box buttons[] = {button("to_town"), button("start_day")};
+  const std::string bed_buttons =
+      "root/locations/location_" + std::to_string(GetParam()) + "/shop_control/click_obj_buttons/ridges";
+  int w = 0, h = 0;
+  for (const char* back : {"buy_veg_img", "sell_veg_img", "buy_rig_img"}) {
+    std::unique_ptr<Nimb::ImageLib::Image> picture(
+        Nimb::ImageLib::GetImage((kData / (data_->layout_value(bed_buttons, back) + ".png")).string(), true));
+    if (!picture) GTEST_SKIP() << "the data pipeline has not made the bed buttons";
+    w = std::max(w, picture->GetWidth());
+    h = std::max(h, picture->GetHeight());
+  }
+  for (const Bed& bed : beds(GetParam())) {
+    ASSERT_GT(bed.picture.w, 0) << bed.record;
+    if (!bed.plant.empty()) continue;  // its plant stays for good: no button under it
+    const Box under{bed.picture.x + bed.picture.w / 2 - w / 2, bed.picture.y + bed.picture.h / 2 + 20, w, h};
+    for (const Box& b : buttons)
+      EXPECT_FALSE(under.meets(b)) << bed.record << "'s button at " << under << " meets " << b;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFarm, ShopButtons, ::testing::Values(1, 2, 3, 4, 5));

@@ -76,7 +76,7 @@ struct PanelCase {
 struct Box {
   int x, y, width, height;
 };
-constexpr Box kScreenButtons[] = {{20, 540, 180, 44}, {572, 540, 160, 44}};
+constexpr Box kScreenButtons[] = {{20, 544, 180, 44}, {572, 544, 160, 44}};
 
 bool meets(const Box& a, const Box& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;

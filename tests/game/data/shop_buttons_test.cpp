@@ -3,7 +3,9 @@
 // its picture offset, one frame of its standing picture) keeps clear of them, so that a person
 // sees the power-up bought or on offer. At Amberhill, Gullhaven and Glimmerdeep "Start day"
 // hid the altar. The bed buttons (centred 20 pixels below a bed picture's centre) keep clear of
-// them too: the last beds' "Build bed" reached 2 pixels into "Start day".
+// them too: the last beds' "Build bed" reached 2 pixels into "Start day". No power-up's Buy
+// panel covers a plant that the farm sells, or what it grows into, on any bed: at Gullhaven
+// and Glimmerdeep the clock's covered the first bed's plant tops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +93,25 @@ struct ShopButtons : ::testing::TestWithParam<int> {
     }
     return out;
   }
+  // The plants the farm sells and all they grow into.
+  static std::vector<std::string> plants(int farm) {
+    const std::string file =
+        gamedata::read_file(kData / "xml" / "locations" / ("location_" + std::to_string(farm) + ".xml"));
+    std::smatch found;
+    std::regex_search(file, found, std::regex("<buy_vegetation_set vegetations=\"([^\"]*)\""));
+    std::vector<std::string> out;
+    std::istringstream sold(found[1].str());
+    for (std::string plant; std::getline(sold, plant, ';');)
+      for (; !plant.empty(); plant = farm_value("root/vegetations/" + plant, "upgrade_to_vegetation"))
+        out.push_back(plant);
+    return out;
+  }
+  // Where a plant stands on a bed: its picture at the bed's centre plus the plant's offset.
+  static Box plant_on(const Bed& bed, const std::string& plant) {
+    int dx = 0, dy = 0;
+    pair_of(farm_value("root/vegetations/" + plant, "image_offset"), dx, dy);
+    return picture_at("root/vegetations/" + plant, bed.centre_x + dx, bed.centre_y + dy);
+  }
   static std::unique_ptr<Manager> farms_;
   static std::unique_ptr<gamedata::LayoutAndTexts> data_;
 };
@@ -142,6 +163,27 @@ TEST_P(ShopButtons, NoBedButtonMeetsTheScreensButtons) {
     const Box under{bed.picture.x + bed.picture.w / 2 - w / 2, bed.picture.y + bed.picture.h / 2 + 20, w, h};
     for (const Box& b : buttons)
       EXPECT_FALSE(under.meets(b)) << bed.record << "'s button at " << under << " meets " << b;
+  }
+}
+
+TEST_P(ShopButtons, NoPowerUpPanelCoversAPlant) {
+  const std::string panels =
+      "root/locations/location_" + std::to_string(GetParam()) + "/shop_control/click_obj_buttons/";
+  const std::vector<std::string> sold = plants(GetParam());
+  ASSERT_FALSE(sold.empty());
+  for (const char* kind : {"owl", "altar", "neptun", "horn", "clock"}) {
+    const std::string at = data_->layout_value(panels + kind, "position");
+    if (at.empty()) continue;
+    Box panel;
+    pair_of(at, panel.x, panel.y);
+    pair_of(data_->layout_value(panels + kind, "dimensions"), panel.w, panel.h);
+    for (const Bed& bed : beds(GetParam()))
+      for (const std::string& plant : bed.plant.empty() ? sold : std::vector<std::string>{bed.plant}) {
+        const Box grown = plant_on(bed, plant);
+        ASSERT_GT(grown.w, 0) << plant;
+        EXPECT_FALSE(panel.meets(grown)) << kind << "'s panel at " << panel << " covers " << plant << " at " << grown
+                                         << " on " << bed.record;
+      }
   }
 }
 

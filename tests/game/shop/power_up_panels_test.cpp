@@ -99,7 +99,7 @@ TEST_F(Gullhaven, ThePowerUpsAreSoldThroughTheirPricePanels) {
                              {"altar", {710, 472}, L"250", true},
                              {"neptun", {290, 560}, L"600", false},
                              {"horn", {480, 556}, L"500", false},
-                             {"clock", {295, 110}, L"800", false}};
+                             {"clock", {145, 80}, L"800", false}};
   Nimb::Image* can_buy = nullptr;
   Nimb::Image* cannot = nullptr;
   for (const PanelCase& c : cases) {

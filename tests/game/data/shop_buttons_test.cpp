@@ -171,19 +171,21 @@ TEST_P(ShopButtons, NoPowerUpPanelCoversAPlant) {
       "root/locations/location_" + std::to_string(GetParam()) + "/shop_control/click_obj_buttons/";
   const std::vector<std::string> sold = plants(GetParam());
   ASSERT_FALSE(sold.empty());
+  std::vector<std::pair<std::string, Box>> grown;  // "plant on bed", where it stands
+  for (const Bed& bed : beds(GetParam()))
+    for (const std::string& plant : bed.plant.empty() ? sold : std::vector<std::string>{bed.plant}) {
+      grown.push_back({plant + " on " + bed.record, plant_on(bed, plant)});
+      ASSERT_GT(grown.back().second.w, 0) << grown.back().first;
+    }
   for (const char* kind : {"owl", "altar", "neptun", "horn", "clock"}) {
     const std::string at = data_->layout_value(panels + kind, "position");
     if (at.empty()) continue;
     Box panel;
     pair_of(at, panel.x, panel.y);
     pair_of(data_->layout_value(panels + kind, "dimensions"), panel.w, panel.h);
-    for (const Bed& bed : beds(GetParam()))
-      for (const std::string& plant : bed.plant.empty() ? sold : std::vector<std::string>{bed.plant}) {
-        const Box grown = plant_on(bed, plant);
-        ASSERT_GT(grown.w, 0) << plant;
-        EXPECT_FALSE(panel.meets(grown)) << kind << "'s panel at " << panel << " covers " << plant << " at " << grown
-                                         << " on " << bed.record;
-      }
+    for (const auto& plant : grown)
+      EXPECT_FALSE(panel.meets(plant.second)) << kind << "'s panel at " << panel << " covers " << plant.first << " at "
+                                              << plant.second;
   }
 }
 

@@ -287,12 +287,13 @@ TEST_P(ShopTags, EveryOfferedCratesAndBarrelsTagStandsInsideTheWindowClearOfTheO
 }
 
 // Each power-up's price panel lies inside the window and clear of the shop's other buttons and
-// panels and of the storages' tags: at Amberhill, Gullhaven and Glimmerdeep the altar's covered
+// panels, of the storages' tags and of every storage, well, pail and sign: at Amberhill, Gullhaven and Glimmerdeep the altar's covered
 // the end of the last bed's "Build bed" button.
 TEST_P(ShopTags, EveryPowerUpPanelStandsInsideTheWindowClearOfTheOtherButtons) {
   std::vector<std::pair<std::string, Rect>> others = other_buttons();
   for (const Rect& tag : tags_of("product_storage", "buy_box")) others.push_back({"crate tag", tag});
   for (const Rect& tag : tags_of("water_storage", "buy_barrel")) others.push_back({"barrel tag", tag});
+  for (const auto& picture : farm_pictures()) others.push_back(picture);
   const Rect window{0, 0, kWindowWidth, kWindowHeight};
   for (const char* power : {"owl", "altar", "neptun", "horn", "clock"}) {
     const std::string record = buttons_ + "/" + power;

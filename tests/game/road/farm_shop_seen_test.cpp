@@ -87,9 +87,9 @@ TEST_F(FarmShopSeen, TheStorageButtonsStandApartUnderTheirStorages) {
   }
   EXPECT_FALSE(buy.overlaps(sell));
   // Clear of the barrels (15, 220) and (70, 220), 50 x 65, and the crates (10, 320),
-  // (100, 320) and (10, 420), 85 x 80, and of the "To the village" button (20, 540).
+  // (100, 320) and (10, 420), 85 x 80, and of the "To the village" button (20, 544).
   for (const Rect& storage : {Rect{15, 220, 50, 65}, Rect{70, 220, 50, 65}, Rect{10, 320, 85, 80},
-                              Rect{100, 320, 85, 80}, Rect{10, 420, 85, 80}, Rect{20, 540, 160, 44}}) {
+                              Rect{100, 320, 85, 80}, Rect{10, 420, 85, 80}, Rect{20, 544, 160, 44}}) {
     EXPECT_FALSE(buy.overlaps(storage)) << storage.x << "," << storage.y;
     EXPECT_FALSE(sell.overlaps(storage)) << storage.x << "," << storage.y;
   }

@@ -76,7 +76,7 @@ struct PanelCase {
 struct Box {
   int x, y, width, height;
 };
-constexpr Box kScreenButtons[] = {{20, 540, 180, 44}, {572, 540, 160, 44}};
+constexpr Box kScreenButtons[] = {{20, 544, 180, 44}, {572, 544, 160, 44}};
 
 bool meets(const Box& a, const Box& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -99,7 +99,7 @@ TEST_F(Gullhaven, ThePowerUpsAreSoldThroughTheirPricePanels) {
                              {"altar", {710, 472}, L"250", true},
                              {"neptun", {290, 560}, L"600", false},
                              {"horn", {480, 556}, L"500", false},
-                             {"clock", {295, 110}, L"800", false}};
+                             {"clock", {145, 80}, L"800", false}};
   Nimb::Image* can_buy = nullptr;
   Nimb::Image* cannot = nullptr;
   for (const PanelCase& c : cases) {

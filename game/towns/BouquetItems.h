@@ -25,8 +25,11 @@ class BouquetItems {
  public:
   using Flowers = std::list<std::shared_ptr<BouquetItem>>;
 
-  // The table: flowers may be put down inside it, and new flowers are spread over it.
-  static constexpr int table_x = 330, table_y = 290, table_width = 250, table_height = 185;
+  // The points a loose flower's centre may take: flowers may be put down inside it, and new
+  // flowers are spread over it. It is the table's top in both backgrounds (x 318 to 617, y 282
+  // to 499) less half a product picture (32 x 32) on every side, so a flower never hangs over
+  // the table's edge or onto its caption above.
+  static constexpr int table_x = 334, table_y = 298, table_width = 266, table_height = 184;
   // A held flower closer than this to its slot snaps to it and grows to its own size.
   static constexpr int snap_distance = 30;
 

@@ -317,8 +317,9 @@ def hud_and_screens():
     # stays plain, as anything drawn on it would peek out under the bar.
     for rid, cols in (("root/bouquets_screen/background", own.WOOD), ("root/bouquets_screen_loc5/background", own.CRYSTAL)):
         d, wall = own.panel(rid.replace("/", "_"), 800, 600, ("#fff4dc", "#f6e2b8", "#e8c890"), 0)
-        # The table is where flowers can be put down: the screen's drop area (330, 290; 250 by
-        # 185) and the flowers' own size beyond it, with a shaded front edge.
+        # The table is where flowers can be put down: its top (318, 282 to 617, 499) holds the
+        # screen's drop area for the flowers' centres (334, 298; 266 by 184) and half a flower
+        # around it, with a shaded front edge below.
         d2, table = own.rounded(rid.replace("/", "_") + "t", "t", 318, 282, 300, 236, 24, cols)
         table = ('<rect x="322" y="290" width="300" height="236" rx="24" fill="#000000" opacity="0.18" filter="url(#blur2)"/>'
                  + table + '<rect x="318" y="500" width="300" height="18" rx="9" fill="#4a2c12" opacity="0.35"/>'

@@ -341,14 +341,40 @@ TEST_F(Bouquets, TheTableEdgesBelongToTheTableOnTheirTopLeftSideOnly) {
     Point2I to;
     bool stays;
   };
-  // The table: x 330 to 579, y 290 to 474.
-  const Case cases[] = {{{330, 290}, true}, {{329, 300}, false}, {{579, 474}, true},
-                        {{580, 300}, false}, {{400, 475}, false}, {{400, 289}, false}};
+  // The table: x 334 to 599, y 298 to 481.
+  const Case cases[] = {{{334, 298}, true}, {{333, 300}, false}, {{599, 481}, true},
+                        {{600, 300}, false}, {{400, 482}, false}, {{400, 297}, false}};
   for (const Case& c : cases) {
     const Point2I from = daisy->position();
     drag(from, c.to);
     EXPECT_EQ(daisy->position(), c.stays ? c.to : from) << c.to.x() << "," << c.to.y();
   }
+}
+
+// Late in a game the table holds a hundred and more flowers, spread to its edges. Each one's
+// picture lies whole on the table's top, which both backgrounds draw from x 318 to 617 and
+// y 282 to 499, and the caption "Your table" stands above that top, where no flower covers it.
+TEST_F(Bouquets, AFullTableKeepsEveryFlowerOnItsTopAndClearOfItsCaption) {
+  user()->set_flag("bouquets");
+  user()->set_flag("full_bouquet");
+  for (const char* name : {"p_romashka_1", "p_carrot_1", "p_tulip_1", "p_hyacinth_3"}) give(name, 40);
+  open();
+  ASSERT_EQ(screen->area().flowers().size(), 160u);
+  const int top = 282, bottom = 499, left = 318, right = 617;
+  for (const auto& flower : screen->area().flowers()) {
+    Nimb::Image* picture = flower->image();
+    ASSERT_NE(picture, nullptr);
+    const Point2I at = flower->position();
+    const int half_w = picture->GetWidth() / 2, half_h = picture->GetHeight() / 2;
+    EXPECT_GE(at.x() - half_w, left) << at.x() << "," << at.y();
+    EXPECT_LE(at.x() + half_w, right + 1) << at.x() << "," << at.y();
+    EXPECT_GE(at.y() - half_h, top) << at.x() << "," << at.y();
+    EXPECT_LE(at.y() + half_h, bottom + 1) << at.x() << "," << at.y();
+  }
+  zorel::lumora::Skin* skin = zorel::lumora::skin();
+  ASSERT_NE(skin, nullptr);
+  const std::string caption = "root/bouquets_screen/own_basket_caption";
+  EXPECT_LE(skin->position(caption).y() + skin->dimensions(caption).height(), top);
 }
 
 TEST_F(Bouquets, AHeldFlowerShrinksToItsSizeOverTheLastThirtyPixelsToItsSlot) {

@@ -46,6 +46,15 @@ struct RoadWindowData : RoadLayoutData {
     const math::Point2I p = control.absolute_position();
     return math::Point2I(p.x() + control.dimensions().width() / 2, p.y() + control.dimensions().height() / 2);
   }
+  // An unflipped balloon whose tail, 20 pixels in from its right edge at its bottom edge,
+  // points at (x, y).
+  static void expect_tail_at(zorel::lumora::Tooltip& balloon, int x, int y) {
+    EXPECT_FALSE(balloon.is_flipped_hor());
+    EXPECT_FALSE(balloon.is_flipped_ver());
+    const math::Point2I at = balloon.position();
+    EXPECT_EQ(at.x() + balloon.dimensions().width(), x + 20);
+    EXPECT_EQ(at.y() + balloon.dimensions().height(), y);
+  }
   static bool overlap(zorel::lumora::Control& a, zorel::lumora::Control& b) {
     const math::Point2I p = a.absolute_position(), q = b.absolute_position();
     return p.x() < q.x() + b.dimensions().width() && q.x() < p.x() + a.dimensions().width() &&
@@ -153,6 +162,28 @@ TEST_F(RoadWindowData, TheFirstVisitsTipStandsAboveTheNameTagOfThePersonShownLar
   EXPECT_EQ(words->dimensions().height(), words->text_spot()->font()->GetHeight()) << "the tip's words on one line";
 }
 
+// The start-day reminder, ten seconds into the shop of the first days, stands over the Start
+// day button (620, 540; 160 x 44) whole in the window, its tail down at the middle of the
+// button's top edge: its right edge the tail's 20 pixels past x 700, its bottom edge on y 540.
+// Flipped at its old place, its tail pointed up at the beds.
+TEST_F(RoadWindowData, TheStartDayReminderPointsAtTheStartDayButton) {
+  app.mWidth = 800;  // the game's window, which the balloon keeps within
+  app.mHeight = 600;
+  game->enable_farm("location_1");
+  game->set_mark("first_vegetation");
+  TownScreen* town = open_first_town();
+  ASSERT_NE(town, nullptr);
+  click(centre(town->to_farm_button()));
+  ShopScreenFarm* shop = town->farm_shop();
+  ASSERT_NE(shop, nullptr);
+  settle(static_cast<int>(10.2f / road_dt(&app)));
+  zorel::lumora::Tooltip* balloon = shop->balloon();
+  ASSERT_NE(balloon, nullptr);
+  shot(*shop, "data_start_day_reminder");
+  expect_tail_at(*balloon, 700, 540);
+  EXPECT_TRUE(within(*balloon, 0, 0, 800, 600));
+}
+
 // The first hint of the town names no anchor: its values put the point its tail shows at
 // (450, 420). Unflipped, the balloon's right edge lies the tail's 20 pixels past the point
 // and its bottom edge on it, whatever size its text gives it.
@@ -160,12 +191,9 @@ TEST_F(RoadWindowData, TheTownsFirstHintStandsAtItsPointWithItsTextInsideThePape
   TutorialScreen hint(&system(), game, "town_talker");
   zorel::lumora::Tooltip* balloon = hint.balloon();
   ASSERT_NE(balloon, nullptr);
-  EXPECT_FALSE(balloon->is_flipped_hor());
-  EXPECT_FALSE(balloon->is_flipped_ver());
+  expect_tail_at(*balloon, 450, 420);
   const math::Point2I at = balloon->position();
   const math::Dimensions2I size = balloon->dimensions();
-  EXPECT_EQ(at.x() + size.width(), 470);
-  EXPECT_EQ(at.y() + size.height(), 420);
   EXPECT_GT(at.x(), 0);
   EXPECT_GT(at.y(), 0);
   // The text and its button keep clear of the frame's rounded edges and its tail.

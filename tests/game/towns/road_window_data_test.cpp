@@ -133,11 +133,12 @@ TEST_F(RoadWindowData, APersonsNameStandsAboveThePersonNotAcrossTheFace) {
 }
 
 // On the first visit the tip at the person shown large ("Click to hear what they have to
-// say.") points at the top of the person's name tag, so the tag, shown while the pointer rests
-// on the person, covers no part of the tip (it hid the tip's last line). The tip reads on one
-// line, as the village's other tips: two lines brought its top up against the statistics bar
-// (64 high); it stays under the bar and in the window.
-TEST_F(RoadWindowData, TheFirstVisitsTipStandsAboveTheNameTagOfThePersonShownLarge) {
+// say.") points at the person, a quarter down and three quarters across the picture: its tail
+// pointed at the top of the name tag, which shows only while the pointer rests on the person,
+// so most of the time at the sky. The tag, when shown, covers no part of the tip (it hid the
+// tip's last line). The tip reads on one line, as the village's other tips: two lines brought
+// its top up against the statistics bar (64 high); it stays under the bar and in the window.
+TEST_F(RoadWindowData, TheFirstVisitsTipPointsAtThePersonShownLargeBesideTheNameTag) {
   game->attach_session(session.get());  // as a started game is
   game->get_tutorial_manager().set_enabled(true);
   TownScreen* town = open_first_town();
@@ -147,6 +148,13 @@ TEST_F(RoadWindowData, TheFirstVisitsTipStandsAboveTheNameTagOfThePersonShownLar
   ASSERT_NE(person, nullptr);
   zorel::lumora::Tooltip* tip = town->talker_balloon();
   ASSERT_NE(tip, nullptr);
+  // The tip runs off the left edge unflipped, so it stands mirrored: its tail 20 pixels in
+  // from its left edge, at its bottom edge.
+  const math::Point2I corner = person->absolute_position();
+  const math::Dimensions2I size = person->dimensions();
+  EXPECT_TRUE(tip->is_flipped_hor());
+  EXPECT_EQ(tip->absolute_position().x() + 20, corner.x() + size.width() * 3 / 4);
+  EXPECT_EQ(tip->absolute_position().y() + tip->dimensions().height(), corner.y() + size.height() / 4);
   const math::Point2I face = centre(*person) - math::Point2I(0, person->dimensions().height() / 6);
   system().process_message(platform::WM_MOUSEMOVE, 0, gui_test::at(face.x(), face.y()));
   system().process_message(platform::WM_MOUSEHOVER, 0, gui_test::at(face.x(), face.y()));
@@ -154,7 +162,6 @@ TEST_F(RoadWindowData, TheFirstVisitsTipStandsAboveTheNameTagOfThePersonShownLar
   ASSERT_EQ(tag, person->tooltip());
   EXPECT_FALSE(overlap(*tip, *tag)) << "tip " << tip->absolute_position().y() << "+" << tip->dimensions().height()
                                     << ", tag from " << tag->absolute_position().y();
-  EXPECT_EQ(tip->absolute_position().y() + tip->dimensions().height(), tag->absolute_position().y());
   EXPECT_TRUE(within(*tip, 0, 64, 800, 600)) << "tip from " << tip->absolute_position().y();
   auto* words = dynamic_cast<zorel::lumora::StaticText*>(tip->content());
   ASSERT_NE(words, nullptr);

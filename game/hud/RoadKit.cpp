@@ -56,12 +56,12 @@ std::shared_ptr<lumora::Tooltip> make_text_balloon(const std::string& text_key, 
   return balloon;
 }
 
-std::shared_ptr<Medal> take_gained_medal(GameSession* session, Game& game) {
+std::shared_ptr<Medal> take_gained_medal(GameSession* session, Game& game, const std::string& raised_already) {
   if (!game.has_gained_medals()) return nullptr;
   const std::string name = game.pop_gained_medal();
   if (!session || !session->get_user()) return nullptr;
   std::shared_ptr<Medal> medal = find_medal(session->get_user()->get_medals(), name);
-  if (medal) medal->increase_level();
+  if (medal && name != raised_already) medal->increase_level();
   return medal;
 }
 

@@ -40,9 +40,10 @@ bool is_top_screen(lumora::BasicScreen& screen);
 std::shared_ptr<lumora::Tooltip> make_text_balloon(const std::string& text_key, const std::string& font,
                                                    const Nimb::Color& color, int width);
 
-// The first queued medal name found among the user's medals, its level raised; null when
-// none is queued or the user lacks it.
-std::shared_ptr<Medal> take_gained_medal(GameSession* session, Game& game);
+// The first queued medal name found among the user's medals, its level raised unless it is
+// the one named raised_already (whose level its queuer set); null when none is queued or the
+// user lacks it.
+std::shared_ptr<Medal> take_gained_medal(GameSession* session, Game& game, const std::string& raised_already = "");
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -214,7 +214,8 @@ void GlobalMapScreen::on_disable() {
 void GlobalMapScreen::on_calculate() {
   BasicScreen::on_calculate();
   if (is_top_screen(*this) && !comics_screen_ && !medal_screen_) {
-    if (std::shared_ptr<Medal> medal = take_gained_medal(session_, *game_)) {
+    // The game's end set the game-complete medal's level as it queued it (by the rank).
+    if (std::shared_ptr<Medal> medal = take_gained_medal(session_, *game_, "game_complete")) {
       if (opened_from_road().medal) {
         medal_screen_ = opened_from_road().medal(session_, medal);
         lumora_screen_system()->push_modal_screen(medal_screen_.get());
@@ -288,7 +289,8 @@ void GlobalMapScreen::raise_game_end_medals_(int row) {
   if (std::shared_ptr<Medal> complete = find_medal(user->get_medals(), "game_complete")) {
     const unsigned before = complete->get_level();
     if (complete->get_level() == 0 && complete->can_increase()) complete->increase_level();
-    if (complete->get_level() == 1 && row <= 2 && complete->can_increase()) complete->increase_level();
+    // A result outside the table (row -1) is not among the three best.
+    if (complete->get_level() == 1 && row >= 0 && row <= 2 && complete->can_increase()) complete->increase_level();
     if (complete->get_level() == 2 && row == 0 && complete->can_increase()) complete->increase_level();
     if (complete->get_level() > before) game_->add_gained_medal("game_complete");
   }

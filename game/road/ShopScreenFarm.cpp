@@ -13,6 +13,7 @@
 #include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/session/GameSession.h"
+#include "game/hud/BalloonPlacement.h"
 #include "game/hud/RoadKit.h"
 #include "game/towns/Town.h"
 
@@ -181,9 +182,10 @@ void ShopScreenFarm::show_start_day_balloon_() {
   lumora::LumoraPropertyHolder holder(skin_path() + "/show_start_tt", lumora::lang_property_manager_id);
   balloon_ = make_text_balloon("root/tutorial/@start_day_baloon", holder.get_value("font", ""),
                                holder.get_color("color", Nimb::Color(0, 0, 0, 255)), 800);
-  balloon_->flip_ver();
-  balloon_->set_position(holder.get_position("position", math::Point2I(0, 0)));
   control()->add_child(balloon_.get());
+  // Above the button it names, its tail down at the middle of the button's top edge.
+  const math::Point2I at = start_day_button_->position();
+  place_balloon(*balloon_, at.x() + start_day_button_->dimensions().width() / 2, at.y(), 20);
 }
 
 }  // namespace green_vale

@@ -268,13 +268,12 @@ void TownScreen::show_talker_balloon_() {
   talker_balloon_ = make_text_balloon("root/tutorial/@town_talker_large", tutorial.get_value("text_font", ""),
                                       tutorial.get_color("text_color", Nimb::Color(255, 255, 255, 255)), 800);
   control()->add_child(talker_balloon_.get());
-  // The tip points at the person's name tag, which stands above the person, so the tag never
-  // covers the tip's last line.
+  // The tip points at the person, a quarter down and three quarters across the picture (the
+  // head's upper right), so it stands beside the name tag that hovering shows above the person
+  // and never under it.
   const math::Point2I at = large_holder_->position();
-  int top = at.y();
-  if (std::shared_ptr<lumora::Tooltip> tag = large_holder_->tooltip())
-    top -= lumora::Tooltip::anchor_gap + tag->dimensions().height();
-  place_balloon(*talker_balloon_, at.x() + large_holder_->dimensions().width() / 2, top, 20);
+  const math::Dimensions2I size = large_holder_->dimensions();
+  place_balloon(*talker_balloon_, at.x() + size.width() * 3 / 4, at.y() + size.height() / 4, 20);
 }
 
 void TownScreen::leave_town() {

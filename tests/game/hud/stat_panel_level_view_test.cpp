@@ -99,3 +99,23 @@ TEST_F(LevelView, TheBadgeUnderAnOpenPanelOpensNoOther) {
   EXPECT_EQ(system().modal_count(), 1);
   EXPECT_EQ(top(), first);
 }
+
+// The farm day stands still while the panel is open over it (the day screen is not the top
+// screen), and goes on from where it stood once the panel's OK closes it.
+TEST_F(LevelView, TheDayStandsStillUnderThePanel) {
+  const float running = farm->day_time_left();
+  updates(10);
+  ASSERT_LT(farm->day_time_left(), running);  // the day runs before the panel opens
+  click(548, 30);
+  updates(40);
+  ASSERT_EQ(system().modal_count(), 1);
+  const float opened = farm->day_time_left();
+  updates(300);  // three seconds of the program's updates
+  EXPECT_EQ(farm->day_time_left(), opened);
+  auto* panel = dynamic_cast<gv::LevelUpScreen*>(top());
+  ASSERT_NE(panel, nullptr);
+  const auto ok = panel->panel().ok_button().absolute_position();
+  click(ok.x() + 55, ok.y() + 17);
+  updates(10);
+  EXPECT_LT(farm->day_time_left(), opened);
+}

@@ -46,6 +46,15 @@ struct RoadWindowData : RoadLayoutData {
     const math::Point2I p = control.absolute_position();
     return math::Point2I(p.x() + control.dimensions().width() / 2, p.y() + control.dimensions().height() / 2);
   }
+  // An unflipped balloon whose tail, 20 pixels in from its right edge at its bottom edge,
+  // points at (x, y).
+  static void expect_tail_at(zorel::lumora::Tooltip& balloon, int x, int y) {
+    EXPECT_FALSE(balloon.is_flipped_hor());
+    EXPECT_FALSE(balloon.is_flipped_ver());
+    const math::Point2I at = balloon.position();
+    EXPECT_EQ(at.x() + balloon.dimensions().width(), x + 20);
+    EXPECT_EQ(at.y() + balloon.dimensions().height(), y);
+  }
   static bool overlap(zorel::lumora::Control& a, zorel::lumora::Control& b) {
     const math::Point2I p = a.absolute_position(), q = b.absolute_position();
     return p.x() < q.x() + b.dimensions().width() && q.x() < p.x() + a.dimensions().width() &&
@@ -124,11 +133,12 @@ TEST_F(RoadWindowData, APersonsNameStandsAboveThePersonNotAcrossTheFace) {
 }
 
 // On the first visit the tip at the person shown large ("Click to hear what they have to
-// say.") points at the top of the person's name tag, so the tag, shown while the pointer rests
-// on the person, covers no part of the tip (it hid the tip's last line). The tip reads on one
-// line, as the village's other tips: two lines brought its top up against the statistics bar
-// (64 high); it stays under the bar and in the window.
-TEST_F(RoadWindowData, TheFirstVisitsTipStandsAboveTheNameTagOfThePersonShownLarge) {
+// say.") points at the person, a quarter down and three quarters across the picture: its tail
+// pointed at the top of the name tag, which shows only while the pointer rests on the person,
+// so most of the time at the sky. The tag, when shown, covers no part of the tip (it hid the
+// tip's last line). The tip reads on one line, as the village's other tips: two lines brought
+// its top up against the statistics bar (64 high); it stays under the bar and in the window.
+TEST_F(RoadWindowData, TheFirstVisitsTipPointsAtThePersonShownLargeBesideTheNameTag) {
   game->attach_session(session.get());  // as a started game is
   game->get_tutorial_manager().set_enabled(true);
   TownScreen* town = open_first_town();
@@ -138,6 +148,13 @@ TEST_F(RoadWindowData, TheFirstVisitsTipStandsAboveTheNameTagOfThePersonShownLar
   ASSERT_NE(person, nullptr);
   zorel::lumora::Tooltip* tip = town->talker_balloon();
   ASSERT_NE(tip, nullptr);
+  // The tip runs off the left edge unflipped, so it stands mirrored: its tail 20 pixels in
+  // from its left edge, at its bottom edge.
+  const math::Point2I corner = person->absolute_position();
+  const math::Dimensions2I size = person->dimensions();
+  EXPECT_TRUE(tip->is_flipped_hor());
+  EXPECT_EQ(tip->absolute_position().x() + 20, corner.x() + size.width() * 3 / 4);
+  EXPECT_EQ(tip->absolute_position().y() + tip->dimensions().height(), corner.y() + size.height() / 4);
   const math::Point2I face = centre(*person) - math::Point2I(0, person->dimensions().height() / 6);
   system().process_message(platform::WM_MOUSEMOVE, 0, gui_test::at(face.x(), face.y()));
   system().process_message(platform::WM_MOUSEHOVER, 0, gui_test::at(face.x(), face.y()));
@@ -145,12 +162,33 @@ TEST_F(RoadWindowData, TheFirstVisitsTipStandsAboveTheNameTagOfThePersonShownLar
   ASSERT_EQ(tag, person->tooltip());
   EXPECT_FALSE(overlap(*tip, *tag)) << "tip " << tip->absolute_position().y() << "+" << tip->dimensions().height()
                                     << ", tag from " << tag->absolute_position().y();
-  EXPECT_EQ(tip->absolute_position().y() + tip->dimensions().height(), tag->absolute_position().y());
   EXPECT_TRUE(within(*tip, 0, 64, 800, 600)) << "tip from " << tip->absolute_position().y();
   auto* words = dynamic_cast<zorel::lumora::StaticText*>(tip->content());
   ASSERT_NE(words, nullptr);
   ASSERT_NE(words->text_spot()->font(), nullptr);
   EXPECT_EQ(words->dimensions().height(), words->text_spot()->font()->GetHeight()) << "the tip's words on one line";
+}
+
+// The start-day reminder, ten seconds into the shop of the first days, stands over the Start
+// day button (620, 540; 160 x 44) whole in the window, its tail down at the middle of the
+// button's top edge: its right edge the tail's 20 pixels past x 700, its bottom edge on y 540.
+// Flipped at its old place, its tail pointed up at the beds.
+TEST_F(RoadWindowData, TheStartDayReminderPointsAtTheStartDayButton) {
+  app.mWidth = 800;  // the game's window, which the balloon keeps within
+  app.mHeight = 600;
+  game->enable_farm("location_1");
+  game->set_mark("first_vegetation");
+  TownScreen* town = open_first_town();
+  ASSERT_NE(town, nullptr);
+  click(centre(town->to_farm_button()));
+  ShopScreenFarm* shop = town->farm_shop();
+  ASSERT_NE(shop, nullptr);
+  settle(static_cast<int>(10.2f / road_dt(&app)));
+  zorel::lumora::Tooltip* balloon = shop->balloon();
+  ASSERT_NE(balloon, nullptr);
+  shot(*shop, "data_start_day_reminder");
+  expect_tail_at(*balloon, 700, 540);
+  EXPECT_TRUE(within(*balloon, 0, 0, 800, 600));
 }
 
 // The first hint of the town names no anchor: its values put the point its tail shows at
@@ -160,12 +198,9 @@ TEST_F(RoadWindowData, TheTownsFirstHintStandsAtItsPointWithItsTextInsideThePape
   TutorialScreen hint(&system(), game, "town_talker");
   zorel::lumora::Tooltip* balloon = hint.balloon();
   ASSERT_NE(balloon, nullptr);
-  EXPECT_FALSE(balloon->is_flipped_hor());
-  EXPECT_FALSE(balloon->is_flipped_ver());
+  expect_tail_at(*balloon, 450, 420);
   const math::Point2I at = balloon->position();
   const math::Dimensions2I size = balloon->dimensions();
-  EXPECT_EQ(at.x() + size.width(), 470);
-  EXPECT_EQ(at.y() + size.height(), 420);
   EXPECT_GT(at.x(), 0);
   EXPECT_GT(at.y(), 0);
   // The text and its button keep clear of the frame's rounded edges and its tail.

@@ -37,6 +37,17 @@ struct Road : RoadWorld {
     settle();
   }
   TownScreen* town() { return map->town_screen(); }
+  // The game won in the first town, which leaves at once for the map; the user's game-complete
+  // medal, as it was before.
+  std::shared_ptr<Medal> win_from_the_town(unsigned* level_before) {
+    open_map();
+    std::shared_ptr<Medal> complete = find_medal(session->get_user()->get_medals(), "game_complete");
+    if (complete) *level_before = complete->get_level();
+    game->set_mark("win");
+    map->open_town("location_1");
+    settle();
+    return complete;
+  }
   QuestDialogScreen* dialog() { return dynamic_cast<QuestDialogScreen*>(top()); }
   // A click on the mayor, then through the talk to the question, answering "Gladly".
   void accept_mayor_quest() {
@@ -218,13 +229,10 @@ TEST_F(Road, AWinShowsTheHighScoreOnceThenTheEndMessage) {
 // The game-complete medal rises by up to three levels at the game's end: one always, a
 // second for a place among the first three rows, a third for the first row; one notice.
 TEST_F(Road, TheGameEndMedalsFollowTheHighScoreRow) {
-  open_map();
-  std::shared_ptr<Medal> complete = find_medal(session->get_user()->get_medals(), "game_complete");
+  unsigned before = 0;
+  std::shared_ptr<Medal> complete = win_from_the_town(&before);
   ASSERT_NE(complete, nullptr);
   ASSERT_GE(complete->level_count(), 3u);
-  game->set_mark("win");
-  map->open_town("location_1");  // the town leaves at once for the map
-  settle();
   EXPECT_EQ(opened, std::vector<std::string>{"high_scores adventure row 0 days 0"});
   EXPECT_EQ(complete->get_level(), 3u);  // an empty table: the first row
   ASSERT_TRUE(game->has_gained_medals());
@@ -232,6 +240,53 @@ TEST_F(Road, TheGameEndMedalsFollowTheHighScoreRow) {
   EXPECT_EQ(game->pop_gained_medal(), "game_win");
   EXPECT_FALSE(game->has_gained_medals());
 }
+
+// The game-complete medal as its notice shows it, for a first win (the medal at level 0) that
+// ranks behind a number of better results: the notice shows the level the rank earned, the
+// map raising it once only.
+struct GameEndRank {
+  int better;  // results ahead in the table
+  const char* row;
+  unsigned level;
+};
+void PrintTo(const GameEndRank& c, std::ostream* os) { *os << c.row; }
+struct GameEndNotice : Road, ::testing::WithParamInterface<GameEndRank> {};
+
+TEST_P(GameEndNotice, ShowsTheLevelTheRankEarned) {
+  const GameEndRank& c = GetParam();
+  ScoreTable& table = HighScores::get_table(game->score_table_key());
+  for (int i = 0; i < c.better; ++i) {
+    ScoreEntry ahead;
+    ahead.name = "Ahead " + std::to_string(i);
+    ahead.days = 0;
+    ahead.money = 100;  // the same days, more money
+    table.insert(ahead);
+  }
+  unsigned before = 1;
+  std::shared_ptr<Medal> complete = win_from_the_town(&before);
+  ASSERT_NE(complete, nullptr);
+  ASSERT_EQ(before, 0u);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], std::string("high_scores adventure ") + c.row + " days 0");
+  close_top();  // the scores
+  close_top();  // the end message
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[2], "medal game_complete");
+  EXPECT_EQ(complete->get_level(), c.level);
+  close_top();
+  ASSERT_EQ(opened.size(), 4u);
+  EXPECT_EQ(opened[3], "medal game_win");
+  close_top();
+  EXPECT_EQ(complete->get_level(), c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Road, GameEndNotice,
+                         ::testing::Values(GameEndRank{0, "row 0", 3u},     // first
+                                           GameEndRank{1, "row 1", 2u},     // second
+                                           GameEndRank{2, "row 2", 2u},     // third, the last of the three
+                                           GameEndRank{3, "row 3", 1u},     // fourth
+                                           GameEndRank{5, "row 5", 1u},     // sixth
+                                           GameEndRank{10, "row -1", 1u})); // outside the table
 
 TEST_F(Road, ComicsPagesPlayWhereTheStoryPutsThem) {
   open_map(false);

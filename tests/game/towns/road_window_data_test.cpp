@@ -170,8 +170,8 @@ TEST_F(RoadWindowData, TheFirstVisitsTipPointsAtThePersonShownLargeBesideTheName
 }
 
 // The start-day reminder, ten seconds into the shop of the first days, stands over the Start
-// day button (620, 540; 160 x 44) whole in the window, its tail down at the middle of the
-// button's top edge: its right edge the tail's 20 pixels past x 700, its bottom edge on y 540.
+// day button (572, 544; 160 x 44) whole in the window, its tail down at the middle of the
+// button's top edge: its right edge the tail's 20 pixels past x 652, its bottom edge on y 544.
 // Flipped at its old place, its tail pointed up at the beds.
 TEST_F(RoadWindowData, TheStartDayReminderPointsAtTheStartDayButton) {
   app.mWidth = 800;  // the game's window, which the balloon keeps within
@@ -187,7 +187,7 @@ TEST_F(RoadWindowData, TheStartDayReminderPointsAtTheStartDayButton) {
   zorel::lumora::Tooltip* balloon = shop->balloon();
   ASSERT_NE(balloon, nullptr);
   shot(*shop, "data_start_day_reminder");
-  expect_tail_at(*balloon, 700, 540);
+  expect_tail_at(*balloon, 652, 544);
   EXPECT_TRUE(within(*balloon, 0, 0, 800, 600));
 }
 

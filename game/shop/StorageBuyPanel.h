@@ -2,8 +2,8 @@
 // The click-object panel with which a storage entry of the shop sells its next level: a
 // background that tells whether the money covers the price, a buy button and the price line,
 // standing at its configured "position", else at the offered level's place plus the configured
-// "offset". Also the click of an
-// entry's own button, which opens the entry's buy procedure at the button's centre.
+// "offset". Also the click of an entry's own button, which opens the entry's buy procedure at
+// the button's centre.
 #include <functional>
 #include <memory>
 #include <string>

@@ -7,12 +7,11 @@ namespace zorel {
 namespace lumora {
 
 int64_t step_ms_from_seconds(double dt) {
-  // Not a number, zero, negative or longer than a second: no step a game runs at. Such a
-  // value would spin the loop (or stall it), so the default step stands instead.
-  if (!(dt > 0.0) || !(dt <= max_step_seconds)) return default_step_ms;
   const double ms = std::floor(dt * 1000.0 + 0.5);
-  // A tiny positive step gives the shortest step.
+  // Zero, negative and tiny steps (and a value that is not a number) give the shortest step.
   if (!(ms >= 1.0)) return 1;
+  // A step too long to count in milliseconds is held at the longest one that can be.
+  if (ms > static_cast<double>(longest_step_ms)) return longest_step_ms;
   return static_cast<int64_t>(ms);
 }
 

@@ -9,12 +9,10 @@
 namespace zorel {
 namespace lumora {
 
-// The step of the default "app/@dt" (0.032 s), and the longest step taken from the setting.
-constexpr int64_t default_step_ms = 32;
-constexpr double max_step_seconds = 1.0;
+// The longest step a setting can give (the clock counts milliseconds in 32 bits' range).
+constexpr int64_t longest_step_ms = INT32_MAX;
 // The step in milliseconds for "app/@dt" seconds: the integer part of dt * 1000 + 0.5,
-// never below 1; the default step for a value that is not a number, not above 0 or above
-// max_step_seconds.
+// never below 1 (a value that is not a number counts as below), never above longest_step_ms.
 int64_t step_ms_from_seconds(double dt);
 
 class UpdateClock {

@@ -16,10 +16,12 @@ TEST(StepLength, FromSeconds) {
     double dt;
     int64_t ms;
   } cases[] = {{0.032, 32}, {0.0334, 33}, {0.0336, 34}, {0.0004, 1}, {0.0005, 1}, {0.0016, 2}, {0.0014, 1},
-               // The longest step, one short of it and one past it.
-               {1.0, 1000}, {0.999, 999}, {1.001, 32},
-               // Values no game runs at take the default step instead of spinning the loop.
-               {0.0, 32}, {-0.5, 32}, {std::nan(""), 32}, {HUGE_VAL, 32}, {-HUGE_VAL, 32}};
+               {1.0, 1000}, {0.999, 999}, {1.001, 1001},
+               // Zero, negative and not-a-number settings give the shortest step, 1 ms.
+               {0.0, 1}, {-0.5, 1}, {std::nan(""), 1}, {-HUGE_VAL, 1},
+               // The longest step that can be counted, one short of it and one past it.
+               {2147483.647, 2147483647}, {2147483.6464, 2147483646}, {2147483.6485, 2147483647},
+               {HUGE_VAL, 2147483647}};
   for (const Case& c : cases) EXPECT_EQ(step_ms_from_seconds(c.dt), c.ms) << c.dt;
 }
 

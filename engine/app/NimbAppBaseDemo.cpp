@@ -148,15 +148,6 @@ void NimbAppBase::WriteDemoBuffer() {
     UserFilePath(std::string(), mDemoFileName, "the demo recording");
     return;
   }
-  // Idle commands carry the stream up to the end update, so that playback, which ends where
-  // the bytes end, replays the quiet updates after the last input too.
-  while (mLastDemoUpdateCnt < mUpdateCount) {
-    int step = std::min(15, mUpdateCount - mLastDemoUpdateCnt);
-    mDemoBuffer.WriteNumBits(step, 4);
-    mDemoBuffer.WriteNumBits(0, 1);
-    mDemoBuffer.WriteNumBits(DEMO_IDLE, 5);
-    mLastDemoUpdateCnt += step;
-  }
   std::string out;
   ByteWriter<std::string> put(out);
   put.U32(kDemoSignature).U32(kDemoVersion).U32(mRandSeed);

@@ -227,10 +227,11 @@ void NimbAppBase::ProcessDemo() {
     mDemoNeedsCommand = true;
     ProcessDemoCommand();
   }
-  // The replay is over where the recording's bytes end: a recording carries idle commands up
-  // to its end update, so nothing is lost. The header's end update is not trusted for this,
-  // or a cut file claiming a far end would play on without input.
-  if (mPlayingDemoBuffer && mDemoEnded && !mShutdown && !mPlayerDialog && mUpdateCount >= mLastDemoUpdateCnt) {
+  // The recorded input ends where the bytes end; the quiet updates after the last command go
+  // on to the end update the recording was saved at, and there the replay is over. (A stream
+  // whose last command stands past the header's end update ends with that command.)
+  if (mPlayingDemoBuffer && mDemoEnded && !mShutdown && !mPlayerDialog && mUpdateCount >= mLastDemoUpdateCnt &&
+      mUpdateCount >= mDemoLength) {
     std::fprintf(stderr, "[demo] playback reached the recording's end at update %d\n", mUpdateCount);
     mManualShutdown = true;
     Shutdown();

@@ -334,19 +334,26 @@ TEST_F(Demo, TheLastBytesFillBitsAreNotACommand) {
   EXPECT_EQ(app->log, (std::vector<std::string>{"0 move 3,4"}));
   EXPECT_TRUE(app->mDemoEnded);
   EXPECT_TRUE(boxes.empty());
-  // The bytes end at update 0: so does the replay, whatever end the header gives.
+  // The bytes end at update 0, where the recording was saved: the replay is over.
+  EXPECT_FALSE(app->mShutdown) << "the header's end update is still ahead";
+  app->mDemoLength = 0;
+  app->ProcessDemo();
   EXPECT_TRUE(app->mShutdown);
 }
 
-TEST_F(Demo, PlaybackEndsWhereTheBytesEnd) {
-  // The stream's last command (an idle filler) stands at update 5; the header's end update is
-  // short of it, at it, one past it, or far beyond as a cut file may claim.
+TEST_F(Demo, TheInputEndsWithTheBytesAndTheReplayAtTheRecordingsEndUpdate) {
+  // The stream's last command stands at update 5; the header's end update is short of it, at
+  // it, one past it, or far beyond, as a cut file may claim: the replay then goes on without
+  // input, as a run does whose player left the mouse alone.
   struct Case {
     uint32_t endUpdate;
-    int updates;
-  } cases[] = {{4, 5}, {5, 5}, {6, 5}, {0x7FFFFFFF, 5}};
+    bool ends;
+    int updates;  // made before the end, or in the 100 passes the test plays
+  } cases[] = {{4, true, 5}, {5, true, 5}, {6, true, 6}, {0x7FFFFFFF, false, 100}};
   for (const Case& c : cases) {
     app.reset(new TestApp(env.root.path + "/registry"));
+    app->AddLogWidget();
+    app->log.clear();
     boxes.clear();
     Nimb::Buffer stream;
     Long(stream, 2, Nimb::DEMO_KEY_DOWN);
@@ -359,11 +366,30 @@ TEST_F(Demo, PlaybackEndsWhereTheBytesEnd) {
       app->ProcessDemo();
       if (!app->mShutdown && app->DoUpdateFrames()) ++updates;
     }
-    EXPECT_TRUE(app->mShutdown) << c.endUpdate;
+    EXPECT_EQ(app->mShutdown, c.ends) << c.endUpdate;
     EXPECT_EQ(updates, c.updates) << c.endUpdate;
+    EXPECT_EQ(std::count(app->log.begin(), app->log.end(), "2 down 75"), 1) << c.endUpdate;
     EXPECT_TRUE(boxes.empty()) << "a complete recording is no error";
     EXPECT_EQ(app->mExitStatus, 0) << c.endUpdate;
   }
+}
+
+TEST_F(Demo, ARecordingIsSavedAsItsCommandsWithTheUpdateItEndedAt) {
+  // A key at update 2, then nothing until the recording is saved at update 40: the file holds
+  // the one command, and the end update tells how long the run went on after it.
+  app->mRecordingDemoBuffer = true;
+  app->mDemoFileName = env.root.path + "/quiet.dmo";
+  app->mRandSeed = 12345;
+  app->mUpdateCount = 2;
+  app->RecordDeferredMessage(MessageRecord{0, WM_KEYDOWN, 'K', 0});
+  app->mUpdateCount = 40;
+  app->WriteDemoBuffer();
+  app->mRecordingDemoBuffer = false;
+  Nimb::Buffer stream;
+  Long(stream, 2, Nimb::DEMO_KEY_DOWN);
+  stream.WriteNumBits('K', 8);
+  EXPECT_EQ(ReadFile(app->mDemoFileName),
+            DemoFile(2, app->mProductVersion, std::string(4, '\0'), 40, BufferBytes(stream)));
 }
 
 TEST_F(Demo, ADemoThatCannotBeReadEndsTheProgramWithAFailure) {

@@ -8,6 +8,15 @@
 
 namespace Nimb {
 
+namespace {
+// The rasterizer stops a pixel short of its clip's right and bottom edges. A changed part of
+// the screen is drawn again with the part as the clip, and the blits under a transformed
+// picture repaint the part whole: handed the part as it is, the picture would leave its last
+// column and row to the blits and outline the part. One pixel more reaches exactly the
+// part's edges, never past them.
+Rect ShapeClip(const Rect& clip) { return Rect(clip.x, clip.y, clip.width + 1, clip.height + 1); }
+}  // namespace
+
 int MemoryImage::SWFormatCode() const {
   return mModeForced && !mHasTrans && !mHasAlpha ? kSWFormat888 : kSWFormat8888;
 }
@@ -48,7 +57,7 @@ void MemoryImage::BltMatrixHelper(Image* src, float x, float y, const Matrix3& m
     quad[i].v = corners[i][3];
     quad[i].color = 0xFFFFFFFF;
   }
-  SWDrawShape(quad, 4, source, color, drawMode, clip, dest, linearBlend, false);
+  SWDrawShape(quad, 4, source, color, drawMode, ShapeClip(clip), dest, linearBlend, false);
 }
 
 void MemoryImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
@@ -85,7 +94,7 @@ void MemoryImage::BltTrianglesTexHelper(Image* texture, const TriVertex (*triang
       corners[k].color = in.color;
       vertexColors = vertexColors || in.color != 0;
     }
-    SWDrawShape(corners, 3, source, color, drawMode, clip, dest, linearBlend, vertexColors);
+    SWDrawShape(corners, 3, source, color, drawMode, ShapeClip(clip), dest, linearBlend, vertexColors);
   }
 }
 

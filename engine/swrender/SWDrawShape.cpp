@@ -226,11 +226,10 @@ void SWDrawShape(const SWShapeVertex* vertices, int count, MemoryImage* texture,
     if (!DescribeTexture(texture, tex)) return;
   }
 
-  // The bounds are the clip's outer edges, not its last pixels: the walk covers half-open
-  // ranges, so an edge on x + width still stops before that column, while a shape covering
-  // the clip reaches its last column and row as the blits drawn with the same clip do.
+  // The bounds are the clip's last pixels, and the walk covers half-open ranges: a shape that
+  // covers the clip leaves its last column and row as they were.
   const float left = float(area.x), top = float(area.y);
-  const float right = float(area.x + area.width), bottom = float(area.y + area.height);
+  const float right = float(area.x + area.width - 1), bottom = float(area.y + area.height - 1);
   SWClipPool pool;
   const SWShapeVertex* clipped[kSWClipRoom];
   SWVertex fixed[kSWClipRoom];

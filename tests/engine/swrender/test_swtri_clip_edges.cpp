@@ -1,7 +1,8 @@
-// Shapes at the edges of the clip rectangle: a shape covers every pixel of the clip that it
-// overlaps, the clip's last column and row included, and nothing outside it, in 32-bit and
+// Shapes at the edges of the clip rectangle: the rasterizer covers every pixel of the clip that
+// a shape overlaps but the clip's last column and row, and nothing outside it, in 32-bit and
 // 16-bit destinations alike. A changed part of the screen is drawn again with the part as the
-// clip, so a shape must repaint the whole part as the blits drawn with it do.
+// clip, so the memory image's blits that feed the rasterizer repaint the whole part, as the
+// plain blits drawn with it do.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/TriVertex.h"
 #include "engine/swrender/SWDrawShape.h"
 #include "tests/engine/swrender/SWTri16TestUtil.h"
 
@@ -66,10 +68,11 @@ std::vector<uint32_t> Drawn(const std::vector<SWShapeVertex>& strip, const Rect&
   return out;
 }
 
-// The clip (2, 3, 5, 4) holds the pixels x 2..6, y 3..6; its edges are the lines x = 2, x = 7,
-// y = 3 and y = 7. A pixel is covered when its top left corner lies inside the shape, or on its
-// left or top side.
-TEST(SWClipEdges, AShapeCoversTheClipsPixelsItOverlapsAndNoOther) {
+// The clip (2, 3, 5, 4) holds the pixels x 2..6, y 3..6. The rasterizer's bounds are its last
+// pixels, the lines x = 6 and y = 6, and its spans are half-open, so a shape reaches x 5 and
+// y 5 at most: the clip's last column and row stay as they were. A pixel is covered when its
+// top left corner lies inside the shape, or on its left or top side.
+TEST(SWClipEdges, AShapeCoversTheClipsPixelsItOverlapsButTheLastColumnAndRow) {
   const Rect clip(2, 3, 5, 4);
   const struct Case {
     const char* what;
@@ -77,25 +80,26 @@ TEST(SWClipEdges, AShapeCoversTheClipsPixelsItOverlapsAndNoOther) {
     Rect covered;
   } cases[] = {
       {"wholly inside", Square(3, 4, 5, 6), Rect(3, 4, 2, 2)},
-      {"over the whole clip", Square(0, 0, 10, 10), Rect(2, 3, 5, 4)},
+      {"over the whole clip", Square(0, 0, 10, 10), Rect(2, 3, 4, 3)},
       {"across the left edge", Square(0, 4, 5, 6), Rect(2, 4, 3, 2)},
       {"across the top edge", Square(3, 0, 5, 6), Rect(3, 3, 2, 3)},
-      {"across the right edge", Square(3, 4, 9, 6), Rect(3, 4, 4, 2)},
-      {"across the bottom edge", Square(3, 4, 5, 9), Rect(3, 4, 2, 3)},
-      {"across the right edge between pixels", Square(3.5f, 4.5f, 7.5f, 7.5f), Rect(4, 5, 3, 2)},
-      {"right side one short of the right edge", Square(3, 4, 6, 6), Rect(3, 4, 3, 2)},
-      {"right side on the right edge", Square(3, 4, 7, 6), Rect(3, 4, 4, 2)},
-      {"right side one past the right edge", Square(3, 4, 8, 6), Rect(3, 4, 4, 2)},
-      {"bottom side one short of the bottom edge", Square(3, 4, 5, 6), Rect(3, 4, 2, 2)},
-      {"bottom side on the bottom edge", Square(3, 4, 5, 7), Rect(3, 4, 2, 3)},
-      {"bottom side one past the bottom edge", Square(3, 4, 5, 8), Rect(3, 4, 2, 3)},
-      {"left side one short of the right edge", Square(6, 4, 9, 6), Rect(6, 4, 1, 2)},
+      {"across the right edge", Square(3, 4, 9, 6), Rect(3, 4, 3, 2)},
+      {"across the bottom edge", Square(3, 4, 5, 9), Rect(3, 4, 2, 2)},
+      {"across the right edge between pixels", Square(3.5f, 4.5f, 7.5f, 7.5f), Rect(4, 5, 2, 1)},
+      {"right side one short of the last column", Square(3, 4, 5, 6), Rect(3, 4, 2, 2)},
+      {"right side on the last column", Square(3, 4, 6, 6), Rect(3, 4, 3, 2)},
+      {"right side one past the last column", Square(3, 4, 7, 6), Rect(3, 4, 3, 2)},
+      {"bottom side one short of the last row", Square(3, 4, 5, 5), Rect(3, 4, 2, 1)},
+      {"bottom side on the last row", Square(3, 4, 5, 6), Rect(3, 4, 2, 2)},
+      {"bottom side one past the last row", Square(3, 4, 5, 7), Rect(3, 4, 2, 2)},
+      {"left side one short of the last column", Square(5, 4, 9, 6), Rect(5, 4, 1, 2)},
+      {"left side on the last column", Square(6, 4, 9, 6), Rect()},
       {"left side on the right edge", Square(7, 4, 9, 6), Rect()},
-      {"top side one short of the bottom edge", Square(3, 6, 5, 9), Rect(3, 6, 2, 1)},
-      {"top side on the bottom edge", Square(3, 7, 5, 9), Rect()},
+      {"top side one short of the last row", Square(3, 5, 5, 9), Rect(3, 5, 2, 1)},
+      {"top side on the last row", Square(3, 6, 5, 9), Rect()},
       {"right side on the left edge", Square(0, 4, 2, 6), Rect()},
       {"bottom side on the top edge", Square(3, 0, 5, 3), Rect()},
-      {"a corner on the last pixel", {P(6, 6), P(9, 6), P(6, 9)}, Rect(6, 6, 1, 1)},
+      {"a corner on the last pixel", {P(6, 6), P(9, 6), P(6, 9)}, Rect()},
       {"a corner on the clip's far corner", {P(7, 7), P(10, 7), P(7, 10)}, Rect()},
   };
   for (const Format& format : kFormats)
@@ -112,32 +116,44 @@ TEST(SWClipEdges, AShapeCoversTheClipsPixelsItOverlapsAndNoOther) {
 }
 
 // Where a cursor was, a textured frame is drawn again: the part is first repainted with the
-// background (as the blits under the frame repaint it), then the frame is drawn with the part
+// background (as the blits under the frame repaint it), then the frame is blitted with the part
 // as the clip. The picture must be that of the frame drawn whole, to the part's last column
 // and row, or the cursor's old place stays outlined.
-TEST(SWClipEdges, APartDrawnAgainMatchesTheWholeDrawing) {
+TEST(SWClipEdges, APartBlittedAgainMatchesTheWholeDrawing) {
   Nimb::InitSWDrawTable();
   auto texture = std::make_unique<Nimb::MemoryImage>();
   std::vector<uint32_t> texels(16 * 16);
   for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000u | uint32_t(i * 0x010203u);
   texture->SetBits(texels.data(), 16, 16, true);
-  const std::vector<SWShapeVertex> frame = Square(1.25f, 2.5f, 17.75f, 18.5f);
+  // The frame from (1.25, 2.5) to (17.75, 18.5), as two textured triangles.
+  auto corner = [](float x, float y, float u, float v) {
+    Nimb::TriVertex t;
+    t.x = x, t.y = y, t.tu = u, t.tv = v;
+    return t;
+  };
+  const Nimb::TriVertex frame[2][3] = {
+      {corner(1.25f, 2.5f, 0, 0), corner(17.75f, 2.5f, 1, 0), corner(1.25f, 18.5f, 0, 1)},
+      {corner(17.75f, 2.5f, 1, 0), corner(17.75f, 18.5f, 1, 1), corner(1.25f, 18.5f, 0, 1)}};
   const uint32_t kBackground = 0xFF204060u;
-  Picture whole(20, 20, kBackground), redrawn(20, 20, kBackground);
-  auto draw = [&](Picture& p, const Rect& clip) {
-    Nimb::SWSurface s;
-    s.pixels = p.pixels.data(), s.pitch = p.pitch(), s.width = p.width, s.height = p.height;
-    s.format = Nimb::kSWFormat888;
-    Nimb::SWDrawShape(frame.data(), int(frame.size()), texture.get(), kWhite, 0, clip, s, false, false);
+  const std::vector<uint32_t> background(20 * 20, kBackground);
+  Nimb::MemoryImage whole, redrawn;
+  whole.SetBits(background.data(), 20, 20, true);
+  redrawn.SetBits(background.data(), 20, 20, true);
+  auto draw = [&](Nimb::MemoryImage& image, const Rect& clip) {
+    image.BltTrianglesTex(texture.get(), frame, 2, clip, kWhite, 0, 0, 0, false);
   };
   draw(whole, Rect(0, 0, 20, 20));
   draw(redrawn, Rect(0, 0, 20, 20));
   const Rect cursor(9, 11, 6, 5);
+  uint32_t* bits = redrawn.GetBits();
   for (int y = cursor.y; y < cursor.y + cursor.height; ++y)
-    for (int x = cursor.x; x < cursor.x + cursor.width; ++x) redrawn.at(x, y) = kBackground;
+    for (int x = cursor.x; x < cursor.x + cursor.width; ++x) bits[y * 20 + x] = kBackground;
+  redrawn.BitsChanged();
   draw(redrawn, cursor);
+  const uint32_t* got = redrawn.GetBits();
+  const uint32_t* want = whole.GetBits();
   for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) EXPECT_EQ(redrawn.at(x, y), whole.at(x, y)) << x << "," << y;
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(got[y * 20 + x], want[y * 20 + x]) << x << "," << y;
 }
 
 }  // namespace

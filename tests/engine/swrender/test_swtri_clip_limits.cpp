@@ -45,12 +45,12 @@ Nimb::SWSurface Surface(Picture& p) {
 }
 
 TEST(SWClipLimits, AFarVertexDrawsNothingOutsideTheClip) {
-  // Clipped at the right bound x = 18 (the clip's pixels are x 2..17, y 5..18), the edge from
-  // (1.1885e8, 0.45) to (4.3, 5.92) gives t = 0.99999988 in single precision, and the point
-  // lands at x = 24: six pixels past the bound. The clip's own pixels are all that may change.
-  // The same triangle mirrored and turned puts the far vertex past each of the other bounds.
-  // Mirrored (x becomes 19 - x) both crossing points land at x = 0, two pixels before the bound
-  // 2, and the held edge runs down the bound. Turned, the far vertex sits at 10 across, inside the
+  // Clipped at the right bound x = 17, the edge from (1.1885e8, 0.45) to (4.3, 5.92) gives
+  // t = 0.99999988 in single precision, and the point lands at x = 24: seven pixels past the
+  // bound. The clip's own pixels (x 2..17, y 5..18) are all that may change. The same
+  // triangle mirrored and turned puts the far vertex past each of the other bounds. Mirrored
+  // (x becomes 19 - x) both crossing points land at x = 0, two pixels before the bound 2, and
+  // the held edge runs down the bound. Turned, the far vertex sits at 10 across, inside the
   // clip, so that the bound it lies beyond cuts it off; turned and mirrored (y becomes 24 - x)
   // its point lands at y = 0, seven pixels before the bound 7.
   Nimb::InitSWDrawTable();

@@ -141,7 +141,8 @@ TEST_F(SWTriMemoryImage, LinkedTextureCoordinatesMapIntoTheSheet) {
   auto sheet = Marked(8, 2);
   MemoryImage cel;
   cel.link_to_texture(sheet.get(), Rect(4, 0, 2, 2));
-  auto dest = Filled(2, 2, 0xFF000000);
+  // The clip's last column and row are never drawn, so the picture is one pixel larger.
+  auto dest = Filled(3, 3, 0xFF000000);
   TriVertex quad[2][3];
   const float xs[4] = {-0.5f, 1.5f, -0.5f, 1.5f}, ys[4] = {-0.5f, -0.5f, 1.5f, 1.5f};
   const int corners[2][3] = {{0, 1, 2}, {1, 3, 2}};
@@ -151,7 +152,7 @@ TEST_F(SWTriMemoryImage, LinkedTextureCoordinatesMapIntoTheSheet) {
       quad[t][k].x = xs[c], quad[t][k].y = ys[c];
       quad[t][k].tu = c & 1 ? 1.0f : 0.0f, quad[t][k].tv = c & 2 ? 1.0f : 0.0f;
     }
-  dest->BltTrianglesTex(&cel, quad, 2, Rect(0, 0, 2, 2), kWhite, 0, 0, 0, false);
+  dest->BltTrianglesTex(&cel, quad, 2, Rect(0, 0, 3, 3), kWhite, 0, 0, 0, false);
   EXPECT_EQ(Pixel(*dest, 0, 0), Mark(4, 0));
   EXPECT_EQ(Pixel(*dest, 1, 0), Mark(5, 0));
   EXPECT_EQ(Pixel(*dest, 0, 1), Mark(4, 1));

@@ -216,7 +216,7 @@ TEST(IncludeLayers, FoldersInsideTheEngineTheRuntimeAndTheGameIncludeOnlyLowerRa
 // A new folder gets its rank when it is made, so the check above sees every include.
 TEST(IncludeLayers, EveryFolderWithSourcesInsideTheEngineTheRuntimeAndTheGameHasARank) {
   std::set<std::string> unranked;
-  for (const std::string& top : {"engine", "core", "game"}) {
+  for (const char* top : {"engine", "core", "game"}) {
     for (const auto& entry : fs::recursive_directory_iterator(SourceRoot() / top)) {
       const std::string ext = entry.path().extension().string();
       if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;

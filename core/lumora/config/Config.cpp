@@ -88,7 +88,7 @@ bool Config::parse_node_(void* parser_pointer) {
 }
 
 std::string Config::file_text_() const {
-  xml::Writer writer(xml::encoding_ansi);
+  xml::Writer writer(xml::encoding_ansi, xml::config_layout);
   writer.open("root");
   writer.begin_content();
   // Element paths come in byte order, so a path's elements stay open for the paths below it;

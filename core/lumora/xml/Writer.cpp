@@ -27,7 +27,7 @@ std::string indentation(size_t depth) { return std::string(depth * 2, ' '); }
 
 }  // namespace
 
-Writer::Writer(int encoding) : encoding_(encoding) {
+Writer::Writer(int encoding, Layout layout) : encoding_(encoding), layout_(layout) {
   if (encoding == encoding_utf8) out_ += "\xEF\xBB\xBF";
   out_ += "<?xml version=\"1.0\" encoding=\"";
   if (encoding == encoding_utf8) {
@@ -36,12 +36,13 @@ Writer::Writer(int encoding) : encoding_(encoding) {
     out_ += "windows-1251";
   }
   out_ += "\"?>";
-  out_ += line_break;
+  // Every tag starts its own line: the declaration's line break comes with the first tag.
+  if (layout_.empty_lines) out_ += line_break;
 }
 
 void Writer::end_start_tag_(bool self_closing) {
   if (!in_start_tag_) return;
-  if (has_attributes_) out_ += line_break + indentation(open_.size() - 1);
+  if (has_attributes_ && !layout_.tag_ends_after_last_attribute) out_ += line_break + indentation(open_.size() - 1);
   out_ += self_closing ? "/>" : ">";
   in_start_tag_ = false;
   has_attributes_ = false;
@@ -49,11 +50,14 @@ void Writer::end_start_tag_(bool self_closing) {
 
 void Writer::open(const std::string& name) {
   end_start_tag_(false);
+  // Where every line ends, the top element before already ended its line.
+  const bool line_ended = open_.empty() && wrote_top_ && layout_.final_line_break;
   if (open_.empty()) {
-    if (wrote_top_) out_ += line_break;
+    if (wrote_top_ && layout_.empty_lines) out_ += line_break;
     wrote_top_ = true;
   }
-  out_ += line_break + indentation(open_.size()) + "<" + name;
+  if (!line_ended) out_ += line_break;
+  out_ += indentation(open_.size()) + "<" + name;
   open_.push_back(name);
   in_start_tag_ = true;
 }
@@ -91,6 +95,7 @@ void Writer::close() {
     out_ += line_break + indentation(open_.size() - 1) + "</" + open_.back() + ">";
   }
   open_.pop_back();
+  if (open_.empty() && layout_.final_line_break) out_ += line_break;
 }
 
 namespace {

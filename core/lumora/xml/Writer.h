@@ -15,7 +15,22 @@ constexpr int encoding_utf8 = 1;
 // Appends the text with & " < > ' and line feeds replaced by entities the engine's reader
 // turns back, converted for the mode (0 the code page, 1 UTF-8; other modes write nothing).
 void write_escaped(std::string& out, const std::wstring& text, int mode);
-// Writes an XML file element by element in the one layout of the program's files:
+// How the lines of a file are laid out where a file's own format differs from the common one.
+struct Layout {
+  // An empty line after the declaration and between top elements.
+  bool empty_lines = true;
+  // The start tag ends right after its last attribute's closing quote ("/>" or ">"), not on a
+  // line of its own.
+  bool tag_ends_after_last_attribute = false;
+  // The file ends with a line break after its last tag.
+  bool final_line_break = false;
+};
+// The configuration files' layout: no empty line, the tag closed on its last attribute's line,
+// every line ended.
+constexpr Layout config_layout{false, true, true};
+
+// Writes an XML file element by element in the program's common layout (other layouts by
+// Layout):
 //
 //   <?xml version="1.0" encoding="windows-1251"?>   (UTF-8: "utf-8", after a byte-order mark)
 //                                                   (an empty line; one between top elements too)
@@ -32,7 +47,7 @@ class Writer {
  public:
   // Starts the file with its declaration: "windows-1251" for encoding_ansi, "utf-8" for
   // encoding_utf8, an empty name for any other (whose texts then write nothing).
-  explicit Writer(int encoding);
+  explicit Writer(int encoding, Layout layout = Layout());
 
   // Starts an element inside the one open (or a new top element when none is open).
   void open(const std::string& name);
@@ -55,6 +70,7 @@ class Writer {
   void write_attribute_(const std::string& name, const std::string& escaped);
 
   int encoding_;
+  Layout layout_;
   std::string out_;
   std::vector<std::string> open_;  // the open elements' names, outermost first
   bool in_start_tag_ = false;      // the element opened last is still in its start tag

@@ -12,7 +12,7 @@ using zorel::lumora::Config;
 
 namespace {
 
-const char kHeader[] = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n\r\n<root>";
+const char kHeader[] = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<root>";
 
 }  // namespace
 
@@ -82,27 +82,24 @@ TEST(ConfigStore, SaveWritesTheFormatWithCrLfInPathOrderAndAddsKeysAtTheEnd) {
                                            "\r\n  <app"
                                            "\r\n    dt=\"0.5\""
                                            "\r\n    dt_fixed=\"true\""
-                                           "\r\n    mouse_hover_time=\"-1\""
-                                           "\r\n  />"
+                                           "\r\n    mouse_hover_time=\"-1\"/>"
                                            "\r\n  <debug"
-                                           "\r\n    use_patches=\"false\""
-                                           "\r\n  />"
+                                           "\r\n    use_patches=\"false\"/>"
                                            "\r\n  <options"
-                                           "\r\n    music_volume=\"50\""
-                                           "\r\n  />"
-                                           "\r\n</root>");
+                                           "\r\n    music_volume=\"50\"/>"
+                                           "\r\n</root>\r\n");
   EXPECT_FALSE(coretest::fs::exists(path + ".tmp"));
 }
 
-// The layout configuration files had before the writer was shared: the last attribute
-// closes the tag, and every line ends with a line break.
-TEST(ConfigStore, FilesOfTheEarlierLayoutStillLoad) {
+// The layout of the common XML writer, which configuration files had for a while: an empty
+// line, each tag closed on a line of its own, no line break at the end.
+TEST(ConfigStore, FilesOfTheCommonXmlLayoutStillLoad) {
   coretest::TempFolder folder;
   const std::string path = folder / "config_user.cfg.xml";
   coretest::write_file(path,
-                       "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<root>\r\n"
-                       "  <app\r\n    dt=\"0.5\"\r\n    dt_fixed=\"true\"/>\r\n"
-                       "  <options\r\n    music_volume=\"50\"/>\r\n</root>\r\n");
+                       "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n\r\n<root>\r\n"
+                       "  <app\r\n    dt=\"0.5\"\r\n    dt_fixed=\"true\"\r\n  />\r\n"
+                       "  <options\r\n    music_volume=\"50\"\r\n  />\r\n</root>");
   Config store;
   ASSERT_TRUE(store.load(path));
   EXPECT_FLOAT_EQ(store.get("app/@dt", 0.0f), 0.5f);
@@ -122,19 +119,15 @@ TEST(ConfigStore, NestedElementsAreSavedNestedAndReadBack) {
   ASSERT_TRUE(store.save(path));
   EXPECT_EQ(coretest::read_file(path), std::string(kHeader) +
                                            "\r\n  <app"
-                                           "\r\n    a=\"1\""
-                                           "\r\n  >"
+                                           "\r\n    a=\"1\">"
                                            "\r\n    <inner"
-                                           "\r\n      x=\"5\""
-                                           "\r\n    />"
+                                           "\r\n      x=\"5\"/>"
                                            "\r\n  </app>"
                                            "\r\n  <apps"
-                                           "\r\n    y=\"2\""
-                                           "\r\n  />"
+                                           "\r\n    y=\"2\"/>"
                                            "\r\n  <debug"
-                                           "\r\n    z=\"3\""
-                                           "\r\n  />"
-                                           "\r\n</root>");
+                                           "\r\n    z=\"3\"/>"
+                                           "\r\n</root>\r\n");
   Config again;
   ASSERT_TRUE(again.load(path));
   EXPECT_EQ(again.get("app/@a", 0), 1);

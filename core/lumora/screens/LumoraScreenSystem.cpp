@@ -49,6 +49,13 @@ struct ScreenSystem::Impl {
   std::vector<ControlHandle> collected;
   events::Event* dispatching = nullptr;
   std::shared_ptr<Tooltip> tooltip;
+  // Pushes and pops of the stack, counted, and the count at the last button press: a double
+  // click's second press belongs to the click that began with the first one, so when the
+  // stack changed in between (the first click opened a screen) it must not press anything
+  // on the new screen, whose button may lie under the same spot.
+  unsigned stack_changes = 0;
+  unsigned changes_at_left_press = 0;
+  unsigned changes_at_right_press = 0;
 
   void dispatch_event(events::Event& event) {
     if (!owner->is_queue_empty()) return;
@@ -173,15 +180,23 @@ struct ScreenSystem::Impl {
         remap(x, y);
         hide_tooltip_on_move_(math::Point2I(x, y));
         break;
-      case WM_LBUTTONDOWN: dispatch<SelectPressEvent>(); break;
+      case WM_LBUTTONDOWN:
+        changes_at_left_press = stack_changes;
+        dispatch<SelectPressEvent>();
+        break;
       case WM_LBUTTONUP: dispatch<SelectReleaseEvent>(); break;
       case WM_LBUTTONDBLCLK:
+        if (stack_changes != changes_at_left_press) break;
         dispatch<SelectPressEvent>();
         dispatch<OpenEvent_>();
         break;
-      case WM_RBUTTONDOWN: dispatch<ContextPressEvent>(); break;
+      case WM_RBUTTONDOWN:
+        changes_at_right_press = stack_changes;
+        dispatch<ContextPressEvent>();
+        break;
       case WM_RBUTTONUP: dispatch<ContextReleaseEvent>(); break;
       case WM_RBUTTONDBLCLK:
+        if (stack_changes != changes_at_right_press) break;
         dispatch<ContextPressEvent>();
         dispatch<ContextOpenEvent>();
         break;
@@ -234,6 +249,7 @@ ScreenSystem::ScreenSystem(Nimb::WidgetManager* widget_manager, ResourceManager*
 ScreenSystem::~ScreenSystem() { release_owned_screens(); }
 
 void ScreenSystem::on_push_screen(screens::Screen* screen) {
+  ++impl_->stack_changes;
   auto* basic = dynamic_cast<BasicScreen*>(screen);
   if (basic == nullptr) return;
   basic->on_push_begin();
@@ -242,6 +258,7 @@ void ScreenSystem::on_push_screen(screens::Screen* screen) {
 }
 
 void ScreenSystem::on_push_modal_screen(screens::Screen* screen) {
+  ++impl_->stack_changes;
   auto* basic = dynamic_cast<BasicScreen*>(screen);
   if (basic == nullptr) return;
   basic->on_push_begin();
@@ -251,6 +268,7 @@ void ScreenSystem::on_push_modal_screen(screens::Screen* screen) {
 }
 
 void ScreenSystem::on_pop_screen() {
+  ++impl_->stack_changes;
   auto* basic = dynamic_cast<BasicScreen*>(top_screen());
   if (basic == nullptr) return;
   if (impl_->widget_manager != nullptr) impl_->widget_manager->RemoveWidget(basic->control()->widget());

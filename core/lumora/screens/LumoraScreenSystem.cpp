@@ -49,10 +49,12 @@ struct ScreenSystem::Impl {
   std::vector<ControlHandle> collected;
   events::Event* dispatching = nullptr;
   std::shared_ptr<Tooltip> tooltip;
-  // Pushes and pops of the stack, counted, and the count at the last button press: a double
-  // click's second press belongs to the click that began with the first one, so when the
-  // stack changed in between (the first click opened a screen) it must not press anything
-  // on the new screen, whose button may lie under the same spot.
+  // Changes of the screen the player is on (pushes and pops of screens that are not modal),
+  // counted, and the count at the last button press: a double click's second press belongs to
+  // the click that began with the first one, so when the first click went on to another screen
+  // it must not press anything there, where a button may lie under the same spot. A pop-up
+  // opened or closed in between (the next tip, a dialog) is still on the same screen: a quick
+  // second click there is the player's own.
   unsigned stack_changes = 0;
   unsigned changes_at_left_press = 0;
   unsigned changes_at_right_press = 0;
@@ -258,7 +260,6 @@ void ScreenSystem::on_push_screen(screens::Screen* screen) {
 }
 
 void ScreenSystem::on_push_modal_screen(screens::Screen* screen) {
-  ++impl_->stack_changes;
   auto* basic = dynamic_cast<BasicScreen*>(screen);
   if (basic == nullptr) return;
   basic->on_push_begin();
@@ -268,8 +269,8 @@ void ScreenSystem::on_push_modal_screen(screens::Screen* screen) {
 }
 
 void ScreenSystem::on_pop_screen() {
-  ++impl_->stack_changes;
   auto* basic = dynamic_cast<BasicScreen*>(top_screen());
+  if (basic == nullptr || !basic->is_modal()) ++impl_->stack_changes;
   if (basic == nullptr) return;
   if (impl_->widget_manager != nullptr) impl_->widget_manager->RemoveWidget(basic->control()->widget());
   basic->on_pop_begin();

@@ -1,7 +1,7 @@
-// A double click whose first click opened a new screen: the window sends down, up, double
-// click, up, and the second press would land on whatever the new screen has under the same
-// spot. It presses nothing there; a double click on one screen still presses twice, and a
-// plain click on the new screen works at once.
+// A double click whose first click went on to another screen: the window sends down, up,
+// double click, up, and the second press would land on whatever the new screen has under the
+// same spot. It presses nothing there; a double click on one screen, or on a pop-up the first
+// click opened, still presses twice, and a plain click on the new screen works at once.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -70,7 +70,9 @@ TEST_F(DoubleClickTest, TheSecondPressOfADoubleClickThatOpenedAScreenPressesNoth
   EXPECT_EQ(second.clicks, 1);
 }
 
-TEST_F(DoubleClickTest, AModalScreenOpenedByTheFirstClickIsNotPressedEither) {
+// A pop-up over the same screen (the next tip, a dialog) is no other screen: a quick second
+// click on it is the player's own, as when tips that follow one another are closed fast.
+TEST_F(DoubleClickTest, APopUpOpenedByTheFirstClickTakesTheSecond) {
   first.button.set_on_click([this] {
     ++first.clicks;
     system.push_modal_screen(&second.screen);
@@ -78,9 +80,29 @@ TEST_F(DoubleClickTest, AModalScreenOpenedByTheFirstClickIsNotPressedEither) {
   send(platform::WM_LBUTTONDOWN);
   send(platform::WM_LBUTTONUP);
   step();
+  ASSERT_EQ(system.top_screen(), &second.screen);
   send(platform::WM_LBUTTONDBLCLK);
   send(platform::WM_LBUTTONUP);
-  EXPECT_EQ(second.clicks, 0);
+  EXPECT_EQ(second.clicks, 1);
+}
+
+// Leaving a screen by popping it is a change of screen as well: the screen below does not
+// take the second press.
+TEST_F(DoubleClickTest, TheScreenBelowAPoppedScreenIsNotPressedByTheSecondPress) {
+  system.push_screen(&second.screen);
+  step();
+  second.button.set_on_click([this] {
+    ++second.clicks;
+    system.pop_screen();
+  });
+  send(platform::WM_LBUTTONDOWN);
+  send(platform::WM_LBUTTONUP);
+  step();
+  ASSERT_EQ(system.top_screen(), &first.screen);
+  send(platform::WM_LBUTTONDBLCLK);
+  send(platform::WM_LBUTTONUP);
+  EXPECT_EQ(second.clicks, 1);
+  EXPECT_EQ(first.clicks, 0);
 }
 
 TEST_F(DoubleClickTest, ADoubleClickOnOneScreenPressesItsButtonTwice) {

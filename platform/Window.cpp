@@ -1,4 +1,5 @@
 #include "platform/Window.h"
+#include "platform/XWindowLoss.h"
 
 #include <SDL.h>
 
@@ -73,7 +74,10 @@ bool InitVideo() {
   // shows. A driver without a surface of its own falls back to a renderer (PresentSurfaceFrame).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (TryInit(nullptr)) return true;
+  if (TryInit(nullptr)) {
+    WatchForLostWindows();
+    return true;
+  }
   if (asked && asked[0]) return false;
   return TryInit("offscreen") || TryInit("dummy");
 }

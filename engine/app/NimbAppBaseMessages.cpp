@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "engine/app/NimbAppBase.h"
+#include "engine/base/DebugOutput.h"
+#include "engine/base/StringUtil.h"
 #include "engine/swrender/DDInterface.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/MessagePump.h"
@@ -63,7 +65,7 @@ intptr_t NimbAppBase::WindowMessage(const MessageRecord& m) {
     mCustomCursorDirty = true;
   switch (m.message) {
     case WM_DESTROY:
-      std::fprintf(stderr, "DESTROYED HWND: %u\r\n", m.window);
+      OutputDebugText(StrFormat("DESTROYED HWND: %u\r\n", m.window));
       return DefaultWindowMessage(m);
     case WM_MOVE:
     case WM_CLOSE:

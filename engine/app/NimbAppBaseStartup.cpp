@@ -12,8 +12,10 @@
 #include "engine/audio/DSoundManager.h"
 #include "engine/audio/MusicInterface.h"
 #include "engine/audio/MusicInterfaceFactory.h"
+#include "engine/base/DebugOutput.h"
 #include "engine/base/MTRand.h"
 #include "engine/base/Random15.h"
+#include "engine/base/StringUtil.h"
 #include "engine/swrender/DDInterface.h"
 #include "engine/res/PakInterface.h"
 #include "engine/widget/WidgetManager.h"
@@ -185,25 +187,26 @@ void NimbAppBase::Start() {
 
   WaitForLoadingThread();
 
-  std::fprintf(stderr, "Seconds       = %g\r\n", (TimeGetTime() - t0) / 1000.0);
-  std::fprintf(stderr, "Sleep Count   = %d\r\n", mSleepCount);
-  std::fprintf(stderr, "Update Count  = %d\r\n", mUpdateCount);
-  std::fprintf(stderr, "Caught Up     = %d (loading %d)\r\n", mCaughtUpUpdates, mLoadingCaughtUpUpdates);
-  std::fprintf(stderr, "Dropped ms    = %g (loading %g)\r\n", mDroppedUpdateMs, mLoadingDroppedUpdateMs);
-  std::fprintf(stderr, "Busiest ms    = %.2f (loading %.2f), %d over %d ms\r\n", mBusiestMs, mLoadingBusiestMs,
-               mBusyOverPeriod, mFrameTime);
-  std::fprintf(stderr, "Busiest CPU ms= %.2f (loading %.2f), %d over %d ms\r\n", mBusiestCpuMs,
-               mLoadingBusiestCpuMs, mBusyCpuOverPeriod, mFrameTime);
-  std::fprintf(stderr, "Steady play   = %d stretches, busiest %.2f ms (CPU %.2f), %d over %d ms (CPU %d)\r\n",
-               mSteadyPlay.stretches, mSteadyPlay.busiestMs, mSteadyPlay.busiestCpuMs, mSteadyPlay.overPeriod,
-               mFrameTime, mSteadyPlay.cpuOverPeriod);
-  std::fprintf(stderr, "Steady behind = caught up %d, dropped %g ms\r\n", mSteadyPlay.caughtUpUpdates,
-               mSteadyPlay.droppedUpdateMs);
-  std::fprintf(stderr, "Draw Count    = %d\r\n", mDrawCount);
-  std::fprintf(stderr, "Draw Time     = %d\r\n", mDrawTime);
-  std::fprintf(stderr, "Screen Blt    = %d\r\n", mScreenBltTime);
+  // The run's statistics are the developers' (the debug output).
+  OutputDebugText(StrFormat("Seconds       = %g\r\n", (TimeGetTime() - t0) / 1000.0));
+  OutputDebugText(StrFormat("Sleep Count   = %d\r\n", mSleepCount));
+  OutputDebugText(StrFormat("Update Count  = %d\r\n", mUpdateCount));
+  OutputDebugText(StrFormat("Caught Up     = %d (loading %d)\r\n", mCaughtUpUpdates, mLoadingCaughtUpUpdates));
+  OutputDebugText(StrFormat("Dropped ms    = %g (loading %g)\r\n", mDroppedUpdateMs, mLoadingDroppedUpdateMs));
+  OutputDebugText(StrFormat("Busiest ms    = %.2f (loading %.2f), %d over %d ms\r\n", mBusiestMs, mLoadingBusiestMs,
+                            mBusyOverPeriod, mFrameTime));
+  OutputDebugText(StrFormat("Busiest CPU ms= %.2f (loading %.2f), %d over %d ms\r\n", mBusiestCpuMs,
+                            mLoadingBusiestCpuMs, mBusyCpuOverPeriod, mFrameTime));
+  OutputDebugText(StrFormat("Steady play   = %d stretches, busiest %.2f ms (CPU %.2f), %d over %d ms (CPU %d)\r\n",
+                            mSteadyPlay.stretches, mSteadyPlay.busiestMs, mSteadyPlay.busiestCpuMs,
+                            mSteadyPlay.overPeriod, mFrameTime, mSteadyPlay.cpuOverPeriod));
+  OutputDebugText(StrFormat("Steady behind = caught up %d, dropped %g ms\r\n", mSteadyPlay.caughtUpUpdates,
+                            mSteadyPlay.droppedUpdateMs));
+  OutputDebugText(StrFormat("Draw Count    = %d\r\n", mDrawCount));
+  OutputDebugText(StrFormat("Draw Time     = %d\r\n", mDrawTime));
+  OutputDebugText(StrFormat("Screen Blt    = %d\r\n", mScreenBltTime));
   if (mDrawTime + mScreenBltTime > 0) {
-    std::fprintf(stderr, "Avg FPS       = %d\r\n", mDrawCount * 1000 / (mDrawTime + mScreenBltTime));
+    OutputDebugText(StrFormat("Avg FPS       = %d\r\n", mDrawCount * 1000 / (mDrawTime + mScreenBltTime)));
   }
 
   PreTerminateHook();
@@ -253,7 +256,7 @@ void NimbAppBase::StartLoadingThread() {
   mLoadingThreadStarted = true;
   mLoadingThread = std::thread([this] {
     LoadingThreadProc();
-    std::fprintf(stderr, "Resource Loading Time: %d\r\n", static_cast<int>(platform::TickCountMs() - mLoadTick));
+    OutputDebugText(StrFormat("Resource Loading Time: %d\r\n", static_cast<int>(platform::TickCountMs() - mLoadTick)));
     mLoadingThreadCompleted = true;
   });
 }

@@ -36,7 +36,7 @@ PakFileReader::PakFileReader(const std::string& path) {
   if (size_ < 0) size_ = 0;
   p_fseek(file_, 0, SEEK_SET);
   if (size_ > kMaxSoundFileBytes) {
-    OutputDebugText("[sound] error: " + path + ": " + std::to_string(size_) + " bytes, larger than a sound file can be (" +
+    OutputErrorText("[sound] error: " + path + ": " + std::to_string(size_) + " bytes, larger than a sound file can be (" +
                     std::to_string(kMaxSoundFileBytes) + ")\n");
     p_fclose(file_);
     file_ = nullptr;

@@ -81,7 +81,7 @@ PFILE* OpenImageFile(const std::string& fileName) {
   const long size = BytesLeft(f);
   if (size > kMaxImageFileBytes) {
     p_fclose(f);
-    OutputDebugText("[image] error: " + fileName + ": " + std::to_string(size) +
+    OutputErrorText("[image] error: " + fileName + ": " + std::to_string(size) +
                     " bytes, larger than a picture file can be (" + std::to_string(kMaxImageFileBytes) + ")\n");
     return nullptr;
   }

@@ -28,10 +28,10 @@ void ReadData(png_structp png, png_bytep data, png_size_t length) {
   if (p_fread(data, 1, static_cast<int>(length), f) != length) png_error(png, "Read Error");
 }
 
-// Problems go to the debug output with the file they are about.
+// Problems are reported with the file they are about.
 void Report(png_structp png, const char* kind, png_const_charp message) {
   const std::string* name = static_cast<const std::string*>(png_get_error_ptr(png));
-  OutputDebugText(std::string("[png] ") + kind + ": " + (name ? *name : std::string("?")) + ": " + message + "\n");
+  OutputErrorText(std::string("[png] ") + kind + ": " + (name ? *name : std::string("?")) + ": " + message + "\n");
 }
 
 void OnError(png_structp png, png_const_charp message) {

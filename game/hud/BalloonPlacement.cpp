@@ -32,9 +32,8 @@ void mirror_to(lumora::Tooltip& balloon, bool hor, bool ver) {
   if (balloon.is_flipped_ver() != ver) balloon.flip_ver();
 }
 
-}  // namespace
-
-void place_balloon(lumora::Tooltip& balloon, int x, int y, int x_offset) {
+// The placement by the point alone: mirrored placements stand where the mirroring puts them.
+void place_by_point(lumora::Tooltip& balloon, int x, int y, int x_offset) {
   const int w = balloon.dimensions().width(), h = balloon.dimensions().height();
   if (balloon.is_flipped_hor() || balloon.is_flipped_ver()) {
     balloon.set_position(corner_for(balloon, x, y, x_offset));
@@ -62,7 +61,38 @@ void place_balloon(lumora::Tooltip& balloon, int x, int y, int x_offset) {
     balloon.flip_ver();
     flipped = true;
   }
-  if (flipped) place_balloon(balloon, x, y, x_offset);
+  if (flipped) place_by_point(balloon, x, y, x_offset);
+}
+
+// A balloon that still crosses an edge of the window on the side it was mirrored to is turned
+// to the other side of its point where it fits there, so that its tail keeps pointing at the
+// point; what crosses an edge even so is pushed back inside, the left and top edges winning
+// over the right and bottom ones for a balloon larger than the window.
+void keep_inside_window(lumora::Tooltip& balloon, int x, int y, int x_offset) {
+  const math::Dimensions2I screen = window_size();
+  const int w = balloon.dimensions().width(), h = balloon.dimensions().height();
+  math::Point2I at = balloon.position();
+  const bool off_x = at.x() < 0 || at.x() + w > screen.width();
+  const bool off_y = at.y() < 0 || at.y() + h > screen.height();
+  if (off_x || off_y) {
+    const bool hor = balloon.is_flipped_hor(), ver = balloon.is_flipped_ver();
+    mirror_to(balloon, off_x ? !hor : hor, off_y ? !ver : ver);
+    const math::Point2I turned = corner_for(balloon, x, y, x_offset);
+    const bool fits_x = turned.x() >= 0 && turned.x() + w <= screen.width();
+    const bool fits_y = turned.y() >= 0 && turned.y() + h <= screen.height();
+    // Each way is kept turned only where turning made it fit.
+    mirror_to(balloon, off_x && fits_x ? !hor : hor, off_y && fits_y ? !ver : ver);
+    at = corner_for(balloon, x, y, x_offset);
+  }
+  at = math::Point2I(std::max(0, std::min(at.x(), screen.width() - w)), std::max(0, std::min(at.y(), screen.height() - h)));
+  if (at != balloon.position()) balloon.set_position(at);
+}
+
+}  // namespace
+
+void place_balloon(lumora::Tooltip& balloon, int x, int y, int x_offset) {
+  place_by_point(balloon, x, y, x_offset);
+  keep_inside_window(balloon, x, y, x_offset);
 }
 
 void place_balloon_beside(lumora::Tooltip& balloon, const math::Rectangle2I& target, int x_offset,

@@ -14,6 +14,12 @@ class Tooltip;
 
 namespace green_vale {
 
+// A balloon pointing at (x, y) with its tail x_offset past the point: above and left of it,
+// mirrored to the other side where it would leave the window by the left or the top, pushed
+// back where it would leave it by the right or the bottom. Whatever the mirroring, the
+// balloon then stands wholly inside the window: one mirrored towards an edge it crosses turns
+// to the other side of the point where it fits there, else it is pushed in (a balloon larger
+// than the window keeps its top left corner in it).
 void place_balloon(lumora::Tooltip& balloon, int x, int y, int x_offset);
 
 // The same balloon pointing at a target a person must still see, kept off other things to

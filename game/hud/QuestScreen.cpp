@@ -107,6 +107,7 @@ void QuestScreen::update_scroll_buttons_() {
 }
 
 void QuestScreen::close() {
+  if (!frame_) return;
   list_.reset();
   if (frame_) frame_->remove_from_parent();
   frame_.reset();

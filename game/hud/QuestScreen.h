@@ -30,7 +30,11 @@ class QuestScreen : public lumora::BasicScreen {
 
   void scroll_down();
   void scroll_up();
+  // OK, Escape and Enter close the journal, as every dialog of the game closes; a second
+  // request before the pop is done pops nothing more.
   void close();
+  void on_escape() override { close(); }
+  void on_accept() override { close(); }
 
   QuestScreenControl* list() const { return list_.get(); }
   lumora::Control& frame() { return *frame_; }

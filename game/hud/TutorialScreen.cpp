@@ -91,13 +91,15 @@ lumora::EventProcessResult TextWithButton::process_event(lumora::events::Event& 
   Vegetation* plant = tutorial_plant_();
   if (cursor == nullptr || plant == nullptr) return false;
   const math::Point2I at = cursor->cursor_position();
-  if (dynamic_cast<lumora::PositionEvent*>(&event) != nullptr) {
+  const bool press = dynamic_cast<lumora::SelectPressEvent*>(&event) != nullptr;
+  // A press is taken where the cursor stands, with the mode of that point: a step that
+  // showed under a still cursor has seen no move to set it, and the click must still pour.
+  if (press || dynamic_cast<lumora::PositionEvent*>(&event) != nullptr) {
     const int mode = plant->click_mode(at, plant->ridge(), &game_->get_inventory_for(*plant));
     cursor_mode_ = mode != 0 ? mode : 1;
     if (auto* app = dynamic_cast<App*>(Nimb::gApplication)) app->get_cursor_drawer().set_mode(cursor_mode_);
-    return false;
   }
-  if (dynamic_cast<lumora::SelectPressEvent*>(&event) == nullptr || !on_close_) return false;
+  if (!press || !on_close_) return false;
   bool done = false;
   if (id_ == "flower") {
     done = plant->products().gather(at, plant->base_point());
@@ -237,6 +239,12 @@ void TutorialScreen::on_calculate() {
 }
 
 void TutorialScreen::draw(Nimb::Graphics* g) { g->DrawImage(&fader_, 0, 0); }
+
+void TutorialScreen::on_input_while_showing(lumora::events::Event& event) {
+  if (auto* text = balloon_ ? dynamic_cast<TextWithButton*>(balloon_->content()) : nullptr) {
+    if (text->accept_event(event)) text->process_event(event);
+  }
+}
 
 }  // namespace green_vale
 }  // namespace zorel

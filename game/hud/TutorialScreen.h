@@ -81,6 +81,9 @@ class TutorialScreen : public lumora::BasicScreen {
   void on_calculate() override;
   void draw(Nimb::Graphics* g) override;
   lumora::ScreenEffect* create_show_effect() override { return &effect_; }
+  // The balloon's content sees the cursor while the step fades in, so a click on the plant
+  // a "flower" or "water" step points at is never lost to the fade.
+  void on_input_while_showing(lumora::events::Event& event);
 
   const std::string& id() const { return id_; }
   lumora::Tooltip* balloon() const { return balloon_.get(); }
@@ -106,7 +109,17 @@ class TutorialScreen : public lumora::BasicScreen {
   std::shared_ptr<lumora::Tooltip> balloon_;
   lumora::LumoraPropertyHolder holder_;
   lumora::LumoraPropertyHolder tutorial_holder_;
-  FaderPushScreenEffect effect_;
+  // The show effect, handing what it holds to the screen.
+  class ShowEffect : public FaderPushScreenEffect {
+   public:
+    ShowEffect(TutorialScreen* screen, lumora::App* app, float seconds)
+        : FaderPushScreenEffect(screen, app, seconds), owner_(screen) {}
+    void on_input(lumora::events::Event& event) override { owner_->on_input_while_showing(event); }
+
+   private:
+    TutorialScreen* owner_;
+  };
+  ShowEffect effect_;
 };
 
 }  // namespace green_vale

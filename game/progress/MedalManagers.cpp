@@ -88,6 +88,9 @@ void StreakMedalManager::on_day_end() {
     broken_today_ = false;
     return;
   }
+  // A day with no plant on the farm had nothing to keep from harm: it proves nothing, and
+  // neither counts nor breaks the run.
+  if (!game_ || !GameServices::get().farm_has_plants(*game_)) return;
   if (CountedMedal* medal = progressing_()) {
     medal->increase_count();
     check_gain_();

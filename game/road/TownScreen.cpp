@@ -240,9 +240,10 @@ void TownScreen::show_farm_balloon_() {
                                     tip.get_color("color", Nimb::Color(0, 0, 0, 255)), 800);
   farm_balloon_->flip_ver();
   control()->add_child(farm_balloon_.get());
-  const math::Point2I at = to_farm_->absolute_position();
-  const math::Dimensions2I size = to_farm_->dimensions();
-  place_balloon(*farm_balloon_, at.x() + size.width() / 2, at.y() + size.height() / 2 + 30, 20);
+  // Beside the button it points at, inside the window and off the button itself: the button
+  // stands at the window's foot, where a balloon hung below it would fall out of the window.
+  place_balloon_beside(*farm_balloon_, math::Rectangle2I(to_farm_->absolute_position(), to_farm_->dimensions()), 20,
+                       {});
 }
 
 // The hint at the statistics panel's quest button: below and to the right of its point.

@@ -126,6 +126,11 @@ Game* AppGameServices::game_of(Bug& bug) { return bug.farm() ? bug.farm()->game(
 std::string AppGameServices::plant_name(Vegetation& plant) { return plant.name(); }
 Game* AppGameServices::game_of(Vegetation& plant) { return plant.game(); }
 float AppGameServices::water_time_left(Vegetation& plant) { return plant.water_time_left(); }
+
+bool AppGameServices::farm_has_plants(Game& game) {
+  std::shared_ptr<Farm> farm = game.get_current_farm();
+  return farm && farm->planted_ridges_count() > 0;
+}
 void AppGameServices::helper_enter_farm(Helper& helper, Farm& farm) { helper.enter_farm(&farm); }
 void AppGameServices::helper_leave_farm(Helper& helper) { helper.leave_farm(); }
 

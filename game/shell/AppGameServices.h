@@ -55,6 +55,7 @@ class AppGameServices : public GameServices {
   std::string plant_name(Vegetation& plant) override;
   Game* game_of(Vegetation& plant) override;
   float water_time_left(Vegetation& plant) override;
+  bool farm_has_plants(Game& game) override;
   void helper_enter_farm(Helper& helper, Farm& farm) override;
   void helper_leave_farm(Helper& helper) override;
 

@@ -112,6 +112,8 @@ void RidgesShopItem::open_buy_ridge_popup(ShopRidgeNode* node, const math::Point
 
 void RidgesShopItem::open_vegetation_balloon(const math::Point2I& point) {
   if (selected_node_ && selected_node_->installed && !selected_node_->ridge->veg_name().empty()) return;
+  // A bed that grows something already has no plant to choose: the choice could not be taken.
+  if (selected_node_ && selected_node_->ridge->vegetation()) return;
   Farm* farm = farm_();
   if (!farm) return;
   if (auto* shop = dynamic_cast<ShopControl*>(parent_)) shop->remove_first_vegetation_balloon();
@@ -200,7 +202,11 @@ void RidgesShopItem::plant_vegetation(const std::shared_ptr<Vegetation>& plant, 
   refresh();
   if (!parent_) return;
   const bool sell_hidden = !sell_veg_.holder || !sell_veg_.holder->is_visible();
-  if (buy_veg_.holder && buy_veg_.holder->is_visible() && sell_hidden) show_button_(ButtonKind::buy_vegetation, parent_);
+  // The Plant button never stays on a bed that now grows something (whichever bed the sell
+  // button stands at): it moves on to the next empty bed, or goes when there is none.
+  const bool plant_on_planted = buy_veg_.target != nullptr && buy_veg_.target->vegetation();
+  if (buy_veg_.holder && buy_veg_.holder->is_visible() && (sell_hidden || plant_on_planted))
+    show_button_(ButtonKind::buy_vegetation, parent_);
   if (sell_hidden) show_button_(ButtonKind::sell_vegetation, parent_);
 }
 

@@ -80,6 +80,15 @@ void SellProductsControl::set_slots_count(int n) {
     add_child(slot.get());
     slots_.push_back(slot);
   }
+  on_enabled_changed();
+}
+
+void SellProductsControl::on_enabled_changed() {
+  lumora::Control::on_enabled_changed();
+  for (const auto& slot : slots_) {
+    slot->sell_button().set_enabled(is_enabled());
+    slot->sell_all_button().set_enabled(is_enabled());
+  }
 }
 
 InventoryGroup* SellProductsControl::product_group_() const {

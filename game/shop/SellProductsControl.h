@@ -49,6 +49,9 @@ class SellProductsControl : public lumora::Control {
   void set_slots_count(int n);
   // Lets the slots dropped by the last refresh go; draws nothing itself.
   void on_draw(Nimb::Graphics* g) override;
+  // A list that takes no clicks (the first-bouquet tutorial) shows its Sell and All buttons
+  // disabled, so the player sees they do nothing now.
+  void on_enabled_changed() override;
 
   int first() const { return first_; }
   const std::vector<std::shared_ptr<Slot>>& slots() const { return slots_; }

@@ -90,6 +90,8 @@ class GameServices {
   virtual std::string plant_name(Vegetation& plant) = 0;
   virtual Game* game_of(Vegetation& plant) = 0;  // null for a plant on no farm
   virtual float water_time_left(Vegetation& plant) = 0;
+  // The farm the game stands on holds at least one plant (true while nothing says otherwise).
+  virtual bool farm_has_plants(Game&) { return true; }
   virtual void helper_enter_farm(Helper& helper, Farm& farm) = 0;
   virtual void helper_leave_farm(Helper& helper) = 0;
 

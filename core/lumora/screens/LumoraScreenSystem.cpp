@@ -49,6 +49,15 @@ struct ScreenSystem::Impl {
   std::vector<ControlHandle> collected;
   events::Event* dispatching = nullptr;
   std::shared_ptr<Tooltip> tooltip;
+  // Changes of the screen the player is on (pushes and pops of screens that are not modal),
+  // counted, and the count at the last button press: a double click's second press belongs to
+  // the click that began with the first one, so when the first click went on to another screen
+  // it must not press anything there, where a button may lie under the same spot. A pop-up
+  // opened or closed in between (the next tip, a dialog) is still on the same screen: a quick
+  // second click there is the player's own.
+  unsigned stack_changes = 0;
+  unsigned changes_at_left_press = 0;
+  unsigned changes_at_right_press = 0;
 
   void dispatch_event(events::Event& event) {
     if (!owner->is_queue_empty()) return;
@@ -173,15 +182,23 @@ struct ScreenSystem::Impl {
         remap(x, y);
         hide_tooltip_on_move_(math::Point2I(x, y));
         break;
-      case WM_LBUTTONDOWN: dispatch<SelectPressEvent>(); break;
+      case WM_LBUTTONDOWN:
+        changes_at_left_press = stack_changes;
+        dispatch<SelectPressEvent>();
+        break;
       case WM_LBUTTONUP: dispatch<SelectReleaseEvent>(); break;
       case WM_LBUTTONDBLCLK:
+        if (stack_changes != changes_at_left_press) break;
         dispatch<SelectPressEvent>();
         dispatch<OpenEvent_>();
         break;
-      case WM_RBUTTONDOWN: dispatch<ContextPressEvent>(); break;
+      case WM_RBUTTONDOWN:
+        changes_at_right_press = stack_changes;
+        dispatch<ContextPressEvent>();
+        break;
       case WM_RBUTTONUP: dispatch<ContextReleaseEvent>(); break;
       case WM_RBUTTONDBLCLK:
+        if (stack_changes != changes_at_right_press) break;
         dispatch<ContextPressEvent>();
         dispatch<ContextOpenEvent>();
         break;
@@ -234,6 +251,7 @@ ScreenSystem::ScreenSystem(Nimb::WidgetManager* widget_manager, ResourceManager*
 ScreenSystem::~ScreenSystem() { release_owned_screens(); }
 
 void ScreenSystem::on_push_screen(screens::Screen* screen) {
+  ++impl_->stack_changes;
   auto* basic = dynamic_cast<BasicScreen*>(screen);
   if (basic == nullptr) return;
   basic->on_push_begin();
@@ -252,6 +270,7 @@ void ScreenSystem::on_push_modal_screen(screens::Screen* screen) {
 
 void ScreenSystem::on_pop_screen() {
   auto* basic = dynamic_cast<BasicScreen*>(top_screen());
+  if (basic == nullptr || !basic->is_modal()) ++impl_->stack_changes;
   if (basic == nullptr) return;
   if (impl_->widget_manager != nullptr) impl_->widget_manager->RemoveWidget(basic->control()->widget());
   basic->on_pop_begin();

@@ -21,6 +21,9 @@ class ScreenEffect {
   virtual bool is_running() { return false; }
   virtual void update(float) {}
   virtual void draw(Nimb::Graphics*) {}
+  // The effect control takes all input while the effect runs; an effect may still show its
+  // screen what came (a screen whose controls act on the field below, as a tip does).
+  virtual void on_input(events::Event&) {}
 
   BasicScreen* screen() const { return screen_; }
   Control* control() const { return control_; }
@@ -48,7 +51,10 @@ class ScreenEffectControl : public Control {
   ScreenEffect* effect() const { return effect_; }
 
   EventAcceptResult accept_event(events::Event&) override { return true; }
-  EventProcessResult process_event(events::Event&) override { return true; }
+  EventProcessResult process_event(events::Event& event) override {
+    if (effect_ != nullptr) effect_->on_input(event);
+    return true;
+  }
   // A running effect draws a new picture every step.
   void on_calculate(float dt) override {
     if (effect_ == nullptr) return;

@@ -11,13 +11,37 @@
 
 using namespace Nimb;
 
+// Keeps the switch as the test found it.
+struct DebugOutputOn {
+  bool was = DebugOutputEnabled();
+  explicit DebugOutputOn(bool on) { SetDebugOutputEnabled(on); }
+  ~DebugOutputOn() { SetDebugOutputEnabled(was); }
+};
+
 TEST(DebugOutput, WritesTheWholeFormattedText) {
+  DebugOutputOn on(true);
   std::wstring longName(300, L'n');
   testing::internal::CaptureStderr();
   OutputDebug(L"mode %dx%d %ls\n", 800, 600, longName.c_str());
   OutputDebug(L"\u0416\n");
   std::string out = testing::internal::GetCapturedStderr();
   EXPECT_EQ(out, "mode 800x600 " + std::string(300, 'n') + "\n\xc6\n");
+}
+
+// The developers' statistics (the run's timing at its end, the display's sizes at a mode
+// change) are debug output: a release build keeps a player's terminal quiet, a debug build
+// writes them.
+TEST(DebugOutput, IsWrittenInDebugBuildsOnly) {
+#ifdef NDEBUG
+  EXPECT_FALSE(DebugOutputEnabled());
+#else
+  EXPECT_TRUE(DebugOutputEnabled());
+#endif
+  DebugOutputOn off(false);
+  testing::internal::CaptureStderr();
+  OutputDebug(L"Seconds       = %g\r\n", 1.5);
+  OutputDebugText("Avg FPS       = 60\r\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(DebugOutput, ResultCodeNames) {
@@ -41,6 +65,7 @@ TEST(DebugOutput, ResultCodeNames) {
 }
 
 TEST(LeakTracker, EmptyReport) {
+  DebugOutputOn on(true);  // the report is shown on the debug output
   testutil::TempFolder t;
   SetCommonAppDataFolder(t.path + "/");
   testing::internal::CaptureStderr();
@@ -58,6 +83,7 @@ TEST(LeakTracker, EmptyReport) {
 }
 
 TEST(LeakTracker, ReportsRecordsInAddressOrder) {
+  DebugOutputOn on(true);  // the report is shown on the debug output
   testutil::TempFolder t;
   SetCommonAppDataFolder(t.path + "/");
   AddTrack(0x2000, 2, "b.cpp", 20);
@@ -84,6 +110,7 @@ TEST(LeakTracker, ReportsRecordsInAddressOrder) {
 }
 
 TEST(LeakTracker, WithoutAUserFolderTheReportIsOnlyShown) {
+  DebugOutputOn on(true);  // the report is shown on the debug output
   testutil::TempFolder t;
   testutil::ScopedCurrentFolder here(t.path);
   ASSERT_TRUE(here.ok());

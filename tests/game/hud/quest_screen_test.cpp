@@ -10,6 +10,9 @@
 #include "game/hud/QuestScreen.h"
 #include "game/hud/QuestScreenControl.h"
 #include "game/quests/QuestManager.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
+#include "platform/WinMessages.h"
 #include "tests/game/hud/DayScreenKit.h"
 
 using zorel::green_vale::QuestScreen;
@@ -119,3 +122,27 @@ TEST_F(Journal, TheListShowsWhatTheOfferedQuestsAsk) {
 }
 
 }  // namespace
+
+// Escape and Enter close the journal as its OK button does, through the window's key
+// messages; the fade-in is let run out first, as the player sees the journal before a key.
+TEST_F(Journal, EscapeAndEnterCloseTheJournal) {
+  for (const uint32_t key : {27u, 13u}) {
+    SCOPED_TRACE(key);
+    auto screen = open(100);
+    system().push_modal_screen(screen.get());
+    Nimb::MemoryImage canvas;
+    canvas.Create(800, 600);
+    for (int i = 0; i < 200 && (top() != screen.get() || screen->is_effect_shown()); ++i) {
+      frame();
+      app.mWidgetManager->UpdateFrame();  // the effect's control steps the fade
+      Nimb::Graphics g(&canvas);
+      screen->create_show_effect()->draw(&g);  // the fade steps on drawn frames
+    }
+    ASSERT_EQ(top(), screen.get());
+    ASSERT_FALSE(screen->is_effect_shown());
+    system().process_message(::platform::WM_KEYDOWN, key, 0);
+    system().process_message(::platform::WM_KEYUP, key, 0);
+    frame();
+    EXPECT_NE(top(), screen.get());
+  }
+}

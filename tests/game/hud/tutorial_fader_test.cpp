@@ -104,9 +104,6 @@ TEST(BalloonPlacement, TheRightAndBottomEdgesClampWithoutFlipping) {
       {400, 650, {320, 550}},  // below the window: 600 - 50
       {400, 600, {320, 550}},  // exactly at the bottom edge
       {400, 601, {320, 550}},
-      // Off the right and the top at once: the clamp wins and nothing flips, so the top
-      // stays out of the window.
-      {790, 20, {700, -30}},
   };
   for (const auto& c : cases) {
     auto b = balloon();
@@ -136,7 +133,49 @@ TEST(BalloonPlacement, TheLeftAndTopEdgesFlipToTheOtherSide) {
   place_balloon(*corner, 10, 10, 20);
   EXPECT_TRUE(corner->is_flipped_hor());
   EXPECT_TRUE(corner->is_flipped_ver());
-  EXPECT_EQ(corner->position(), Point2I(-10, 10));  // flipped placements are not clamped
+  EXPECT_EQ(corner->position(), Point2I(0, 10));  // (-10, 10), pushed into the window
+}
+
+// Every balloon placed at a point stands wholly inside the window: one that crosses an edge
+// on the side it is mirrored to turns to the other side of its point where it fits there (its
+// tail still at the point), else it is pushed back in. One past an edge turns or moves, one
+// short of it stays.
+TEST(BalloonPlacement, ABalloonCrossingAnEdgeTurnsToTheOtherSideOrIsPushedIn) {
+  const struct {
+    const char* what;
+    bool hor, ver;  // mirrored before the placement
+    int x, y;
+    Point2I at;
+    bool hor_after, ver_after;
+  } cases[] = {
+      {"right edge reached", true, false, 720, 300, {700, 250}, true, false},
+      {"one past the right edge: turned left", true, false, 721, 300, {641, 250}, false, false},
+      {"one short of the right edge", true, false, 719, 300, {699, 250}, true, false},
+      {"bottom edge reached", false, true, 400, 550, {320, 550}, false, true},
+      {"one past the bottom edge: turned up", false, true, 400, 551, {320, 501}, false, false},
+      {"one short of the bottom edge", false, true, 400, 549, {320, 549}, false, true},
+      {"mirrored sideways, its top above the window: turned down", true, false, 200, 49, {180, 49}, true, true},
+      {"off the right and the top unmirrored: pushed left, turned down", false, false, 790, 20, {700, 20}, false, true},
+      {"past the right and the bottom, too wide to turn left: turned up, pushed left", true, true, 790, 590,
+       {700, 540}, true, false},
+      {"a point left of the window: mirrored, then pushed in", false, false, -30, 300, {0, 250}, true, false},
+      {"the top left corner: mirrored both ways, pushed in", false, false, 10, 10, {0, 10}, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto b = balloon();
+    if (c.hor) b->flip_hor();
+    if (c.ver) b->flip_ver();
+    place_balloon(*b, c.x, c.y, 20);
+    const Point2I at = b->position();
+    EXPECT_EQ(at, c.at);
+    EXPECT_EQ(b->is_flipped_hor(), c.hor_after);
+    EXPECT_EQ(b->is_flipped_ver(), c.ver_after);
+    EXPECT_GE(at.x(), 0);
+    EXPECT_GE(at.y(), 0);
+    EXPECT_LE(at.x() + 100, 800);
+    EXPECT_LE(at.y() + 50, 600);
+  }
 }
 
 TEST(BalloonPlacement, AFlippedBalloonStaysFlipped) {

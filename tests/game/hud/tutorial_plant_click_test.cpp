@@ -15,6 +15,7 @@
 #include "game/app/App.h"
 #include "game/farm/ProductStorage.h"
 #include "game/hud/TutorialScreen.h"
+#include "platform/WinMessages.h"
 #include "tests/game/farm/PlantTestKit.h"
 
 using planttest::PlantWorld;
@@ -146,19 +147,16 @@ TEST_F(PlantTutorial, AFlowerClickThatGathersNothingLeavesTheStepOpen) {
   }
 }
 
-TEST_F(PlantTutorial, PouringThePlantClosesTheStepOnlyInPourMode) {
+TEST_F(PlantTutorial, PouringThePlantClosesTheStepOnlyWithinReach) {
   auto plant = thirsty();
   w.give_water(2);
   w.game->set_tutorial_object(plant.get());
   TutorialScreen screen(&system, w.game.get(), "water");
   TextWithButton& text = content(screen);
-  click_at(text, 300, 200);  // no move yet: the cursor is not in pour mode
-  EXPECT_EQ(w.water_held(), 2);
-  EXPECT_TRUE(plant->needs_water());
   move_to(text, 330, 200);  // 30 from the centre: nothing to do there
   EXPECT_EQ(text.cursor_mode(), 1);
   EXPECT_EQ(app.get_cursor_drawer().mode(), 1);
-  click_at(text, 300, 200);
+  click_at(text, 330, 200);
   EXPECT_EQ(w.water_held(), 2);
   EXPECT_NE(w.game->get_tutorial_object(), nullptr);
 
@@ -170,6 +168,58 @@ TEST_F(PlantTutorial, PouringThePlantClosesTheStepOnlyInPourMode) {
   EXPECT_FALSE(plant->needs_water());
   EXPECT_EQ(w.game->get_tutorial_object(), nullptr);
   EXPECT_TRUE(closes(screen));
+}
+
+// The step may show under a cursor that stands still over the plant: the press is taken with
+// the mode of the point it is made at, so the player's first click pours, moved or not.
+TEST_F(PlantTutorial, APressWithinReachPoursWithoutAMoveFirst) {
+  auto plant = thirsty();
+  w.give_water(2);
+  w.game->set_tutorial_object(plant.get());
+  TutorialScreen screen(&system, w.game.get(), "water");
+  TextWithButton& text = content(screen);
+  click_at(text, 317, 218);
+  EXPECT_EQ(text.cursor_mode(), 5);
+  EXPECT_EQ(w.water_held(), 1);
+  EXPECT_FALSE(plant->needs_water());
+  EXPECT_TRUE(closes(screen));
+}
+
+// A move to a point out of reach after one within it leaves no pour mode behind.
+TEST_F(PlantTutorial, APressOutOfReachAfterAMoveWithinItPoursNothing) {
+  auto plant = thirsty();
+  w.give_water(2);
+  w.game->set_tutorial_object(plant.get());
+  TutorialScreen screen(&system, w.game.get(), "water");
+  TextWithButton& text = content(screen);
+  move_to(text, 317, 218);
+  EXPECT_EQ(text.cursor_mode(), 5);
+  click_at(text, 330, 200);
+  EXPECT_EQ(text.cursor_mode(), 1);
+  EXPECT_EQ(w.water_held(), 2);
+  EXPECT_TRUE(plant->needs_water());
+  EXPECT_FALSE(closes(screen));
+}
+
+// The step fades in for a quarter of a second, its effect holding all input; the player's
+// move and click on the flower in that time still reach the plant and close the step.
+TEST_F(PlantTutorial, AClickWhileTheStepFadesInGathersTheFlower) {
+  auto plant = flowering();
+  w.game->set_tutorial_object(plant.get());
+  TutorialScreen screen(&system, w.game.get(), "flower");
+  system.push_modal_screen(&screen);
+  system.calculate();
+  ASSERT_EQ(system.top_screen(), &screen);
+  ASSERT_TRUE(screen.is_effect_shown());
+  using namespace ::platform;
+  system.process_message(WM_MOUSEMOVE, 0, (131 << 16) | 272);  // over the first product
+  EXPECT_EQ(content(screen).cursor_mode(), 2);
+  system.process_message(WM_LBUTTONDOWN, 0, (131 << 16) | 272);
+  system.process_message(WM_LBUTTONUP, 0, (131 << 16) | 272);
+  EXPECT_EQ(w.products_held(), 1);
+  EXPECT_EQ(w.game->get_tutorial_object(), nullptr);
+  for (int i = 0; i < 3 && system.top_screen() == &screen; ++i) system.calculate();
+  EXPECT_NE(system.top_screen(), &screen);
 }
 
 TEST_F(PlantTutorial, WithoutWaterThereIsNoPourCursorAndTheStepStays) {

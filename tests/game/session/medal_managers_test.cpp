@@ -130,6 +130,31 @@ TEST(MedalManagers, OnlyAPlantDeadOfThirstBreaksTheWateringDays) {
   EXPECT_EQ(m.queued(), "dont_die_vegetation");
 }
 
+// A day on a farm without plants had nothing to keep from pests or thirst: it neither adds
+// to either run nor breaks it.
+TEST(MedalManagers, ADayWithoutPlantsNeitherCountsNorBreaksTheCareDays) {
+  for (const char* name : {"dont_hit_vegetation", "dont_die_vegetation"}) {
+    SCOPED_TRACE(name);
+    Managers m(thresholds(name, "care_days", 3));
+    m.frame();
+    auto& medal = m.medal<CountedMedal>(name);
+    m.services.plants_on_farm = false;
+    for (int day = 0; day < 4; ++day) m.day_end();
+    EXPECT_EQ(medal.get_count(), 0);
+    EXPECT_EQ(m.queued(), "");
+    m.services.plants_on_farm = true;
+    m.day_end();
+    m.day_end();
+    m.services.plants_on_farm = false;
+    m.day_end();  // the run stands still
+    EXPECT_EQ(medal.get_count(), 2);
+    EXPECT_EQ(m.queued(), "");
+    m.services.plants_on_farm = true;
+    m.day_end();
+    EXPECT_EQ(m.queued(), name);
+  }
+}
+
 TEST(MedalManagers, ADayOfClicksThatAllHit) {
   Managers m(thresholds("target_clicks", "min_clicks", 3));
   auto click = [&](bool hit) { m.click(hit); };

@@ -214,3 +214,33 @@ TEST(PlantChooser, EscapeClosesTheBalloonAndLeavesTheRidgeEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bed planted while the sell button stands at another planted bed: the Plant button moves
+// on to the next empty bed rather than staying on the bed that now grows something, where its
+// chooser could plant nothing.
+TEST(PlantChooser, ThePlantButtonMovesOnFromTheBedJustPlantedWhileTheSellButtonShows) {
+  ChooserWorld c("loc_plant_moves", 15);
+  auto next = c.w.ridge(300, 100, true);
+  auto grown = c.w.ridge(500, 100, true);
+  c.w.plant("tk", *grown);
+  c.w.game->set_mark("shop_vegetation");
+  gv::Ridge* first = c.ridge.get();
+  gv::RidgesShopItem& ridges = c.s.ridges();
+  ridges.refresh();
+  ridges.create_controls(*c.s.control);
+  ASSERT_TRUE(ridges.sell_vegetation_holder()->is_visible());
+  math::Point2I target;
+  ASSERT_TRUE(ridges.buy_vegetation_target_position(target));
+  ASSERT_EQ(target, first->position());
+  c.w.click(150, 120);
+  ASSERT_NE(ridges.vegetation_control(), nullptr);
+  c.press_on_first_offer();
+  ASSERT_NE(first->vegetation(), nullptr);
+  ASSERT_TRUE(ridges.buy_vegetation_target_position(target));
+  EXPECT_EQ(target, next->position());
+  EXPECT_TRUE(ridges.buy_vegetation_holder()->is_visible());
+}
+
+}  // namespace

@@ -187,6 +187,23 @@ TEST(SellProductsSelling, OneUnitPaysItsPriceOnceAndLeavesTheRest) {
   w.world.game().get_event_listeners().remove_listener(&events);
 }
 
+// While the list takes no clicks (the first-bouquet tutorial) its Sell and All buttons look
+// disabled, so the player sees why they do nothing; enabled again, they look as before.
+TEST(SellProductsSelling, ADisabledListShowsItsButtonsDisabled) {
+  SellWorld w("sell_disabled", "<products><k01 price=\"3\" /></products>");
+  w.world.add_product("k01");
+  SellProductsControl& panel = w.open();
+  ASSERT_FALSE(panel.slots().empty());
+  auto& slot = *panel.slots()[0];
+  EXPECT_NE(slot.sell_button().visual_state(), 3);
+  panel.set_enabled(false);
+  EXPECT_EQ(slot.sell_button().visual_state(), 3);
+  EXPECT_EQ(slot.sell_all_button().visual_state(), 3);
+  panel.set_enabled(true);
+  EXPECT_NE(slot.sell_button().visual_state(), 3);
+  EXPECT_NE(slot.sell_all_button().visual_state(), 3);
+}
+
 TEST(SellProductsSelling, AllUnitsPayEachSeparatelyWithOneEventPerUnit) {
   SellWorld w("sell_all", "<products><k01 price=\"7\" sort_index=\"1\" /><k02 price=\"3\" sort_index=\"2\" /></products>");
   for (int i = 0; i < 3; ++i) w.world.add_product("k01");

@@ -75,6 +75,7 @@ class RecordingServices : public gv::GameServices {
   std::set<std::string> flags;
   gv::MedalList medals;
   bool has_user = true;
+  bool plants_on_farm = true;  // what farm_has_plants answers
   std::vector<zorel::screens::Screen*> pushed;
   std::vector<std::string> cursors;
   int pops = 0;
@@ -167,6 +168,7 @@ class RecordingServices : public gv::GameServices {
   float water_time_left(gv::Vegetation& plant) override {
     return reinterpret_cast<ThingRecord*>(&plant)->water_time_left;
   }
+  bool farm_has_plants(gv::Game&) override { return plants_on_farm; }
   void helper_enter_farm(gv::Helper&, gv::Farm& farm) override {
     log.push_back("helper_enter " + record_of(farm).location);
   }

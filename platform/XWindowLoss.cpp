@@ -15,7 +15,7 @@ namespace {
 constexpr int kBadWindow = 3;
 constexpr int kBadDrawable = 9;
 
-XErrorHandler replacedHandler = nullptr;
+XErrorHandler handlerBeforeWatch = nullptr;
 bool watching = false;
 std::vector<uint64_t> goneWindows;
 
@@ -50,7 +50,7 @@ int OnXError(Display* display, XErrorEvent* error) {
   const uint64_t resource = uint64_t(error->resourceid);
   switch (ClassifyXError(error->error_code, resource, ours, goneWindows)) {
     case XErrorAction::Forward:
-      return replacedHandler ? replacedHandler(display, error) : 0;
+      return handlerBeforeWatch ? handlerBeforeWatch(display, error) : 0;
     case XErrorAction::Ignore:
       return 0;
     case XErrorAction::CloseWindow:
@@ -86,7 +86,7 @@ void WatchForLostWindows() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return;
   watching = true;
-  replacedHandler = XSetErrorHandler(OnXError);
+  handlerBeforeWatch = XSetErrorHandler(OnXError);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Allocator.h"
+#include "core/BasicFileBuf.h"
 #include "core/io/Factory.h"
 #include "core/Log.h"
 #include "core/io/Object.h"
@@ -33,6 +34,7 @@ void IStream::reset(std::streambuf* buffer, BasicRegistry* registry) {
   reset_base_(buffer, registry, true);
   header_size_ = 0;
   end_position_ = -2;
+  position_ = -1;
 }
 
 bool IStream::check_input_() {
@@ -60,6 +62,7 @@ int64_t IStream::read(void* data, int64_t n) {
     return 0;
   }
   int64_t got = buffer_->sgetn(static_cast<char*>(data), n);
+  advance_(got);
   if (got < n) set_state(eofbit | failbit);
   return got;
 }
@@ -71,18 +74,29 @@ int64_t IStream::read_partial(void* data, int64_t n) {
     return 0;
   }
   int64_t got = buffer_->sgetn(static_cast<char*>(data), n);
+  advance_(got);
   if (got < n) set_state(got > 0 ? eofbit : eofbit | failbit);
   return got;
 }
 
+bool IStream::counts_positions_() const {
+  const BasicFileBuf* file = file_buffer();
+  return !file || !file->file() || (file->file()->mode() & open_mode::binary);
+}
+
 int64_t IStream::tellg() {
   if (!buffer_ || failed()) return -1;
-  return static_cast<int64_t>(buffer_->pubseekoff(0, std::ios_base::cur, std::ios_base::in));
+  if (position_ >= 0) return position_;
+  const int64_t position = static_cast<int64_t>(buffer_->pubseekoff(0, std::ios_base::cur, std::ios_base::in));
+  if (position >= 0 && counts_positions_()) position_ = position;
+  return position;
 }
 
 int64_t IStream::seekg(int64_t position) {
   if (!buffer_ || failed() || position == -1) return -1;
-  return static_cast<int64_t>(buffer_->pubseekpos(position, std::ios_base::in));
+  const int64_t reached = static_cast<int64_t>(buffer_->pubseekpos(position, std::ios_base::in));
+  position_ = reached >= 0 && counts_positions_() ? reached : -1;
+  return reached;
 }
 
 int64_t IStream::bytes_left() {
@@ -92,6 +106,7 @@ int64_t IStream::bytes_left() {
     int64_t end = static_cast<int64_t>(buffer_->pubseekoff(0, std::ios_base::end, std::ios_base::in));
     int64_t back = static_cast<int64_t>(buffer_->pubseekpos(position, std::ios_base::in));
     end_position_ = (end >= 0 && back == position) ? end : -1;
+    if (back != position) position_ = -1;
   }
   if (end_position_ < 0) return -1;
   return end_position_ > position ? end_position_ - position : 0;
@@ -102,10 +117,13 @@ void IStream::give_back(const void* bytes, int n) {
   const char* data = static_cast<const char*>(bytes);
   int given = 0;
   while (given < n && buffer_->sputbackc(data[n - 1 - given]) != std::char_traits<char>::eof()) ++given;
+  advance_(-given);
   if (given == n) return;
   // The rest by seeking back from where the putback stopped.
   int64_t back = n - given;
-  if (buffer_->pubseekoff(-back, std::ios_base::cur, std::ios_base::in) < 0) fail_damaged_("Cannot give bytes back to the stream.");
+  const int64_t reached = static_cast<int64_t>(buffer_->pubseekoff(-back, std::ios_base::cur, std::ios_base::in));
+  position_ = reached >= 0 && counts_positions_() ? reached : -1;
+  if (reached < 0) fail_damaged_("Cannot give bytes back to the stream.");
 }
 
 IStream& read_int32(IStream& in, int32_t& value) {
@@ -418,8 +436,10 @@ bool IStream::skip_object_(int32_t length) {
   } else {
     int64_t left = bytes_left();
     bool fits = length >= 0 && (left < 0 || length <= left);
-    if (!fits || buffer_->pubseekoff(length, std::ios_base::cur, std::ios_base::in) < 0)
-      problem = "Seek failed while skipping data.";
+    const int64_t reached =
+        fits ? static_cast<int64_t>(buffer_->pubseekoff(length, std::ios_base::cur, std::ios_base::in)) : -1;
+    position_ = reached >= 0 && counts_positions_() ? reached : -1;
+    if (reached < 0) problem = "Seek failed while skipping data.";
   }
   if (!problem) return true;
   io_error_log().entry() << problem << std::endl;

@@ -30,6 +30,8 @@ class IStream : public virtual Stream {
   int64_t read(void* data, int64_t n);
   // Fewer bytes set eofbit; no bytes at all also failbit.
   int64_t read_partial(void* data, int64_t n);
+  // The read position, kept by the stream as it reads, so that the frequent questions about
+  // it (bytes_left before every string and reference) cost no call to the file.
   int64_t tellg();
   int64_t seekg(int64_t position);
   // The bytes between the position and the end of the data; -1 when the buffer cannot tell.
@@ -73,10 +75,18 @@ class IStream : public virtual Stream {
   Object* read_object_body_(AbstractFactory* factory, const PendingRecord& pending);
   void check_object_length_(int64_t start, int32_t length, const std::string& name);
   bool skip_object_(int32_t length);
+  // Moves the kept position by bytes read or given back (nothing while it is not known).
+  void advance_(int64_t n) {
+    if (position_ >= 0) position_ += n;
+  }
+  // Whether bytes delivered are bytes of the buffer's positions: not so in a text-mode file,
+  // whose line ends are two bytes read as one.
+  bool counts_positions_() const;
 
   Registry1* legacy_registry_ = nullptr;
   int64_t header_size_ = 0;
   int64_t end_position_ = -2;  // -2: not asked yet
+  int64_t position_ = -1;      // the buffer's read position; -1: not known, asked of the buffer
   int depth_ = 0;              // objects being read inside each other
 };
 

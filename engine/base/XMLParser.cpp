@@ -9,7 +9,33 @@ namespace Nimb {
 
 namespace {
 
-bool IsWhiteSpace(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
+// ASCII white space answered at once (the same six in every locale); the rest asked of the
+// locale as before.
+bool IsWhiteSpace(wchar_t c) {
+  if (c < 0x80) return c == L' ' || (c >= L'\t' && c <= L'\r');
+  return std::iswspace(static_cast<wint_t>(c)) != 0;
+}
+
+// Replaces the text by its decoded form when it holds an entity; text without '&' decodes to
+// itself, so it is left as it is (no copy).
+// Each byte one character, widened in place (append from narrow iterators builds a
+// temporary string first).
+void AppendBytes(std::wstring& text, const uint8_t* from, const uint8_t* to) {
+  const size_t at = text.size();
+  text.resize(at + static_cast<size_t>(to - from));
+  wchar_t* out = &text[at];
+  for (const uint8_t* p = from; p < to; ++p) *out++ = static_cast<wchar_t>(*p);
+}
+
+// The texts are short (names, numbers, words): a plain loop beats a library search's call.
+void DecodeInPlace(std::wstring& text) {
+  for (const wchar_t c : text) {
+    if (c == L'&') {
+      text = DecodeXMLEntities(text);
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -18,9 +44,7 @@ XMLParser::XMLParser() = default;
 XMLParser::~XMLParser() { Close(); }
 
 void XMLParser::Close() {
-  if (mFile) p_fclose(mFile);
-  mFile = nullptr;
-  mFromMemory = false;
+  mOpen = false;
   mMemory.clear();
   mMemoryPos = 0;
 }
@@ -48,35 +72,30 @@ bool XMLParser::OpenFile(const std::string& path, long maxBytes) {
     SetError(ToWideString("Unable to open file " + path));
     return false;
   }
-  mFile = file;
-
-  // The byte-order mark decides the reader; the bytes looked at are given back so that
-  // reading starts again at the first byte.
   int size = -1;
   if (p_fseek(file, 0, SEEK_END) == 0) size = p_ftell(file);
   p_fseek(file, 0, SEEK_SET);
   if (size > maxBytes) {
     // Far larger than any file of its kind: refused before its tree takes many times its size.
     p_fclose(file);
-    mFile = nullptr;
     mLineNum = 0;
     SetError(ToWideString("File too large: " + path));
     return false;
   }
-  mGetChar = &XMLParser::ReadByteChar;
-  if (size > 1) {
-    int b0 = p_fgetc(file), b1 = p_fgetc(file);
-    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) mGetChar = &XMLParser::ReadUTF16Char;
-    p_ungetc(b1, file);
-    p_ungetc(b0, file);
+  // The file is read whole, in as few reads as its size allows: the parser then takes its
+  // characters from memory instead of one read call each. A read that stops early ends the
+  // input there, as reading on would have.
+  size_t used = 0;
+  mMemory.resize(size > 0 ? static_cast<size_t>(size) : 4096);
+  for (;;) {
+    if (used == mMemory.size()) mMemory.resize(mMemory.size() * 2);
+    const size_t got = p_fread(mMemory.data() + used, 1, static_cast<int>(mMemory.size() - used), file);
+    if (got == 0) break;
+    used += got;
   }
-  if (mGetChar == &XMLParser::ReadByteChar && size > 2) {
-    int b0 = p_fgetc(file), b1 = p_fgetc(file), b2 = p_fgetc(file);
-    if (b0 == 0xEF && b1 == 0xBB && b2 == 0xBF) mGetChar = &XMLParser::ReadUTF8Char;
-    p_ungetc(b2, file);
-    p_ungetc(b1, file);
-    p_ungetc(b0, file);
-  }
+  mMemory.resize(used);
+  p_fclose(file);
+  ChooseReader();
   mFileName = path;
   ResetForFile();
   return true;
@@ -86,22 +105,24 @@ bool XMLParser::OpenMemory(const void* data, size_t size, const std::string& nam
   Close();
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   mMemory.assign(bytes, bytes + size);
-  mFromMemory = true;
-  mGetChar = &XMLParser::ReadByteChar;
-  if (size > 1 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
-    mGetChar = &XMLParser::ReadUTF16Char;
-  else if (size > 2 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-    mGetChar = &XMLParser::ReadUTF8Char;
+  ChooseReader();
   mFileName = name;
   ResetForFile();
   return true;
 }
 
-int XMLParser::ReadByte() {
-  if (mFromMemory) return mMemoryPos < mMemory.size() ? mMemory[mMemoryPos++] : -1;
-  if (!mFile) return -1;
-  uint8_t b;
-  return p_fread(&b, 1, 1, mFile) == 1 ? b : -1;
+void XMLParser::ChooseReader() {
+  // The byte-order mark decides the reader; reading starts at the first byte all the same.
+  const size_t size = mMemory.size();
+  const uint8_t* bytes = mMemory.data();
+  mOpen = true;
+  mGetChar = &XMLParser::ReadByteChar;
+  if (size > 1 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
+    mGetChar = &XMLParser::ReadUTF16Char;
+  else if (size > 2 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+    mGetChar = &XMLParser::ReadUTF8Char;
+  mByteReader = mGetChar == &XMLParser::ReadByteChar;
+  mAsciiAsIs = mByteReader || mGetChar == &XMLParser::ReadUTF8Char;
 }
 
 bool XMLParser::ReadByteChar(wchar_t& c, bool& /*illegal*/) {
@@ -190,16 +211,35 @@ bool XMLParser::ReadUTF16Char(wchar_t& c, bool& /*illegal*/) {
   return true;
 }
 
-void XMLParser::StoreAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value) {
-  if (name.empty()) return;  // "=" with no name before it
-  element->attributes[name] = value;
+XMLParser::Attributes::iterator XMLParser::StoreAttribute(XMLElement* element, const std::wstring& name,
+                                                          const std::wstring& value) {
+  Attributes& attributes = element->attributes;
+  if (name.empty()) return attributes.end();  // "=" with no name before it
+  mDecoded = value;
+  DecodeInPlace(mDecoded);
+  auto at = attributes.lower_bound(name);
+  if (at != attributes.end() && at->first == name) {
+    at->second.swap(mDecoded);
+    return at;
+  }
+  if (mSpareAttributes.empty()) return attributes.emplace_hint(at, name, std::move(mDecoded));
+  Attributes::node_type node = std::move(mSpareAttributes.back());
+  mSpareAttributes.pop_back();
+  node.key().assign(name);
+  node.mapped().swap(mDecoded);
+  return attributes.insert(at, std::move(node));
 }
 
-struct XMLParser::ElementScan {
-  bool pendingSpace = false, inQuote = false, quoteClosed = false;
-  bool inAttributes = false, inAttributeValue = false;
-  std::wstring attributeName, attributeValue, lastStoredName;
-};
+void XMLParser::RecycleAttributes(XMLElement* element) {
+  Attributes& attributes = element->attributes;
+  while (!attributes.empty()) mSpareAttributes.push_back(attributes.extract(attributes.begin()));
+}
+
+void XMLParser::ElementScan::Reset() {
+  pendingSpace = inQuote = quoteClosed = inAttributes = inAttributeValue = false;
+  attributeName.clear();
+  attributeValue.clear();
+}
 
 bool XMLParser::NextElement(XMLElement* e) {
   // Comments are read whole and passed over.
@@ -209,26 +249,82 @@ bool XMLParser::NextElement(XMLElement* e) {
   }
 }
 
-bool XMLParser::ReadElementChar(const XMLElement* e, wchar_t& c) {
+bool XMLParser::ReadElementCharSlowly(const XMLElement* e, wchar_t& c) {
   if (!mPushback.empty()) {
     c = mPushback.back();
     mPushback.pop_back();
   } else {
     bool got = false, illegal = false;
-    if (mFile || mFromMemory) got = (this->*mGetChar)(c, illegal);
-    if (!got) {
-      if (illegal) SetError(L"Illegal Character");
-      if (e->type != XMLElement::None) {
-        SetError(L"Unexpected End of File");
-      } else if (!illegal && !mSection.empty()) {
-        // Elements still open: the file was cut short, which must not pass as complete.
-        SetError(L"Unexpected End of File");
-      }
-      return false;
-    }
+    if (mOpen) got = (this->*mGetChar)(c, illegal);
+    if (!got) return EndOfInput(e, illegal);
   }
   if (c == L'\n') ++mLineNum;
   return true;
+}
+
+bool XMLParser::EndOfInput(const XMLElement* e, bool illegal) {
+  if (illegal) SetError(L"Illegal Character");
+  if (e->type != XMLElement::None) {
+    SetError(L"Unexpected End of File");
+  } else if (!illegal && !mSection.empty()) {
+    // Elements still open: the file was cut short, which must not pass as complete.
+    SetError(L"Unexpected End of File");
+  }
+  return false;
+}
+
+void XMLParser::TakeRun(XMLElement* e, const ElementScan& scan) {
+  if (!CanTakeRuns()) return;
+  const uint8_t* bytes = mMemory.data();
+  const size_t size = mMemory.size();
+  size_t end = mMemoryPos;
+  if (scan.inQuote) {
+    // Inside quotes everything up to the closing quote is text, line ends included.
+    const uint8_t limit = mByteReader ? 0xFF : 0x7F;
+    while (end < size && bytes[end] != '"' && bytes[end] <= limit) {
+      if (bytes[end] == '\n') ++mLineNum;
+      ++end;
+    }
+  } else {
+    // Outside them a run stops at anything that may change the element's state.
+    while (end < size) {
+      const uint8_t b = bytes[end];
+      if (b <= 0x20 || b >= 0x80 || b == '"' || b == '<' || b == '>' || b == '=' || b == '/' || b == '?') break;
+      ++end;
+    }
+  }
+  if (end == mMemoryPos) return;
+  std::wstring& target = e->type != XMLElement::Start || !scan.inAttributes ? e->value
+                         : scan.inAttributeValue                            ? mScan.attributeValue
+                                                                            : mScan.attributeName;
+  AppendBytes(target, bytes + mMemoryPos, bytes + end);
+  mMemoryPos = end;
+}
+
+void XMLParser::SkipWhiteSpaceRun() {
+  if (!CanTakeRuns()) return;
+  const uint8_t* bytes = mMemory.data();
+  const size_t size = mMemory.size();
+  while (mMemoryPos < size) {
+    const uint8_t b = bytes[mMemoryPos];
+    if (b != ' ' && (b < '\t' || b > '\r')) break;
+    if (b == '\n') ++mLineNum;
+    ++mMemoryPos;
+  }
+}
+
+void XMLParser::TakeCommentRun(XMLElement* e) {
+  if (!CanTakeRuns()) return;
+  const uint8_t* bytes = mMemory.data();
+  const size_t size = mMemory.size();
+  const uint8_t limit = mByteReader ? 0xFF : 0x7F;
+  size_t end = mMemoryPos;
+  while (end < size && bytes[end] != '>' && bytes[end] <= limit) {
+    if (bytes[end] == '\n') ++mLineNum;
+    ++end;
+  }
+  AppendBytes(e->instruction, bytes + mMemoryPos, bytes + end);
+  mMemoryPos = end;
 }
 
 bool XMLParser::TakeCommentOrInstructionChar(XMLElement* e, wchar_t c) {
@@ -266,7 +362,8 @@ void XMLParser::TakeChar(XMLElement* e, ElementScan& scan, wchar_t c) {
     if (!scan.inAttributes || (!scan.inAttributeValue && c != L'=') ||
         (scan.inAttributeValue && (!scan.attributeValue.empty() || scan.quoteClosed))) {
       if (scan.inAttributes) {
-        StoreAttribute(e, DecodeXMLEntities(scan.attributeName), DecodeXMLEntities(scan.attributeValue));
+        DecodeInPlace(scan.attributeName);
+        StoreAttribute(e, scan.attributeName, scan.attributeValue);
         scan.attributeName.clear();
         scan.attributeValue.clear();
       } else {
@@ -299,9 +396,9 @@ bool XMLParser::CloseTag(XMLElement* e, ElementScan& scan) {
       SetError(L"Unexpected End");
       return false;
     }
-    std::wstring open = slash == std::wstring::npos ? mSection : mSection.substr(slash + 1);
-    if (open != e->value) {
-      SetError(L"End '" + e->value + L"' Doesn't Match Start '" + open + L"'");
+    const size_t from = slash == std::wstring::npos ? 0 : slash + 1;
+    if (mSection.compare(from, std::wstring::npos, e->value) != 0) {
+      SetError(L"End '" + e->value + L"' Doesn't Match Start '" + mSection.substr(from) + L"'");
       return false;
     }
     mSection.erase(slash == std::wstring::npos ? 0 : slash);
@@ -311,13 +408,14 @@ bool XMLParser::CloseTag(XMLElement* e, ElementScan& scan) {
   if (scan.attributeName == L"/") {
     selfClosing = true;
   } else {
+    // The attribute stored here, the tag's last, may carry the '/' of a self-closing tag.
+    auto last = e->attributes.end();
     if (!scan.attributeName.empty()) {
-      scan.lastStoredName = DecodeXMLEntities(scan.attributeName);
-      StoreAttribute(e, scan.lastStoredName, DecodeXMLEntities(scan.attributeValue));
+      DecodeInPlace(scan.attributeName);
+      last = StoreAttribute(e, scan.attributeName, scan.attributeValue);
       scan.attributeName.clear();
       scan.attributeValue.clear();
     }
-    auto last = scan.lastStoredName.empty() ? e->attributes.end() : e->attributes.find(scan.lastStoredName);
     if (last != e->attributes.end() && !last->second.empty() && last->second.back() == L'/') {
       last->second.pop_back();
       selfClosing = true;
@@ -342,20 +440,23 @@ bool XMLParser::ScanElement(XMLElement* e) {
   e->section = mSection;
   e->value.clear();
   e->instruction.clear();
-  e->attributes.clear();
-  ElementScan scan;
+  RecycleAttributes(e);
+  ElementScan& scan = mScan;
+  scan.Reset();
   bool finished = false;
   while (!finished) {
     wchar_t c = 0;
     if (!ReadElementChar(e, c)) return false;
     if (e->type == XMLElement::Comment || e->type == XMLElement::Instruction) {
       finished = TakeCommentOrInstructionChar(e, c);
+      if (!finished && e->type == XMLElement::Comment) TakeCommentRun(e);
     } else if (c == L'"') {
       scan.inQuote = !scan.inQuote;
       if (!scan.inQuote) scan.quoteClosed = true;
       if (e->type == XMLElement::None || e->type == XMLElement::Text) TakeChar(e, scan, c);
     } else if (scan.inQuote) {
       TakeChar(e, scan, c);
+      TakeRun(e, scan);
     } else if (c == L'<') {
       if (e->type == XMLElement::Text) {
         mPushback.push_back(L'<');
@@ -375,15 +476,18 @@ bool XMLParser::ScanElement(XMLElement* e) {
       e->type = XMLElement::Instruction;
     } else if (IsWhiteSpace(c)) {
       if (!e->value.empty()) scan.pendingSpace = true;
-      if (e->type == XMLElement::Start && e->value == L"!--") e->type = XMLElement::Comment;
+      if (e->type == XMLElement::Start && e->value.size() == 3 && e->value == L"!--") e->type = XMLElement::Comment;
+      // More white space would do the same again; in a comment it is the comment's.
+      if (e->type != XMLElement::Comment) SkipWhiteSpaceRun();
     } else if (c < 0x21) {
       SetError(L"Illegal Character");
       return false;
     } else {
       TakeChar(e, scan, c);
+      TakeRun(e, scan);
     }
   }
-  e->value = DecodeXMLEntities(e->value);
+  DecodeInPlace(e->value);
   return true;
 }
 

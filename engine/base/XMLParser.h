@@ -65,30 +65,64 @@ class XMLParser {
 
  private:
   using CharReader = bool (XMLParser::*)(wchar_t& c, bool& illegal);
+  using Attributes = std::map<std::wstring, std::wstring>;
 
   void Close();
   void ResetForFile();
-  void ChooseReader(int64_t size, const uint8_t* start);
+  // Takes the bytes as the input and lets their byte-order mark choose the reader.
+  void ChooseReader();
   // One byte of input, -1 at the end.
-  int ReadByte();
+  int ReadByte() { return mMemoryPos < mMemory.size() ? mMemory[mMemoryPos++] : -1; }
   bool ReadByteChar(wchar_t& c, bool& illegal);
   bool ReadUTF8Char(wchar_t& c, bool& illegal);
   bool ReadUTF16Char(wchar_t& c, bool& illegal);
   bool ReadUTF16Unit(uint16_t& unit);
-  static void StoreAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
+  // Stores the value, decoded, under the name (decoded by the caller; a later attribute of
+  // the same name replaces it) and answers the entry, none for an empty name. Map entries of
+  // earlier elements are reused, so a document's attributes cost no allocation once its
+  // first elements have been read.
+  Attributes::iterator StoreAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
+  // Empties the element's attributes into the spare entries.
+  void RecycleAttributes(XMLElement* element);
 
   // The steps of NextElement. The scan holds what the element read so far leaves pending:
   // a space not yet placed, an open quote, and the attribute being read.
-  struct ElementScan;
+  struct ElementScan {
+    bool pendingSpace = false, inQuote = false, quoteClosed = false;
+    bool inAttributes = false, inAttributeValue = false;
+    std::wstring attributeName, attributeValue;
+    void Reset();
+  };
   // One element, a comment included; false at the end of the input or on an error.
   bool ScanElement(XMLElement* e);
   // The next character, put-back characters first; false at the end of the input, which is
   // an error inside an element or with elements still open.
-  bool ReadElementChar(const XMLElement* e, wchar_t& c);
+  bool ReadElementChar(const XMLElement* e, wchar_t& c) {
+    // The common case inline: a byte of memory that is its own character.
+    if (mByteReader && mPushback.empty() && mMemoryPos < mMemory.size()) {
+      c = static_cast<wchar_t>(mMemory[mMemoryPos++]);
+      if (c == L'\n') ++mLineNum;
+      return true;
+    }
+    return ReadElementCharSlowly(e, c);
+  }
+  bool ReadElementCharSlowly(const XMLElement* e, wchar_t& c);
+  bool EndOfInput(const XMLElement* e, bool illegal);
+  // Runs of characters read at once from memory (bytes that are characters as they stand:
+  // any byte with the byte reader, ASCII with the UTF-8 one), where each would only be added
+  // to the same text or passed over, as one at a time would have done. Nothing while
+  // characters wait to be read again.
+  bool CanTakeRuns() const { return mPushback.empty() && mAsciiAsIs; }
+  // After a character taken into the element: the plain ones after it.
+  void TakeRun(XMLElement* e, const ElementScan& scan);
+  // After white space outside quotes: the white space after it.
+  void SkipWhiteSpaceRun();
+  // After a character of a comment that did not end it: everything up to the next '>'.
+  void TakeCommentRun(XMLElement* e);
   // Adds a character to a comment or an instruction; true when it ends the element.
   static bool TakeCommentOrInstructionChar(XMLElement* e, wchar_t c);
   // Adds a character to the tag name, an attribute or the text.
-  static void TakeChar(XMLElement* e, ElementScan& scan, wchar_t c);
+  void TakeChar(XMLElement* e, ElementScan& scan, wchar_t c);
   // The '>' that ends a start tag (storing its last attribute and opening its section, and
   // putting back the end tag of a self-closing one) or an end tag (closing its section).
   bool CloseTag(XMLElement* e, ElementScan& scan);
@@ -96,18 +130,23 @@ class XMLParser {
   std::string mFileName;
   std::wstring mErrorText;
   int32_t mLineNum = 0;
-  PFILE* mFile = nullptr;
   bool mHasFailed = false;
   std::vector<wchar_t> mPushback;  // read again before the input, last pushed first
   std::wstring mSection;
   CharReader mGetChar = &XMLParser::ReadByteChar;
+  bool mByteReader = true;  // each byte one character: read inline, without the call
+  bool mAsciiAsIs = true;   // the byte reader or the UTF-8 one: ASCII bytes are characters
   bool mFirstChar = false;
   bool mByteSwap = false;
 
-  // Input held in memory instead of a file.
-  bool mFromMemory = false;
+  // The whole input: a file is read at once when it is opened.
+  bool mOpen = false;
   std::vector<uint8_t> mMemory;
   size_t mMemoryPos = 0;
+
+  ElementScan mScan;
+  std::wstring mDecoded;
+  std::vector<Attributes::node_type> mSpareAttributes;
 };
 
 }  // namespace Nimb

@@ -78,7 +78,8 @@ class Owl : public VisualObject {
   float active_length_ = 1.0f;
   std::unique_ptr<lumora::LumoraPropertyHolder> next_level_properties_;
   std::unique_ptr<lumora::LumoraPropertyHolder> level_properties_;
-  math::Point2I position_;
+  // Where it stands once bought; an unbought one still takes part in the field's depth sort.
+  math::Point2I position_{0, 0};
   std::shared_ptr<lumora::AnimationSpot> animation_;
 };
 

@@ -108,7 +108,8 @@ class PowerUpObject : public VisualObject {
   int price_ = 0;
   std::unique_ptr<lumora::LumoraPropertyHolder> next_level_properties_;
   std::unique_ptr<lumora::LumoraPropertyHolder> level_properties_;
-  math::Point2I position_;
+  // Where it stands once bought; an unbought one still takes part in the field's depth sort.
+  math::Point2I position_{0, 0};
   std::shared_ptr<lumora::AnimationSpot> animation_;
   std::shared_ptr<lumora::AnimationSpot> active_overlay_;
   Stopwatch stopwatch_;

@@ -3,6 +3,8 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "core/lumora/quests/QuestTexts.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "game/app/DataPaths.h"
 #include "game/session/QuestInfoStore.h"
 #include "game/session/GameRoot.h"
@@ -15,7 +17,15 @@ std::string town_quest_file(const std::string& location_name) { return location_
 void load_town_quest_texts(const std::string& location_name, lumora::quests::QuestBook& book) {
   const std::string language = language_id();
   const std::string path = data_root() + "/" + language + "/" + language + ".xml";
-  lumora::quests::load_quest_texts(path, "root/quests/" + location_name, book);
+  const std::string prefix = "root/quests/" + location_name;
+  // The program's skin holds this document already read, as the game's texts: the towns take
+  // their texts from there instead of reading the file once more for each of them.
+  lumora::Skin* texts = lumora::skin();
+  if (texts && texts->text_file() == path) {
+    lumora::quests::load_quest_texts(texts->texts(), prefix, book);
+    return;
+  }
+  lumora::quests::load_quest_texts(path, prefix, book);
 }
 
 Town::Town(Game* game) : game_(game), quest_manager_(*this) {}

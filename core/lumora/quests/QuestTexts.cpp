@@ -64,6 +64,11 @@ void load_dialog_texts(const xml::Document& document, const std::string& base, Q
 bool load_quest_texts(const std::string& path, const std::string& prefix, QuestBook& book) {
   xml::Document document;
   if (!document.load(path)) return false;
+  load_quest_texts(document, prefix, book);
+  return true;
+}
+
+void load_quest_texts(const xml::Document& document, const std::string& prefix, QuestBook& book) {
   for (const auto& [quest_name, quest] : book.quests()) {
     std::string quest_path = quest_text_path(prefix, quest_name);
     std::wstring text;
@@ -74,7 +79,6 @@ bool load_quest_texts(const std::string& path, const std::string& prefix, QuestB
       if (sub_quest->dialog()) load_dialog_texts(document, sub_path + "/dialog", *sub_quest->dialog());
     }
   }
-  return true;
 }
 
 void save_question_texts(xml::Document& document, const std::string& path, const QuestDialogQuestion& question) {

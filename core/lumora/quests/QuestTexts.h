@@ -25,6 +25,8 @@ std::string sub_quest_text_path(const std::string& quest_path, const std::string
 // Fills every text found in the file; a missing text leaves the one in the book. False when
 // the file cannot be read (nothing changes then).
 bool load_quest_texts(const std::string& path, const std::string& prefix, QuestBook& book);
+// The same from a document already read (the program's language document).
+void load_quest_texts(const xml::Document& document, const std::string& prefix, QuestBook& book);
 void load_dialog_texts(const xml::Document& document, const std::string& base, QuestDialog& dialog);
 void load_question_texts(const xml::Document& document, const std::string& path, QuestDialogQuestion& question);
 

@@ -293,3 +293,61 @@ TEST(StreamEdges, ObjectsNestedToTheLimitAndOnePast) {
     EXPECT_EQ(Link::alive, before) << c.depth;
   }
 }
+
+namespace {
+
+// A buffer that counts the questions about its position, each a system call on a file.
+struct CountingBuf : std::stringbuf {
+  using std::stringbuf::stringbuf;
+  int seeks = 0;
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+    ++seeks;
+    return std::stringbuf::seekoff(off, dir, which);
+  }
+  pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+    ++seeks;
+    return std::stringbuf::seekpos(pos, which);
+  }
+};
+
+}  // namespace
+
+TEST(StreamEdges, ThePositionIsKeptAsTheStreamReadsNotAskedOfTheBufferEachTime) {
+  // A thousand strings, each checked against the bytes left: the buffer is asked where it
+  // stands and where it ends once, however many values follow.
+  Bytes bytes;
+  bytes.text("xy");  // the stream begins two bytes into its buffer
+  for (int i = 0; i < 1000; ++i) bytes.str("value " + std::to_string(i));
+  CountingBuf buffer(bytes.data);
+  buffer.pubseekoff(2, std::ios_base::beg, std::ios_base::in);
+  buffer.seeks = 0;
+  IStream in(&buffer);
+  for (int i = 0; i < 1000; ++i) {
+    std::string value;
+    in.read_string(value);
+    ASSERT_EQ(value, "value " + std::to_string(i));
+  }
+  EXPECT_TRUE(in.good());
+  EXPECT_LE(buffer.seeks, 3);
+  EXPECT_EQ(in.bytes_left(), 0);
+  EXPECT_EQ(in.tellg(), static_cast<int64_t>(bytes.data.size()));
+
+  // Bytes given back and a seek move the kept position with the buffer's.
+  CountingBuf again(Bytes().word(7).word(8).word(9).data);
+  IStream back(&again);
+  int32_t v = 0;
+  read_int32(back, v);
+  read_int32(back, v);
+  EXPECT_EQ(back.tellg(), 8);
+  const unsigned char eight[4] = {8, 0, 0, 0};
+  back.give_back(eight, 4);
+  EXPECT_EQ(back.tellg(), 4);
+  EXPECT_EQ(back.bytes_left(), 8);
+  read_int32(back, v);
+  EXPECT_EQ(v, 8);
+  EXPECT_EQ(back.seekg(0), 0);
+  EXPECT_EQ(back.bytes_left(), 12);
+  read_int32(back, v);
+  EXPECT_EQ(v, 7);
+  EXPECT_EQ(back.tellg(), static_cast<int64_t>(again.pubseekoff(0, std::ios_base::cur, std::ios_base::in)));
+}

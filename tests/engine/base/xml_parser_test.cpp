@@ -339,3 +339,23 @@ TEST(XMLParser, AFileLargerThanAnyDataFileIsRefusedByName) {
   Nimb::XMLParser parser;
   EXPECT_FALSE(parser.OpenFile(folder / ("d" + std::to_string(limit) + ".xml"), limit - 1));
 }
+
+// Line ends counted inside a quoted value, a comment and the white space between elements, up
+// to an error at the end; non-ASCII bytes amid plain text, read as their own characters
+// without a byte-order mark and as UTF-8 sequences after one.
+TEST(XMLParser, LinesAndCharactersThroughLongRunsOfText) {
+  Outcome out = ParseBytes("<a k=\"x\ny\">t\xE9xt</a>\n<!-- c\nd -->\n  <b>");
+  EXPECT_EQ(out.nodes, (std::vector<std::wstring>{L"S||a|k=x\ny;", L"T|a|t\xE9xt", L"E|a|a", L"S||b"}));
+  EXPECT_TRUE(out.failed);
+  EXPECT_EQ(out.error, L"Unexpected End of File");
+  EXPECT_EQ(out.line, 5);
+
+  out = ParseBytes("\xEF\xBB\xBF<a n=\"\xC3\xA9t\xC3\xA9 x\">caf\xC3\xA9  au lait</a>");
+  EXPECT_EQ(out.nodes, (std::vector<std::wstring>{L"S||a|n=\xE9t\xE9 x;", L"T|a|caf\xE9 au lait", L"E|a|a"}));
+  EXPECT_FALSE(out.failed);
+  EXPECT_EQ(out.line, 1);
+
+  out = ParseBytes("<a x&amp;y=\"1&lt;2\"/>");
+  EXPECT_EQ(out.nodes, (std::vector<std::wstring>{L"S||a|x&y=1<2;", L"E|a|a"}));
+  EXPECT_FALSE(out.failed);
+}

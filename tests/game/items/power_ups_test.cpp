@@ -3,8 +3,11 @@
 // order, the items that raise levels and the records in the farm's save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <new>
 #include <sstream>
 
 #include "core/io/IStream.h"
@@ -503,4 +506,19 @@ TEST(PowerUpRecord, FarmSaveKeepsTheFiveLevels) {
   EXPECT_EQ(loaded->neptun().level(), 0);
   EXPECT_EQ(loaded->horn().level(), 2);
   EXPECT_EQ(loaded->clock().level(), 0);
+}
+
+// An unbought power-up or owl has no place on the field yet, but the field sorts it by depth
+// with the rest on every frame: its key is a defined 0, never what its memory held before.
+// Each is made over memory full of stray bytes, so that a position left unset shows.
+TEST(PowerUpDepth, AnUnboughtOneSortsAtZero) {
+  alignas(std::max_align_t) unsigned char memory[std::max(sizeof(Clock), sizeof(Owl))];
+  std::memset(memory, 0xA5, sizeof memory);
+  Clock* clock = new (memory) Clock(nullptr);
+  EXPECT_EQ(clock->draw_order(), 0);
+  clock->~Clock();
+  std::memset(memory, 0xA5, sizeof memory);
+  Owl* owl = new (memory) Owl(nullptr);
+  EXPECT_EQ(owl->draw_order(), 0);
+  owl->~Owl();
 }

@@ -2,7 +2,12 @@
 // town's record with its traders, quests and quest manager.
 #include "tests/game/quests/QuestTestKit.h"
 
+#include <filesystem>
+
 #include "core/lumora/quests/Quest.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "game/app/DataPaths.h"
 #include "game/towns/Town.h"
 #include "game/towns/Trader.h"
 
@@ -138,3 +143,34 @@ TEST(Town, StepPrunesAFinishedQuestOfItsJournal) {
 }
 
 }  // namespace
+
+// A town's quest texts come from the language document "xml/<language>/<language>.xml": read
+// from the file where no skin holds it, and taken from the program's skin, which holds it
+// read already, where one does (a text the skin changed shows it is the skin's).
+TEST(Town, QuestTextsComeFromTheLanguageDocumentTheSkinHolds) {
+  GameKit kit;
+  coretest::write_file("xml/language_id.xml", "<language lang=\"en\"/>");
+  reset_data_paths();
+  std::filesystem::create_directories("xml/en");
+  coretest::write_file("xml/en/en.xml",
+                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><quests><location_8><quests><q_a header=\"From the file\"/></quests></location_8>"
+                       "</quests></root>");
+  questtest::write_quest_file("location_8", "<q_a header=\"A\"/>");
+  auto header = [&kit] { return SimpleTown(kit.game.get(), "location_8").quests().find_quest("q_a")->header(); };
+  EXPECT_EQ(header(), L"From the file");
+
+  zorel::lumora::reset_skin_setup();
+  zorel::lumora::set_text_file("xml/en/en.xml");
+  zorel::lumora::create_skin(nullptr);
+  ASSERT_NE(zorel::lumora::skin(), nullptr);
+  zorel::lumora::skin()->set_text("root/quests/location_8/quests/q_a/@header", L"Held by the skin");
+  EXPECT_EQ(header(), L"Held by the skin");
+
+  // A skin of another document leaves the towns to the file.
+  zorel::lumora::set_text_file("xml/en/other.xml");
+  zorel::lumora::create_skin(nullptr);
+  EXPECT_EQ(header(), L"From the file");
+  zorel::lumora::release_skin();
+  zorel::lumora::reset_skin_setup();
+  reset_data_paths();
+}

@@ -16,8 +16,6 @@ namespace green_vale {
 namespace {
 
 constexpr std::size_t max_folder_digits = 9;
-// A name and a folder take at least their two lengths.
-constexpr int64_t entry_bytes = 8;
 
 // A file in the profiles folder that failed to read: set aside and reported.
 void handle_bad_read(ReadOutcome outcome, const std::string& path) {
@@ -119,8 +117,12 @@ void UserList::add_unlisted_profiles_() {
 
 void UserList::read_list(io::IStream& in, int32_t& next_folder, std::vector<UserListEntry>& entries) {
   io::read_int32(in, next_folder);
-  const int32_t count = io::read_container_count(in, entry_bytes);
-  for (int32_t i = 0; i < count; ++i) {
+  int32_t count = 0;
+  io::read_int32(in, count);
+  if (count < 0) in.fail_damaged_("Negative profile count.");
+  // Nothing is reserved for the count: a count larger than the file holds reads the entries
+  // that are there, and the read that runs out ends the list (the entries before it stay).
+  for (int32_t i = 0; i < count && !in.failed(); ++i) {
     UserListEntry entry;
     in.read_string(entry.name);
     in.read_string(entry.folder);

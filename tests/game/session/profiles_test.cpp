@@ -245,8 +245,9 @@ TEST_F(ProfilesTest, TheEntryCountIsBoundedByTheBytesOfTheFile) {
     std::size_t listed;
     bool damaged;
   };
-  // At the two entries the file holds, one short and one past.
-  for (const Case& c : {Case{2, 2, false}, Case{1, 1, false}, Case{3, 2, true}, Case{0x7FFFFFFF, 0, true}}) {
+  // At the two entries the file holds, one short and one past; a count far past them reads
+  // the two that are there (nothing is reserved for it) and the file is set aside.
+  for (const Case& c : {Case{2, 2, false}, Case{1, 1, false}, Case{3, 2, true}, Case{0x7FFFFFFF, 2, true}}) {
     SCOPED_TRACE(c.count);
     std::error_code ec;
     fs::remove(profiles / "users.id.bad", ec);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace Nimb {
 
@@ -19,15 +21,38 @@ Reported& reported() {
   return r;
 }
 
-}  // namespace
+// A name from a damaged list may hold any byte: the terminal gets it printable.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  return out;
+}
 
-void ReportMissingDataFile(const std::string& file, const std::string& askedBy) {
+void Report(const std::string& file, const std::string& askedBy, const std::string& what) {
   Reported& r = reported();
   std::lock_guard<std::mutex> hold(r.lock);
   if (!r.files.insert(file).second) return;
   r.order.push_back(file);
-  std::fprintf(stderr, "[data] warning: %s (asked for by %s) is missing or cannot be read; going on without it\n",
-               file.c_str(), askedBy.c_str());
+  std::fprintf(stderr, "[data] warning: %s (asked for by %s) %s\n", Printable(file).c_str(), Printable(askedBy).c_str(),
+               what.c_str());
+}
+
+}  // namespace
+
+void ReportMissingDataFile(const std::string& file, const std::string& askedBy) {
+  Report(file, askedBy, "is missing or cannot be read; going on without it");
+}
+
+void ReportDamagedDataFile(const std::string& file, const std::string& askedBy, const std::string& what) {
+  Report(file, askedBy, "is damaged: " + what + "; only what reads whole is used");
 }
 
 std::vector<std::string> TakeReportedDataFiles() {

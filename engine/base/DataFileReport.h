@@ -11,6 +11,10 @@ namespace Nimb {
 // on without it" the first time the file is named; later calls are silent.
 void ReportMissingDataFile(const std::string& file, const std::string& askedBy);
 
+// The same for a file that reads but is damaged: "... is damaged: <what>; only what reads whole
+// is used". Named once, with the missing ones.
+void ReportDamagedDataFile(const std::string& file, const std::string& askedBy, const std::string& what);
+
 // The files named so far, in order; taking them empties the list and lets them be named again
 // (tests, and a later run in the same process).
 std::vector<std::string> TakeReportedDataFiles();

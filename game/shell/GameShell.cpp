@@ -113,23 +113,8 @@ class ApplicationShellSteps : public ShellSteps {
   bool check_game_data() override {
     const std::vector<std::string> missing = missing_game_data();
     if (missing.empty()) return true;
-    // A document the archive holds damaged is no missing file: the data must be installed
-    // again, and the player is told which file of which archive broke.
-    std::vector<std::string> damaged, absent;
-    const Nimb::PakInterface* pak = Nimb::GetProcessPakInterface();
-    for (const std::string& path : missing) (pak && pak->IsDamagedMember(path) ? damaged : absent).push_back(path);
-    std::string message;
-    if (!damaged.empty()) {
-      message = "The game's data is damaged (the archive's copy does not match its checksum, and the folder \"" +
-                std::filesystem::current_path().string() + "\" holds no copy). Damaged:";
-      for (const std::string& path : damaged) message += "\n  " + path;
-    }
-    if (!absent.empty()) {
-      if (!message.empty()) message += "\n";
-      message += "The game's data was not found (looked in the archives and in the folder \"" +
-                 std::filesystem::current_path().string() + "\"). Missing:";
-      for (const std::string& path : absent) message += "\n  " + path;
-    }
+    const std::string message =
+        missing_game_data_message(missing, Nimb::GetProcessPakInterface(), std::filesystem::current_path().string());
     zorel::report_error(message.c_str(), "Green Vale", 0, nullptr);
     return false;
   }

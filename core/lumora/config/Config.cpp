@@ -79,7 +79,7 @@ std::string Config::set_aside_(const std::string& path) {
   // Under a name not taken yet; a file that cannot be moved stays as it is and is never
   // saved over.
   std::string aside = platform::SetFileAside(platform::WriteTargetPath(path));
-  if (!aside.empty()) return "set aside as '" + aside + "'";
+  if (!aside.empty()) return "set aside as \"" + aside + "\"";
   kept_path_ = path;
   return "left in place and not saved over";
 }

@@ -1,11 +1,14 @@
 #include "platform/FileWrite.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/FileLookup.h"
 
@@ -27,7 +30,51 @@ void SyncFolder(const std::string& path) {
   close(fd);
 }
 
+// "<name>.tmp" of the shared mode, or "<name>.tmp<pid>" of a process that is gone.
+bool IsLeftTemporary(const std::string& name) {
+  const size_t at = name.rfind(".tmp");
+  if (at == std::string::npos || at == 0) return false;
+  const std::string digits = name.substr(at + 4);
+  if (digits.empty()) return true;
+  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  const long pid = std::strtol(digits.c_str(), nullptr, 10);
+  if (pid <= 0 || pid == static_cast<long>(getpid())) return false;
+  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+int RemoveLeftTemporariesIn(int dirFd, int depth) {
+  DIR* dir = fdopendir(dirFd);
+  if (!dir) {
+    close(dirFd);
+    return 0;
+  }
+  int removed = 0;
+  while (dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (depth <= 0) continue;
+      const int sub = openat(dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub >= 0) removed += RemoveLeftTemporariesIn(sub, depth - 1);
+    } else if (S_ISREG(st.st_mode) && IsLeftTemporary(name) && unlinkat(dirfd(dir), name.c_str(), 0) == 0) {
+      ++removed;
+    }
+  }
+  closedir(dir);
+  return removed;
+}
+
 }  // namespace
+
+int RemoveLeftTemporaries(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  // The player's folders nest a few levels (profiles, a profile, its saved games, a mode).
+  constexpr int kMaxDepth = 8;
+  return RemoveLeftTemporariesIn(fd, kMaxDepth);
+}
 
 std::string WriteTargetPath(const std::string& path) {
   std::string target = ResolvePath(path);

@@ -42,4 +42,9 @@ bool WriteFileReplacing(const std::string& path, const void* data, size_t size,
 // be moved (it then stays where it is, untouched).
 std::string SetFileAside(const std::string& path);
 
+// Removes, under folder and its sub-folders (links are not followed), the temporary files
+// that writes killed half-way left: "<name>.tmp", and "<name>.tmp<pid>" of a process that no
+// longer runs. Only for a folder no other process of ours writes into now. The number removed.
+int RemoveLeftTemporaries(const std::string& folder);
+
 }  // namespace platform

@@ -1,7 +1,8 @@
 // Packs files into a pak archive.
 //   pakpack ARCHIVE ROOT [PATH...]
 // Every file under ROOT (or under each PATH, taken relative to ROOT) is stored under its
-// path relative to ROOT, with "\" separators, in sorted order, with its modification time.
+// path relative to ROOT, with "\" separators, in sorted order, with its modification time,
+// after the member "members.crc" with their checksums.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
   }
   std::sort(entries.begin(), entries.end(),
             [](const Nimb::PakWriterEntry& a, const Nimb::PakWriterEntry& b) { return a.mName < b.mName; });
+  // The reader checks every member against these before it serves one.
+  Nimb::AddPakChecksums(&entries);
   if (!Nimb::WritePakFile(archive.string(), entries)) {
     std::fprintf(stderr, "pakpack: cannot write %s (a name over 255 bytes, or too much data?)\n",
                  archive.c_str());

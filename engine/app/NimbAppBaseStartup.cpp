@@ -22,6 +22,7 @@
 #include "platform/Device3D.h"
 #include "platform/Folders.h"
 #include "platform/MessagePump.h"
+#include "platform/FileWrite.h"
 #include "platform/SingleInstance.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
@@ -96,6 +97,14 @@ void NimbAppBase::Init() {
   mNotifyGameMessage = platform::RegisterWindowMessage("Notify" + mProductName);
   mMutex.reset(new platform::SingleInstanceLock(mProductName + "Mutex"));
   if (mMutex->AlreadyRunning()) HandleGameAlreadyRunning();
+  // No other copy writes into the player's folder now: a temporary file there was left by a
+  // write that was killed half-way (the file it was to replace is whole).
+  if (!mMutex->AlreadyRunning() && !mAppDataFolder.empty()) {
+    const int removed = platform::RemoveLeftTemporaries(mAppDataFolder);
+    if (removed > 0)
+      std::fprintf(stderr, "[app] removed %d temporary file(s) left by interrupted writes in %s\n", removed,
+                   mAppDataFolder.c_str());
+  }
 
   mRandSeed = GetTickCount();
   SeedRandom(mRandSeed);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
+#include "engine/audio/OggPages.h"
 #include "engine/audio/SongFades.h"
 #include "engine/audio/SoundByteReader.h"
+#include "engine/base/DataFileReport.h"
 
 namespace Nimb {
 
@@ -69,6 +72,11 @@ bool BassMusicInterface::LoadMusic(int songId, const std::string& path) {
   const std::string ext = ExtensionOf(path);
   std::vector<uint8_t> data;
   if (!ReadWholeFile(path, data)) return false;
+  if (ext == "ogg") {
+    // The decoder passes over a damaged page or a cut end without a word: said here, once.
+    const std::string damage = OggStreamDamage(data.data(), data.size());
+    if (!damage.empty()) ReportDamagedDataFile(path, "the music", damage);
+  }
   BassMusicInfo info;
   if (ext == "wav" || ext == "ogg" || ext == "mp3") {
     info.streamHandle = bass_->BASS_StreamCreateFile(1, data.data(), 0, data.size(), 0);

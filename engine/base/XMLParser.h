@@ -48,7 +48,9 @@ class XMLParser {
   // the name is what GetFileName reports.
   bool OpenMemory(const void* data, size_t size, const std::string& name = std::string());
 
-  // The next node; false at the end of the input or on an error (see HasFailed).
+  // The next node; false at the end of the input or on an error (see HasFailed). A start
+  // tag broken off by an error still holds the attributes read whole before it, so that a
+  // reader of a damaged file can keep them.
   bool NextElement(XMLElement* element);
 
   bool HasFailed() const { return mHasFailed; }

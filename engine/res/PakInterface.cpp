@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "engine/base/LittleEndian.h"
+#include "engine/res/PakChecksums.h"
 #include "engine/res/PakFormat.h"
+#include "platform/CoreFiles.h"
+#include "platform/FileLookup.h"
 #include "platform/DiskFind.h"
 #include "platform/MappedFile.h"
 
@@ -85,18 +88,27 @@ struct PakEntry {
 
 // Reads the archive's header and directory from its own entry. False when the header is not
 // ours or the directory holds more members than an archive of ours can.
-bool ReadPakDirectory(PakInterface& pak, PFILE* fp, const std::string& fileName, std::vector<PakEntry>& entries) {
+bool ReadPakDirectory(PakInterface& pak, PFILE* fp, const std::string& fileName, std::vector<PakEntry>& entries,
+                      bool& cutShort) {
+  cutShort = false;
   uint8_t head[8];
   uint32_t signature = 0, version = 0;
   ByteReader headReader(head, pak.FRead(head, 1, sizeof head, fp));
   if (!headReader.U32(signature) || signature != kPakSignature || !headReader.U32(version) ||
-      version != kPakVersion)
+      version != kPakVersion) {
+    std::fprintf(stderr, "[pak] error: %s is damaged: it does not begin as a pak archive; not used\n", fileName.c_str());
     return false;
+  }
   int64_t runningOffset = 0;
   for (;;) {
     uint8_t flags = 0;
-    if (pak.FRead(&flags, 1, 1, fp) != 1 || (flags & kPakEndOfDirectory)) break;
+    if (pak.FRead(&flags, 1, 1, fp) != 1) {
+      cutShort = true;
+      break;
+    }
+    if (flags & kPakEndOfDirectory) break;
     // A record cut short by the end of the file ends the directory without an entry.
+    cutShort = true;
     uint8_t nameLength = 0;
     if (pak.FRead(&nameLength, 1, 1, fp) != 1) break;
     std::string name(nameLength, '\0');
@@ -106,6 +118,7 @@ bool ReadPakDirectory(PakInterface& pak, PFILE* fp, const std::string& fileName,
     uint64_t time = 0;
     ByteReader tail(sizeAndTime, pak.FRead(sizeAndTime, 1, sizeof sizeAndTime, fp));
     if (!tail.U32(size) || !tail.U64(time)) break;
+    cutShort = false;
     if (entries.size() >= static_cast<size_t>(kPakMaxEntries)) {
       // Each member costs the directory far more memory than its record costs the file; a
       // count like this is no archive of ours and would take hundreds of megabytes.
@@ -207,15 +220,26 @@ bool PakInterface::AddPakFile(const std::string& fileName) {
   PFILE* fp = FOpen(baseName.c_str(), "rb");
   if (!fp) return false;
   std::vector<PakEntry> entries;
-  const bool read = ReadPakDirectory(*this, fp, fileName, entries);
+  bool cutShort = false;
+  const bool read = ReadPakDirectory(*this, fp, fileName, entries, cutShort);
   const int64_t directoryEnd = FTell(fp);
   FClose(fp);
   if (!read) return false;
+  if (cutShort) {
+    // The members listed before the cut are served (their checksums went with the cut).
+    std::fprintf(stderr, "[pak] error: %s is damaged: its directory is cut short after %zu members\n",
+                 fileName.c_str(), entries.size());
+    mDamagedMembers.push_back(baseName + ": (directory)");
+  }
 
+  std::vector<std::string> cut;
   for (PakEntry& e : entries) {
     // A member whose data would run past the end of the archive is not served at all.
     int64_t start = directoryEnd + e.offset;
-    if (start + static_cast<int64_t>(e.size) > fileSize) continue;
+    if (start + static_cast<int64_t>(e.size) > fileSize) {
+      cut.push_back(std::move(e.name));
+      continue;
+    }
     PakRecord& record = mPakRecordMap[ToUpper(e.name)];
     record.mCollection = collection;
     record.mFileName = std::move(e.name);
@@ -223,7 +247,64 @@ bool PakInterface::AddPakFile(const std::string& fileName) {
     record.mStartPos = static_cast<int32_t>(start);
     record.mSize = static_cast<int32_t>(e.size);
   }
+  DropDamagedMembers(collection, baseName, cut);
   return true;
+}
+
+void PakInterface::ReportDamagedMember(const std::string& archive, const std::string& member, const char* why) {
+  std::string onDisk = member;
+  for (char& c : onDisk)
+    if (c == '\\') c = '/';
+  const bool replaced = platform::FileExists(platform::ResolvePath(onDisk));
+  std::fprintf(stderr, "[pak] error: %s is damaged: its member %s %s; %s\n", archive.c_str(), member.c_str(), why,
+               replaced ? "the file on the disk is read in its place" : "it is not used");
+  mDamagedMembers.push_back(archive + ": " + member);
+  std::string key;
+  if (NormalizeFileName(member, &key)) mDamagedKeys.insert(key);
+}
+
+bool PakInterface::IsDamagedMember(const std::string& name) const {
+  std::string key;
+  return NormalizeFileName(name, &key) && mDamagedKeys.count(key) != 0;
+}
+
+void PakInterface::DropDamagedMembers(PakCollection* collection, const std::string& archive,
+                                      const std::vector<std::string>& cut) {
+  for (const std::string& name : cut) ReportDamagedMember(archive, name, "is cut off by the end of the file");
+  auto own = mPakRecordMap.find(ToUpper(kPakChecksumMember));
+  // An archive without checksums (not packed by our packer) is served as it is.
+  if (own == mPakRecordMap.end() || own->second.mCollection != collection) return;
+  auto bytesOf = [](const PakRecord& record) {
+    std::string bytes(reinterpret_cast<const char*>(EntryData(&record)), static_cast<size_t>(record.mSize));
+    for (char& c : bytes) c = static_cast<char>(c ^ kPakScramble);
+    return bytes;
+  };
+  const std::vector<PakChecksum> sums = ParsePakChecksums(bytesOf(own->second));
+  const std::set<std::string> cutNames(cut.begin(), cut.end());
+  // A member the checksums do not name has a damaged name: nothing vouches for its bytes.
+  std::set<std::string> listed = {own->first};
+  for (const PakChecksum& sum : sums) listed.insert(ToUpper(sum.name));
+  for (auto it = mPakRecordMap.begin(); it != mPakRecordMap.end();) {
+    const bool ownEntry = it->second.mStartPos == 0 && it->second.mFileTime == 0 && it->first == ToUpper(archive);
+    if (it->second.mCollection != collection || ownEntry || listed.count(it->first) != 0) {
+      ++it;
+      continue;
+    }
+    ReportDamagedMember(archive, it->second.mFileName, "is not among its checksums");
+    it = mPakRecordMap.erase(it);
+  }
+  for (const PakChecksum& sum : sums) {
+    auto it = mPakRecordMap.find(ToUpper(sum.name));
+    if (it == mPakRecordMap.end() || it->second.mCollection != collection) {
+      // Listed but not in the directory: the directory itself was damaged.
+      if (cutNames.count(sum.name) == 0) ReportDamagedMember(archive, sum.name, "is missing from its directory");
+      continue;
+    }
+    const std::string bytes = bytesOf(it->second);
+    if (bytes.size() == sum.size && Crc32(bytes.data(), bytes.size()) == sum.crc) continue;
+    ReportDamagedMember(archive, it->second.mFileName, "does not match its checksum");
+    mPakRecordMap.erase(it);
+  }
 }
 
 PFILE* PakInterface::FOpen(const char* name, const char* mode) {

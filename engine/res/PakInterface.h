@@ -6,7 +6,9 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/PakInterfaceBase.h"
 
@@ -62,6 +64,13 @@ class PakInterface : public PakInterfaceBase {
   bool FindNextFile(PakFindHandle handle, PakFindFileData* data) override;
   bool FindClose(PakFindHandle handle) override;
 
+  // The members that archives added so far hold damaged ("xml.pak: xml\\a.xml"): cut off by
+  // the end of the file, or not matching the archive's checksums. None of them is served; a
+  // file of the same name on the disk is read in their place.
+  const std::vector<std::string>& DamagedMembers() const { return mDamagedMembers; }
+  // Whether a name is one of those members.
+  bool IsDamagedMember(const std::string& name) const;
+
   // The merged directory, in key order.
   const PakRecordMap& GetPakRecordMap() const { return mPakRecordMap; }
 
@@ -73,9 +82,15 @@ class PakInterface : public PakInterfaceBase {
  private:
   const PakRecord* FindRecord(const std::string& name) const;
   bool SearchArchives(struct PakFindData* find, PakFindFileData* data);
+  // Drops and reports the members of a newly added archive that are damaged: those cut off
+  // (named in cut) and those its checksum member says differ.
+  void DropDamagedMembers(PakCollection* collection, const std::string& archive, const std::vector<std::string>& cut);
+  void ReportDamagedMember(const std::string& archive, const std::string& member, const char* why);
 
   std::list<PakCollection> mPakCollectionList;
   PakRecordMap mPakRecordMap;
+  std::vector<std::string> mDamagedMembers;
+  std::set<std::string> mDamagedKeys;
 };
 
 // The process-wide layer, created and published before main runs.

@@ -3,10 +3,30 @@
 #include <limits>
 
 #include "engine/base/LittleEndian.h"
+#include "engine/res/PakChecksums.h"
 #include "engine/res/PakFormat.h"
 #include "platform/FileWrite.h"
 
 namespace Nimb {
+
+void AddPakChecksums(std::vector<PakWriterEntry>* entries) {
+  std::vector<PakChecksum> sums;
+  for (const PakWriterEntry& e : *entries) {
+    PakChecksum sum;
+    sum.name = e.mName;
+    for (char& c : sum.name)
+      if (c == '/') c = '\\';
+    sum.size = static_cast<uint32_t>(e.mData.size());
+    sum.crc = Crc32(e.mData.data(), e.mData.size());
+    sums.push_back(std::move(sum));
+  }
+  PakWriterEntry member;
+  member.mName = kPakChecksumMember;
+  member.mData = FormatPakChecksums(sums);
+  member.mFileTime = entries->empty() ? 0 : entries->back().mFileTime;
+  // First, so that damage later in the directory cannot take the checksums with it.
+  entries->insert(entries->begin(), std::move(member));
+}
 
 bool BuildPakImage(const std::vector<PakWriterEntry>& entries, std::string* image) {
   std::string out;

@@ -16,6 +16,10 @@ struct PakWriterEntry {
 // 255 bytes, or the data would not fit the archive's 32-bit positions.
 bool BuildPakImage(const std::vector<PakWriterEntry>& entries, std::string* image);
 
+// Puts the member "members.crc", holding the checksum of every other member, first, so that a
+// reader tells a damaged member from a good one.
+void AddPakChecksums(std::vector<PakWriterEntry>* entries);
+
 // Writes the archive to a temporary file beside path and renames it into place, so a
 // failed write never leaves a partial archive under the real name.
 bool WritePakFile(const std::string& path, const std::vector<PakWriterEntry>& entries);

@@ -9,6 +9,7 @@
 #include "core/lumora/xml/Document.h"
 #include "engine/app/AppDataPath.h"
 #include "engine/base/PakInterfaceBase.h"
+#include "engine/res/PakInterface.h"
 
 namespace zorel {
 namespace green_vale {
@@ -131,6 +132,25 @@ std::vector<std::string> missing_game_data() {
     if (!Nimb::p_fexists(path.c_str())) missing.push_back(path);  // archives first, then the disk
   }
   return missing;
+}
+
+std::string missing_game_data_message(const std::vector<std::string>& missing, const Nimb::PakInterface* pak,
+                                      const std::string& folder) {
+  std::vector<std::string> damaged, absent;
+  for (const std::string& path : missing) (pak && pak->IsDamagedMember(path) ? damaged : absent).push_back(path);
+  std::string message;
+  if (!damaged.empty()) {
+    message = "The game's data is damaged (the archive's copy does not match its checksum, and the folder \"" +
+              folder + "\" holds no copy). Damaged:";
+    for (const std::string& path : damaged) message += "\n  " + path;
+  }
+  if (!absent.empty()) {
+    if (!message.empty()) message += "\n";
+    message += "The game's data was not found (looked in the archives and in the folder \"" + folder +
+               "\"). Missing:";
+    for (const std::string& path : absent) message += "\n  " + path;
+  }
+  return message;
 }
 
 const char* menu_play_list_path() { return "data/music/menu_list.txt"; }

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace Nimb {
+class PakInterface;
+}
+
 namespace zorel {
 namespace green_vale {
 
@@ -43,6 +47,10 @@ std::string location_quests_xml_path(const std::string& location);
 // manifest, the property files, the common skin and, once the language is known, its skin and
 // texts), each that the file layer does not find, as data root + "/" + name.
 std::vector<std::string> missing_game_data();
+// What the start says about those documents, working in folder: first the ones the archives
+// hold damaged (the data must be installed again), then the ones found nowhere.
+std::string missing_game_data_message(const std::vector<std::string>& missing, const Nimb::PakInterface* pak,
+                                      const std::string& folder);
 
 // The menu music's play list, relative to the data folder the game runs in.
 const char* menu_play_list_path();

@@ -5,6 +5,7 @@
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
+#include "engine/base/DataFileReport.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/DataPaths.h"
@@ -77,7 +78,9 @@ std::unique_ptr<Nimb::Image> ResourceManager::load_image(const std::string& name
   std::lock_guard<std::mutex> guard(lock_);
   use_application_sources_unless_set_();
   if (!sources_.load_file) return nullptr;
-  return lumora::load_localised_first(name, sources_.load_file);
+  std::unique_ptr<Nimb::Image> image = lumora::load_localised_first(name, sources_.load_file);
+  if (!image) Nimb::ReportMissingDataFile(name, "the game");
+  return image;
 }
 
 Nimb::Image* ResourceManager::get_image(const std::string& group, const std::string& name) {
@@ -98,7 +101,10 @@ Nimb::Image* ResourceManager::get_image(const std::string& group, const std::str
     // The skin keeps its own images: the cache only borrows them.
     if (Nimb::Image* borrowed = sources_.skin_image(name)) image = std::shared_ptr<Nimb::Image>(borrowed, [](Nimb::Image*) {});
   }
-  if (!image) return nullptr;
+  if (!image) {
+    Nimb::ReportMissingDataFile(name, "the pictures of \"" + group + "\"");
+    return nullptr;
+  }
   images_[group][name] = image;
   return image.get();
 }

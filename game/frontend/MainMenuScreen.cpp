@@ -171,6 +171,8 @@ void show_main_menu(GameSession* session) {
   MainMenuScreen* shown = screen.get();
   front_end_screens().main_menu = std::move(screen);
   session->get_app()->farm_screen_system().push_screen(shown);
+  // A damaged or unreadable file of the player's found so far is told here, once.
+  session->show_notices();
 }
 
 MainMenuScreen* kept_main_menu() { return dynamic_cast<MainMenuScreen*>(front_end_screens().main_menu.get()); }

@@ -139,6 +139,8 @@ void OptionsScreen::apply() {
 void OptionsScreen::on_ok() {
   if (!ok_button_.is_enabled()) return;
   apply();
+  // On the disk at once: a crash later must not lose what the player chose.
+  session_->get_app()->save_user_configuration();
   session_->get_app()->farm_screen_system().pop_screen();
   // Setting the pointer where it stands tells the screen below where it is.
   int x = 0, y = 0;

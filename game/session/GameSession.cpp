@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/FileSystem.h"
+#include "core/lumora/config/Config.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/app/GameSounds.h"
@@ -19,7 +20,12 @@ namespace zorel {
 namespace green_vale {
 
 GameSession::GameSession(App* app, SessionScreens& screens)
-    : app_(app), screens_(screens), users_(std::make_unique<UserList>()) {}
+    : app_(app), screens_(screens), users_(std::make_unique<UserList>()) {
+  // What the start found wrong with the configuration files waits, with what the profiles
+  // found, for the main menu to tell the player.
+  for (lumora::Config* store : {&lumora::Config::app(), &lumora::Config::user()})
+    for (const std::string& notice : store->take_notices()) add_save_notice(notice);
+}
 
 GameSession::~GameSession() {
   starter_.reset();

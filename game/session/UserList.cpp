@@ -16,8 +16,6 @@ namespace green_vale {
 namespace {
 
 constexpr std::size_t max_folder_digits = 9;
-// A name and a folder take at least their two lengths.
-constexpr int64_t entry_bytes = 8;
 
 // A file in the profiles folder that failed to read: set aside and reported.
 void handle_bad_read(ReadOutcome outcome, const std::string& path) {
@@ -62,17 +60,69 @@ void UserList::load_users() {
       log_write(io_error_log(), "Profile '") << entry.name << "' names no profile folder; left out" << std::endl;
       continue;
     }
-    // A folder number at or above the next one would be given out again.
-    next_folder_ = std::max<int32_t>(next_folder_, std::stoi(entry.folder) + 1);
-    names_.insert(entry.name);
-    entries_.push_back(std::move(entry));
+    add_entry_(std::move(entry));
   }
+  if (outcome == ReadOutcome::damaged) add_unlisted_profiles_();
+}
+
+void UserList::add_entry_(UserListEntry entry) {
+  // A folder number at or above the next one would be given out again.
+  next_folder_ = std::max<int32_t>(next_folder_, std::stoi(entry.folder) + 1);
+  names_.insert(entry.name);
+  entries_.push_back(std::move(entry));
+}
+
+void UserList::add_unlisted_profiles_() {
+  // The profile folders holding a readable "user.dat" that the damaged list no longer names,
+  // oldest number first. "user.dat" holds no name: the last logged-in user, when the list
+  // lost that name, is the one whose profile was written last; the others are named by
+  // their folder, and the player may rename them by making a new gardener.
+  struct Found {
+    int32_t number;
+    std::string folder;
+    std::filesystem::file_time_type written;
+  };
+  std::vector<Found> found;
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(profiles_folder(), error)) {
+    const std::string folder = item.path().filename().string();
+    if (!is_valid_folder(folder) || !item.is_directory(error)) continue;
+    if (std::any_of(entries_.begin(), entries_.end(), [&](const UserListEntry& e) { return e.folder == folder; }))
+      continue;
+    const std::string path = user_folder_path(folder) + "/user.dat";
+    User probe("", folder);
+    if (read_object_file(path, [&](io::IStream& in) { probe.load(in); }) != ReadOutcome::read) continue;
+    found.push_back(Found{std::stoi(folder), folder, std::filesystem::last_write_time(path, error)});
+  }
+  if (found.empty()) return;
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.number < b.number; });
+  load_last_user();
+  const Found* last = nullptr;
+  if (!last_user_.empty() && names_.count(last_user_) == 0)
+    for (const Found& f : found)
+      if (!last || f.written > last->written) last = &f;
+  std::string told;
+  for (const Found& f : found) {
+    std::string name = &f == last ? last_user_ : "Gardener " + f.folder;
+    while (names_.count(name) != 0) name += "+";
+    told += (told.empty() ? "\"" : ", \"") + name + "\"";
+    log_write(io_error_log(), "Profile folder '") << f.folder << "' added to the rebuilt list as '" << name << "'"
+                                                  << std::endl;
+    add_entry_(UserListEntry{name, f.folder});
+  }
+  save_users();
+  add_save_notice("The list of gardeners was damaged and has been made again from their profile folders: " + told +
+                  ".");
 }
 
 void UserList::read_list(io::IStream& in, int32_t& next_folder, std::vector<UserListEntry>& entries) {
   io::read_int32(in, next_folder);
-  const int32_t count = io::read_container_count(in, entry_bytes);
-  for (int32_t i = 0; i < count; ++i) {
+  int32_t count = 0;
+  io::read_int32(in, count);
+  if (count < 0) in.fail_damaged_("Negative profile count.");
+  // Nothing is reserved for the count: a count larger than the file holds reads the entries
+  // that are there, and the read that runs out ends the list (the entries before it stay).
+  for (int32_t i = 0; i < count && !in.failed(); ++i) {
     UserListEntry entry;
     in.read_string(entry.name);
     in.read_string(entry.folder);

@@ -20,7 +20,8 @@ struct UserListEntry {
 
 class UserList {
  public:
-  // Reads "users.id".
+  // Reads "users.id"; a damaged one is set aside and the list made again from the profile
+  // folders that hold a readable "user.dat".
   UserList();
 
   // The user names, ascending.
@@ -60,6 +61,9 @@ class UserList {
 
  private:
   std::shared_ptr<User> fresh_user_(const std::string& name, const std::string& folder);
+  void add_entry_(UserListEntry entry);
+  // After a damaged "users.id": lists the profile folders it no longer names, and says so.
+  void add_unlisted_profiles_();
 
   std::vector<UserListEntry> entries_;
   std::set<std::string> names_;

@@ -16,6 +16,7 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/app/AppDataPath.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/res/PakInterface.h"
 #include "engine/swrender/SWDrawTable.h"
 #include "game/app/App.h"
 #include "game/shell/AppGameServices.h"
@@ -112,9 +113,8 @@ class ApplicationShellSteps : public ShellSteps {
   bool check_game_data() override {
     const std::vector<std::string> missing = missing_game_data();
     if (missing.empty()) return true;
-    std::string message = "The game's data was not found (looked in the archives and in the folder \"" +
-                          std::filesystem::current_path().string() + "\"). Missing:";
-    for (const std::string& path : missing) message += "\n  " + path;
+    const std::string message =
+        missing_game_data_message(missing, Nimb::GetProcessPakInterface(), std::filesystem::current_path().string());
     zorel::report_error(message.c_str(), "Green Vale", 0, nullptr);
     return false;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -220,4 +221,62 @@ TEST(FileWrite, ATemporaryWrittenElsewhereIsPutInPlaceOverALinksTarget) {
   EXPECT_FALSE(PutTempInPlace(TempPathFor(blocked), blocked));
   EXPECT_FALSE(PathExists(TempPathFor(blocked)));
   EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
+}
+
+// What a write killed half-way leaves is removed at the next start: "<name>.tmp" anywhere in
+// the folder's tree down to eight levels, "<name>.tmp<pid>" of a process that is gone. A
+// living process's file, other names, folders and what a link leads to stay.
+TEST(FileWrite, TemporariesLeftByKilledWritesAreRemoved) {
+  namespace fs = std::filesystem;
+  TempFolder root;
+  TempFolder outside;
+  const fs::path top(root.path);
+  auto make = [](const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "x";
+  };
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string gone = std::to_string(child);
+  const std::string alive = std::to_string(getppid());
+  const std::string own = std::to_string(getpid());
+
+  fs::path deep = top;
+  for (int level = 1; level <= 9; ++level) {
+    deep /= "d" + std::to_string(level);
+    make(deep / "level.tmp");
+  }
+  const std::vector<fs::path> removed = {
+      top / "config" / "config_user.cfg.xml.tmp",
+      top / "greenvale" / "profiles" / "0" / "saved_games" / "adventure" / "slots.dat.tmp",
+      top / ("registry.tmp" + gone),
+      top / "d1" / "level.tmp",
+      top / "d1/d2/d3/d4/d5/d6/d7" / "level.tmp",
+      top / "d1/d2/d3/d4/d5/d6/d7/d8" / "level.tmp",
+  };
+  const std::vector<fs::path> kept = {
+      top / ("registry.tmp" + alive),
+      top / ("registry.tmp" + own),
+      top / "registry.tmpx",
+      top / ".tmp",
+      top / "slots.dat.tmp.bad",
+      top / "slots.dat",
+      top / "d1/d2/d3/d4/d5/d6/d7/d8/d9" / "level.tmp",
+      fs::path(outside.path) / "far.tmp",
+  };
+  for (const auto& p : removed) make(p);
+  for (const auto& p : kept) make(p);
+  fs::create_directories(top / "folder.tmp");
+  fs::create_directory_symlink(outside.path, top / "link");
+  fs::create_symlink(fs::path(outside.path) / "far.tmp", top / "linked.tmp");
+
+  // With the five levels between d1 and d7 that the list does not name.
+  EXPECT_EQ(platform::RemoveLeftTemporaries(root.path), static_cast<int>(removed.size() + 5));
+  for (const auto& p : removed) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const auto& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+  EXPECT_TRUE(fs::is_directory(top / "folder.tmp"));
+  EXPECT_TRUE(fs::is_symlink(top / "linked.tmp"));
+  EXPECT_EQ(platform::RemoveLeftTemporaries(root.path + "/no such folder"), 0);
 }

@@ -101,7 +101,7 @@ App::~App() {
   if (mWidgetManager) mWidgetManager->RemoveAllWidgets(true, true);
   // A store that was never loaded holds nothing of the player's: writing it would wipe the
   // user's file.
-  if (impl_->configuration_loaded) save_user_config(config_file_paths(impl_->config_name_or_default()));
+  save_user_configuration();
   if (demo_clock_app == this) {
     Stopwatch::set_tick_source(nullptr);
     demo_clock_app = nullptr;
@@ -182,6 +182,12 @@ void App::set_language_properties_path(const std::string& path) { impl_->languag
 void App::set_config_name(const std::string& name) { impl_->config_name = name; }
 
 std::string App::user_config_path() const { return config_file_paths(impl_->config_name_or_default()).user; }
+
+void App::load_configuration() { impl_->load_configuration(); }
+
+bool App::save_user_configuration() {
+  return impl_->configuration_loaded && save_user_config(config_file_paths(impl_->config_name_or_default()));
+}
 
 void App::set_update_clock(std::function<int64_t()> clock) { impl_->clock = std::move(clock); }
 

@@ -57,6 +57,12 @@ class App : public Nimb::NimbAppBase, public StepHost {
   void set_config_name(const std::string& name);
   // The user's configuration file, as Init loads it and the destructor saves it.
   std::string user_config_path() const;
+  // Loads both configuration files (once; Init does it first).
+  void load_configuration();
+  // Writes the user's store to that file now (the options screen's OK does, so that a crash
+  // later loses no option); false when nothing was written. Before Init the store holds
+  // nothing of the player's and is not written.
+  bool save_user_configuration();
 
   // The window procedure put in front of the engine's.
   static intptr_t window_proc(platform::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);

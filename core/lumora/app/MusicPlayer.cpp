@@ -2,6 +2,7 @@
 
 #include "core/Profiler.h"
 #include "core/lumora/sound/SoundCache.h"
+#include "engine/base/DataFileReport.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/base/Random15.h"
 #include "engine/base/PakInterfaceBase.h"
@@ -22,7 +23,10 @@ MusicPlayer::~MusicPlayer() {
 
 bool MusicPlayer::load_play_list(const std::string& path) {
   Nimb::PFILE* file = Nimb::p_fopen(path.c_str(), "r");
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    Nimb::ReportMissingDataFile(path, "the music player");
+    return false;
+  }
   play_list_path_ = path;
   play_list_.clear();
   std::string line;
@@ -89,7 +93,10 @@ void MusicPlayer::next_track() {
   // every entry has failed, playback rests until it is started again.
   for (int tried = 0; tried < size; ++tried, index = (index + 1) % size) {
     const int id = load_music(play_list_[static_cast<size_t>(index)]);
-    if (id == -1) continue;
+    if (id == -1) {
+      Nimb::ReportMissingDataFile(play_list_[static_cast<size_t>(index)], "the play list " + play_list_path_);
+      continue;
+    }
     current_index_ = index;
     current_id_ = id;
     fade_in_music(id, 0, fade_in_speed_, true);

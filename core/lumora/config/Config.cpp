@@ -9,6 +9,7 @@
 #include "core/lumora/config/ConfigValues.h"
 #include "core/lumora/xml/Writer.h"
 #include "engine/base/XMLParser.h"
+#include "platform/CoreFiles.h"
 #include "platform/FileWrite.h"
 
 namespace zorel {
@@ -46,23 +47,39 @@ bool Config::load(const std::string& path) {
   Nimb::XMLParser parser;
   if (!parser.OpenFile(path, kMaxFileBytes)) {
     if (parser.GetErrorText().find(L"File too large") == 0) {
+      const std::string fate = set_aside_(path);
       log_write(config_log(), "'") << path << "' is larger than a configuration file can be (" << kMaxFileBytes
-                                   << " bytes); not read, and the file is " << set_aside_(path) << std::endl;
+                                   << " bytes); not read, and the file is " << fate << std::endl;
+      notices_.push_back("The options file \"" + path + "\" is not an options file; the options start from their defaults and the file is " + fate + ".");
+    } else if (platform::FileExists(platform::WriteTargetPath(path))) {
+      // Something stands there that cannot be read (no permission, a folder, a pipe): it is
+      // the player's, so a save must not replace it with defaults.
+      const std::string fate = set_aside_(path);
+      log_write(config_log(), "'") << path << "' cannot be read; the file is " << fate << std::endl;
+      notices_.push_back("The options file \"" + path + "\" cannot be read; the options start from their defaults and the file is " + fate + ".");
     }
     return false;
   }
   if (!parse_node_(&parser)) {
+    const std::string fate = set_aside_(path);
     log_write(config_log(), "'") << path << "' breaks off at line " << parser.GetCurrentLine()
-                                 << "; the keys read before stay and the file is " << set_aside_(path) << std::endl;
+                                 << "; the keys read before stay and the file is " << fate << std::endl;
+    notices_.push_back("The options file \"" + path + "\" is damaged; the options read before the damage are kept and the file is " + fate + ".");
   }
   return true;
+}
+
+std::vector<std::string> Config::take_notices() {
+  std::vector<std::string> taken;
+  taken.swap(notices_);
+  return taken;
 }
 
 std::string Config::set_aside_(const std::string& path) {
   // Under a name not taken yet; a file that cannot be moved stays as it is and is never
   // saved over.
   std::string aside = platform::SetFileAside(platform::WriteTargetPath(path));
-  if (!aside.empty()) return "set aside as '" + aside + "'";
+  if (!aside.empty()) return "set aside as \"" + aside + "\"";
   kept_path_ = path;
   return "left in place and not saved over";
 }
@@ -70,8 +87,15 @@ std::string Config::set_aside_(const std::string& path) {
 bool Config::parse_node_(void* parser_pointer) {
   auto& parser = *static_cast<Nimb::XMLParser*>(parser_pointer);
   Nimb::XMLElement node;
-  while (parser.NextElement(&node)) {
-    if (node.type != Nimb::XMLElement::Start || node.attributes.empty()) continue;
+  for (;;) {
+    const bool whole = parser.NextElement(&node);
+    // A start tag that breaks off still holds the attributes read whole before the damage:
+    // a cut file keeps every option written before the cut.
+    if (!whole && !parser.HasFailed()) break;
+    if (node.type != Nimb::XMLElement::Start || node.attributes.empty()) {
+      if (whole) continue;
+      break;
+    }
     std::string path = narrow(node.section) + "/" + narrow(node.value);
     path.erase(0, path.find('/') + 1);
     AttributeList& list = elements_[path];
@@ -83,6 +107,7 @@ bool Config::parse_node_(void* parser_pointer) {
       for (const auto& pair : list) known = known || pair.first == name;
       if (!known) list.emplace_back(name, ConfigAttribute(narrow(attribute.second)));
     }
+    if (!whole) break;
   }
   return !parser.HasFailed();
 }

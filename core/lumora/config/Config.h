@@ -30,7 +30,8 @@ class Config {
 
   // Clears the elements and reads the file; false when it cannot be opened (store empty).
   // A file that breaks off keeps what was read before the damage and is set aside as
-  // path + ".bad", so the next save writes a whole file without destroying the old one.
+  // path + ".bad", so the next save writes a whole file without destroying the old one; so
+  // is one that stands there but cannot be read (no permission, a folder, a pipe).
   bool load(const std::string& path);
   // A configuration file holds a few hundred keys; a larger file is not one.
   static constexpr long kMaxFileBytes = 1024L * 1024;
@@ -53,6 +54,10 @@ class Config {
   void set(const char* key, bool value);
   void set(const char* key, int value);
   void set(const char* key, float value);
+
+  // What loads found wrong with the files and did about it, in words for the player; taking
+  // them empties the list, so each is told once.
+  std::vector<std::string> take_notices();
 
   // The file the last load read or tried to read (for messages).
   const std::string& file_path() const { return file_path_; }
@@ -79,6 +84,7 @@ class Config {
   // A file a load found too large or damaged and could not set aside: it is left as it is,
   // and never saved over.
   std::string kept_path_;
+  std::vector<std::string> notices_;
 };
 
 // Splits at the last '@': the element path is what precedes its "/" and the attribute name

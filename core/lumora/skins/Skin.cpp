@@ -12,6 +12,7 @@
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "core/animation/LoadAnimation.h"
+#include "engine/base/DataFileReport.h"
 #include "engine/base/XMLParser.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/ImageFont.h"
@@ -162,6 +163,7 @@ SharedImage Skin::get_image(const std::string& path, bool do_not_cache) {
   if (Nimb::ResourceHost* host = host_of(resources_)) {
     ProfileScope load("load by resource_local_path, then orig path");
     result.reset(load_localised_first(path, [host](const std::string& p) { return host->GetImage(p, true); }));
+    if (!result && !path.empty()) Nimb::ReportMissingDataFile(path, "the skin");
   }
   if (!do_not_cache) image_cache_[path] = result;
   return result;

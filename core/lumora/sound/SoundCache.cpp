@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/Log.h"
+#include "engine/base/DataFileReport.h"
 #include "engine/app/NimbAppBase.h"
 #include "engine/audio/MusicInterface.h"
 #include "engine/audio/SoundInstance.h"
@@ -87,6 +88,7 @@ int load_sound(const std::string& name, bool silence_if_missing) {
                                                               << manager->GetNumSounds() << ", playing silence"
                                                               << std::endl;
     }
+    Nimb::ReportMissingDataFile(name, "a sound of the game");
     if (id == -1) {
       s.failed.insert(converted);
       return -1;

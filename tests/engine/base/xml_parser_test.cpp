@@ -214,6 +214,38 @@ TEST(XMLParser, ErrorsWithLineNumbers) {
   }
 }
 
+// A start tag broken off (cut, or a byte that may not stand there) holds the attributes that
+// were read whole: each one followed by the next one's first character.
+TEST(XMLParser, ABrokenStartTagHoldsTheAttributesReadWhole) {
+  const std::string whole = "<root>\n  <options\n    a=\"1\"\n    b=\"22\"\n    c=\"3\"\n  />\n</root>\n";
+  const size_t b_at = whole.find("b=");
+  const size_t c_at = whole.find("c=");
+  const size_t close_at = whole.find("/>");
+  for (size_t cut = whole.find("<options"); cut < close_at; ++cut) {
+    XMLParser parser;
+    ASSERT_TRUE(parser.OpenMemory(whole.data(), cut, "cut.xml"));
+    XMLElement e;
+    ASSERT_TRUE(parser.NextElement(&e));
+    while (parser.NextElement(&e)) {
+    }
+    ASSERT_TRUE(parser.HasFailed()) << cut;
+    std::wstring held;
+    for (const auto& a : e.attributes) held += a.first + L"=" + a.second + L";";
+    // Past the first character of the next name, the one before is whole.
+    const std::wstring expected = cut > c_at ? L"a=1;b=22;" : cut > b_at ? L"a=1;" : L"";
+    EXPECT_EQ(held, expected) << cut;
+  }
+  // A control byte inside the tag: the attributes before the one it follows are kept.
+  XMLParser parser;
+  const std::string bad = "<o a=\"1\" b=\"2\" \x01 c=\"3\"/>";
+  ASSERT_TRUE(parser.OpenMemory(bad.data(), bad.size()));
+  XMLElement e;
+  EXPECT_FALSE(parser.NextElement(&e));
+  EXPECT_TRUE(parser.HasFailed());
+  ASSERT_EQ(e.attributes.size(), 1u);
+  EXPECT_EQ(e.attributes.begin()->second, L"1");
+}
+
 TEST(XMLParser, EmptyInputAndClosedDocumentEndCleanly) {
   for (const std::string& input : {std::string(), std::string("  \n"), std::string("<a></a>\n\n")}) {
     Outcome out = ParseBytes(input);

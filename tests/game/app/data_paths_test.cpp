@@ -10,6 +10,8 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/app/AppDataPath.h"
 #include "engine/app/app_fixture.h"
+#include "engine/res/PakInterface.h"
+#include "engine/res/PakWriter.h"
 #include "game/app/DataPaths.h"
 
 namespace fs = std::filesystem;
@@ -153,3 +155,29 @@ TEST_F(DataPaths, EveryMissingDocumentTheGameCannotStartWithoutIsNamed) {
 }
 
 }  // namespace
+
+// A document the archive holds damaged is named as damaged, not as missing: the player must
+// install the data again, not look for a lost file.
+TEST_F(DataPaths, ADocumentDamagedInTheArchiveIsNamedAsDamaged) {
+  std::vector<Nimb::PakWriterEntry> members = {{"xml/properties.xml", "<root/>", 1},
+                                               {"xml/common_skin.xml", "<root/>", 1}};
+  Nimb::AddPakChecksums(&members);
+  std::string image;
+  ASSERT_TRUE(Nimb::BuildPakImage(members, &image));
+  // The last byte is the last byte of common_skin.xml.
+  image.back() = static_cast<char>(image.back() ^ 0x01);
+  std::ofstream("xml.pak", std::ios::binary) << image;
+  Nimb::PakInterface pak;
+  ASSERT_TRUE(pak.AddPakFile("xml.pak"));
+  ASSERT_EQ(pak.DamagedMembers(), std::vector<std::string>{"xml.pak: xml\\common_skin.xml"});
+  const std::string message =
+      green_vale::missing_game_data_message({"xml/common_skin.xml", "xml/resource.xml"}, &pak, "/games/gv");
+  EXPECT_EQ(message,
+            "The game's data is damaged (the archive's copy does not match its checksum, and the folder "
+            "\"/games/gv\" holds no copy). Damaged:\n  xml/common_skin.xml\n"
+            "The game's data was not found (looked in the archives and in the folder \"/games/gv\"). Missing:\n"
+            "  xml/resource.xml");
+  EXPECT_EQ(green_vale::missing_game_data_message({"xml/resource.xml"}, nullptr, "/g"),
+            "The game's data was not found (looked in the archives and in the folder \"/g\"). Missing:\n"
+            "  xml/resource.xml");
+}

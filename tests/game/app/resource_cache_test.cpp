@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/lumora/skins/SkinSetup.h"
+#include "engine/base/DataFileReport.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/GameResourceManager.h"
@@ -97,6 +98,25 @@ TEST(ImageCache, NothingLoadsNothingIsCachedAndNoGroupIsMade) {
   EXPECT_TRUE(fake.loads.empty());
   EXPECT_EQ(cache.get_image("shop", "data/none"), nullptr);
   EXPECT_FALSE(cache.has_group("shop"));
+}
+
+// A picture that no source gives is named once, with the group that asked for it; asked again
+// (as a screen does every frame) it is tried again but not named again.
+TEST(ImageCache, AMissingPictureIsNamedOnceWithTheGroupThatAskedForIt) {
+  Nimb::TakeReportedDataFiles();
+  FakeSources fake;
+  fake.files = {"data/shop/box"};
+  green_vale::ResourceManager cache;
+  cache.set_sources(fake.sources());
+  testing::internal::CaptureStderr();
+  ASSERT_NE(cache.get_image("shop", "data/shop/box"), nullptr);
+  EXPECT_EQ(cache.get_image("shop", "data/shop/crate"), nullptr);
+  EXPECT_EQ(cache.get_image("shop", "data/shop/crate"), nullptr);
+  EXPECT_EQ(cache.load_image("data/menu/none"), nullptr);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Nimb::TakeReportedDataFiles(), (std::vector<std::string>{"data/shop/crate", "data/menu/none"}));
+  EXPECT_NE(said.find("data/shop/crate (asked for by the pictures of \"shop\")"), std::string::npos) << said;
+  EXPECT_NE(said.find("data/menu/none (asked for by the game)"), std::string::npos) << said;
 }
 
 TEST(ImageCache, ASkinImageIsFoundOnlyForAGroupThatExists) {

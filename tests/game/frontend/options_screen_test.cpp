@@ -180,6 +180,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Closing{"enter", [](gv::OptionsScreen& s) { s.on_accept(); }}),
     [](const ::testing::TestParamInfo<Closing>& info) { return std::string(info.param.name); });
 
+// OK (and Escape and Enter, which take its way) writes the player's file at once, not only
+// when the program ends: a crash afterwards loses no option.
+TEST_P(OptionsClosing, WritesTheUserFileAtOnce) {
+  app->load_configuration();
+  const std::string user_file = app->user_config_path();
+  const std::string app_file = Config::app().file_path();
+  store(kStored);
+  gv::OptionsScreen& options = open();
+  options.music_slider().set_percent(99);
+  options.game_warnings_check().set_checked(false);
+  GetParam().close(options);
+  Config written;
+  ASSERT_TRUE(written.load(user_file));
+  EXPECT_EQ(written.get("options/@music_volume", 0), 99);
+  EXPECT_FALSE(written.get("options/@game_warnings", true));
+  std::remove(app_file.c_str());
+}
+
 struct SliderCase {
   double position;
   double volume;

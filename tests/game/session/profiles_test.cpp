@@ -2,6 +2,8 @@
 // reaches nothing outside the profile's own folder, and damaged files set aside, never lost.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "game/state/SaveFiles.h"
 #include "game/session/UserList.h"
 #include "tests/game/session/ProfilesKit.h"
@@ -183,6 +185,59 @@ TEST_F(ProfilesTest, EveryPrefixOfTheListKeepsTheEntriesReadWholeAndSetsTheFileA
   }
 }
 
+// A damaged list loses no gardener: the profile folders holding a readable "user.dat" that it
+// no longer names are listed again (the last logged-in user's name goes to the profile written
+// last, the others are named by their folder), the list is written, the player is told, and
+// a new gardener takes no folder that is on the disk.
+TEST_F(ProfilesTest, ADamagedListIsMadeAgainFromTheProfileFolders) {
+  {
+    UserList users;
+    for (const char* name : {"Ann", "Bob", "Cy"}) users.save_user(*users.create_user(name));
+  }
+  write_file(profiles / "2" / "user.dat", "not a profile");           // Cy's: unreadable
+  fs::create_directories(profiles / "3" / "saved_games");              // no profile file
+  write_file(profiles / "x7" / "user.dat", read_file(profiles / "0" / "user.dat"));  // no number
+  const std::string whole = users_id(3, {{"Ann", "0"}, {"Bob", "1"}, {"Cy", "2"}}).data;
+  const std::size_t bob_at = whole.find("Bob") - 4;
+  struct Case {
+    const char* name;
+    std::string list;
+    const char* newest;  // the folder whose profile was written last
+    std::vector<std::pair<std::string, std::string>> listed;
+  } cases[] = {
+      {"cut in Bob's entry", whole.substr(0, bob_at + 5), "1", {{"Ann", "0"}, {"Bob", "1"}}},
+      {"cut in Ann's entry", whole.substr(0, whole.find("Ann") + 1), "1", {{"Gardener 0", "0"}, {"Bob", "1"}}},
+      {"random bytes", "\x13\x99garbage", "0", {{"Bob", "0"}, {"Gardener 1", "1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::remove(profiles / "users.id.bad", ec);
+    UserList().set_last_user("Bob");
+    write_file(profiles / "users.id", c.list);
+    const auto now = fs::file_time_type::clock::now();
+    for (const char* folder : {"0", "1"})
+      fs::last_write_time(profiles / folder / "user.dat", now - std::chrono::hours(std::string(folder) == c.newest ? 1 : 2));
+    take_save_notices();
+    UserList users;
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const UserListEntry& e : users.entries()) listed.emplace_back(e.name, e.folder);
+    EXPECT_EQ(listed, c.listed);
+    EXPECT_EQ(read_file(profiles / "users.id.bad"), c.list);
+    // Told: the damaged file set aside, then the list made again.
+    const std::vector<std::string> notices = take_save_notices();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[1].find("made again"), std::string::npos) << notices[1];
+    // The list is on the disk again and reads without a word.
+    UserList again;
+    EXPECT_EQ(again.entries().size(), c.listed.size());
+    EXPECT_TRUE(take_save_notices().empty());
+    EXPECT_NE(users.load_user(c.listed[1].first), nullptr);
+    EXPECT_EQ(users.create_user("Dee")->get_folder(), "4");
+    fs::remove(profiles / "4", ec);
+  }
+}
+
 TEST_F(ProfilesTest, TheEntryCountIsBoundedByTheBytesOfTheFile) {
   const std::string entries = Bytes().str("Ann").str("0").str("Bob").str("1").data;
   struct Case {
@@ -190,8 +245,9 @@ TEST_F(ProfilesTest, TheEntryCountIsBoundedByTheBytesOfTheFile) {
     std::size_t listed;
     bool damaged;
   };
-  // At the two entries the file holds, one short and one past.
-  for (const Case& c : {Case{2, 2, false}, Case{1, 1, false}, Case{3, 2, true}, Case{0x7FFFFFFF, 0, true}}) {
+  // At the two entries the file holds, one short and one past; a count far past them reads
+  // the two that are there (nothing is reserved for it) and the file is set aside.
+  for (const Case& c : {Case{2, 2, false}, Case{1, 1, false}, Case{3, 2, true}, Case{0x7FFFFFFF, 2, true}}) {
     SCOPED_TRACE(c.count);
     std::error_code ec;
     fs::remove(profiles / "users.id.bad", ec);

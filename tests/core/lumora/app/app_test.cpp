@@ -431,3 +431,22 @@ TEST_F(AppTest, LosingTheFocusReachesTheScreens) {
 }
 
 }  // namespace
+
+// The options screen's OK writes the user's file at once: a crash afterwards loses nothing.
+// Before the configuration is loaded the store holds nothing of the player's: not written.
+TEST_F(AppTest, TheUserFileIsWrittenWhenAskedOnlyOnceItWasLoaded) {
+  const std::string user_file = product_path() + "config/" + config_name() + "_user.cfg.xml";
+  fs::create_directories(product_path() + "config");
+  coretest::write_file(user_file, "<root><options music_volume=\"7\"/></root>");
+  {
+    TestApp never_started(env.root.path + "/registry");
+    EXPECT_FALSE(never_started.save_user_configuration());
+    EXPECT_EQ(coretest::read_file(user_file), "<root><options music_volume=\"7\"/></root>");
+  }
+  TestApp& a = start();
+  Config::user().set("options/@music_volume", 12);
+  ASSERT_TRUE(a.save_user_configuration());
+  Config reread;
+  ASSERT_TRUE(reread.load(user_file));
+  EXPECT_EQ(reread.get("options/@music_volume", 0), 12);
+}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/lumora/app/ConfigFiles.h"
 #include "core/lumora/config/Config.h"
@@ -92,4 +96,118 @@ TEST(ConfigFiles, ATypoInTheApplicationFileDoesNotStopTheStart) {
   EXPECT_NO_THROW(zorel::lumora::load_config_files(paths));
   EXPECT_FLOAT_EQ(keys::dt.get(), 0.032f);
   EXPECT_NE(log.text().find("app/@dt"), std::string::npos);
+}
+
+namespace {
+
+// The player's options with no value at its default, as a save writes them.
+const char kPlayersOptions[] =
+    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n\r\n<root>\r\n  <options\r\n"
+    "    music_volume=\"7\"\r\n    sound_volume=\"33\"\r\n    full_screen=\"false\"\r\n"
+    "    acceleration=\"false\"\r\n    custom_cursor=\"false\"\r\n    game_warnings=\"false\"\r\n"
+    "    show_capacity=\"0\"\r\n    debug_fast_upgrade=\"true\"\r\n  />\r\n</root>\r\n";
+
+struct PlayerKey {
+  const char* name;
+  const char* kept;
+  const char* fallback;  // the default
+};
+const PlayerKey kPlayerKeys[] = {
+    {"music_volume", "7", "50"},          {"sound_volume", "33", "100"},    {"full_screen", "false", "true"},
+    {"acceleration", "false", "true"},    {"custom_cursor", "false", "true"}, {"game_warnings", "false", "true"},
+    {"show_capacity", "0", "1"},          {"debug_fast_upgrade", "true", "false"},
+};
+
+std::string stored_text(const Config& store, const std::string& attribute) {
+  auto element = store.elements().find("options");
+  if (element == store.elements().end()) return "";
+  for (const auto& pair : element->second)
+    if (pair.first == attribute) return pair.second.text();
+  return "";
+}
+
+}  // namespace
+
+// Every prefix of the player's file: an attribute followed by the first character of what
+// comes after it was read whole and keeps its value; a cut file is kept as ".bad" byte for
+// byte and the player is told once; the file written afterwards holds the kept values.
+TEST(ConfigFiles, ACutUserFileKeepsEveryOptionWrittenBeforeTheCut) {
+  const std::string whole = kPlayersOptions;
+  const size_t header_end = whole.find("?>") + 2;
+  const size_t root_at = whole.find("<root>");
+  const size_t root_end = whole.find("</root>") + 7;
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    coretest::TempFolder folder;
+    const ConfigFilePaths paths = paths_in(folder);
+    coretest::fs::create_directories(coretest::fs::path(paths.user).parent_path());
+    const std::string prefix = whole.substr(0, cut);
+    coretest::write_file(paths.user, prefix);
+    Config::user().take_notices();
+    zorel::lumora::load_config_files(paths);
+    // Whole: nothing, the header alone (white space after it) or the document up to its end.
+    const bool damaged = (cut > 0 && cut < header_end) || (cut > root_at && cut < root_end);
+    EXPECT_EQ(coretest::fs::exists(paths.user + ".bad"), damaged) << cut;
+    if (damaged) {
+      EXPECT_EQ(coretest::read_file(paths.user + ".bad"), prefix) << cut;
+    }
+    EXPECT_EQ(Config::user().take_notices().size(), damaged ? 1u : 0u) << cut;
+    Config reread;
+    ASSERT_TRUE(reread.load(paths.user)) << cut;
+    for (size_t k = 0; k < std::size(kPlayerKeys); ++k) {
+      const size_t after = k + 1 < std::size(kPlayerKeys) ? whole.find(std::string(kPlayerKeys[k + 1].name) + "=")
+                                                           : whole.find("/>");
+      const bool kept = cut > after;
+      const char* expected = kept ? kPlayerKeys[k].kept : kPlayerKeys[k].fallback;
+      EXPECT_EQ(stored_text(Config::user(), kPlayerKeys[k].name), expected) << cut << " " << kPlayerKeys[k].name;
+      EXPECT_EQ(stored_text(reread, kPlayerKeys[k].name), expected) << cut << " " << kPlayerKeys[k].name;
+    }
+  }
+}
+
+// Something in the user file's place that cannot be read as a file is the player's: it is
+// set aside (a pipe or a folder as it stands, a file with its bytes), never overwritten with
+// defaults, and the player is told.
+TEST(ConfigFiles, AUserFileThatCannotBeReadIsSetAsideNotOverwritten) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    bool (*kept)(const std::string& aside);
+  } cases[] = {
+      {"pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       [](const std::string& a) {
+         struct stat st;
+         return stat(a.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+       }},
+      {"folder",
+       [](const std::string& p) {
+         coretest::fs::create_directory(p);
+         coretest::write_file(p + "/inside", "x");
+       },
+       [](const std::string& a) { return coretest::read_file(a + "/inside") == "x"; }},
+      {"no permission",
+       [](const std::string& p) {
+         coretest::write_file(p, kPlayersOptions);
+         chmod(p.c_str(), 0);
+       },
+       [](const std::string& a) {
+         chmod(a.c_str(), 0600);
+         return coretest::read_file(a) == kPlayersOptions;
+       }},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.name) == "no permission" && geteuid() == 0) continue;  // root reads it
+    coretest::TempFolder folder;
+    const ConfigFilePaths paths = paths_in(folder);
+    coretest::fs::create_directories(coretest::fs::path(paths.user).parent_path());
+    c.make(paths.user);
+    Config::user().take_notices();
+    coretest::LogTail log;
+    zorel::lumora::load_config_files(paths);
+    EXPECT_TRUE(c.kept(paths.user + ".bad")) << c.name;
+    EXPECT_EQ(coretest::read_file(paths.user), golden("config_user.cfg.xml")) << c.name;
+    const std::vector<std::string> notices = Config::user().take_notices();
+    ASSERT_EQ(notices.size(), 1u) << c.name;
+    EXPECT_NE(notices[0].find(paths.user + ".bad"), std::string::npos) << notices[0];
+    EXPECT_NE(log.text().find("cannot be read"), std::string::npos) << c.name << log.text();
+  }
 }

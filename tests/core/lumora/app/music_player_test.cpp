@@ -7,6 +7,7 @@
 #include "audio_fakes.h"
 #include "core/lumora/app/MusicPlayer.h"
 #include "core/support/CoreTestEnv.h"
+#include "engine/base/DataFileReport.h"
 #include "engine/base/Random15.h"
 
 namespace {
@@ -127,3 +128,27 @@ TEST(MusicPlayerTest, PausedOrWithoutSoundNothingAdvances) {
 }
 
 }  // namespace
+
+// A play list or a track that does not load is named once, with who asked for it; the music
+// goes on with what loads.
+TEST(MusicPlayerTest, AMissingListOrTrackIsNamedOnceWithWhoAskedForIt) {
+  Nimb::TakeReportedDataFiles();
+  Rig rig;
+  rig.app.music.files = {"b"};
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(rig.player.load_play_list(rig.folder / "none.txt"));
+  const std::string list = rig.list("a\nb\nc\n");
+  rig.player.load_play_list(list);
+  rig.player.play();
+  for (int i = 0; i < 3; ++i) {
+    rig.finish();
+    rig.player.update();
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(rig.current(), "b");
+  EXPECT_EQ(Nimb::TakeReportedDataFiles(), (std::vector<std::string>{rig.folder / "none.txt", "a", "c"}));
+  EXPECT_NE(said.find(rig.folder / "none.txt" + " (asked for by the music player)"), std::string::npos) << said;
+  EXPECT_NE(said.find("[data] warning: c (asked for by the play list " + list + ") is missing or cannot be read"),
+            std::string::npos)
+      << said;
+}

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "audio_fakes.h"
+#include "engine/base/DataFileReport.h"
 #include "core/lumora/sound/SoundCache.h"
 #include "core/support/CoreTestEnv.h"
 
@@ -42,9 +43,14 @@ TEST(SoundCacheTest, LoadsOnceCountsAndReleasesAtTheLastRelease) {
 
 TEST(SoundCacheTest, AFailedNameIsTriedOnceWithoutSilence) {
   audiofake::App app;
+  Nimb::TakeReportedDataFiles();
   EXPECT_EQ(load_sound("data/sounds/none", false), -1);
   EXPECT_EQ(load_sound("data/sounds/none", false), -1);
   EXPECT_EQ(app.sounds.asked, std::vector<std::string>{"data\\sounds\\none"});
+  // Named once for the player, silence or not.
+  EXPECT_NE(play_sound("data/sounds/other", false, true), 0);
+  EXPECT_NE(play_sound("data/sounds/other", false, true), 0);
+  EXPECT_EQ(Nimb::TakeReportedDataFiles(), (std::vector<std::string>{"data/sounds/none", "data/sounds/other"}));
 }
 
 TEST(SoundCacheTest, AMissingSoundPlaysSilenceFromMemoryAndWritesNothing) {

@@ -441,9 +441,10 @@ void GameScreen::end_day_() {
   game_->purge_inventories();
   // The farm closes the day that ended: the next day's time, no pests left, plants renewed,
   // the coming weather. Without it the next day would start with no time left and end at once.
+  // The next day starts where the player starts it (Game::next_day), once: its wave, its count
+  // on the farm and its marks.
   farm_->end_day();
   day_ended_ = true;
-  farm_->start_day();
   // The quest pass comes first: the town screen below goes back to the farm shop unless it
   // changed the town's quests, and the prompt's label names that place.
   bool to_village = false;

@@ -65,9 +65,11 @@ bool AppGameServices::is_town_done(SimpleTown& town) { return green_vale::is_tow
 QuestPlace& AppGameServices::quest_place(SimpleTown& town) { return town; }
 
 void AppGameServices::load_items(Game& game, const std::shared_ptr<GameHolder>& holder) {
-  auto creator = std::make_unique<ItemCreator>();
+  // Into the game's own store: the names its saved items registered stay beside the
+  // configured ones, which replace those of the same names.
+  std::unique_ptr<ItemCreator>& creator = items_[&game];
+  if (!creator) creator = std::make_unique<ItemCreator>();
   creator->load(holder);
-  items_[&game] = std::move(creator);
 }
 
 ItemCreator* AppGameServices::items_of_(const Game& game) const {

@@ -5,10 +5,20 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "game/farm/ItemCreator.h"
 #include "game/farm/Product.h"
 #include "game/items/InventoryManager.h"
 #include "game/items/QuestItem.h"
+#include "game/day/GameScreen.h"
+#include "game/pests/Bug.h"
+#include "game/pests/BugArriver.h"
+#include "game/farm/Ridge.h"
+#include "game/farm/Vegetation.h"
+#include "game/session/GameRoot.h"
+#include "game/state/SaveFiles.h"
+#include "game/towns/Town.h"
 #include "tests/game/hud/ProgramDayKit.h"
 
 namespace gv = zorel::green_vale;
@@ -61,5 +71,29 @@ TEST_P(ContinuedGame, KnowsEveryItemItHoldsByName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FromTheAutosaveOrASlot, ContinuedGame, ::testing::Bool());
+
+using OneStore = programday::ProgramDay;
+
+// Each game holds one store of item prototypes, which goes with the game: forty loads and
+// forty new games in one run leave only the running game's store.
+TEST_F(OneStore, EveryGameHasItsOwnStoreWhichGoesWithIt) {
+  gv::SavedGames& saved = *session->get_saved_games();
+  std::weak_ptr<gv::ItemCreator> store = game->item_store();
+  ASSERT_FALSE(store.expired());
+  ASSERT_TRUE(session->save_progress());
+  for (int i = 0; i < 80; ++i) {
+    if (i % 2 == 0) {
+      ASSERT_TRUE(saved.load_autosave(gv::GameSession::mode_name)) << i;
+    } else {
+      saved.new_game(gv::GameSession::mode_name);
+    }
+    adopt_game();
+    EXPECT_TRUE(store.expired()) << i;  // the game before went with its store
+    store = game->item_store();
+    ASSERT_FALSE(store.expired()) << i;
+    EXPECT_EQ(game->get_item_creator(), store.lock().get()) << i;
+    EXPECT_TRUE(program.has_item(*game, "owl")) << i;
+  }
+}
 
 }  // namespace

@@ -455,6 +455,10 @@ void GameScreen::end_day_() {
     quests.check_quest_items("on_end_day");
     to_village = quests.has_changed();
   }
+  // The finished day is on disk before its prompt shows, as the prompt leaves the game: off
+  // the farm, the next day to be started. A program stopped now continues from this day.
+  game_->leave_farm();
+  game_session_->save_progress();
   continue_day_screen_ = std::make_unique<ContinueDayScreen>(game_session_, to_village);
   app_->farm_screen_system().push_modal_screen(continue_day_screen_.get());
 }

@@ -15,6 +15,10 @@
 #include "game/road/GlobalMapScreen.h"
 #include "game/road/ShopScreenFarm.h"
 #include "game/road/TownScreen.h"
+#include "game/session/GameRoot.h"
+#include "game/session/User.h"
+#include "game/session/UserList.h"
+#include "game/state/SaveFiles.h"
 #include "tests/game/hud/ProgramDayKit.h"
 
 namespace gv = zorel::green_vale;
@@ -102,6 +106,68 @@ TEST_F(DayCycle, EachDayStartsOnceWithTheNextWaveOfTheData) {
   for (size_t day = 1; day <= expected_waves.size(); ++day) counted.push_back(static_cast<int>(day));
   EXPECT_EQ(farm_days, counted);
   EXPECT_EQ(game_days, counted);
+}
+
+// The day that ended is on disk the moment its prompt shows, the profile of the same moment
+// beside it: a program stopped then continues from that day, which the next start moves on.
+TEST_F(DayCycle, TheFinishedDayIsOnDiskBeforeItsPromptShows) {
+  map->open_town("location_1");
+  settle();
+  prepare_pests(*game->get_farm("location_1"));
+  for (int day = 0; day < 2; ++day) {
+    shop()->on_start_day();
+    settle();
+    close_medals();
+    gv::GameScreen* screen = day_screen();
+    ASSERT_NE(screen, nullptr);
+    game->add_money(7 + day);
+    session->get_user()->set_flag("flag_of_day_" + std::to_string(day + 1));
+    game->get_current_farm()->end_day_now();
+    frame();
+    ASSERT_NE(screen->continue_day_screen(), nullptr);
+    if (day == 0) {
+      screen->continue_day_screen()->on_escape();
+      settle();
+    }
+  }
+  gv::Farm& farm_then = *game->get_current_farm();
+
+  gv::GameRoot on_disk;
+  const std::string autosave = session->get_saved_games()->autosave_path(gv::GameSession::mode_name);
+  ASSERT_EQ(gv::read_object_file(autosave, [&](zorel::io::IStream& in) { gv::GameRoot::load(in, on_disk); }),
+            gv::ReadOutcome::read);
+  EXPECT_EQ(on_disk.get_day(), 2);
+  EXPECT_EQ(on_disk.get_money(), game->get_money());
+  EXPECT_FALSE(on_disk.get_current_location().on_farm);
+  EXPECT_TRUE(on_disk.get_current_location().in_town);
+  gv::Farm& farm_saved = *on_disk.get_farm("location_1");
+  EXPECT_EQ(farm_saved.days_on_farm(), 2);
+  EXPECT_EQ(farm_saved.bug_arriver().current_wave_index(), farm_then.bug_arriver().current_wave_index());
+  EXPECT_FLOAT_EQ(farm_saved.day_time_left(), farm_then.day_time_left());
+  EXPECT_FALSE(farm_saved.is_day_over());
+  gv::UserList users;
+  std::shared_ptr<gv::User> profile = users.load_user("Ann");
+  ASSERT_NE(profile, nullptr);
+  EXPECT_TRUE(profile->has_flag("flag_of_day_2"));
+
+  // Stopped now and continued: the map brings back the town, and the next day is the third.
+  system().pop_all_screens();
+  frame();
+  map.reset();
+  ASSERT_TRUE(session->get_saved_games()->load_autosave(gv::GameSession::mode_name));
+  adopt_game();
+  map = std::make_unique<gv::GlobalMapScreen>(session.get());
+  system().push_screen(map.get());
+  settle();
+  ASSERT_NE(town(), nullptr);
+  prepare_pests(*game->get_farm("location_1"));
+  shop()->on_start_day();
+  settle();
+  close_medals();
+  ASSERT_NE(day_screen(), nullptr);
+  EXPECT_EQ(game->get_day(), 3);
+  EXPECT_EQ(game->get_current_farm()->days_on_farm(), 3);
+  EXPECT_EQ(game->get_current_farm()->bug_arriver().current_wave_index(), 2);
 }
 
 }  // namespace

@@ -264,7 +264,8 @@ TEST_F(GameScreenTest, TheDayEndsOnceAndItsPromptLeavesTheFarm) {
   EXPECT_EQ(counter.day_ends, 1);  // handled once
   EXPECT_EQ(farm->days_on_farm(), days_before);
   EXPECT_EQ(top(), screen->continue_day_screen());
-  EXPECT_TRUE(game->get_current_location().on_farm);
+  // The day is saved as its prompt leaves the game: off the farm.
+  EXPECT_FALSE(game->get_current_location().on_farm);
 
   screen->continue_day_screen()->on_escape();  // like its button
   frame();  // the prompt leaves the farm and pops itself and the farm screen

@@ -221,3 +221,20 @@ TEST(FileWrite, ATemporaryWrittenElsewhereIsPutInPlaceOverALinksTarget) {
   EXPECT_FALSE(PathExists(TempPathFor(blocked)));
   EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
 }
+
+// A file staged for a group of writes: its temporary file holds the whole contents, synced,
+// and the file itself stays as it was until the temporary file is put in place.
+TEST(FileWrite, AStagedTemporaryWaitsBesideTheFileItReplaces) {
+  TempFolder dir;
+  const std::string path = dir.path + "/pair.sav";
+  Touch(path);
+  ASSERT_TRUE(WriteTempFile(path, "new", 3));
+  EXPECT_EQ(ReadAll(path), "x");
+  EXPECT_EQ(ReadAll(TempPathFor(path)), "new");
+  EXPECT_TRUE(PutTempInPlace(TempPathFor(path), path));
+  EXPECT_EQ(ReadAll(path), "new");
+  EXPECT_EQ(OtherEntries(dir.path, "pair.sav"), 0);
+  // A folder that does not exist takes no temporary file.
+  EXPECT_FALSE(WriteTempFile(dir.path + "/missing/pair.sav", "y", 1));
+  EXPECT_FALSE(PathExists(dir.path + "/missing"));
+}

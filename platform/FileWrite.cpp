@@ -22,6 +22,14 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Flushes the file to the disk and closes it; false when any of it failed or ok is false.
+bool CloseSynced(FILE* file, bool ok) {
+  if (!file) return false;
+  ok = std::fflush(file) == 0 && ok;
+  ok = fsync(fileno(file)) == 0 && ok;
+  return std::fclose(file) == 0 && ok;
+}
+
 // A rename is only lasting once the folder that holds the new name is on the disk too.
 void SyncFolder(const std::string& path) {
   const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -119,15 +127,17 @@ FILE* OpenTempForWrite(const std::string& path, std::string* tempPath, FileWrite
 }
 
 bool FinishTempWrite(FILE* file, const std::string& tempPath, const std::string& path, bool ok) {
-  if (file) {
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-  } else {
-    ok = false;
-  }
-  if (ok) return PutTempInPlace(tempPath, path);
+  if (CloseSynced(file, ok)) return PutTempInPlace(tempPath, path);
   std::remove(tempPath.c_str());
+  return false;
+}
+
+bool WriteTempFile(const std::string& path, const void* data, size_t size) {
+  std::string temp;
+  FILE* file = OpenTempForWrite(path, &temp);
+  if (!file) return false;
+  if (CloseSynced(file, size == 0 || std::fwrite(data, 1, size, file) == size)) return true;
+  std::remove(temp.c_str());
   return false;
 }
 

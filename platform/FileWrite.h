@@ -33,6 +33,10 @@ FILE* OpenTempForWrite(const std::string& path, std::string* tempPath, FileWrite
 // Flushes the file to the disk and closes it, then renames the temporary file over path
 // when ok is true; otherwise removes it. True when the file now holds the new contents.
 bool FinishTempWrite(FILE* file, const std::string& tempPath, const std::string& path, bool ok);
+// Writes data to path's temporary file (see TempPathFor) and syncs it to the disk, leaving it
+// there for PutTempInPlace: for files that must change together, each staged before any is
+// put in place. False, with no temporary file left, on a failure.
+bool WriteTempFile(const std::string& path, const void* data, size_t size);
 // The whole of data as path's new contents, by the two steps above.
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size,
                         FileWriteMode mode = FileWriteMode::Shared);

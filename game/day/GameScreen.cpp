@@ -441,9 +441,10 @@ void GameScreen::end_day_() {
   game_->purge_inventories();
   // The farm closes the day that ended: the next day's time, no pests left, plants renewed,
   // the coming weather. Without it the next day would start with no time left and end at once.
+  // The next day starts where the player starts it (Game::next_day), once: its wave, its count
+  // on the farm and its marks.
   farm_->end_day();
   day_ended_ = true;
-  farm_->start_day();
   // The quest pass comes first: the town screen below goes back to the farm shop unless it
   // changed the town's quests, and the prompt's label names that place.
   bool to_village = false;
@@ -454,6 +455,10 @@ void GameScreen::end_day_() {
     quests.check_quest_items("on_end_day");
     to_village = quests.has_changed();
   }
+  // The finished day is on disk before its prompt shows, as the prompt leaves the game: off
+  // the farm, the next day to be started. A program stopped now continues from this day.
+  game_->leave_farm();
+  game_session_->save_progress();
   continue_day_screen_ = std::make_unique<ContinueDayScreen>(game_session_, to_village);
   app_->farm_screen_system().push_modal_screen(continue_day_screen_.get());
 }

@@ -103,6 +103,7 @@ void Farm::construct_members_() {
 
 void Farm::set_location(const std::string& location) {
   location_ = location;
+  bug_arriver_.set_location(location);
   auto_bouquet_level_.set_location(location);
   bouquet_medal_manager_ = std::make_shared<BouqetMedalManager>(game_, location_);
 }

@@ -126,7 +126,7 @@ void Farm::read_record_(io::IStream& in, Farm& farm, int32_t version) {
   io::read_record_vector(in, farm.bouquets_, [](io::IStream& i, FarmBouquets& order) { order.read(i); });
   io::read_int32(in, farm.next_bouquet_set_);
   farm.bug_arriver_.read(in);
-  farm.inventory_.read(in);
+  farm.inventory_.read(in, [&farm](const InventoryItem& item) { farm.game_->register_prototype(item); });
   io::read_ref_list(in, farm.controllers_);
   farm.flying_products_.clear();
   const int32_t flying = io::read_container_count(in, 4);

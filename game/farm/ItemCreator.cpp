@@ -5,6 +5,7 @@
 #include "core/lumora/xml/Document.h"
 #include "game/app/GameResourceManager.h"
 #include "game/app/TextLists.h"
+#include "game/farm/PowerUpItem.h"
 #include "game/farm/Vegetation.h"
 #include "game/farm/StorageItems.h"
 #include "game/items/UpgradeFarmItem.h"
@@ -42,6 +43,11 @@ void ItemCreator::load(std::shared_ptr<GameHolder> game) {
   register_prototype(Water());
   register_prototype(WaterStorageItem(game));
   register_prototype(ProductStorageItem(game));
+  register_prototype(OwlItem(game));
+  register_prototype(AltarItem(game));
+  register_prototype(NeptunItem(game));
+  register_prototype(HornItem(game));
+  register_prototype(ClockItem(game));
   load_wells_();
   load_upgrade_farm_items_();
 }

@@ -81,7 +81,7 @@ std::string BugArriver::config_path_() const {
 }
 
 void BugArriver::load(const std::string& location) {
-  location_ = location;
+  set_location(location);
   load_config();
 }
 

@@ -80,6 +80,9 @@ class BugArriver : public GameEventsListener {
   BugArriver& operator=(const BugArriver&) = delete;
 
   void load_config();
+  // The location whose configuration load_config and read take; the farm sets it with its
+  // own, so a farm made for loading reads its saved schedule against its location's waves.
+  void set_location(const std::string& location) { location_ = location; }
   // Reads the farm's location's configuration.
   void load(const std::string& location);
   void set_variant(const std::string& variant);

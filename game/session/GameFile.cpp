@@ -95,7 +95,7 @@ io::IStream& GameRoot::load(io::IStream& in, GameRoot& game) {
     CurrentLocation dropped;
     read_location(in, dropped);
   }
-  game.inventory_.read(in);
+  game.inventory_.read(in, [&game](const InventoryItem& item) { game.register_prototype(item); });
   game.weapon_ = services.read_weapon(in);
   io::read_int32(in, game.gold_);
   if (version > 0) io::read_int32(in, game.earned_gold_);

@@ -118,10 +118,23 @@ void GameSession::load_slot(int n) {
   start_starter_(mode_name, false);
 }
 
+bool GameSession::write_progress_() {
+  if (!user_) return false;
+  const std::string folder = UserList::user_folder_path(user_->get_folder());
+  if (folder.empty()) return false;
+  // The profile and the autosave change together: a stop between their writes loses neither.
+  std::vector<GroupFile> files{UserList::user_file(*user_)};
+  const bool with_game = saved_games_ && saved_games_->has_game();
+  if (with_game) files.push_back(saved_games_->autosave_file());
+  if (write_file_group(progress_journal_path(folder), files)) return true;
+  add_save_notice(with_game ? "The game could not be saved; the previous autosave is kept."
+                            : "The profile could not be saved.");
+  return false;
+}
+
 bool GameSession::save_progress() {
   if (!user_) return false;
-  bool saved = users_->save_user(*user_);
-  if (saved_games_ && saved_games_->has_game()) saved = saved_games_->autosave() && saved;
+  const bool saved = write_progress_();
   if (!saved) show_notices();
   return saved;
 }
@@ -148,10 +161,7 @@ void GameSession::show_notices() {
 }
 
 void GameSession::save_on_exit() {
-  if (user_) {
-    users_->save_user(*user_);
-    if (saved_games_) saved_games_->autosave();
-  }
+  write_progress_();
   HighScores::save_all();
 }
 

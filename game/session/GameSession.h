@@ -66,6 +66,9 @@ class GameSession {
   static constexpr char mode_name[] = "adventure";
 
  private:
+  // The profile and the autosave of the running game, written as one group; false (with the
+  // player's notice queued) when they could not be.
+  bool write_progress_();
   void start_starter_(const std::string& mode, bool new_game);
   // The game's pictures (the group "Game", loading ahead since the main menu showed) are
   // loaded before a game is made or read: its objects take their pictures as they are built.

@@ -8,7 +8,11 @@
 namespace zorel {
 namespace green_vale {
 
-SavedGames::SavedGames(std::string folder) : folder_(std::move(folder)) {}
+std::string progress_journal_path(const std::string& profile_folder) { return profile_folder + "/progress.journal"; }
+
+SavedGames::SavedGames(std::string folder) : folder_(std::move(folder)) {
+  finish_file_group(progress_journal_path(folder_));
+}
 
 SavedGames::~SavedGames() = default;
 
@@ -42,10 +46,15 @@ bool SavedGames::has_autosave(const std::string& mode) const { return file_exist
 bool SavedGames::autosave() {
   ProfileScope scope("SavedGames::autosave");
   if (!game_) return false;
-  const GameRoot& game = *game_;
-  if (write_object_file(autosave_path(mode_), [&game](io::OStream& out) { GameRoot::save(out, game); })) return true;
+  const GroupFile file = autosave_file();
+  if (write_object_file(file.path, file.body)) return true;
   add_save_notice("The game could not be saved; the previous autosave is kept.");
   return false;
+}
+
+GroupFile SavedGames::autosave_file() const {
+  const GameRoot& game = *game_;
+  return GroupFile{autosave_path(mode_), [&game](io::OStream& out) { GameRoot::save(out, game); }};
 }
 
 bool SavedGames::load_autosave(const std::string& mode) { return load_(mode, autosave_path(mode), -1); }

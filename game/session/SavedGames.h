@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/session/SavedSlots.h"
+#include "game/state/SaveFileGroup.h"
 
 namespace zorel {
 namespace green_vale {
@@ -15,8 +16,13 @@ namespace green_vale {
 class Game;
 class GameRoot;
 
+// The journal of the group that the profile's "user.dat" and the autosave are written in:
+// the two always describe the same moment (SaveFileGroup.h).
+std::string progress_journal_path(const std::string& profile_folder);
+
 class SavedGames {
  public:
+  // Finishes a save of the profile and the autosave that the program was stopped in.
   explicit SavedGames(std::string folder);
   // Deletes the running game without saving it.
   ~SavedGames();
@@ -40,6 +46,8 @@ class SavedGames {
   // Writes the running game to its mode's autosave; false without a game or when it could
   // not be written (the previous autosave then stays as it was, and the player is told).
   bool autosave();
+  // The autosave of the running game as a file of a group; call only with a game.
+  GroupFile autosave_file() const;
   // Replace the running game by the saved one; true when a game runs afterwards. A damaged
   // file is set aside (and a slot's record cleared); a file of a newer version stays as it
   // is; either way no game runs afterwards.

@@ -1,4 +1,5 @@
 #include "game/session/UserList.h"
+#include "game/session/SavedGames.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -167,6 +168,9 @@ std::shared_ptr<User> UserList::fresh_user_(const std::string& name, const std::
 std::shared_ptr<User> UserList::load_user(const std::string& name) {
   auto found = std::find_if(entries_.begin(), entries_.end(), [&](const UserListEntry& e) { return e.name == name; });
   if (found == entries_.end()) return nullptr;
+  // A save of the profile with its autosave that the program was stopped in is finished
+  // first, so that the profile read matches the autosave.
+  finish_file_group(progress_journal_path(user_folder_path(found->folder)));
   const std::string path = user_file_path(found->folder);
   auto user = std::make_shared<User>(name, found->folder);
   const ReadOutcome outcome = read_object_file(path, [&](io::IStream& in) { user->load(in); });
@@ -186,10 +190,14 @@ std::shared_ptr<User> UserList::load_user(const std::string& name) {
   return fresh_user_(name, found->folder);
 }
 
+GroupFile UserList::user_file(const User& user) {
+  return GroupFile{user_file_path(user.get_folder()), [&user](io::OStream& out) { user.save(out); }};
+}
+
 bool UserList::save_user(const User& user) {
-  const std::string path = user_file_path(user.get_folder());
-  if (path.empty()) return false;
-  return write_object_file(path, [&user](io::OStream& out) { user.save(out); });
+  const GroupFile file = user_file(user);
+  if (file.path.empty()) return false;
+  return write_object_file(file.path, file.body);
 }
 
 void UserList::delete_user(const std::string& name) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/session/User.h"
+#include "game/state/SaveFileGroup.h"
 
 namespace zorel {
 namespace green_vale {
@@ -37,6 +38,9 @@ class UserList {
   std::shared_ptr<User> load_user(const std::string& name);
   // Writes its "user.dat"; false when it could not be written.
   bool save_user(const User& user);
+  // Its "user.dat" as a file of a group (the path is empty for a folder name that is no
+  // number).
+  static GroupFile user_file(const User& user);
   // Removes the first entry of that name and deletes its profile folder; "users.id" is
   // rewritten.
   void delete_user(const std::string& name);

@@ -33,8 +33,6 @@ User* user_of(GameSession* session) { return session ? session->get_user().get()
 AppGameServices::AppGameServices() = default;
 AppGameServices::~AppGameServices() = default;
 
-void AppGameServices::drop_items() { items_.clear(); }
-
 std::shared_ptr<Farm> AppGameServices::make_farm(Game& game, const std::string& location) {
   return std::make_shared<Farm>(&game, location);
 }
@@ -64,39 +62,36 @@ bool AppGameServices::is_town_done(SimpleTown& town) { return green_vale::is_tow
 
 QuestPlace& AppGameServices::quest_place(SimpleTown& town) { return town; }
 
-void AppGameServices::load_items(Game& game, const std::shared_ptr<GameHolder>& holder) {
-  auto creator = std::make_unique<ItemCreator>();
-  creator->load(holder);
-  items_[&game] = std::move(creator);
+ItemCreator& AppGameServices::store_of_(Game& game) {
+  std::shared_ptr<ItemCreator>& store = game.item_store();
+  if (!store) store = std::make_shared<ItemCreator>();
+  return *store;
 }
 
-ItemCreator* AppGameServices::items_of_(const Game& game) const {
-  auto found = items_.find(&game);
-  return found == items_.end() ? nullptr : found->second.get();
+void AppGameServices::load_items(Game& game, const std::shared_ptr<GameHolder>& holder) {
+  // The names the game's saved items registered stay beside the configured ones, which
+  // replace those of the same names.
+  store_of_(game).load(holder);
 }
 
 bool AppGameServices::has_item(Game& game, const std::string& name) {
-  const ItemCreator* creator = items_of_(game);
-  return creator && creator->has_item(name);
+  const std::shared_ptr<ItemCreator>& store = game.item_store();
+  return store && store->has_item(name);
 }
 
 std::shared_ptr<InventoryItem> AppGameServices::create_item(Game& game, const std::string& name) {
-  const ItemCreator* creator = items_of_(game);
-  return creator ? creator->create_item(name) : nullptr;
+  const std::shared_ptr<ItemCreator>& store = game.item_store();
+  return store ? store->create_item(name) : nullptr;
 }
 
 void AppGameServices::register_prototype(Game& game, const InventoryItem& item) {
-  std::unique_ptr<ItemCreator>& creator = items_[&game];
-  if (!creator) creator = std::make_unique<ItemCreator>();
-  creator->register_prototype(item);
+  store_of_(game).register_prototype(item);
 }
 
 void AppGameServices::register_quest_item(Game& game, const std::string& name) {
-  std::unique_ptr<ItemCreator>& creator = items_[&game];
-  if (!creator) creator = std::make_unique<ItemCreator>();
   QuestItem item;
   item.set_name(name);
-  creator->register_prototype(item);
+  store_of_(game).register_prototype(item);
 }
 
 std::string AppGameServices::water_item_name() { return "water"; }

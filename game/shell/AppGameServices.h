@@ -22,9 +22,6 @@ class AppGameServices : public GameServices {
 
   // The session whose progress a farm's day start saves; null: none is saved.
   void set_session(GameSession* session) { session_ = session; }
-  // Lets go of every game's item maker; they hold property bindings, which must go before
-  // the application's property files do.
-  void drop_items();
 
   std::shared_ptr<Farm> make_farm(Game& game, const std::string& location) override;
   InventoryManager& farm_inventory(Farm& farm) override;
@@ -39,7 +36,6 @@ class AppGameServices : public GameServices {
   void load_items(Game& game, const std::shared_ptr<GameHolder>& holder) override;
   bool has_item(Game& game, const std::string& name) override;
   std::shared_ptr<InventoryItem> create_item(Game& game, const std::string& name) override;
-  const ItemCreator* item_creator(Game& game) override { return items_of_(game); }
   void register_quest_item(Game& game, const std::string& name) override;
   void register_prototype(Game& game, const InventoryItem& item) override;
   std::string water_item_name() override;
@@ -81,11 +77,10 @@ class AppGameServices : public GameServices {
   void read_quest_info(io::IStream& in, Game& game) override;
 
  private:
-  ItemCreator* items_of_(const Game& game) const;
+  // The game's own store of item prototypes, made on its first need.
+  static ItemCreator& store_of_(Game& game);
 
   GameSession* session_ = nullptr;
-  // Each game's item prototypes, loaded with its holder.
-  std::map<const Game*, std::unique_ptr<ItemCreator>> items_;
 };
 
 }  // namespace green_vale

@@ -184,7 +184,6 @@ class ApplicationShellSteps : public ShellSteps {
     session_screens_.clear();
     game_services_.set_session(nullptr);
     session_.reset();
-    game_services_.drop_items();
     GameServices::install(nullptr);
   }
   void destroy_app() override {

@@ -66,6 +66,8 @@ void Game::disable_town(const std::string& name) {
 
 const ItemCreator* Game::get_item_creator() { return services_.item_creator(*this); }
 
+void Game::register_prototype(const InventoryItem& item) { services_.register_prototype(*this, item); }
+
 void Game::add_task_items(const std::string& name, int count) {
   if (!services_.has_item(*this, name)) services_.register_quest_item(*this, name);
   task_items_left_[name] += count;

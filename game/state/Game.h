@@ -73,6 +73,12 @@ class Game {
   WhetherTable& get_weather() { return weather_; }
   // The game's item prototypes; null while none are loaded.
   const ItemCreator* get_item_creator();
+  // Keeps a copy of a saved item as the prototype of its name: every inventory read back
+  // hands the names it holds here, so that the game can make each of them again by name.
+  void register_prototype(const InventoryItem& item);
+  // The store behind them, one per game: the services make it on its first need, and it goes
+  // with the game.
+  std::shared_ptr<ItemCreator>& item_store() { return item_store_; }
   GameEvents& get_event_listeners() { return listeners_; }
   const std::string& get_quest_info_group() const { return quest_info_group_; }
   const std::vector<ComboStep>& get_combo_steps() const { return combo_steps_; }
@@ -187,6 +193,7 @@ class Game {
 
   GameServices& services_;
   std::shared_ptr<void> alive_;
+  std::shared_ptr<ItemCreator> item_store_;
   std::shared_ptr<lumora::LumoraPropertyHolder> combo_properties_;
   GameSession* session_ = nullptr;
   std::string mode_;

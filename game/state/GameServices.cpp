@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/io/RefsIo.h"
+#include "game/state/Game.h"
 
 namespace zorel {
 namespace green_vale {
@@ -16,6 +17,8 @@ GameServices& GameServices::get() {
 }
 
 void GameServices::install(GameServices* services) { installed = services; }
+
+const ItemCreator* GameServices::item_creator(Game& game) { return game.item_store().get(); }
 
 namespace {
 [[noreturn]] void missing(const char* what) {

@@ -66,8 +66,8 @@ class GameServices {
   virtual bool has_item(Game& game, const std::string& name) = 0;
   virtual std::shared_ptr<InventoryItem> create_item(Game& game, const std::string& name) = 0;
   // The game's store of those prototypes, for whoever makes items by a list of names; null
-  // while the game has none.
-  virtual const ItemCreator* item_creator(Game&) { return nullptr; }
+  // while the game has none. By default the store the game holds.
+  virtual const ItemCreator* item_creator(Game& game);
   virtual void register_quest_item(Game& game, const std::string& name) = 0;
   // Keeps a copy of an item as the prototype of its name (a product first grown), so that
   // conditions and saves can make that item by name.

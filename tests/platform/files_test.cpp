@@ -280,3 +280,20 @@ TEST(FileWrite, TemporariesLeftByKilledWritesAreRemoved) {
   EXPECT_TRUE(fs::is_symlink(top / "linked.tmp"));
   EXPECT_EQ(platform::RemoveLeftTemporaries(root.path + "/no such folder"), 0);
 }
+
+// A file staged for a group of writes: its temporary file holds the whole contents, synced,
+// and the file itself stays as it was until the temporary file is put in place.
+TEST(FileWrite, AStagedTemporaryWaitsBesideTheFileItReplaces) {
+  TempFolder dir;
+  const std::string path = dir.path + "/pair.sav";
+  Touch(path);
+  ASSERT_TRUE(WriteTempFile(path, "new", 3));
+  EXPECT_EQ(ReadAll(path), "x");
+  EXPECT_EQ(ReadAll(TempPathFor(path)), "new");
+  EXPECT_TRUE(PutTempInPlace(TempPathFor(path), path));
+  EXPECT_EQ(ReadAll(path), "new");
+  EXPECT_EQ(OtherEntries(dir.path, "pair.sav"), 0);
+  // A folder that does not exist takes no temporary file.
+  EXPECT_FALSE(WriteTempFile(dir.path + "/missing/pair.sav", "y", 1));
+  EXPECT_FALSE(PathExists(dir.path + "/missing"));
+}

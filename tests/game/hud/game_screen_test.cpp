@@ -257,13 +257,15 @@ TEST_F(GameScreenTest, TheDayEndsOnceAndItsPromptLeavesTheFarm) {
   ASSERT_NE(screen->continue_day_screen(), nullptr);
   EXPECT_TRUE(screen->is_day_ended());
   EXPECT_EQ(counter.day_ends, 1);
-  EXPECT_EQ(farm->days_on_farm(), days_before + 1);
+  // The next day starts where the player starts it; the day's end starts none.
+  EXPECT_EQ(farm->days_on_farm(), days_before);
   frame();
   frame();
   EXPECT_EQ(counter.day_ends, 1);  // handled once
-  EXPECT_EQ(farm->days_on_farm(), days_before + 1);
+  EXPECT_EQ(farm->days_on_farm(), days_before);
   EXPECT_EQ(top(), screen->continue_day_screen());
-  EXPECT_TRUE(game->get_current_location().on_farm);
+  // The day is saved as its prompt leaves the game: off the farm.
+  EXPECT_FALSE(game->get_current_location().on_farm);
 
   screen->continue_day_screen()->on_escape();  // like its button
   frame();  // the prompt leaves the farm and pops itself and the farm screen

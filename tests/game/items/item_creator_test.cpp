@@ -9,6 +9,7 @@
 
 #include "game/farm/ItemCreator.h"
 #include "game/items/InventoryManager.h"
+#include "game/farm/PowerUpItem.h"
 #include "game/farm/Product.h"
 #include "game/items/QuestItem.h"
 #include "game/farm/StorageItems.h"
@@ -58,7 +59,16 @@ TEST_F(Creator, TheBundledDocumentGivesWeaponsWaterStoragesAndWells) {
 TEST_F(Creator, WithoutAnyConfigurationTheFixedItemsAreThere) {
   itemdata::ItemsDocument document("<nothing />");
   creator.load(holder);
-  EXPECT_EQ(names_of(creator), (std::vector<std::string>{"product_storage", "romashka", "water", "water_storage"}));
+  EXPECT_EQ(names_of(creator), (std::vector<std::string>{"altar", "clock", "horn", "neptun", "owl", "product_storage",
+                                                        "romashka", "water", "water_storage"}));
+  // Each power-up by the word of its kind, tied to the game's holder.
+  for (const char* name : {"owl", "altar", "neptun", "horn", "clock"}) {
+    std::shared_ptr<InventoryItem> made = creator.create_item(name);
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_EQ(std::string(made->kind()), std::string(name) + "_inventory");
+  }
+  EXPECT_EQ(std::static_pointer_cast<OwlItem>(creator.create_item("owl"))->game_holder(), holder);
+  EXPECT_EQ(std::static_pointer_cast<PowerUpItem>(creator.create_item("clock"))->game_holder(), holder);
 }
 
 TEST_F(Creator, ThePlantListIsSplitAndTrimmed) {
@@ -112,13 +122,14 @@ TEST_F(Creator, ASavesNamesStayBesideTheConfiguredOnesWhichWin) {
   ASSERT_TRUE(reader.in.good());
   EXPECT_EQ(names_of(creator), (std::vector<std::string>{"blade_s", "old_key", "p_fig_1"}));
   creator.load(holder);
-  EXPECT_EQ(names_of(creator), (std::vector<std::string>{"blade_s", "old_key", "p_fig_1", "product_storage",
-                                                        "romashka", "water", "water_storage"}));
+  EXPECT_EQ(names_of(creator), (std::vector<std::string>{"altar", "blade_s", "clock", "horn", "neptun", "old_key",
+                                                        "owl", "p_fig_1", "product_storage", "romashka", "water",
+                                                        "water_storage"}));
   EXPECT_STREQ(creator.create_item("old_key")->kind(), "quest_item");
   EXPECT_STREQ(creator.create_item("p_fig_1")->kind(), "product");
   // A second load changes neither the names nor their order.
   creator.load(holder);
-  EXPECT_EQ(names_of(creator).size(), 7u);
+  EXPECT_EQ(names_of(creator).size(), 12u);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "game/farm/Farm.h"
 #include "game/farm/Obstacle.h"
 #include "game/farm/Ridge.h"
+#include "game/pests/BugArriver.h"
 #include "game/session/GameRoot.h"
 #include "game/state/SaveFiles.h"
 #include "game/state/SavedClasses.h"
@@ -36,16 +38,26 @@ class RealFarmServices : public sessiontest::SavingServices {
   }
 };
 
-constexpr char ridges[] =
+// The farm's ridges and its pests: three waves that loop back to the second, arrive
+// positions and a thief.
+constexpr char record_farm_tree[] =
     "<locations><record_farm><farm><ridges>"
     "<at_start ridges_count=\"2\"><ridge_1 position=\"250; 180\" dimensions=\"120; 60\"/>"
     "<ridge_2 position=\"420; 180\" dimensions=\"120; 60\"/></at_start>"
     "<not_installed ridges_count=\"1\"><ridge_1 position=\"590; 180\" dimensions=\"120; 60\"/></not_installed>"
-    "</ridges></farm></record_farm></locations>";
+    "</ridges></farm>"
+    "<bug_arriver waves_count=\"3\" wave_loop=\"1\">"
+    "<arrive_positions pos_1=\"785; 185\" pos_2=\"785; 290\" pos_3=\"785; 430\" pos_4=\"600; 90\"/>"
+    "<stole_products count=\"1\"><bug. bug_name=\"cricket\" product_name=\"p_pear\" min_arrive_time=\"4\""
+    " max_arrive_time=\"9\"/></stole_products><waves>"
+    "<wave. groups_count=\"2\"><group. bugs=\"\" delay=\"20\"/><group. bugs=\"snail\" delay=\"5\"/></wave.>"
+    "<wave. groups_count=\"1\"><group. bugs=\"ant;ant\" delay=\"6\"/></wave.>"
+    "<wave. groups_count=\"1\"><group. bugs=\"snail;ant\" delay=\"7\"/></wave.>"
+    "</waves></bug_arriver></record_farm></locations>";
 
 struct FarmRecordTest : ::testing::Test {
   RealFarmServices services;
-  farmtest::CommonTree tree{ridges};
+  farmtest::CommonTree tree{record_farm_tree};
   GameRoot game;
   void SetUp() override {
     register_saved_classes();
@@ -93,6 +105,35 @@ TEST_F(FarmRecordTest, AFarmReadBackIsTheSameFarmWithItsStaticObstacleOnce) {
   EXPECT_EQ(again->obstacles().size(), farm.obstacles().size());
   EXPECT_EQ(grid_total(again->way_map()), grid_total(farm.way_map()));
   EXPECT_TRUE(saved(*again) == bytes);
+}
+
+// The pests of a loaded farm are those of its location: the same waves, loop, arrive
+// positions and thieves, and the schedule goes on where the saved one stood.
+TEST_F(FarmRecordTest, ALoadedFarmKeepsThePestsOfItsLocation) {
+  Farm farm(&game, "record_farm");
+  farm.start_day();
+  std::unique_ptr<Farm> loaded;
+  ASSERT_EQ(load(saved(farm), loaded), ReadOutcome::read);
+  const BugArriver& was = farm.bug_arriver();
+  const BugArriver& is = loaded->bug_arriver();
+  ASSERT_EQ(was.waves().size(), 3u);
+  EXPECT_EQ(is.waves().size(), was.waves().size());
+  EXPECT_EQ(is.wave_loop(), 1);
+  EXPECT_EQ(is.arrive_positions(), was.arrive_positions());
+  ASSERT_EQ(is.thief_templates().size(), 1u);
+  EXPECT_EQ(is.thief_templates().front().bug_name, "cricket");
+  EXPECT_EQ(is.thief_templates().front().product_name, "p_pear");
+  EXPECT_EQ(is.group_queue().size(), 2u);
+  EXPECT_EQ(is.current_wave_index(), 0);
+  // The days after the load play the second wave, the third, then the second again.
+  std::vector<int> waves;
+  for (int day = 0; day < 3; ++day) {
+    loaded->end_day();
+    loaded->start_day();
+    waves.push_back(loaded->bug_arriver().current_wave_index());
+    ASSERT_FALSE(loaded->bug_arriver().group_queue().empty()) << day;
+  }
+  EXPECT_EQ(waves, (std::vector<int>{1, 2, 1}));
 }
 
 TEST_F(FarmRecordTest, EveryPrefixOfAFarmRecordFailsCleanlyAndANewerOneIsRefused) {

@@ -137,7 +137,7 @@ class RecordingServices : public gv::GameServices {
     const bool farm = found->second == "plant" || found->second == "water";
     return std::make_shared<KitItem>(name, found->second, farm);
   }
-  void register_prototype(gv::Game&, const gv::InventoryItem& item) override { prototypes[item.name()] = "product"; }
+  void register_prototype(gv::Game&, const gv::InventoryItem& item) override { prototypes[item.name()] = item.kind(); }
   void register_quest_item(gv::Game&, const std::string& name) override {
     log.push_back("quest_item " + name);
     prototypes[name] = "quest";

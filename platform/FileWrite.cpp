@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/FileLookup.h"
 
@@ -50,16 +52,32 @@ bool IsLeftTemporary(const std::string& name) {
   return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+bool EndsWith(const std::string& name, const std::string& end) {
+  return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
 int RemoveLeftTemporariesIn(int dirFd, int depth) {
   DIR* dir = fdopendir(dirFd);
   if (!dir) {
     close(dirFd);
     return 0;
   }
-  int removed = 0;
+  std::vector<std::string> names;
   while (dirent* e = readdir(dir)) {
     const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  // A folder with a journal holds a group of writes that was stopped between putting its files
+  // in place: their temporary files are the new contents, which the journal's owner puts in
+  // place when it next opens the folder.
+  for (const std::string& name : names) {
+    if (EndsWith(name, kWriteJournalSuffix)) {
+      closedir(dir);
+      return 0;
+    }
+  }
+  int removed = 0;
+  for (const std::string& name : names) {
     struct stat st;
     if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISDIR(st.st_mode)) {

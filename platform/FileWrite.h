@@ -46,9 +46,15 @@ bool WriteFileReplacing(const std::string& path, const void* data, size_t size,
 // be moved (it then stays where it is, untouched).
 std::string SetFileAside(const std::string& path);
 
+// The end of a journal's name: a file that names a group of staged writes still to be put in
+// place (see RemoveLeftTemporaries).
+constexpr char kWriteJournalSuffix[] = ".journal";
+
 // Removes, under folder and its sub-folders (links are not followed), the temporary files
 // that writes killed half-way left: "<name>.tmp", and "<name>.tmp<pid>" of a process that no
-// longer runs. Only for a folder no other process of ours writes into now. The number removed.
+// longer runs. A folder holding a journal is left whole, with its sub-folders: its temporary
+// files are a staged group of writes. Only for a folder no other process of ours writes into
+// now. The number removed.
 int RemoveLeftTemporaries(const std::string& folder);
 
 }  // namespace platform

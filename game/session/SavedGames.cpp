@@ -4,11 +4,14 @@
 #include "core/Profiler.h"
 #include "game/session/GameRoot.h"
 #include "game/state/SaveFiles.h"
+#include "platform/FileWrite.h"
 
 namespace zorel {
 namespace green_vale {
 
-std::string progress_journal_path(const std::string& profile_folder) { return profile_folder + "/progress.journal"; }
+std::string progress_journal_path(const std::string& profile_folder) {
+  return profile_folder + "/progress" + platform::kWriteJournalSuffix;
+}
 
 SavedGames::SavedGames(std::string folder) : folder_(std::move(folder)) {
   finish_file_group(progress_journal_path(folder_));

@@ -281,6 +281,24 @@ TEST(FileWrite, TemporariesLeftByKilledWritesAreRemoved) {
   EXPECT_EQ(platform::RemoveLeftTemporaries(root.path + "/no such folder"), 0);
 }
 
+// A group of writes stopped between putting its files in place leaves its journal beside the
+// staged temporary files, which hold the newer contents: the folder is left as it is.
+TEST(FileWrite, TemporariesOfAJournaledGroupStay) {
+  namespace fs = std::filesystem;
+  TempFolder root;
+  const fs::path profile = fs::path(root.path) / "profiles" / "0";
+  const fs::path staged = profile / "saved_games" / "adventure" / "autosave.game.tmp";
+  fs::create_directories(staged.parent_path());
+  std::ofstream(profile / "user.dat.tmp") << "new";
+  std::ofstream(staged) << "new";
+  std::ofstream(profile / (std::string("progress") + platform::kWriteJournalSuffix)) << "j";
+  std::ofstream(fs::path(root.path) / "stray.tmp") << "x";
+  EXPECT_EQ(platform::RemoveLeftTemporaries(root.path), 1);
+  EXPECT_TRUE(fs::exists(profile / "user.dat.tmp"));
+  EXPECT_TRUE(fs::exists(staged));
+  EXPECT_FALSE(fs::exists(fs::path(root.path) / "stray.tmp"));
+}
+
 // A file staged for a group of writes: its temporary file holds the whole contents, synced,
 // and the file itself stays as it was until the temporary file is put in place.
 TEST(FileWrite, AStagedTemporaryWaitsBesideTheFileItReplaces) {

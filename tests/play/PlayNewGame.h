@@ -1,6 +1,7 @@
 #pragma once
 // One game played by the scripted player on the bundled data in a fresh home, its log kept.
 #include <ostream>
+#include <utility>
 #include <string>
 
 #include "game/shell/GameShell.h"
@@ -14,8 +15,9 @@ struct PlayedGame {
   play::PlayResult result;
 };
 
-inline PlayedGame play_new_game(play::PlayOptions options, std::ostream& log) {
-  FreshHome home;
+// One run of the program in the home the caller set up (FreshHome): a second run there finds
+// the first one's gardener and saves.
+inline PlayedGame play_game(play::PlayOptions options, std::ostream& log) {
   options.log = &log;
   play::ScriptedPlayer player(options);
   PlayedGame played;
@@ -23,6 +25,11 @@ inline PlayedGame play_new_game(play::PlayOptions options, std::ostream& log) {
       zorel::green_vale::game_main("greenvale -changedir=" + std::string(GV_SOURCE_DIR) + "/data", player.hooks());
   played.result = player.result();
   return played;
+}
+
+inline PlayedGame play_new_game(play::PlayOptions options, std::ostream& log) {
+  FreshHome home;
+  return play_game(std::move(options), log);
 }
 
 }  // namespace playtest

@@ -447,6 +447,49 @@ int PlayerEyes::open_quests() const {
   return open;
 }
 
+std::string PlayerEyes::quest_steps() const {
+  gv::Game* game = session_.get_game();
+  if (game == nullptr) return "";
+  std::ostringstream steps;
+  for (const std::string& name : game->enabled_towns()) {
+    auto town = game->get_town(name);
+    if (!town) continue;
+    steps << name << ':';
+    for (const std::string& quest : town->quest_manager().active_quests()) steps << ' ' << quest;
+    for (const auto& entry : town->quest_manager().holder_sub_quests())
+      for (gv::QuestManager::SubQuest* sub : entry.second)
+        if (sub) steps << ' ' << entry.first << '/' << sub->name();
+    steps << ';';
+  }
+  return steps.str();
+}
+
+std::vector<std::string> PlayerEyes::waited_on() const {
+  std::vector<std::string> waits;
+  gv::Game* game = session_.get_game();
+  if (game == nullptr) return waits;
+  for (const std::string& name : game->enabled_towns()) {
+    auto town = game->get_town(name);
+    if (!town) continue;
+    for (const auto& entry : town->quest_manager().holder_sub_quests())
+      for (gv::QuestManager::SubQuest* sub : entry.second) {
+        if (!sub) continue;
+        std::ostringstream wait;
+        wait << name << ' ' << entry.first << ' ' << (sub->quest() ? sub->quest()->name() + "/" : "") << sub->name();
+        std::map<std::string, int> wanted;
+        if (sub->dialog()) gather_wanted(*sub->dialog(), wanted);
+        const char* between = ": ";
+        for (const auto& item : wanted) {
+          wait << between << item.first << " x" << item.second << " (holds " << held(item.first) << ")";
+          between = ", ";
+        }
+        if (wanted.empty()) wait << ": a talk";
+        waits.push_back(wait.str());
+      }
+  }
+  return waits;
+}
+
 WindowPoint PlayerEyes::window_point(int x, int y) const {
   // The inverse of the widgets' mapping from the window to the picture: the first window
   // point near the scaled one that maps back onto the asked point.

@@ -142,6 +142,12 @@ class PlayerEyes {
   bool shop_panel_open() const;
   // The quests the towns of the game hold open.
   int open_quests() const;
+  // Where the story stands: every open town's open quests and the steps its givers offer,
+  // by name. It changes with every quest step taken.
+  std::string quest_steps() const;
+  // The steps the givers offer, each with what it asks for and what the player holds of it:
+  // "location_1 mayor q1/deliver: p_rose_1 x8 (holds 3)".
+  std::vector<std::string> waited_on() const;
   // What the open deliveries of every open town ask for, as the journal lists it: item name
   // and count, the largest ask per item.
   std::map<std::string, int> wanted_items() const;

@@ -199,7 +199,31 @@ void ScriptedPlayer::note_day_end_() {
   if (f.day >= options_.last_day) {
     result_.finished = true;
     stop_("");
+    return;
   }
+  watch_progress_(f.day);
+  if (options_.quit_every_day && !stopping_) quit_pending_ = true;
+}
+
+void ScriptedPlayer::watch_progress_(int day) {
+  std::ostringstream signature;
+  signature << eyes_->quest_steps() << " deliveries " << result_.deliveries << " towns " << eyes_->open_towns().size();
+  if (gv::Game* game = session_->get_game()) signature << " farms " << game->enabled_farms().size();
+  if (signature.str() != progress_signature_) {
+    progress_signature_ = signature.str();
+    progress_day_ = day;
+    return;
+  }
+  if (options_.progress_days <= 0 || day - progress_day_ < options_.progress_days) return;
+  result_.no_progress = true;
+  const int days = day - progress_day_;
+  std::string why = "no progress for " + std::to_string(days) + (days == 1 ? " day" : " days") +
+                    " (no quest step, delivery, town or farm opened since day " + std::to_string(progress_day_) +
+                    "); waiting on:";
+  const std::vector<std::string> waits = eyes_->waited_on();
+  for (const std::string& wait : waits) why += " [" + wait + "]";
+  if (waits.empty()) why += " nothing a giver offers";
+  stop_stuck_(eyes_->screen(), why);
 }
 
 void ScriptedPlayer::show_screen_(const std::string& screen) {
@@ -290,11 +314,40 @@ const std::map<std::string, std::vector<std::string>>& road_buttons() {
       {"root/continue_day_screen", {"/cancel"}},
       {"root/screens/gain_medal_screen", {"/back"}},
       {"root/message_screen", {"/yes", "/ok"}},
+      // The last gardener comes preselected when the program starts again.
+      {"root/select_user", {"/ok"}},
   };
   return buttons;
 }
 
+bool ScriptedPlayer::act_on_quitting_(const std::string& screen) {
+  if (screen == "root/new_or_continue_game") {
+    if (options_.start == "slot" && result_.continues == 0) return click_("/load");
+    if (!click_("/continue_game")) return false;
+    ++result_.continues;
+    log_("continued the autosave");
+    return true;
+  }
+  if (screen == "root/screens/load_game") {
+    if (!click_("/slots/slot_1")) return false;
+    ++result_.continues;
+    log_("loaded the first saved slot");
+    return true;
+  }
+  if (screen.find("GameMenuScreen") != std::string::npos) {
+    if (!quit_pending_) return click_("root/game_menu/back");
+    if (!click_("root/game_menu/exit")) return false;
+    quit_pending_ = false;
+    log_("quit to the main menu");
+    return true;
+  }
+  if (quit_pending_ && (screen == "root/shop_screen_farm" || screen == "root/town_screen"))
+    return click_("item_stat/menu");
+  return false;
+}
+
 bool ScriptedPlayer::act_(const std::string& screen) {
+  if (act_on_quitting_(screen)) return true;
   if (screen == "root/quest_dialog") return act_in_dialog_();
   if (eyes_->on_bouquets()) return act_on_bouquets_();
   const auto rule = road_buttons().find(screen);

@@ -32,6 +32,16 @@ class PlayerHand;
 
 struct PlayOptions {
   std::string pace = "casual";  // the difficulty button to take: "casual" or "hardcore"
+  // How the game starts: "new" (a new game, or the one saved when the main menu offers to
+  // continue), "continue" (the autosave, through the main menu's play and "continue") or
+  // "slot" (the first saved slot, through the load screen).
+  std::string start = "new";
+  // After each farm day, quit to the main menu through the game menu and continue the
+  // autosave there: every day is played by a game read back from its save.
+  bool quit_every_day = false;
+  // Give up when this many farm days pass without progress: no quest step, delivery, town or
+  // farm opened (0: never).
+  int progress_days = 8;
   std::string name = "Wren";     // the new gardener's name
   int last_day = 3;              // stop once this farm day has ended
   // Once this farm day has ended, keep to the farm it was played on: no more talks in the
@@ -79,6 +89,8 @@ struct PlayResult {
   int products_sold = 0;    // units sold one by one on the bouquets screen
   int bouquets_made = 0;    // orders filled on the bouquets screen
   int deliveries = 0;       // quest deliveries handed over
+  int continues = 0;        // saved games continued (the autosave or a slot)
+  bool no_progress = false;  // stopped because days passed without progress
   int talks = 0;            // quest dialogs opened
   int beds_bought = 0;
   int barrels_bought = 0;
@@ -136,6 +148,11 @@ class ScriptedPlayer {
   bool act_on_replanting_(const SeenFigures& figures, const std::vector<PlayerEyes::Bed>& beds);
   const PlayerEyes::Seed& seed_to_plant_(const std::vector<PlayerEyes::Seed>& seeds) const;
   void note_day_end_();
+  // The progress watchdog, at each day's end: stuck after `progress_days` days without a
+  // quest step, a delivery or a town or farm opened, naming what the quests wait for.
+  void watch_progress_(int day);
+  // The quit to the main menu after a day, and the continue of the saved game.
+  bool act_on_quitting_(const std::string& screen);
   void show_screen_(const std::string& screen);
   void note_progress_(const std::string& screen);
   void stop_(const std::string& why);
@@ -168,6 +185,9 @@ class ScriptedPlayer {
   int day_running_ = 0;
   int field_turn_ = 0;
   bool tips_box_clicked_ = false;
+  bool quit_pending_ = false;        // a day ended: quit to the main menu and continue
+  std::string progress_signature_;  // the quests, deliveries, towns and farms as last seen
+  int progress_day_ = 0;             // the day they last changed
   int acts_on_screen_ = 0;
   int quests_taken_ = 0;
   std::vector<std::string> screens_seen_;

@@ -1,13 +1,16 @@
 // The game played by the scripted player, headless and fast:
 //
 //   greenplay -changedir=<data folder> [-pace=casual|hardcore] [-days=N] [-stay-after-day=N] [-stuck=S] [-reaction=MS] [-tips] [-verbose] [-heap-by-site]
-//               [-shot=<png path>]
+//               [-shot=<png path>] [-start=new|continue|slot] [-quit-every-day] [-progress-days=N]
 //
 // -stay-after-day keeps to the farm once that day has ended (no more talks, no road on);
 // -tips keeps the tutorial's tips on (the player closes them as it meets them); -reaction
 // makes the player wait that many milliseconds before clicking what appears on the field;
 // -heap-by-site (a sanitizer build) writes the live heap by allocating stack after each day;
-// -shot saves the window's picture there when the player gets stuck.
+// -shot saves the window's picture there when the player gets stuck; -start=continue plays on
+// the autosave of the last gardener, -start=slot the first saved slot; -quit-every-day quits
+// to the main menu after each day and continues the autosave; -progress-days gives up after
+// that many days without a quest step, delivery, town or farm opened (0: never; 8 by default).
 // One line per farm day (day, money, experience, level, medals, quests); the exit status is
 // not zero when the player got stuck (the line names the day and the screen) or the game
 // failed.
@@ -36,6 +39,12 @@ int main(int argc, char** argv) {
       options.stuck_seconds = std::stoi(value("-stuck="));
     } else if (arg.rfind("-reaction=", 0) == 0) {
       options.reaction_ms = std::stoi(value("-reaction="));
+    } else if (arg.rfind("-start=", 0) == 0) {
+      options.start = value("-start=");
+    } else if (arg == "-quit-every-day") {
+      options.quit_every_day = true;
+    } else if (arg.rfind("-progress-days=", 0) == 0) {
+      options.progress_days = std::stoi(value("-progress-days="));
     } else if (arg == "-tips") {
       options.tips = true;
     } else if (arg == "-verbose") {

@@ -238,6 +238,9 @@ std::string UserList::get_last_user() {
 }
 
 void UserList::set_last_user(const std::string& name) {
+  // Read first, although the name is replaced: a damaged file (a login that never asked for
+  // the last name, as with one gardener) is set aside and said, never overwritten unread.
+  load_last_user();
   last_user_ = name;
   save_last_user();
 }

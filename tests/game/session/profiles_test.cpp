@@ -297,6 +297,29 @@ TEST_F(ProfilesTest, TheLastUserIsRememberedAndADamagedFileGivesNoName) {
   EXPECT_TRUE(fs::exists(profiles / "last_logged_user.dat.bad"));
 }
 
+// Writing the last name over a damaged file that nobody read (one gardener logs in without
+// asking for it) sets the damaged file aside first.
+TEST_F(ProfilesTest, TheLastUserIsNeverWrittenOverADamagedFileUnread) {
+  UserList users;
+  users.set_last_user("Ann");
+  const std::string whole = read_file(profiles / "last_logged_user.dat");
+  for (std::size_t cut = 1; cut < whole.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    std::error_code ec;
+    fs::remove(profiles / "last_logged_user.dat.bad", ec);
+    write_file(profiles / "last_logged_user.dat", whole.substr(0, cut));
+    take_save_notices();
+    users.set_last_user("Bob");
+    EXPECT_EQ(read_file(profiles / "last_logged_user.dat.bad"), whole.substr(0, cut));
+    EXPECT_EQ(take_save_notices().size(), 1u);
+    EXPECT_EQ(users.get_last_user(), "Bob");
+  }
+  // A whole file is replaced without a word.
+  users.set_last_user("Cy");
+  EXPECT_TRUE(take_save_notices().empty());
+  EXPECT_EQ(users.get_last_user(), "Cy");
+}
+
 TEST_F(ProfilesTest, AProfileThatCannotBeWrittenKeepsThePreviousFile) {
   UserList users;
   std::shared_ptr<User> user = users.create_user("Ann");

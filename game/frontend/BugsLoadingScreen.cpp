@@ -36,6 +36,10 @@ void prepare_bug_kinds(Farm* farm, const std::set<std::string>& bug_kinds, Loadi
 }
 
 BugsLoadingScreen::BugsLoadingScreen(GameSession* session, const std::set<std::string>& bug_kinds)
+    : BugsLoadingScreen(session, bug_kinds, prepare_bug_kinds) {}
+
+BugsLoadingScreen::BugsLoadingScreen(GameSession* session, const std::set<std::string>& bug_kinds,
+                                     Preparation prepare)
     : LoadingScreenBase(session, default_fill_time), game_(session->get_game()), bug_kinds_(bug_kinds) {
   const bool named = choose_bug_([this](const std::string& path) -> Nimb::Image* {
     lumora::Skin* skin = lumora::skin();
@@ -48,9 +52,15 @@ BugsLoadingScreen::BugsLoadingScreen(GameSession* session, const std::set<std::s
   std::shared_ptr<ResourceManager> image_cache = ResourceManager::shared_instance();
   Game* game = session->get_game();
   Farm* farm = game ? game->get_current_farm().get() : nullptr;
-  start_(std::make_unique<LoadingJob>(first_progress, [image_cache, farm, bug_kinds](LoadingJob& job) {
+  start_(std::make_unique<LoadingJob>(first_progress, [image_cache, farm, bug_kinds, prepare](LoadingJob& job) {
     ResourceManager::set_instance(image_cache);
-    prepare_bug_kinds(farm, bug_kinds, job);
+    // A pest whose pictures cannot be loaded must not stop the farm day: the failure ends the
+    // work with the bar full and no error to raise, and the day goes on without those pictures.
+    try {
+      prepare(farm, bug_kinds, job);
+    } catch (...) {
+      job.set_progress(1.0f);
+    }
   }));
 }
 

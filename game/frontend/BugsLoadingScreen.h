@@ -3,7 +3,10 @@
 // loaded yet, it prepares every kind the day will send on a worker thread (a temporary pest
 // of each kind loads its animations into the game's caches) while it shows the loading bar
 // and the walking bug (LoadingScreenBase). The farm day skips its update while it is shown.
-// When it is done it pops itself; a kind that fails to load is raised as an error.
+// When it is done it pops itself. A kind that fails to load is no error: the preparation ends
+// with the bar full and the screen leaves as after success; the kinds already prepared keep
+// their pictures.
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -29,6 +32,9 @@ class BugsLoadingScreen : public LoadingScreenBase {
   static constexpr float first_progress = 0.33f;
 
   BugsLoadingScreen(GameSession* session, const std::set<std::string>& bug_kinds);
+  // The same with another preparation on the worker (prepare_bug_kinds, below).
+  using Preparation = std::function<void(Farm* farm, const std::set<std::string>& bug_kinds, LoadingJob& job)>;
+  BugsLoadingScreen(GameSession* session, const std::set<std::string>& bug_kinds, Preparation prepare);
   // A screen deleted before it finished (at shut-down) is not shown any more either.
   ~BugsLoadingScreen() override;
 

@@ -33,6 +33,8 @@ void SetMarkByDay::rebuild_(const std::string& text, const std::string& path, Ta
   split_list(names, text.c_str());
   table.clear();
   for (const std::string& name : names) {
+    // Two separators in a row, or a blank piece, name no mark.
+    if (name.empty()) continue;
     auto mark = std::make_shared<MarkData>();
     mark->name = name;
     if (read_config_) {

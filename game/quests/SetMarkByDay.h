@@ -23,7 +23,7 @@ class SetMarkByDay {
   // read_config the tables start empty and marks get day 0 (tests).
   explicit SetMarkByDay(bool read_config = true);
 
-  // Rebuild a table from a ";" list of mark names; each mark's day is read from the
+  // Rebuild a table from a ";" list of mark names (empty pieces skipped); each mark's day is read from the
   // configuration when the object reads it.
   void on_set_marks(const std::string& text);
   void on_reset_marks(const std::string& text);

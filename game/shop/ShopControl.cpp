@@ -147,7 +147,7 @@ void ShopControl::click_item(ShopItem* item, const math::Point2I& point) {
     buy->set_on_cancel(guarded_close_());
     content = buy;
   } else {
-    popup_ = std::make_shared<lumora::Tooltip>(popup_frame_path, lumora::Control::common_manager_id);
+    // Nothing to offer: the click does nothing, and a pop-up already open stays.
     return;
   }
   open_popup_(content, point);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <thread>
@@ -86,6 +87,29 @@ TEST_F(BugsLoading, NoKindsMeansDoneNotStuckAtAThird) {
   for (int i = 0; i < 30 && kept(); ++i) frame();
   EXPECT_EQ(kept(), nullptr);
   EXPECT_FALSE(gv::is_bugs_loading_shown());
+}
+
+// A kind that fails to load ends the work with the bar full and no error: the screen leaves
+// as after success, whether the failure comes first or after a kind was prepared.
+TEST_F(BugsLoading, AFailingKindEndsTheScreenNormally) {
+  for (const bool after_one : {false, true}) {
+    SCOPED_TRACE(after_one ? "after one kind" : "at once");
+    auto screen_held = std::make_unique<gv::BugsLoadingScreen>(
+        session.get(), std::set<std::string>{"snail", "ant"},
+        [after_one](gv::Farm*, const std::set<std::string>&, gv::LoadingJob& job) {
+          if (after_one) job.set_progress(0.5f);
+          throw std::runtime_error("no pictures for this pest");
+        });
+    gv::BugsLoadingScreen* screen = screen_held.get();
+    gv::front_end_screens().bugs_loading = std::move(screen_held);
+    system().push_modal_screen(screen);
+    wait_for_worker(*screen);
+    EXPECT_FLOAT_EQ(screen->job().progress(), 1.0f);
+    EXPECT_FALSE(screen->job().failed());
+    EXPECT_TRUE(screen->job().error_text().empty());
+    for (int i = 0; i < 30 && kept(); ++i) ASSERT_NO_THROW(frame());
+    EXPECT_EQ(kept(), nullptr);
+  }
 }
 
 TEST_F(BugsLoading, TheBarFollowsTheWorkerAndTheBugFollowsTheBar) {

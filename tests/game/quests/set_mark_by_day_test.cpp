@@ -36,6 +36,29 @@ TEST(SetMarkByDay, MarksWithoutADayAreForDayZero) {
   EXPECT_TRUE(kit.game->has_mark("b"));
 }
 
+// Empty pieces of the list (two separators in a row, a blank piece) name no mark: none is
+// scheduled under the empty name.
+TEST(SetMarkByDay, EmptyListPiecesAreSkipped) {
+  const char* const lists[] = {"a;;b", ";a; ;b", "a;\t;b;;"};
+  for (const char* list : lists) {
+    SCOPED_TRACE(list);
+    SetMarkByDay schedule(false);
+    schedule.on_reset_marks(list);
+    ASSERT_EQ(schedule.reset_table().size(), 1u);
+    const auto& marks = schedule.reset_table().at(0);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks.front()->name, "a");
+    EXPECT_EQ(marks.back()->name, "b");
+  }
+  questtest::GameKit kit("<set_mark_by_day><set marks=\"a;;b\"><a day=\"1\"/><b day=\"2\"/></set></set_mark_by_day>");
+  SetMarkByDay schedule;
+  EXPECT_EQ(schedule.set_table().count(0), 0u);
+  schedule.apply_day(*kit.game, 2);
+  EXPECT_FALSE(kit.game->has_mark(""));
+  EXPECT_TRUE(kit.game->has_mark("a"));
+  EXPECT_TRUE(kit.game->has_mark("b"));
+}
+
 TEST(SetMarkByDay, MovingADayMovesTheMark) {
   SetMarkByDay schedule(false);
   schedule.on_set_marks("a;b");

@@ -114,6 +114,46 @@ TEST(ShopControl, TutorialsOffShowNeitherSellNorWaterBalloons) {
   EXPECT_EQ(shop.buy_water_balloon(), nullptr);       // no user, no flag
 }
 
+// An entry for the click procedure: a picture or none, never a control of its own.
+struct PlainItem : gv::ShopItem {
+  Nimb::Image* picture = nullptr;
+  std::wstring text = L"plain";
+  const std::wstring& name() const override { return text; }
+  int price() const override { return 5; }
+  Nimb::Image* image() const override { return picture; }
+  const std::wstring& description() const override { return text; }
+  bool is_unavailable() const override { return false; }
+  std::shared_ptr<gv::ShopItem> clone() const override { return std::make_shared<PlainItem>(); }
+  int cursor_mode() const override { return 1; }
+};
+
+// A click on an entry with neither a picture nor a control of its own does nothing: an open
+// buy pop-up stays as it is, and with none open none is made.
+TEST(ShopControl, AnEntryWithoutPictureOrControlLeavesThePopupAlone) {
+  ShopWorld w("loc_plain", "");
+  gv::ShopControl shop(w.root, *w.farm);
+  PlainItem bare;
+  shop.click_item(&bare, math::Point2I(100, 100));
+  EXPECT_EQ(shop.popup(), nullptr);
+  EXPECT_TRUE(shop.controllers().empty());
+
+  auto picture = hudtest::solid(20, 20, 0xFF00FF00);
+  PlainItem pictured;
+  pictured.picture = picture.get();
+  shop.click_item(&pictured, math::Point2I(100, 100));
+  lumora::Tooltip* open = shop.popup();
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->parent(), &shop);
+  const size_t controllers = shop.controllers().size();
+  frames(shop, 10);  // the come-up ends: the pop-up shows
+
+  shop.click_item(&bare, math::Point2I(300, 300));
+  ASSERT_EQ(shop.popup(), open);
+  EXPECT_EQ(open->parent(), &shop);
+  EXPECT_TRUE(open->is_visible());
+  EXPECT_LE(shop.controllers().size(), controllers);
+}
+
 // The steps a player (or the screen) can take while the shop is open.
 enum Step { buy_ridge_popup, sell_popup, plant_balloon, escape, enter, rebuild, half_animation, choose_plant };
 

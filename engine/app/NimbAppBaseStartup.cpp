@@ -61,6 +61,16 @@ bool EnterWorkingFolder(const std::string& folder) {
   return false;
 }
 
+// Only while no other copy writes into the player's folder: a temporary file there was left by a
+// write that was killed half-way (the file it was to replace is whole).
+void RemoveWritesLeftHalfWay(const std::string& folder) {
+  if (folder.empty()) return;
+  const int removed = platform::RemoveLeftTemporaries(folder);
+  if (removed > 0)
+    std::fprintf(stderr, "[app] removed %d temporary file(s) left by interrupted writes in %s\n", removed,
+                 folder.c_str());
+}
+
 }  // namespace
 
 std::string NimbAppBase::MakeDemoPathAbsolute(const std::string& theName) {
@@ -97,15 +107,7 @@ void NimbAppBase::Init() {
   mNotifyGameMessage = platform::RegisterWindowMessage("Notify" + mProductName);
   mMutex.reset(new platform::SingleInstanceLock(mProductName + "Mutex"));
   if (mMutex->AlreadyRunning()) HandleGameAlreadyRunning();
-  // No other copy writes into the player's folder now: a temporary file there was left by a
-  // write that was killed half-way (the file it was to replace is whole).
-  if (!mMutex->AlreadyRunning() && !mAppDataFolder.empty()) {
-    const int removed = platform::RemoveLeftTemporaries(mAppDataFolder);
-    if (removed > 0)
-      std::fprintf(stderr, "[app] removed %d temporary file(s) left by interrupted writes in %s\n", removed,
-                   mAppDataFolder.c_str());
-  }
-
+  if (!mMutex->AlreadyRunning()) RemoveWritesLeftHalfWay(mAppDataFolder);
   mRandSeed = GetTickCount();
   SeedRandom(mRandSeed);
 

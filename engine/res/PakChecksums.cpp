@@ -1,25 +1,14 @@
 #include "engine/res/PakChecksums.h"
 
-#include <array>
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace Nimb {
 
 uint32_t Crc32(const void* data, size_t size) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
+  return static_cast<uint32_t>(crc32_z(0L, static_cast<const Bytef*>(data), size));
 }
 
 std::string FormatPakChecksums(const std::vector<PakChecksum>& sums) {

@@ -159,10 +159,19 @@ bool FontFace::RenderGlyph(char32_t c, GlyphImage* out) {
   FT_UInt index = FT_Get_Char_Index(face, c);
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;
   FT_GlyphSlot slot = face->glyph;
+  // A damaged font can declare glyphs of any size: one far larger than any text the program
+  // draws is not rendered (FreeType would spend seconds on it).
+  constexpr FT_Pos kMaxGlyphSide = 2048;
+  if (slot->metrics.width / 64 > kMaxGlyphSide || slot->metrics.height / 64 > kMaxGlyphSide) return false;
   if (synthItalic_) FT_GlyphSlot_Oblique(slot);
   if (synthBold_) FT_GlyphSlot_Embolden(slot);
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
   const FT_Bitmap& bm = slot->bitmap;
+  if (bm.width > kMaxGlyphSide || bm.rows > kMaxGlyphSide) return false;
+  // Rows of one byte a pixel or one bit a pixel are read below; a glyph in another form (a
+  // font's embedded two- or four-bit or colour bitmaps), or one without its pixels, is not drawn.
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO) return false;
+  if (!bm.buffer && bm.width > 0 && bm.rows > 0) return false;
   out->width = static_cast<int>(bm.width);
   out->height = static_cast<int>(bm.rows);
   out->left = slot->bitmap_left;
@@ -188,18 +197,27 @@ void FontFace::DrawText(uint32_t* pixels, int width, int height, int x, int y, c
     if (v > old) p = (p & 0xFF000000u) | (uint32_t(v) * 0x010101u);
   };
   const int baseline = y + ascent_;
-  int pen = x;
+  // Wide arithmetic and clipped loops: a font's glyphs and advances can be of any size, and
+  // only what falls inside the pixels is visited.
+  int64_t pen = x;
   for (char32_t c : text) {
     GlyphImage glyph;
     if (!RenderGlyph(c, &glyph)) continue;
-    for (int gy = 0; gy < glyph.height; ++gy)
-      for (int gx = 0; gx < glyph.width; ++gx)
-        plot(pen + glyph.left + gx, baseline - glyph.top + gy, glyph.coverage[static_cast<size_t>(gy) * glyph.width + gx]);
+    const int64_t left = pen + glyph.left;
+    const int64_t top = static_cast<int64_t>(baseline) - glyph.top;
+    const int64_t gx0 = std::max<int64_t>(0, -left), gx1 = std::min<int64_t>(glyph.width, width - left);
+    const int64_t gy0 = std::max<int64_t>(0, -top), gy1 = std::min<int64_t>(glyph.height, height - top);
+    for (int64_t gy = gy0; gy < gy1; ++gy)
+      for (int64_t gx = gx0; gx < gx1; ++gx)
+        plot(static_cast<int>(left + gx), static_cast<int>(top + gy),
+             glyph.coverage[static_cast<size_t>(gy) * glyph.width + static_cast<size_t>(gx)]);
     pen += glyph.advance;
   }
-  if (underline)
+  if (underline) {
+    const int64_t from = std::max<int64_t>(x, 0), to = std::min<int64_t>(pen, width);
     for (int t = 0; t < underlineThickness_; ++t)
-      for (int px = x; px < pen; ++px) plot(px, baseline + underlinePosition_ + t, 255);
+      for (int64_t px = from; px < to; ++px) plot(static_cast<int>(px), baseline + underlinePosition_ + t, 255);
+  }
 }
 
 }  // namespace platform

@@ -23,16 +23,9 @@ void remove_temps(const std::vector<GroupFile>& files, size_t count) {
 }  // namespace
 
 bool stage_file_group(const std::string& journal, const std::vector<GroupFile>& files) {
-  std::vector<std::string> bytes;
-  try {
-    for (const GroupFile& file : files) bytes.push_back(object_file_bytes(file.body));
-  } catch (const std::exception& error) {
-    log_write(io_error_log(), "Not saved, '") << journal << "': " << error.what() << std::endl;
-    return false;
-  } catch (...) {
-    log_write(io_error_log(), "Not saved, '") << journal << "'" << std::endl;
-    return false;
-  }
+  std::vector<std::string> bytes(files.size());
+  for (size_t i = 0; i < files.size(); ++i)
+    if (!object_file_bytes_for(journal, files[i].body, bytes[i])) return false;
   for (size_t i = 0; i < files.size(); ++i) {
     create_file_folders(files[i].path);
     if (platform::WriteTempFile(files[i].path, bytes[i].data(), bytes[i].size())) continue;

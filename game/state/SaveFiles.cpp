@@ -29,17 +29,24 @@ std::string object_file_bytes(const std::function<void(io::OStream&)>& body) {
   return buffer.str();
 }
 
+bool object_file_bytes_for(const std::string& name, const std::function<void(io::OStream&)>& body,
+                           std::string& bytes) {
+  try {
+    bytes = object_file_bytes(body);
+    return true;
+  } catch (const std::exception& error) {
+    log_write(io_error_log(), "Not saved, '") << name << "': " << error.what() << std::endl;
+  } catch (...) {
+    log_write(io_error_log(), "Not saved, '") << name << "'" << std::endl;
+  }
+  return false;
+}
+
 bool write_object_file(const std::string& path, const std::function<void(io::OStream&)>& body) {
   std::string bytes;
-  try {
+  {
     ProfileScope scope("write_object_file: the bytes");
-    bytes = object_file_bytes(body);
-  } catch (const std::exception& error) {
-    log_write(io_error_log(), "Not saved, '") << path << "': " << error.what() << std::endl;
-    return false;
-  } catch (...) {
-    log_write(io_error_log(), "Not saved, '") << path << "'" << std::endl;
-    return false;
+    if (!object_file_bytes_for(path, body, bytes)) return false;
   }
   ProfileScope scope("write_object_file: onto the disk");
   create_file_folders(path);

@@ -25,6 +25,9 @@ bool write_object_file(const std::string& path, const std::function<void(io::OSt
 
 // The same stream, kept in memory (tests, benchmarks and the size checks).
 std::string object_file_bytes(const std::function<void(io::OStream&)>& body);
+// The same into bytes; a body that throws is logged as not saving the file named and gives false.
+bool object_file_bytes_for(const std::string& name, const std::function<void(io::OStream&)>& body,
+                           std::string& bytes);
 
 // Thrown by a record reader that meets a version newer than it knows: the file is left as it
 // is, neither read nor set aside.

@@ -34,7 +34,7 @@ bool is_vector_type(const std::string& name, bool& floats) {
   return false;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
@@ -96,7 +96,7 @@ void TypeAndValue::add_values(int depth, uintptr_t address) {
     } else if (!read_text(pointer, basic == platform::kWideChar, text)) {
       values_.push_back("<bad string>");
     } else {
-      values_.push_back(quoted(text));
+      values_.push_back(in_quotes(text));
     }
     return;
   }
@@ -166,7 +166,7 @@ bool TypeAndValue::add_class_value(uintptr_t address) {
       values_.push_back("<bad ptr>");
       return false;
     }
-    values_.push_back(quoted(text));
+    values_.push_back(in_quotes(text));
     return true;
   }
   if (!is_vector_type(name, floats)) return false;

@@ -24,7 +24,7 @@ constexpr char kHeader[] = "greenvale-registry 1";
 // Files bigger than this are not settings written by us.
 constexpr long kMaxFileBytes = 16 * 1024 * 1024;
 
-std::string Lower(const std::string& s) {
+std::string LowerCase(const std::string& s) {
   std::string out(s);
   for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -197,7 +197,7 @@ bool RegistryStore::Parse(const std::string& text, std::map<std::string, Key>& k
       if (!Unescape(l.substr(1, l.size() - 2), name)) return false;
       std::string normal = NormalKey(name);
       if (normal.empty()) return false;
-      Key& k = keys[Lower(normal)];
+      Key& k = keys[LowerCase(normal)];
       k.name = normal;
       current = &k;
       continue;
@@ -224,7 +224,7 @@ bool RegistryStore::Parse(const std::string& text, std::map<std::string, Key>& k
     } else {
       return false;
     }
-    current->values[Lower(v.name)] = v;
+    current->values[LowerCase(v.name)] = v;
   }
   if (line == 0) {
     badLine = 1;
@@ -317,7 +317,7 @@ void RegistryStore::AddKeyWithParents(const std::string& normal) {
   for (;;) {
     size_t slash = normal.find('\\', pos);
     std::string prefix = normal.substr(0, slash);
-    Key& k = keys_[Lower(prefix)];
+    Key& k = keys_[LowerCase(prefix)];
     if (k.name.empty()) k.name = prefix;
     if (slash == std::string::npos) break;
     pos = slash + 1;
@@ -327,14 +327,14 @@ void RegistryStore::AddKeyWithParents(const std::string& normal) {
 bool RegistryStore::KeyExists(const std::string& key) {
   EnsureLoaded();
   std::string normal = NormalKey(key);
-  return !normal.empty() && keys_.count(Lower(normal)) != 0;
+  return !normal.empty() && keys_.count(LowerCase(normal)) != 0;
 }
 
 bool RegistryStore::CreateKey(const std::string& key) {
   EnsureLoaded();
   std::string normal = NormalKey(key);
   if (normal.empty()) return false;
-  if (keys_.count(Lower(normal))) return true;
+  if (keys_.count(LowerCase(normal))) return true;
   std::map<std::string, Key> before = keys_;
   AddKeyWithParents(normal);
   if (Save()) return true;
@@ -346,10 +346,10 @@ bool RegistryStore::SetValue(const std::string& key, const std::string& name, ui
   EnsureLoaded();
   std::string normal = NormalKey(key);
   if (normal.empty()) return false;
-  auto k = keys_.find(Lower(normal));
+  auto k = keys_.find(LowerCase(normal));
   if (k != keys_.end()) {
     // Rewriting the file for a value it already holds would only cost a disk flush.
-    auto same = k->second.values.find(Lower(name));
+    auto same = k->second.values.find(LowerCase(name));
     if (same != k->second.values.end() && same->second.name == name && same->second.type == type &&
         same->second.data == data) {
       return true;
@@ -357,7 +357,7 @@ bool RegistryStore::SetValue(const std::string& key, const std::string& name, ui
   }
   std::map<std::string, Key> before = keys_;
   AddKeyWithParents(normal);
-  Value& v = keys_[Lower(normal)].values[Lower(name)];
+  Value& v = keys_[LowerCase(normal)].values[LowerCase(name)];
   v.name = name;
   v.type = type;
   v.data = data;
@@ -368,9 +368,9 @@ bool RegistryStore::SetValue(const std::string& key, const std::string& name, ui
 
 bool RegistryStore::QueryValue(const std::string& key, const std::string& name, uint32_t& type, std::string& data) {
   EnsureLoaded();
-  auto k = keys_.find(Lower(NormalKey(key)));
+  auto k = keys_.find(LowerCase(NormalKey(key)));
   if (k == keys_.end()) return false;
-  auto v = k->second.values.find(Lower(name));
+  auto v = k->second.values.find(LowerCase(name));
   if (v == k->second.values.end()) return false;
   type = v->second.type;
   data = v->second.data;

@@ -34,7 +34,7 @@ bool WriteBorrowed(const std::string& path, uint32_t* bits, int width, int heigh
   return ok;
 }
 
-std::string Thousands(int64_t value) {
+std::string ThousandsSeparated(int64_t value) {
   return platform::WideToCodePage(FormatThousands(static_cast<int>(std::min<int64_t>(value, 0x7FFFFFFF))));
 }
 
@@ -61,7 +61,7 @@ ImageFigures FiguresOf(MemoryImage* image) {
 
 std::string Cell(const std::string& label, int64_t bytes) {
   if (bytes == 0) return "<TD>&nbsp;</TD>";
-  return "<TD>" + label + "<BR>" + Thousands(bytes) + "</TD>";
+  return "<TD>" + label + "<BR>" + ThousandsSeparated(bytes) + "</TD>";
 }
 
 std::string FlagCell(const char* word, bool set) { return std::string("<TD>") + (set ? word : "&nbsp;") + "</TD>"; }
@@ -169,7 +169,7 @@ void NimbAppBase::DumpImages() {
     sum.nativeAlpha += f.nativeAlpha, sum.rlAlpha += f.rlAlpha, sum.rlAdditive += f.rlAdditive;
   }
   std::fprintf(page, "Total Image Allocation: %s bytes<BR><TABLE BORDER=1 CELLSPACING=0 CELLPADDING=4>",
-               Thousands(total).c_str());
+               ThousandsSeparated(total).c_str());
 
   char name[32], thumbName[32];
   for (size_t i = 0; i < figures.size(); ++i) {
@@ -180,7 +180,7 @@ void NimbAppBase::DumpImages() {
     std::fprintf(page, "<TR>\n");
     std::fprintf(page, "<TD><A HREF=%s><IMG SRC=%s WIDTH=64 HEIGHT=64></A></TD>\n", name, thumbName);
     std::fprintf(page, "<TD ALIGN=RIGHT>%d x %d<BR>%s bytes</TD>\n", image->mWidth, image->mHeight,
-                 Thousands(f.Total()).c_str());
+                 ThousandsSeparated(f.Total()).c_str());
     std::string cells = Cell("mBits", f.bits) + Cell("Palletized", f.palette) + Cell("DDSurface", f.surface) +
                         Cell("Texture<BR>", f.texture) + FlagCell("Volatile", image->mIsVolatile) +
                         FlagCell("Forced", image->mModeForced) + FlagCell("HasAlpha", image->mHasAlpha) +
@@ -201,11 +201,11 @@ void NimbAppBase::DumpImages() {
 
   std::fprintf(page, "<TR>\n<TD>Totals</TD>\n");
   for (int64_t v : {total, sum.bits, sum.palette, sum.surface, sum.texture}) {
-    std::fprintf(page, "<TD>%s</TD>\n", Thousands(v).c_str());
+    std::fprintf(page, "<TD>%s</TD>\n", ThousandsSeparated(v).c_str());
   }
   for (int i = 0; i < 4; ++i) std::fprintf(page, "<TD>&nbsp;</TD>\n");
   for (int64_t v : {sum.nativeAlpha, sum.rlAlpha, sum.rlAdditive}) {
-    std::fprintf(page, "<TD>%s</TD>\n", Thousands(v).c_str());
+    std::fprintf(page, "<TD>%s</TD>\n", ThousandsSeparated(v).c_str());
   }
   std::fprintf(page, "<TD>&nbsp;</TD>\n</TR>\n</TABLE></CENTER></BODY></HTML>\n");
   std::fclose(page);

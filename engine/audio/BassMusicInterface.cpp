@@ -22,7 +22,7 @@ std::string ExtensionOf(const std::string& path) {
 }
 
 // The whole file through the file layer; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+bool ReadMusicFile(const std::string& path, std::vector<uint8_t>& bytes) {
   PakFileReader in(path);
   if (!in.IsOpen() || in.Size() <= 0 || static_cast<uint64_t>(in.Size()) > 0xFFFFFFFFu) return false;
   bytes.resize(static_cast<size_t>(in.Size()));
@@ -71,7 +71,7 @@ void BassMusicInterface::ApplyVolume(const BassMusicInfo& info) {
 bool BassMusicInterface::LoadMusic(int songId, const std::string& path) {
   const std::string ext = ExtensionOf(path);
   std::vector<uint8_t> data;
-  if (!ReadWholeFile(path, data)) return false;
+  if (!ReadMusicFile(path, data)) return false;
   if (ext == "ogg") {
     // The decoder passes over a damaged page or a cut end without a word: said here, once.
     const std::string damage = OggStreamDamage(data.data(), data.size());

@@ -15,6 +15,8 @@ constexpr int Rand15Value(uint32_t seed) { return static_cast<int>((seed >> 16) 
 
 // Next value in 0..32767.
 int Rand15();
+// The next value as a fraction of kRand15Max, 0 to 1 inclusive.
+inline float Rand15Fraction() { return static_cast<float>(Rand15()) / static_cast<float>(kRand15Max); }
 // Reseeds the generator (the runtime library starts at seed 1).
 void SeedRand15(uint32_t seed);
 // The current seed, so that a demo can record and restore it.

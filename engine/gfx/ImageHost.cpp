@@ -6,12 +6,12 @@ namespace Nimb {
 
 namespace {
 
-ImageHost& NullHost() {
+ImageHost& NullImageHost() {
   static ImageHost host;
   return host;
 }
 
-std::atomic<ImageHost*> gPublishedHost{nullptr};
+std::atomic<ImageHost*> gPublishedImageHost{nullptr};
 
 }  // namespace
 
@@ -21,10 +21,10 @@ const NativeDisplay& ImageHost::GetNativeDisplay() {
 }
 
 ImageHost* GetImageHost() {
-  ImageHost* host = gPublishedHost.load();
-  return host ? host : &NullHost();
+  ImageHost* host = gPublishedImageHost.load();
+  return host ? host : &NullImageHost();
 }
 
-void SetImageHost(ImageHost* host) { gPublishedHost.store(host); }
+void SetImageHost(ImageHost* host) { gPublishedImageHost.store(host); }
 
 }  // namespace Nimb

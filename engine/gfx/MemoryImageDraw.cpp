@@ -25,7 +25,7 @@ int64_t TruncToInt64(double v) {
 
 // Whether every pixel of a row is opaque.
 GV_VECTOR_CLONES
-bool RowOpaque(const uint32_t* __restrict row, int n) {
+bool DrawRowOpaque(const uint32_t* __restrict row, int n) {
   uint32_t all = 0xFF000000;
   for (int x = 0; x < n; ++x) all &= row[x];
   return all == 0xFF000000;
@@ -67,7 +67,7 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int /*drawMode*
     }
     for (int y = r.y; y < r.y + r.height; ++y) {
       uint32_t* row = bits + int64_t(y) * mWidth + r.x;
-      if (a > 0 && RowOpaque(row, r.width)) {
+      if (a > 0 && DrawRowOpaque(row, r.width)) {
         FillOpaqueRow(row, r.width, packed, uint32_t(a));
         continue;
       }

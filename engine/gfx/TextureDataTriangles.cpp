@@ -20,7 +20,7 @@ namespace {
 constexpr int kMaxBatchVertices = 60000;
 constexpr int kBufferedTriangles = 100;
 
-uint32_t SourceBlend(platform::Device3D* device, bool premultiplied) {
+uint32_t TriangleSourceBlend(platform::Device3D* device, bool premultiplied) {
   uint32_t value = platform::kBlendSrcAlpha;
   device->GetRenderState(platform::kRsSrcBlend, &value);
   return premultiplied ? uint32_t(platform::kBlendOne) : value;
@@ -123,7 +123,7 @@ void AddToBatch(BatchRenderer& batch, const D3DTLVERTEX* vertices, size_t count,
 void TextureData::BltTriangles(D3DInterface* d3d, platform::Device3D* device, const TriVertex (*triangles)[3],
                                int count, uint32_t color, Graphics* g, float tx, float ty,
                                const TexCoordMapping& mapping) {
-  RenderStateGuard guard(device, platform::kRsSrcBlend, SourceBlend(device, mPremultipliedAlpha));
+  RenderStateGuard guard(device, platform::kRsSrcBlend, TriangleSourceBlend(device, mPremultipliedAlpha));
   D3DHost* host = GetD3DHost();
   uint32_t savedFVF = 0, savedOffset = 0, savedStride = 0;
   platform::VertexBuffer3D* savedStream = nullptr;
@@ -173,7 +173,7 @@ void TextureData::BltTriangles(D3DInterface* d3d, platform::Device3D* device, co
 
 void TextureData::BltTriangles3D(platform::Device3D* device, const TriVertex (*triangles)[3], int count,
                                  uint32_t color, Graphics* g, float tx, float ty, const TexCoordMapping& mapping) {
-  RenderStateGuard guard(device, platform::kRsSrcBlend, SourceBlend(device, mPremultipliedAlpha));
+  RenderStateGuard guard(device, platform::kRsSrcBlend, TriangleSourceBlend(device, mPremultipliedAlpha));
   D3DHost* host = GetD3DHost();
   if (host->IsWireframe()) device->SetRenderState(platform::kRsFillMode, platform::kFillWireframe);
 

@@ -8,7 +8,7 @@
 namespace Nimb {
 
 namespace {
-constexpr int kMaxLinkBytes = 1024;
+constexpr int kMaxImageLinkBytes = 1024;
 }
 
 ImageLinkCache& ImageLinkCache::Get() {
@@ -28,8 +28,8 @@ MemoryImage* ImageLinkCache::GetLinkedImage(const std::string& imageName, bool c
     if (!folder.Has(linkName)) return nullptr;
     PFILE* f = p_fopen(linkName.c_str(), "rb");
     if (!f) return nullptr;
-    char buffer[kMaxLinkBytes];
-    size_t n = p_fread(buffer, 1, kMaxLinkBytes, f);
+    char buffer[kMaxImageLinkBytes];
+    size_t n = p_fread(buffer, 1, kMaxImageLinkBytes, f);
     p_fclose(f);
     link = mLinks.emplace(linkName, ImageLink()).first;
     ParseImageLink(std::string(buffer, n), &link->second);

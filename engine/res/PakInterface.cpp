@@ -42,7 +42,7 @@ std::string ToUpper(std::string text) {
   return text;
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
 // The text from the last '.' of the file-name part on, or npos when there is none.
 size_t ExtensionStart(const std::string& name) {
@@ -152,7 +152,7 @@ bool PakInterface::NormalizeFileName(const std::string& name, std::string* out) 
       bool under = rest.size() >= cwd.size();
       for (size_t i = 0; under && i < cwd.size(); ++i) {
         char a = rest[i], b = cwd[i];
-        under = (IsSeparator(a) && IsSeparator(b)) ||
+        under = (IsPathSeparator(a) && IsPathSeparator(b)) ||
                 std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
       }
       if (under) rest.erase(0, cwd.size());
@@ -164,7 +164,7 @@ bool PakInterface::NormalizeFileName(const std::string& name, std::string* out) 
   bool afterSeparator = false;
   for (size_t i = 0; i < rest.size(); ++i) {
     char c = rest[i];
-    if (IsSeparator(c)) {
+    if (IsPathSeparator(c)) {
       if (!afterSeparator) result.push_back('\\');
       afterSeparator = true;
     } else if (c == '.' && afterSeparator && i + 1 < rest.size() && rest[i + 1] == '.') {

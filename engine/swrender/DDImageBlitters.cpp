@@ -306,7 +306,7 @@ void RunWith(const SurfaceView& view, const Placement& j, const Source& s, const
 }
 
 template <class Px>
-void Put(sw::RunBlitter (&slot)[2]) {
+void PutRun(sw::RunBlitter (&slot)[2]) {
   slot[0] = &RunWith<Px, false>;
   slot[1] = &RunWith<Px, true>;
 }
@@ -314,12 +314,12 @@ void Put(sw::RunBlitter (&slot)[2]) {
 // The additive and multiply workers of a depth: untinted and tinted.
 template <int Bytes>
 void PutColourModes(sw::Blitters& t) {
-  Put<Additive<Bytes, true>>(t.runs[1][sw::kFormWhite]);
-  Put<Additive<Bytes, false>>(t.runs[1][sw::kFormGrey]);
-  Put<Additive<Bytes, false>>(t.runs[1][sw::kFormTinted]);
-  Put<Multiply<Bytes, true>>(t.runs[2][sw::kFormWhite]);
-  Put<Multiply<Bytes, false>>(t.runs[2][sw::kFormGrey]);
-  Put<Multiply<Bytes, false>>(t.runs[2][sw::kFormTinted]);
+  PutRun<Additive<Bytes, true>>(t.runs[1][sw::kFormWhite]);
+  PutRun<Additive<Bytes, false>>(t.runs[1][sw::kFormGrey]);
+  PutRun<Additive<Bytes, false>>(t.runs[1][sw::kFormTinted]);
+  PutRun<Multiply<Bytes, true>>(t.runs[2][sw::kFormWhite]);
+  PutRun<Multiply<Bytes, false>>(t.runs[2][sw::kFormGrey]);
+  PutRun<Multiply<Bytes, false>>(t.runs[2][sw::kFormTinted]);
 }
 
 }  // namespace
@@ -330,30 +330,30 @@ void FillRunBlitters(Blitters& t) {
   auto& normal = t.runs[0];
   switch (t.layout) {
     case kLayout565:
-      Put<NormalPacked<kPacked565>>(normal[kFormWhite]);
-      Put<TintPacked<kPacked565>>(normal[kFormGrey]);
-      Put<TintMasked<2>>(normal[kFormTinted]);
+      PutRun<NormalPacked<kPacked565>>(normal[kFormWhite]);
+      PutRun<TintPacked<kPacked565>>(normal[kFormGrey]);
+      PutRun<TintMasked<2>>(normal[kFormTinted]);
       PutColourModes<2>(t);
       break;
     case kLayout555:
-      Put<NormalPacked<kPacked555>>(normal[kFormWhite]);
-      Put<TintPacked<kPacked555>>(normal[kFormGrey]);
-      Put<TintMasked<2>>(normal[kFormTinted]);
+      PutRun<NormalPacked<kPacked555>>(normal[kFormWhite]);
+      PutRun<TintPacked<kPacked555>>(normal[kFormGrey]);
+      PutRun<TintMasked<2>>(normal[kFormTinted]);
       PutColourModes<2>(t);
       break;
     case kLayoutMasked16:
-      Put<NormalMasked16>(normal[kFormWhite]);
-      Put<TintMasked<2>>(normal[kFormGrey]);
-      Put<TintMasked<2>>(normal[kFormTinted]);
+      PutRun<NormalMasked16>(normal[kFormWhite]);
+      PutRun<TintMasked<2>>(normal[kFormGrey]);
+      PutRun<TintMasked<2>>(normal[kFormTinted]);
       PutColourModes<2>(t);
       break;
     case kLayoutOrdered32:
     case kLayoutMasked32:
-      Put<Normal32>(normal[kFormWhite]);
-      Put<TintPaired32>(normal[kFormGrey]);
-      Put<TintMasked<4>>(normal[kFormTinted]);
+      PutRun<Normal32>(normal[kFormWhite]);
+      PutRun<TintPaired32>(normal[kFormGrey]);
+      PutRun<TintMasked<4>>(normal[kFormTinted]);
       PutColourModes<4>(t);
-      if (t.layout == kLayoutOrdered32) Put<AddOrdered32>(t.runs[1][kFormWhite]);
+      if (t.layout == kLayoutOrdered32) PutRun<AddOrdered32>(t.runs[1][kFormWhite]);
       break;
     default:
       break;

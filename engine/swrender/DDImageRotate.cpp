@@ -34,13 +34,13 @@ struct Palette {
 };
 
 // The alpha-weighted bilinear sample of the 2 x 2 texels at (X >> 16, Y >> 16).
-struct Sample {
+struct RotateSample {
   uint32_t w[4];
   uint32_t t[4];
   uint32_t a;  // sum of the weights, at most 254
 
   template <class Src>
-  Sample(const Src& src, int64_t X, int64_t Y) {
+  RotateSample(const Src& src, int64_t X, int64_t Y) {
     const int64_t i = (Y >> 16) * src.stride + (X >> 16);
     t[0] = src.At(i), t[1] = src.At(i + 1), t[2] = src.At(i + src.stride), t[3] = src.At(i + src.stride + 1);
     // Four clear texels weigh nothing wherever the sample falls between them: most of a turned
@@ -279,7 +279,7 @@ void UprightRows(const SurfaceView& view, const RowGeometry& g, const Src& src, 
     uint8_t* d = rowBase + first * bytes;
     X += first * 65536;
     if ((X & 0xFFFF) != 0 || (Y & 0xFFFF) != 0) {
-      for (int64_t col = first; col <= last; ++col, X += 65536, d += bytes) px(Sample(src, X, Y), d);
+      for (int64_t col = first; col <= last; ++col, X += 65536, d += bytes) px(RotateSample(src, X, Y), d);
       continue;
     }
     // Every sample of the row lies on a texel of one source row.
@@ -309,7 +309,7 @@ void RotateRows(const SurfaceView& view, const RowGeometry& g, const Src& src, c
     X += first * g.stepX;
     Y += first * g.stepY;
     uint8_t* d = rowBase + first * bytes;
-    for (int64_t col = first; col <= last; ++col, X += g.stepX, Y += g.stepY, d += bytes) px(Sample(src, X, Y), d);
+    for (int64_t col = first; col <= last; ++col, X += g.stepX, Y += g.stepY, d += bytes) px(RotateSample(src, X, Y), d);
   }
 }
 

@@ -83,7 +83,7 @@ int32_t ToFixedHeld(float v, int32_t lo, int32_t hi) {
 }
 
 // truncate(value * 65536), saturating at the ends of the 32-bit range.
-int32_t ToFixed(double v) {
+int32_t ShapeToFixed(double v) {
   const double d = std::trunc(v * 65536.0);
   if (!(d == d)) return 0;
   if (d >= 2147483647.0) return std::numeric_limits<int32_t>::max();
@@ -177,8 +177,8 @@ void ToFixedPolygon(const ShapeFill& f, const SWShapeVertex* const* clipped, int
     out.x = ToFixedHeld(v.x, f.xLo, f.xHi);
     out.y = ToFixedHeld(v.y, f.yLo, f.yHi);
     if (f.textured) {
-      out.u = ToFixed(double(float(f.tex->width)) * double(v.u));
-      out.v = ToFixed(double(float(f.tex->height)) * double(v.v));
+      out.u = ShapeToFixed(double(float(f.tex->width)) * double(v.u));
+      out.v = ShapeToFixed(double(float(f.tex->height)) * double(v.v));
     }
     if (f.vertexColors) {
       out.a = int32_t(((v.color >> 24) & 0xFF) << 16);

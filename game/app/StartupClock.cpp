@@ -12,37 +12,37 @@ namespace zorel {
 namespace green_vale {
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using StartupSteadyClock = std::chrono::steady_clock;
 // Taken as the program's globals are made, before its main function runs.
-const Clock::time_point program_started = Clock::now();
+const StartupSteadyClock::time_point program_started = StartupSteadyClock::now();
 std::atomic<bool> marked{false};
-Clock::time_point opened;
+StartupSteadyClock::time_point opened;
 std::atomic<bool> printed{false};
 
 struct Step {
   const char* name;
-  Clock::time_point at;
+  StartupSteadyClock::time_point at;
 };
 constexpr size_t max_steps = 32;
 std::mutex steps_lock;
 std::vector<Step> steps;
 
-long whole_ms(Clock::duration d) { return static_cast<long>(std::chrono::duration<double, std::milli>(d).count()); }
+long whole_ms(StartupSteadyClock::duration d) { return static_cast<long>(std::chrono::duration<double, std::milli>(d).count()); }
 }  // namespace
 
 void mark_window_opened() {
-  opened = Clock::now();
+  opened = StartupSteadyClock::now();
   marked = true;
 }
 
 double ms_since_window_opened() {
   if (!marked) return -1.0;
-  return std::chrono::duration<double, std::milli>(Clock::now() - opened).count();
+  return std::chrono::duration<double, std::milli>(StartupSteadyClock::now() - opened).count();
 }
 
 void note_startup_step(const char* name) {
   std::lock_guard<std::mutex> hold(steps_lock);
-  if (steps.size() < max_steps) steps.push_back({name, Clock::now()});
+  if (steps.size() < max_steps) steps.push_back({name, StartupSteadyClock::now()});
 }
 
 void set_startup_clock_printed(bool on) { printed = on; }

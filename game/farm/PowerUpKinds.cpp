@@ -18,7 +18,6 @@ namespace green_vale {
 
 namespace {
 
-float random_fraction() { return static_cast<float>(Nimb::Rand15()) / 32767.0f; }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ void Neptun::load_level_settings() {
 }
 
 void Neptun::act(const math::Point2I&) {
-  const float damage = static_cast<float>(min_damage_) + static_cast<float>(max_damage_ - min_damage_) * random_fraction();
+  const float damage = static_cast<float>(min_damage_) + static_cast<float>(max_damage_ - min_damage_) * Nimb::Rand15Fraction();
   if (damage <= 0.0f || !farm()) return;
   for (const std::shared_ptr<Bug>& bug : farm()->bugs()) {
     const float life = bug->life();
@@ -86,7 +85,7 @@ void Horn::load_level_settings() {
 
 void Horn::act(const math::Point2I&) {
   pending_ = static_cast<int>(static_cast<float>(min_bugs_) +
-                              static_cast<float>(max_bugs_ - min_bugs_) * random_fraction() + 0.5f);
+                              static_cast<float>(max_bugs_ - min_bugs_) * Nimb::Rand15Fraction() + 0.5f);
 }
 
 void Horn::on_calculate(float dt) {

@@ -30,7 +30,6 @@ namespace {
 
 constexpr int64_t node_state_bytes = 4 * 5;
 
-float random_fraction() { return static_cast<float>(Nimb::Rand15()) / static_cast<float>(Nimb::kRand15Max); }
 
 // The click distance of the field: Euclidean, truncated to an integer.
 int click_distance(const math::Point2I& a, const math::Point2I& b) {
@@ -136,7 +135,7 @@ int ProductOnVegetation::choose_free_node_() const {
 std::string ProductOnVegetation::draw_name_(const Choice& choice) const {
   float total = 0;
   for (const auto& entry : choice) total += entry->probability;
-  const float x = random_fraction() * total;
+  const float x = Nimb::Rand15Fraction() * total;
   float s = 0;
   std::string name;
   for (const auto& entry : choice) {
@@ -182,8 +181,8 @@ void ProductOnVegetation::add_product(const std::string& forced_name) {
   state.image = nullptr;
   state.min_angle = product->orientation_min();
   state.max_angle = product->orientation_max();
-  const float r1 = random_fraction();
-  const float r2 = random_fraction();
+  const float r1 = Nimb::Rand15Fraction();
+  const float r2 = Nimb::Rand15Fraction();
   state.angle = node.base_angle + state.min_angle + r1 * (state.max_angle - state.min_angle);
   state.spin = -(3 + 5 * r2);
   state.node = b;

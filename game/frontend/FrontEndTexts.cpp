@@ -9,10 +9,7 @@
 namespace zorel {
 namespace green_vale {
 
-std::wstring front_end_text(const std::string& path) {
-  lumora::Skin* s = lumora::skin();
-  return s != nullptr ? s->text(path) : std::wstring();
-}
+std::wstring front_end_text(const std::string& path) { return lumora::skin_text(path); }
 
 math::Dimensions2I default_dialog_size(lumora::BasicScreen& screen) {
   if (auto* root = dynamic_cast<lumora::ScreenControl*>(screen.control()))

@@ -13,6 +13,7 @@
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
+#include "game/frontend/FrontEndTexts.h"
 #include "game/state/DifficultParams.h"
 
 namespace zorel {
@@ -20,8 +21,7 @@ namespace green_vale {
 
 namespace {
 
-const char* const kButtonStyle = "root/button_styles/normal";
-const std::string kPath = HighScoresScreen::skin_path_name;
+const std::string kHighScoresPath = HighScoresScreen::skin_path_name;
 const Nimb::Color kBlack(0, 0, 0, 255);
 
 std::wstring number_text(int value) {
@@ -36,31 +36,31 @@ HighScoresScreen::HighScoresScreen(App* app, const std::string& mode, int highli
                                    const ScoreEntry& player_entry, int player_difficulty)
     : lumora::BasicScreen(&app->farm_screen_system(), skin_path_name),
       mode_(mode),
-      ok_button_(control(), kPath + "/ok", kButtonStyle),
+      ok_button_(control(), kHighScoresPath + "/ok", kNormalButtonStyle),
       highlighted_row_(highlighted_row),
       player_entry_(player_entry),
       player_difficulty_(player_difficulty),
       prev_button_(control(), "root/highscores_difficult/prev"),
       next_button_(control(), "root/highscores_difficult/next"),
-      difficult_text_(control(), kPath + "/difficult_text", "", lumora::lang_property_manager_id,
+      difficult_text_(control(), kHighScoresPath + "/difficult_text", "", lumora::lang_property_manager_id,
                       lumora::lang_property_manager_id),
-      left_difficult_(kPath + "/left_difficult", lumora::lang_property_manager_id),
-      right_difficult_(kPath + "/right_difficult", lumora::lang_property_manager_id),
+      left_difficult_(kHighScoresPath + "/left_difficult", lumora::lang_property_manager_id),
+      right_difficult_(kHighScoresPath + "/right_difficult", lumora::lang_property_manager_id),
       show_effect_(this, app, 0.25f),
-      header_(control(), kPath + "/header", "", lumora::lang_property_manager_id, lumora::lang_property_manager_id),
-      day_header_(control(), kPath + "/day_header", "", lumora::lang_property_manager_id,
+      header_(control(), kHighScoresPath + "/header", "", lumora::lang_property_manager_id, lumora::lang_property_manager_id),
+      day_header_(control(), kHighScoresPath + "/day_header", "", lumora::lang_property_manager_id,
                   lumora::lang_property_manager_id),
-      player_header_(control(), kPath + "/player_header", "", lumora::lang_property_manager_id,
+      player_header_(control(), kHighScoresPath + "/player_header", "", lumora::lang_property_manager_id,
                      lumora::lang_property_manager_id),
-      money_header_(control(), kPath + "/money_header", "", lumora::lang_property_manager_id,
+      money_header_(control(), kHighScoresPath + "/money_header", "", lumora::lang_property_manager_id,
                     lumora::lang_property_manager_id),
       // The screen opens on the table that holds the player's result.
       difficulty_(player_difficulty >= 0 && player_difficulty <= last_difficulty ? player_difficulty : 0),
-      properties_(kPath, lumora::lang_property_manager_id) {
+      properties_(kHighScoresPath, lumora::lang_property_manager_id) {
   lumora::Skin* skin = lumora::skin();
   if (skin) {
     ok_button_.set_text(skin->text("root/button/ok/@label"));
-    out_line_text_ = skin->text(kPath + "/@out_line");
+    out_line_text_ = skin->text(kHighScoresPath + "/@out_line");
   }
   math::Dimensions2I size(800, 600);
   if (auto* root = dynamic_cast<lumora::ScreenControl*>(control())) {
@@ -69,7 +69,7 @@ HighScoresScreen::HighScoresScreen(App* app, const std::string& mode, int highli
       size = math::Dimensions2I(background->GetWidth(), background->GetHeight());
   }
   control()->set_dimensions(properties_.get_dimensions("dimensions", size));
-  const std::string font_id = properties_.get_value("font", kPath + "/font");
+  const std::string font_id = properties_.get_value("font", kHighScoresPath + "/font");
   font_ = skin ? skin->find_font(font_id) : nullptr;
   font_color_ = properties_.get_color("font_color", kBlack);
   selected_color_ = properties_.get_color("selected_color", kBlack);

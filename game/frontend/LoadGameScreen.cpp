@@ -12,12 +12,12 @@ namespace zorel {
 namespace green_vale {
 
 namespace {
-const char* const kSkinPath = "root/screens/load_game";
+const char* const kLoadGamePath = "root/screens/load_game";
 }
 
 LoadGameScreen::LoadGameScreen(GameSession* session)
-    : SlotListScreen(session, kSkinPath, "root/load_slot/@title", false),
-      no_slots_text_(std::make_unique<lumora::TextSpotProp>(control(), std::string(kSkinPath) + "/no_slots_text", "",
+    : SlotListScreen(session, kLoadGamePath, "root/load_slot/@title", false),
+      no_slots_text_(std::make_unique<lumora::TextSpotProp>(control(), std::string(kLoadGamePath) + "/no_slots_text", "",
                                                             lumora::lang_property_manager_id,
                                                             lumora::lang_property_manager_id)) {
   SavedGames* games = saved_games();

@@ -28,8 +28,8 @@ namespace {
 constexpr int kRoadWidth = 800;
 constexpr int kWindowHeight = 600;
 
-int frame_width(const Nimb::Image* image) { return image ? image->mWidth / (image->mNumCols > 0 ? image->mNumCols : 1) : 0; }
-int frame_height(const Nimb::Image* image) { return image ? image->mHeight / (image->mNumRows > 0 ? image->mNumRows : 1) : 0; }
+int loading_frame_width(const Nimb::Image* image) { return image ? image->mWidth / (image->mNumCols > 0 ? image->mNumCols : 1) : 0; }
+int loading_frame_height(const Nimb::Image* image) { return image ? image->mHeight / (image->mNumRows > 0 ? image->mNumRows : 1) : 0; }
 
 float fill_time_of(lumora::LumoraPropertyHolder& node, float fallback) {
   const float value = node.get_float("fill_time", fallback);
@@ -83,7 +83,7 @@ bool LoadingScreenBase::choose_bug_(const PictureSource& picture_source) {
   bug_spot_->set_mirror(true);  // the picture faces right; the bug walks left
   bug_spot_->set_play_time(play_time);
   bug_spot_->set_loop(true);
-  bug_spot_->set_position(math::Point2I(kRoadWidth, pos_y - frame_height(picture) / 2));
+  bug_spot_->set_position(math::Point2I(kRoadWidth, pos_y - loading_frame_height(picture) / 2));
   bug_spot_->play();
   move_bug_to_bar_();
   return true;
@@ -129,7 +129,7 @@ int LoadingScreenBase::bug_x_() const {
   if (!bug_spot_) return bar_.bug_x();
   // The bug, its text and the bug's second picture walk the road together, all of them in
   // the window from the first percent to the last.
-  const int frame_w = frame_width(bug_spot_->animation());
+  const int frame_w = loading_frame_width(bug_spot_->animation());
   return bar_.bug_x(text_spot_.text_size().width() + frame_w, frame_w);
 }
 
@@ -151,8 +151,8 @@ void LoadingScreenBase::place_text_() {
   if (!bug_spot_) return;
   const math::Point2I bug = bug_spot_->position();
   Nimb::Image* picture = bug_spot_->animation();
-  const int frame_w = frame_width(picture);
-  const int frame_h = frame_height(picture);
+  const int frame_w = loading_frame_width(picture);
+  const int frame_h = loading_frame_height(picture);
   text_spot_.set_position(math::Point2I(bug.x() + frame_w, bug.y() + (frame_h - text_spot_.text_size().height()) / 2));
 }
 
@@ -162,7 +162,7 @@ void LoadingScreenBase::place_bugs_and_text_(Nimb::Graphics* g) {
   const int x = bug_x_();
   if (bug_spot_) {
     Nimb::Image* picture = bug_spot_->animation();
-    const int frame_w = frame_width(picture);
+    const int frame_w = loading_frame_width(picture);
     const int y = bug_spot_->position().y();
     bug_spot_->set_position(math::Point2I(x, y));
     bug_spot_->draw(g);

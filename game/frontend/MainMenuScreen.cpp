@@ -32,7 +32,7 @@ namespace {
 
 const char* const kMenuStyle = "root/button_styles/menu";
 const char* const kVersionStyle = "root/button_styles/version";
-const std::string kPath = MainMenuScreen::skin_path_name;
+const std::string kMainMenuPath = MainMenuScreen::skin_path_name;
 
 }  // namespace
 
@@ -41,16 +41,16 @@ MainMenuScreen::MainMenuScreen(GameSession* session) : MainMenuScreen(session, p
 MainMenuScreen::MainMenuScreen(GameSession* session, const std::string& publisher)
     : lumora::BasicScreen(&session->get_app()->farm_screen_system(), skin_path_name),
       session_(session),
-      adventure_button_(control(), kPath + "/adventure", kMenuStyle),
-      options_button_(control(), kPath + "/options", kMenuStyle),
-      highscores_button_(control(), kPath + "/highscores", kMenuStyle),
-      exit_button_(control(), kPath + "/exit", kMenuStyle),
-      trophy_room_button_(control(), kPath + "/trophy_room", kMenuStyle),
-      version_button_(control(), kPath + "/version", kVersionStyle),
-      change_user_button_(control(), kPath + "/logoff", kMenuStyle),
-      logoff_properties_(kPath + "/logoff", lumora::lang_property_manager_id),
-      logoff2_properties_(kPath + "/logoff2", lumora::lang_property_manager_id),
-      logotype_properties_(kPath + "/logotype", lumora::lang_property_manager_id) {
+      adventure_button_(control(), kMainMenuPath + "/adventure", kMenuStyle),
+      options_button_(control(), kMainMenuPath + "/options", kMenuStyle),
+      highscores_button_(control(), kMainMenuPath + "/highscores", kMenuStyle),
+      exit_button_(control(), kMainMenuPath + "/exit", kMenuStyle),
+      trophy_room_button_(control(), kMainMenuPath + "/trophy_room", kMenuStyle),
+      version_button_(control(), kMainMenuPath + "/version", kVersionStyle),
+      change_user_button_(control(), kMainMenuPath + "/logoff", kMenuStyle),
+      logoff_properties_(kMainMenuPath + "/logoff", lumora::lang_property_manager_id),
+      logoff2_properties_(kMainMenuPath + "/logoff2", lumora::lang_property_manager_id),
+      logotype_properties_(kMainMenuPath + "/logotype", lumora::lang_property_manager_id) {
   const std::string image = logotype_properties_.get_value("image", "");
   logotype_position_ = logotype_properties_.get_position("position", math::Point2I(0, 0));
   logotype_ = ResourceManager::instance().get_image("common", image);
@@ -68,7 +68,7 @@ MainMenuScreen::MainMenuScreen(GameSession* session, const std::string& publishe
   highscores_button_.set_on_click([this] { show_high_scores(); });
   version_button_.set_on_click([this] { show_credits(session_); });
   App* app = session->get_app();
-  publisher_controls_ = std::make_unique<MainMenuPublisherControls>(control(), kPath, publisher, [app](const std::string& url) {
+  publisher_controls_ = std::make_unique<MainMenuPublisherControls>(control(), kMainMenuPath, publisher, [app](const std::string& url) {
     if (!url.empty()) app->OpenURL(url);
   });
   options_button_.set_on_click([this] { show_options(); });

@@ -7,13 +7,13 @@
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
+#include "game/frontend/FrontEndTexts.h"
 
 namespace zorel {
 namespace green_vale {
 
 namespace {
 
-const char* const kButtonStyle = "root/button_styles/normal";
 const char* const kUnknownButtonSet = "unknown button set type";
 
 void check_button_set(int button_set) {
@@ -29,9 +29,9 @@ MessageScreen::MessageScreen(App* app, int button_set, ResultHandler on_result)
       button_set_(button_set),
       text_(control(), std::string(skin_path_name) + "/text", "", lumora::lang_property_manager_id,
             lumora::lang_property_manager_id),
-      ok_button_(control(), std::string(skin_path_name) + "/ok", kButtonStyle),
-      yes_button_(control(), std::string(skin_path_name) + "/yes", kButtonStyle),
-      no_button_(control(), std::string(skin_path_name) + "/no", kButtonStyle),
+      ok_button_(control(), std::string(skin_path_name) + "/ok", kNormalButtonStyle),
+      yes_button_(control(), std::string(skin_path_name) + "/yes", kNormalButtonStyle),
+      no_button_(control(), std::string(skin_path_name) + "/no", kNormalButtonStyle),
       show_effect_(this, app, 0.25f) {
   ok_button_.set_visible(false);
   yes_button_.set_visible(false);

@@ -9,6 +9,7 @@
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
+#include "game/frontend/FrontEndTexts.h"
 #include "game/frontend/LoadGameScreen.h"
 #include "game/session/GameSession.h"
 
@@ -17,8 +18,7 @@ namespace green_vale {
 
 namespace {
 
-const char* const kButtonStyle = "root/button_styles/normal";
-const std::string kPath = NewOrContinueGameScreen::skin_path_name;
+const std::string kNewOrContinueGamePath = NewOrContinueGameScreen::skin_path_name;
 
 std::function<void(NewOrContinueGameScreen::Result)> checked(std::function<void(NewOrContinueGameScreen::Result)> f) {
   if (!f) throw std::invalid_argument("NewOrContinueGameScreen: no result callback");
@@ -32,11 +32,11 @@ NewOrContinueGameScreen::NewOrContinueGameScreen(GameSession* session, std::func
       session_(session),
       app_(session->get_app()),
       on_result_(checked(std::move(result))),
-      new_game_button_(control(), kPath + "/new_game", kButtonStyle),
-      continue_game_button_(control(), kPath + "/continue_game", kButtonStyle),
-      load_button_(control(), kPath + "/load", kButtonStyle),
-      return_button_(control(), kPath + "/return", kButtonStyle),
-      text_(control(), kPath + "/text", "", lumora::lang_property_manager_id, lumora::lang_property_manager_id),
+      new_game_button_(control(), kNewOrContinueGamePath + "/new_game", kNormalButtonStyle),
+      continue_game_button_(control(), kNewOrContinueGamePath + "/continue_game", kNormalButtonStyle),
+      load_button_(control(), kNewOrContinueGamePath + "/load", kNormalButtonStyle),
+      return_button_(control(), kNewOrContinueGamePath + "/return", kNormalButtonStyle),
+      text_(control(), kNewOrContinueGamePath + "/text", "", lumora::lang_property_manager_id, lumora::lang_property_manager_id),
       show_effect_(this, app_, 0.25f) {
   new_game_button_.set_on_click([this] { ask_new_game(); });
   continue_game_button_.set_on_click([this] { on_continue(); });
@@ -46,7 +46,7 @@ NewOrContinueGameScreen::NewOrContinueGameScreen(GameSession* session, std::func
   continue_game_button_.set_text_path("root/button/continue_game/@label");
   load_button_.set_text_path("root/button/menu_load/@label");
   return_button_.set_text_path("root/button/return/@label");
-  text_.set_text_path(kPath + "/@text");
+  text_.set_text_path(kNewOrContinueGamePath + "/@text");
   if (text_.spot()) {
     text_.spot()->set_rect_alignment_hor(1);
     text_.spot()->set_rect_alignment_ver(1);
@@ -71,7 +71,7 @@ void NewOrContinueGameScreen::deliver_(Result result) {
 void NewOrContinueGameScreen::ask_new_game() {
   confirmation_screen_.reset();
   confirmation_screen_ = std::make_unique<MessageScreen>(
-      app_, MessageScreen::yes_no_button_set, kPath + "/@confirmation",
+      app_, MessageScreen::yes_no_button_set, kNewOrContinueGamePath + "/@confirmation",
       [this](MessageScreen::ButtonType answer) { on_confirmation_answer(answer); });
   lumora_screen_system()->push_modal_screen(confirmation_screen_.get());
 }

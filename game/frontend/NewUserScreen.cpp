@@ -21,11 +21,10 @@ namespace green_vale {
 
 namespace {
 
-const char* const kSkinPath = "root/new_user";
-const char* const kButtonStyle = "root/button_styles/normal";
+const char* const kNewUserPath = "root/new_user";
 const char* const kDefaultFont = "data/fonts/stat_control_fonts_1.txt";
 
-std::string path_of(const char* leaf) { return std::string(kSkinPath) + leaf; }
+std::string path_of(const char* leaf) { return std::string(kNewUserPath) + leaf; }
 
 // A name is kept as narrow text in the code page: a letter it lacks would be stored as "?".
 bool code_page_keeps(const std::wstring& text) { return to_wstring(narrow(text)) == text; }
@@ -38,14 +37,14 @@ bool is_acceptable_user_name(const std::string& name, const std::set<std::string
 }
 
 NewUserScreen::NewUserScreen(lumora::ScreenSystem* system, GameSession* session, bool opened_automatically)
-    : lumora::BasicScreen(system, kSkinPath),
+    : lumora::BasicScreen(system, kNewUserPath),
       session_(session),
       text_(control(), path_of("/title"), "", lumora::lang_property_manager_id, lumora::lang_property_manager_id),
       edit_box_(control()->widget(), path_of("/edit")),
-      ok_button_(control(), path_of("/ok"), kButtonStyle),
-      cancel_button_(control(), path_of("/cancel"), kButtonStyle),
+      ok_button_(control(), path_of("/ok"), kNormalButtonStyle),
+      cancel_button_(control(), path_of("/cancel"), kNormalButtonStyle),
       opened_automatically_(opened_automatically),
-      properties_(kSkinPath, lumora::lang_property_manager_id),
+      properties_(kNewUserPath, lumora::lang_property_manager_id),
       show_effect_(this, session->get_app(), 0.25f) {
   ok_button_.set_on_click([this] { create_user_from_edit(); });
   cancel_button_.set_on_click([this] { lumora_screen_system()->pop_screen(); });

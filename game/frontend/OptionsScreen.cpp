@@ -15,6 +15,7 @@
 #include "game/app/AppOptionsTarget.h"
 #include "game/app/Options.h"
 #include "game/frontend/CreditsScreen.h"
+#include "game/frontend/FrontEndTexts.h"
 #include "game/session/GameSession.h"
 #include "platform/Cursor.h"
 
@@ -23,8 +24,7 @@ namespace green_vale {
 
 namespace {
 
-const char* const kButtonStyle = "root/button_styles/normal";
-const std::string kPath = OptionsScreen::skin_path_name;
+const std::string kOptionsPath = OptionsScreen::skin_path_name;
 const char* const kSliderSound = "root/sounds/slider";
 
 // The label spots and the texts they show, in drawing order.
@@ -37,7 +37,7 @@ const char* const kLabels[OptionsScreen::label_count][2] = {
     {"/custom_cursor_text", "/@custom_cursor"},
     {"/game_warnings_text", "/@game_warnings"}};
 
-std::string skin_text_path(const char* key) { return kPath + key; }
+std::string skin_text_path(const char* key) { return kOptionsPath + key; }
 
 }  // namespace
 
@@ -50,25 +50,25 @@ OptionsScreen::OptionsScreen(GameSession* session)
       custom_cursor_(false),
       game_warnings_(false),
       session_(session),
-      music_slider_(control()->widget(), kPath + "/music_volume"),
-      sound_slider_(control()->widget(), kPath + "/sound_volume"),
-      full_screen_check_(control(), kPath + "/fullscreen"),
-      acceleration_check_(control(), kPath + "/acceleration"),
-      custom_cursor_check_(control(), kPath + "/custom_cursor"),
-      game_warnings_check_(control(), kPath + "/game_warnings"),
-      ok_button_(control(), kPath + "/ok", kButtonStyle),
-      credits_button_(control(), kPath + "/credits", kButtonStyle),
+      music_slider_(control()->widget(), kOptionsPath + "/music_volume"),
+      sound_slider_(control()->widget(), kOptionsPath + "/sound_volume"),
+      full_screen_check_(control(), kOptionsPath + "/fullscreen"),
+      acceleration_check_(control(), kOptionsPath + "/acceleration"),
+      custom_cursor_check_(control(), kOptionsPath + "/custom_cursor"),
+      game_warnings_check_(control(), kOptionsPath + "/game_warnings"),
+      ok_button_(control(), kOptionsPath + "/ok", kNormalButtonStyle),
+      credits_button_(control(), kOptionsPath + "/credits", kNormalButtonStyle),
       show_effect_(this, session->get_app(), 0.25f),
-      properties_(kPath, lumora::lang_property_manager_id) {
+      properties_(kOptionsPath, lumora::lang_property_manager_id) {
   for (int i = 0; i < label_count; ++i)
     labels_[static_cast<size_t>(i)] = std::make_unique<lumora::TextSpotProp>(
-        control(), kPath + kLabels[i][0], "", lumora::lang_property_manager_id, lumora::lang_property_manager_id);
+        control(), kOptionsPath + kLabels[i][0], "", lumora::lang_property_manager_id, lumora::lang_property_manager_id);
   const char* const holder_nodes[] = {"/check_fullscreen", "/check_3d", "/check_custom_cursor",
                                       "/check_game_warnings"};
   lumora::ImageCheckButton* const checks[] = {&full_screen_check_, &acceleration_check_, &custom_cursor_check_,
                                               &game_warnings_check_};
   for (size_t i = 0; i < check_holders_.size(); ++i)
-    check_holders_[i] = std::make_unique<lumora::PropertyControlHolder>(checks[i], kPath + holder_nodes[i],
+    check_holders_[i] = std::make_unique<lumora::PropertyControlHolder>(checks[i], kOptionsPath + holder_nodes[i],
                                                                          lumora::lang_property_manager_id);
 
   if (lumora::Skin* skin = lumora::skin()) {

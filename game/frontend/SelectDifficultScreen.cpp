@@ -10,6 +10,7 @@
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
+#include "game/frontend/FrontEndTexts.h"
 #include "game/progress/TutorialManager.h"
 #include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
@@ -20,8 +21,7 @@ namespace green_vale {
 
 namespace {
 
-const char* const kButtonStyle = "root/button_styles/normal";
-const std::string kPath = SelectDifficultScreen::skin_path_name;
+const std::string kSelectDifficultPath = SelectDifficultScreen::skin_path_name;
 
 std::wstring language_text(const std::string& path) {
   lumora::Skin* skin = lumora::skin();
@@ -33,13 +33,13 @@ std::wstring language_text(const std::string& path) {
 SelectDifficultScreen::SelectDifficultScreen(GameSession* session)
     : lumora::BasicScreen(&session->get_app()->farm_screen_system(), skin_path_name),
       session_(session),
-      text_(control(), kPath + "/text", "", lumora::lang_property_manager_id, lumora::lang_property_manager_id),
-      casual_button_(control(), kPath + "/casual", kButtonStyle),
-      hardcore_button_(control(), kPath + "/hardcore", kButtonStyle),
+      text_(control(), kSelectDifficultPath + "/text", "", lumora::lang_property_manager_id, lumora::lang_property_manager_id),
+      casual_button_(control(), kSelectDifficultPath + "/casual", kNormalButtonStyle),
+      hardcore_button_(control(), kSelectDifficultPath + "/hardcore", kNormalButtonStyle),
       tutorial_check_box_(control(), "root/checkbox"),
-      tutorial_text_(control(), kPath + "/enable_tutorial_text", "", lumora::lang_property_manager_id,
+      tutorial_text_(control(), kSelectDifficultPath + "/enable_tutorial_text", "", lumora::lang_property_manager_id,
                      lumora::lang_property_manager_id),
-      properties_(kPath, lumora::lang_property_manager_id),
+      properties_(kSelectDifficultPath, lumora::lang_property_manager_id),
       show_effect_(this, session->get_app(), 0.25f) {
   using properties::make_property_value_updater;
   properties_.get_value("background", "",

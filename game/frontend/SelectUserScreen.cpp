@@ -24,25 +24,24 @@ namespace green_vale {
 
 namespace {
 
-const char* const kSkinPath = "root/select_user";
-const char* const kButtonStyle = "root/button_styles/normal";
+const char* const kSelectUserPath = "root/select_user";
 
-std::string path_of(const char* leaf) { return std::string(kSkinPath) + leaf; }
+std::string select_user_path(const char* leaf) { return std::string(kSelectUserPath) + leaf; }
 
 }  // namespace
 
 SelectUserScreen::SelectUserScreen(GameSession* session, bool auto_login)
-    : lumora::BasicScreen(&session->get_app()->farm_screen_system(), kSkinPath),
+    : lumora::BasicScreen(&session->get_app()->farm_screen_system(), kSelectUserPath),
       session_(session),
-      ok_button_(control(), path_of("/ok"), kButtonStyle),
-      new_button_(control(), path_of("/new"), kButtonStyle),
-      delete_button_(control(), path_of("/delete"), kButtonStyle),
-      list_box_(std::make_unique<ListBoxControl>(control()->widget(), path_of("/list_box"))),
+      ok_button_(control(), select_user_path("/ok"), kNormalButtonStyle),
+      new_button_(control(), select_user_path("/new"), kNormalButtonStyle),
+      delete_button_(control(), select_user_path("/delete"), kNormalButtonStyle),
+      list_box_(std::make_unique<ListBoxControl>(control()->widget(), select_user_path("/list_box"))),
       auto_login_(auto_login),
-      text_(control(), path_of("/title"), "root/headers/@select_user", lumora::lang_property_manager_id,
+      text_(control(), select_user_path("/title"), "root/headers/@select_user", lumora::lang_property_manager_id,
             lumora::lang_property_manager_id),
-      properties_(kSkinPath, lumora::lang_property_manager_id),
-      list_properties_(path_of("/list_box"), lumora::lang_property_manager_id) {
+      properties_(kSelectUserPath, lumora::lang_property_manager_id),
+      list_properties_(select_user_path("/list_box"), lumora::lang_property_manager_id) {
   ok_button_.set_on_click([this] { log_in_selected(); });
   new_button_.set_on_click([this] { open_new_user_screen(false); });
   delete_button_.set_on_click([this] { ask_delete(); });
@@ -71,7 +70,7 @@ void SelectUserScreen::read_layout_() {
                            make_property_value_updater<int>([list](int v) { list->width = v; }));
   list_properties_.get_int("list_box_height", list->height,
                            make_property_value_updater<int>([list](int v) { list->height = v; }));
-  list_properties_.get_value("list_box_font", path_of("/list_box/font"),
+  list_properties_.get_value("list_box_font", select_user_path("/list_box/font"),
                              make_property_value_updater<const std::string&>([list](const std::string& name) {
                                if (lumora::Skin* s = lumora::skin())
                                  if (Nimb::Font* font = s->find_font(name)) list->font = font;

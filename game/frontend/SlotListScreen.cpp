@@ -24,7 +24,6 @@ namespace green_vale {
 
 namespace {
 
-const char* const kButtonStyle = "root/button_styles/normal";
 
 std::wstring format_front_end_text(const std::string& path, const lumora::TextParams& params) {
   lumora::Skin* s = lumora::skin();
@@ -71,7 +70,7 @@ SlotListScreen::SlotListScreen(GameSession* session, const std::string& skin_pat
                                                     lumora::lang_property_manager_id);
   };
   auto make_back = [this, &skin_path] {
-    back_button_ = std::make_unique<lumora::StringButton>(control(), skin_path + "/back", kButtonStyle);
+    back_button_ = std::make_unique<lumora::StringButton>(control(), skin_path + "/back", kNormalButtonStyle);
   };
   if (back_first) {
     make_back();
@@ -112,7 +111,7 @@ void SlotListScreen::clear_rows_() {
 }
 
 void SlotListScreen::add_row_(const std::string& suffix, const std::wstring& label, int value) {
-  auto button = std::make_shared<lumora::StringButton>(control(), skin_path() + "/slots/slot_" + suffix, kButtonStyle);
+  auto button = std::make_shared<lumora::StringButton>(control(), skin_path() + "/slots/slot_" + suffix, kNormalButtonStyle);
   button->disable_holder_resize();
   button->set_text(label);
   button->set_on_click([this, value] { set_selected_slot(value); });

@@ -19,7 +19,7 @@ namespace green_vale {
 
 namespace {
 
-const std::string kPath = TrophyRoomScreen::skin_path_name;
+const std::string kTrophyRoomPath = TrophyRoomScreen::skin_path_name;
 const char* const kPictures = "data/trophy_room/sized/";
 const char* const kImageGroup = "common";
 
@@ -33,10 +33,10 @@ TrophyRoomScreen::TrophyRoomScreen(GameSession* session, const MedalList& medals
     : lumora::BasicScreen(&session->get_app()->farm_screen_system(), skin_path_name),
       session_(session),
       update_step_(static_cast<float>(session->get_app()->update_step_ms()) / 1000.0f),
-      back_button_(control(), kPath + "/back", "root/button_styles/normal"),
-      title_(control(), kPath + "/title", "root/trophy_room/@title", lumora::lang_property_manager_id,
+      back_button_(control(), kTrophyRoomPath + "/back", "root/button_styles/normal"),
+      title_(control(), kTrophyRoomPath + "/title", "root/trophy_room/@title", lumora::lang_property_manager_id,
              lumora::lang_property_manager_id),
-      properties_(kPath, lumora::common_property_manager_id),
+      properties_(kTrophyRoomPath, lumora::common_property_manager_id),
       show_effect_(this, session->get_app(), 0.25f) {
   if (lumora::Skin* skin = lumora::skin()) back_button_.set_text(skin->text("root/button/back/@label"));
   back_button_.set_on_click([this] { on_back(); });
@@ -68,7 +68,7 @@ std::shared_ptr<TrophyRoomScreen::MedalData> TrophyRoomScreen::make_medal_(const
   image.set_image(picture);
   image.set_input_mask(picture);
 
-  data->holder = std::make_shared<lumora::PropertyControlHolder>(&image, kPath + "/medals/" + medal->get_name(), true);
+  data->holder = std::make_shared<lumora::PropertyControlHolder>(&image, kTrophyRoomPath + "/medals/" + medal->get_name(), true);
   if (is_3d_()) {
     const math::Point2I at = image.absolute_position();
     const math::Dimensions2I size = image.dimensions();

@@ -36,10 +36,6 @@ const Nimb::Color kTaskDone(55, 255, 59);
 const Nimb::Color kTaskOpen(255, 55, 59);
 const char kHintGroup[] = "farm_location_1";
 
-std::wstring skin_text(const std::string& path) {
-  lumora::Skin* main = lumora::skin();
-  return main ? main->text(path) : std::wstring();
-}
 
 std::wstring skin_value_text(const std::string& path, const std::wstring& name, const std::wstring& value) {
   lumora::Skin* main = lumora::skin();
@@ -219,13 +215,13 @@ void HintLayer::Impl::on_quest_item_gather(InventoryItem* item, Game* game) {
 
 void HintLayer::Impl::on_combo_hits(Bug* bug, int hits, float factor) {
   if (hits <= 2) return;
-  std::wstring text = skin_text("root/bonus_events/@combo_hits") + number(hits);
+  std::wstring text = lumora::skin_text("root/bonus_events/@combo_hits") + number(hits);
   if (factor != last_damage_factor_) {
     last_damage_factor_ = factor;
     if (factor != 1.0f) {
       std::wostringstream written;
       written << factor;
-      text += L" " + skin_text("root/bonus_events/@damages") + written.str();
+      text += L" " + lumora::skin_text("root/bonus_events/@damages") + written.str();
     }
   }
   add_text_(text, kBonusFont, kCombo, bug->rounded_position(), true, true);
@@ -237,7 +233,7 @@ void HintLayer::Impl::on_no_room(void* source, InventoryItem*) {
   if (room_watch_.elapsed_ms() <= 2999) return;
   room_watch_.reset();
   const math::Point2I r = plant ? ridge_point(plant) : math::Point2I(0, 0);
-  add_text_(skin_text("root/events/@no_room"), kBonusFont, kNoRoom, math::Point2I(r.x(), r.y() - 80), true, true);
+  add_text_(lumora::skin_text("root/events/@no_room"), kBonusFont, kNoRoom, math::Point2I(r.x(), r.y() - 80), true, true);
 }
 
 void HintLayer::Impl::on_no_water(Vegetation* plant) {
@@ -250,13 +246,13 @@ void HintLayer::Impl::on_no_water(Vegetation* plant) {
   }
   if (water_watch_.elapsed_ms() <= 2999) return;
   water_watch_.reset();
-  add_text_(skin_text("root/events/@no_water"), kBonusFont, kNoWater, ridge_point(plant), true, true);
+  add_text_(lumora::skin_text("root/events/@no_water"), kBonusFont, kNoWater, ridge_point(plant), true, true);
 }
 
 void HintLayer::Impl::on_helper_no_water(Helper* helper) {
   if (water_watch_.elapsed_ms() <= 2999) return;
   water_watch_.reset();
-  add_text_(skin_text("root/events/@no_water"), kBonusFont, kNoWater, math::Point2I(static_cast<int>(helper->position().x() + 0.5f), static_cast<int>(helper->position().y() + 0.5f)), true, true);
+  add_text_(lumora::skin_text("root/events/@no_water"), kBonusFont, kNoWater, math::Point2I(static_cast<int>(helper->position().x() + 0.5f), static_cast<int>(helper->position().y() + 0.5f)), true, true);
 }
 
 void HintLayer::Impl::on_owl_action(Farm* farm, const math::Point2I& point) {

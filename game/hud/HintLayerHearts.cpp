@@ -21,8 +21,8 @@ namespace green_vale {
 
 namespace {
 
-const char* const kBonusFont = HintLayer::bonus_font;
-const char* const kPointsFont = HintLayer::points_font;
+const char* const kHeartsBonusFont = HintLayer::bonus_font;
+const char* const kHeartsPointsFont = HintLayer::points_font;
 const Nimb::Color kBonusBest(232, 102, 102);
 const Nimb::Color kBonusGood(210, 165, 55);
 const Nimb::Color kBonusPlain(121, 215, 129);
@@ -65,9 +65,9 @@ math::Vector2I skin_offset(const std::string& path) {
   return main ? main->offset(path) : math::Vector2I(0, 0);
 }
 
-int rounded(float value) { return static_cast<int>(value + 0.5f); }
+int hearts_rounded(float value) { return static_cast<int>(value + 0.5f); }
 
-math::Point2I rounded(const math::Point2<float>& p) { return math::Point2I(rounded(p.x()), rounded(p.y())); }
+math::Point2I hearts_rounded(const math::Point2<float>& p) { return math::Point2I(hearts_rounded(p.x()), hearts_rounded(p.y())); }
 
 math::Point2I ridge_point(const Vegetation& plant) {
   return plant.ridge() ? plant.ridge()->position() : math::Point2I(0, 0);
@@ -145,7 +145,7 @@ void HintLayer::Impl::update_hearts_(float dt) {
       continue;
     }
     hunger.value = it->first->food();
-    const math::Point2I at = rounded(it->first->position());
+    const math::Point2I at = hearts_rounded(it->first->position());
     hunger.x = at.x();
     hunger.y = at.y();
     hunger.heart->set_value(hunger.value);
@@ -262,7 +262,7 @@ void HintLayer::Impl::on_vegetation_hunger(Vegetation* plant) {
 void HintLayer::Impl::show_helper_hunger(Helper* helper) {
   const std::shared_ptr<Helper>& current = game_()->get_helper();
   if (!helper || current.get() != helper) return;
-  const math::Point2I at = rounded(helper->position());
+  const math::Point2I at = hearts_rounded(helper->position());
   HelperHunger& hunger = helper_hungers_[helper];
   if (!hunger.heart) {
     hunger.helper = current;
@@ -300,8 +300,8 @@ void HintLayer::Impl::on_product_harvest(void*, InventoryItem* item) {
   auto timer = gather_timers_.find(item);
   if (timer == gather_timers_.end()) {
     const std::wstring text = L"+" + std::to_wstring(e);
-    add_text_(text, kPointsFont, Nimb::Color(255, 255, 255),
-              math::Point2I(p.x() - text_width(kPointsFont, text) / 2, p.y() - font_height(kPointsFont) / 2), false,
+    add_text_(text, kHeartsPointsFont, Nimb::Color(255, 255, 255),
+              math::Point2I(p.x() - text_width(kHeartsPointsFont, text) / 2, p.y() - font_height(kHeartsPointsFont) / 2), false,
               true);
     game.add_experience(e);
     farm_->add_product_effect(p, product->name());
@@ -311,14 +311,14 @@ void HintLayer::Impl::on_product_harvest(void*, InventoryItem* item) {
   const Tier tier = tier_of(timer->second);
   gather_timers_.erase(timer);
   const std::wstring title = bonus_title(tier.gather, gather_combo_);
-  add_text_(title, kBonusFont, tier.color,
-            math::Point2I(p.x() - text_width(kBonusFont, title) / 2, p.y() - font_height(kBonusFont)), false, true);
+  add_text_(title, kHeartsBonusFont, tier.color,
+            math::Point2I(p.x() - text_width(kHeartsBonusFont, title) / 2, p.y() - font_height(kHeartsBonusFont)), false, true);
   ++gather_combo_;
   const int points = tier.multiplier * e;
   const std::wstring text = L"+" + std::to_wstring(points);
   const math::Vector2I o = skin_offset("root/hint_layer/gather_offset");
-  add_text_(text, kBonusFont, tier.color,
-            math::Point2I(p.x() - text_width(kBonusFont, text) / 2 + o.x(), p.y() - 10 + o.y()), false, false);
+  add_text_(text, kHeartsBonusFont, tier.color,
+            math::Point2I(p.x() - text_width(kHeartsBonusFont, text) / 2 + o.x(), p.y() - 10 + o.y()), false, false);
   farm_->add_product_effect(p, product->name());
   game.add_experience(points);
 }
@@ -327,11 +327,11 @@ void HintLayer::Impl::show_pour_bonus_(Vegetation* plant, const std::wstring& ti
                                        int points) {
   const math::Point2I r = ridge_point(*plant);
   const math::Vector2I o = skin_offset("root/hint_layer/pour_offset");
-  add_text_(title, kBonusFont, color,
-            math::Point2I(r.x() - text_width(kBonusFont, title) / 2 + o.x(), r.y() - font_height(kBonusFont) + o.y()),
+  add_text_(title, kHeartsBonusFont, color,
+            math::Point2I(r.x() - text_width(kHeartsBonusFont, title) / 2 + o.x(), r.y() - font_height(kHeartsBonusFont) + o.y()),
             false, true);
   const std::wstring text = L"+" + std::to_wstring(points);
-  add_text_(text, kBonusFont, color, math::Point2I(r.x() - text_width(kBonusFont, text) / 2, r.y() - 10), false,
+  add_text_(text, kHeartsBonusFont, color, math::Point2I(r.x() - text_width(kHeartsBonusFont, text) / 2, r.y() - 10), false,
             false);
   game_()->add_experience(points);
 }
@@ -360,7 +360,7 @@ void HintLayer::Impl::on_vegetation_pour(Vegetation* plant, bool by_player) {
   if (!(farm_->day_time_left() < farm_->day_length() - 1.0f)) return;
   auto timer = pour_timers_.find(plant);
   if (timer == pour_timers_.end()) {
-    add_text_(L"+" + std::to_wstring(e), kPointsFont, Nimb::Color(255, 255, 255), r, true, true);
+    add_text_(L"+" + std::to_wstring(e), kHeartsPointsFont, Nimb::Color(255, 255, 255), r, true, true);
     game_()->add_experience(e);
     if (by_player) farm_->add_water_effect(r);
     return;

@@ -6,10 +6,7 @@
 namespace zorel {
 namespace green_vale {
 
-std::wstring hud_text(const std::string& path) {
-  lumora::Skin* s = lumora::skin();
-  return s != nullptr ? s->text(path) : std::wstring();
-}
+std::wstring hud_text(const std::string& path) { return lumora::skin_text(path); }
 
 std::wstring hud_text(const std::string& path, const lumora::TextParams& params) {
   lumora::Skin* s = lumora::skin();

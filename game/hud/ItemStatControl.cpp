@@ -57,10 +57,6 @@ enum : int { kKeyC = 67, kKeyE = 69, kKeyM = 77, kKeyR = 82, kKeyZ = 90 };
 
 bool at_crystals(const Game& game) { return game.get_current_location().name == "location_5"; }
 
-std::wstring skin_text(const std::string& path) {
-  lumora::Skin* main = lumora::skin();
-  return main ? main->text(path) : std::wstring();
-}
 
 }  // namespace
 
@@ -128,7 +124,7 @@ ItemStatControl::ItemStatControl(lumora::Control* parent, Game* game)
                                         d.water_title.get(), d.day_title.get()})
     if (caption->spot()) caption->spot()->set_align(1);
   d.menu_button = std::make_unique<lumora::StringPushButton>(this, kPanel + "/menu", "root/button_styles/menu_small");
-  d.menu_button->set_label(skin_text("root/button/game_menu/@label"));
+  d.menu_button->set_label(lumora::skin_text("root/button/game_menu/@label"));
   d.menu_button->set_on_click([this] { menu_pressed_ = true; });
   d.quest_button =
       std::make_unique<lumora::StringPushButton>(this, kPanel + "/quest_button", "root/button_styles/quest_small");
@@ -227,7 +223,7 @@ void ItemStatControl::refresh_money_() {
   const int money = game_->get_money();
   if (money == last_money_) return;
   last_money_ = money;
-  set_number_(money_count_, format_thousands(money, skin_text("root/delimiter/@text")), kMoneyBurst);
+  set_number_(money_count_, format_thousands(money, lumora::skin_text("root/delimiter/@text")), kMoneyBurst);
 }
 
 void ItemStatControl::refresh_day_() {

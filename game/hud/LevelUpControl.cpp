@@ -25,7 +25,7 @@ namespace {
 
 const char* const kCommon = lumora::common_property_manager_id;
 
-Nimb::Image* common_image(const std::string& name) { return ResourceManager::instance().get_image("common", name); }
+Nimb::Image* level_up_image(const std::string& name) { return ResourceManager::instance().get_image("common", name); }
 
 bool is_helper_skill(const std::string& skill) { return skill.find("helper") != std::string::npos; }
 
@@ -62,8 +62,8 @@ LevelUpControl::SkillSelecter::SkillSelecter(LevelUpControl* owner, const std::s
   lumora::LumoraPropertyHolder node("root/level_up/progresses/" + skill, kCommon);
   selected_pos_ = node.get_position("selected_pos", math::Point2I(0, 0));
   progress_ = std::make_shared<ProgressAnimSpot>(this, skill);
-  Nimb::Image* selected = common_image("data/game/level_up/selected");
-  Nimb::Image* overed = common_image("data/game/level_up/overed");
+  Nimb::Image* selected = level_up_image("data/game/level_up/selected");
+  Nimb::Image* overed = level_up_image("data/game/level_up/overed");
   // The pictures point toward the girl; the helper's skills sit on the other side.
   if (is_helper_skill(skill)) {
     selected_image_ = borrowed(selected);
@@ -146,7 +146,7 @@ LevelUpControl::LevelUpControl(GameSession* session, int mode)
   if (lumora::Skin* s = lumora::skin(); s != nullptr && !font.empty()) description_.set_font(s->find_font(font));
   description_.set_color(description.get_color("color", Nimb::Color(0, 0, 0, 255)));
 
-  if (Nimb::Image* back = common_image("data/game/level_up/level_up_back"))
+  if (Nimb::Image* back = level_up_image("data/game/level_up/level_up_back"))
     set_dimensions(math::Dimensions2I(back->GetWidth(), back->GetHeight()));
 
   game_->get_skills().build_options(records_);
@@ -225,14 +225,14 @@ LevelUpControl::SkillSelecter* LevelUpControl::described() const {
 }
 
 void LevelUpControl::on_draw(Nimb::Graphics* g) {
-  draw_at(g, common_image("data/game/level_up/level_up_back"), math::Point2I(0, 0));
+  draw_at(g, level_up_image("data/game/level_up/level_up_back"), math::Point2I(0, 0));
   for (const auto& icon : icons_) {
     lumora::LumoraPropertyHolder node("root/level_up/icons/" + icon.first, kCommon);
-    draw_at(g, common_image(icon.second), node.get_position("position", math::Point2I(0, 0)));
+    draw_at(g, level_up_image(icon.second), node.get_position("position", math::Point2I(0, 0)));
   }
   auto figure = [&](const char* node_path, const char* image) {
     lumora::LumoraPropertyHolder node(node_path, kCommon);
-    draw_at(g, common_image(image), node.get_position("position", math::Point2I(0, 0)));
+    draw_at(g, level_up_image(image), node.get_position("position", math::Point2I(0, 0)));
   };
   const bool helper_shown = has_helper_() || view_mode_;
   if (SkillSelecter* skill = described()) {

@@ -16,18 +16,18 @@ namespace {
 const char* const kGlass = "data/game/level_up/glass";
 const char* const kBar = "data/game/level_up/progress";
 
-Nimb::Image* common_image(const std::string& name) { return ResourceManager::instance().get_image("common", name); }
+Nimb::Image* progress_image(const std::string& name) { return ResourceManager::instance().get_image("common", name); }
 
 }  // namespace
 
 ProgressAnimSpot::ProgressAnimSpot(lumora::Control* owner, const std::string& name)
-    : bar_(common_image(kBar)), holder_(this, owner, "root/level_up/progresses/" + name + "/progress", false, true) {
+    : bar_(progress_image(kBar)), holder_(this, owner, "root/level_up/progresses/" + name + "/progress", false, true) {
   // The skill rows name a shine of their icon's size; the statistics panel's level badge keeps the large one.
-  glass_ = common_image(holder_.get_value("glass", kGlass));
+  glass_ = progress_image(holder_.get_value("glass", kGlass));
   anim_pos_ = holder_.get_position("anim_pos", math::Point2I(0, 0), properties::make_value_updater(&anim_pos_));
   value_picture_ = prepare_picture_("image");
   next_picture_ = prepare_picture_("image_next");
-  track_ = common_image(holder_.get_value("image_back", ""));
+  track_ = progress_image(holder_.get_value("image_back", ""));
   if (bar_ != nullptr) holder_.set_dimensions(math::Dimensions2I(bar_->GetWidth(), bar_->GetHeight()));
 }
 
@@ -35,7 +35,7 @@ ProgressAnimSpot::~ProgressAnimSpot() = default;
 
 // The animation's last frame, drawn once into a picture of one frame's size.
 std::unique_ptr<Nimb::MemoryImage> ProgressAnimSpot::prepare_picture_(const std::string& key) {
-  Nimb::Image* sheet = common_image(holder_.get_value(key, ""));
+  Nimb::Image* sheet = progress_image(holder_.get_value(key, ""));
   if (sheet == nullptr) return nullptr;
   const float play_time = holder_.get_float("play_time", 1.0f);
   const int rows = holder_.get_int("rows", 1);
@@ -69,9 +69,9 @@ void ProgressAnimSpot::on_draw(Nimb::Graphics* g) {
 }
 
 SkillUpProgressSpot::SkillUpProgressSpot(lumora::Control* owner, const std::string& name)
-    : background_(common_image("data/game/level_up/special_skills/progress_back")),
-      glass_(common_image(kGlass)),
-      bar_(common_image(kBar)),
+    : background_(progress_image("data/game/level_up/special_skills/progress_back")),
+      glass_(progress_image(kGlass)),
+      bar_(progress_image(kBar)),
       holder_(this, owner, "root/game_screen/special_skill_up/progress", false, true),
       own_holder_("root/game_screen/special_skill_up/progress/" + name, true) {
   if (background_ != nullptr)

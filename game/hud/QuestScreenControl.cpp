@@ -30,8 +30,6 @@ namespace green_vale {
 
 namespace {
 
-const char* const kCommon = lumora::common_property_manager_id;
-const char* const kLanguage = lumora::lang_property_manager_id;
 constexpr int key_c = 0x43;
 
 Nimb::Image* journal_image(const std::string& name) { return ResourceManager::instance().get_image("quests", name); }
@@ -69,11 +67,11 @@ struct TaskStyle {
 
 TaskStyle read_task_style() {
   TaskStyle style;
-  lumora::LumoraPropertyHolder count_node("root/quest_screen/count_text", kCommon);
+  lumora::LumoraPropertyHolder count_node("root/quest_screen/count_text", lumora::common_property_manager_id);
   style.count_font = count_node.get_value("font", "");
   style.count_color = count_node.get_color("color", Nimb::Color(255, 255, 255, 255));
   style.complete_color = count_node.get_color("complete_color", Nimb::Color(0, 255, 0, 255));
-  lumora::LumoraPropertyHolder offsets("root/quest_screen/quests_tasks", kCommon);
+  lumora::LumoraPropertyHolder offsets("root/quest_screen/quests_tasks", lumora::common_property_manager_id);
   style.offset_per_x = offsets.get_int("offset_per_x", 0);
   style.offset_task_x = offsets.get_int("offset_task_x", 0);
   style.offset_text_x = offsets.get_int("offset_text_x", 0);
@@ -163,7 +161,7 @@ QuestsInfoControl::QuestsInfoControl(Game* game, const QuestInfo& entry, const s
 }
 
 int QuestsInfoControl::make_title_(const std::string& title_path) {
-  lumora::LumoraPropertyHolder header("root/quest_screen/header_quest_text", kLanguage);
+  lumora::LumoraPropertyHolder header("root/quest_screen/header_quest_text", lumora::lang_property_manager_id);
   lumora::Skin* s = lumora::skin();
   const std::string header_font = header.get_value("font", "");
   if (s != nullptr && !header_font.empty()) {
@@ -265,7 +263,7 @@ void QuestScreenControl::rebuild() {
     add_child(control.get());
     height += control->dimensions().height();
   }
-  lumora::LumoraPropertyHolder node("root/quest_screen/quest_screen_control", kCommon);
+  lumora::LumoraPropertyHolder node("root/quest_screen/quest_screen_control", lumora::common_property_manager_id);
   const math::Dimensions2I configured = node.get_dimensions("dimensions", math::Dimensions2I(0, 0));
   set_dimensions(math::Dimensions2I(configured.width(), height));
   set_position(math::Point2I(0, 0));

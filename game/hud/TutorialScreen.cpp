@@ -27,14 +27,9 @@ namespace green_vale {
 namespace {
 
 // The balloons, their texts and layout belong to the language.
-const char* const kLanguage = lumora::lang_property_manager_id;
 
 lumora::App* application() { return dynamic_cast<lumora::App*>(Nimb::gApplication); }
 
-std::wstring skin_text(const std::string& path) {
-  lumora::Skin* s = lumora::skin();
-  return s != nullptr ? s->text(path) : std::wstring();
-}
 
 }  // namespace
 
@@ -46,10 +41,10 @@ TextWithButton::TextWithButton(Game* game, const std::string& id, const std::wst
     button_->set_on_click([this] {
       if (on_close_) on_close_();
     });
-    button_->set_text(skin_text("root/button/tutorial_baloon_close/@label"));
+    button_->set_text(lumora::skin_text("root/button/tutorial_baloon_close/@label"));
     button_->update_layout();
   }
-  lumora::LumoraPropertyHolder tutorial("root/tutorial", kLanguage);
+  lumora::LumoraPropertyHolder tutorial("root/tutorial", lumora::lang_property_manager_id);
   text_.set_dimensions(tutorial.get_dimensions("text_dim", math::Dimensions2I(300, 200)));
   text_.set_position(math::Point2I(0, 0));
   // A missing font name leaves the text without a font rather than failing the whole step.
@@ -125,8 +120,8 @@ TutorialScreen::TutorialScreen(lumora::ScreenSystem* system, Game* game, const s
     : lumora::BasicScreen(system, ""),
       game_(game),
       id_(id),
-      holder_("root/tutorial/" + id, kLanguage),
-      tutorial_holder_("root/tutorial", kLanguage),
+      holder_("root/tutorial/" + id, lumora::lang_property_manager_id),
+      tutorial_holder_("root/tutorial", lumora::lang_property_manager_id),
       effect_(this, application(), 0.25f) {
   if (Nimb::gApplication != nullptr)
     control()->set_dimensions(math::Dimensions2I(Nimb::gApplication->mWidth, Nimb::gApplication->mHeight));
@@ -196,9 +191,9 @@ void TutorialScreen::set_fader_alpha(float alpha) {
 }
 
 void TutorialScreen::rebuild_balloon_() {
-  balloon_ = std::make_shared<lumora::Tooltip>(balloon_base_, kLanguage);
+  balloon_ = std::make_shared<lumora::Tooltip>(balloon_base_, lumora::lang_property_manager_id);
   const bool with_button = id_ != "flower" && id_ != "water";
-  balloon_->set_content(std::make_shared<TextWithButton>(game_, id_, skin_text("root/tutorial/@" + id_),
+  balloon_->set_content(std::make_shared<TextWithButton>(game_, id_, lumora::skin_text("root/tutorial/@" + id_),
                                                          [this] { on_balloon_closed(); }, with_button));
 }
 

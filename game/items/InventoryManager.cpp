@@ -16,7 +16,7 @@ namespace {
 // The smallest sizes of the saved parts, checked against the bytes left before a count is
 // trusted: a group is its kind, version and name count; a name its text and item count.
 constexpr int64_t group_record_bytes = 12;
-constexpr int64_t name_record_bytes = 8;
+constexpr int64_t inventory_name_record_bytes = 8;
 
 bool same_use_kind(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
@@ -138,7 +138,7 @@ void InventoryGroup::read(io::IStream& in) {
   items_.clear();
   int32_t version = 0;
   io::read_int32(in, version);  // every version holds the same
-  int32_t names = io::read_container_count(in, name_record_bytes);
+  int32_t names = io::read_container_count(in, inventory_name_record_bytes);
   for (int32_t n = 0; n < names; ++n) {
     std::string name;
     in.read_string(name);

@@ -20,7 +20,7 @@ namespace green_vale {
 
 namespace {
 
-constexpr int32_t kVersion = 3;
+constexpr int32_t kArriverVersion = 3;
 constexpr int32_t kQueueVersion = 2;
 // Difficulty names by index: an entry prefixed with a harder one than the game's brings
 // nothing.
@@ -340,7 +340,7 @@ int BugArriver::front_delay_left() const {
 }
 
 void BugArriver::write(io::OStream& out) const {
-  io::write_int32(out, kVersion);
+  io::write_int32(out, kArriverVersion);
   io::write_int32(out, kQueueVersion);
   io::write_int32(out, static_cast<int32_t>(queue_.size()));
   for (const BugGroup& group : queue_) {

@@ -18,15 +18,15 @@ namespace green_vale {
 
 namespace {
 
-constexpr int32_t kVersion = 4;
+constexpr int32_t kMoverVersion = 4;
 constexpr int kWalkTries = 20;
 // The random walk never picks the leftmost columns (the service column of the field).
 constexpr int kLeftColumnsKept = 8;
 
 // Positions beyond this are no field's: a record holding one is damaged.
-constexpr float kFieldLimit = 1.0e6f;
+constexpr float kMoverFieldLimit = 1.0e6f;
 
-bool on_some_field(float v) { return std::isfinite(v) && std::fabs(v) <= kFieldLimit; }
+bool mover_on_some_field(float v) { return std::isfinite(v) && std::fabs(v) <= kMoverFieldLimit; }
 
 int direction_between(const WayMap::NodeIndex& from, const WayMap::NodeIndex& to) {
   return direction_code(from.column, from.row, to.column, to.row);
@@ -273,7 +273,7 @@ bool BugMover::start_dig() {
 }
 
 void BugMover::write(io::OStream& out) const {
-  io::write_int32(out, kVersion);
+  io::write_int32(out, kMoverVersion);
   write_float(out, position_.x());
   write_float(out, position_.y());
   io::write_int32(out, obstacle_id_);
@@ -300,7 +300,7 @@ void BugMover::read(io::IStream& in) {
     float x = 0.0f, y = 0.0f;
     read_float(in, x);
     read_float(in, y);
-    if (!on_some_field(x) || !on_some_field(y)) {
+    if (!mover_on_some_field(x) || !mover_on_some_field(y)) {
       point = math::Point2F(0.0f, 0.0f);
       in.fail_damaged_("A saved pest stands off any field.");
       return;

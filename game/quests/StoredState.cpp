@@ -7,11 +7,11 @@ namespace zorel {
 namespace green_vale {
 
 namespace {
-const int32_t record_version = 2;
+const int32_t stored_state_record_version = 2;
 }
 
 void StoredState::write(io::OStream& out) const {
-  io::write_int32(out, record_version);
+  io::write_int32(out, stored_state_record_version);
   io::write_bool(out, has_state);
   io::write_int32(out, barrels);
   io::write_int32(out, max_barrels);
@@ -42,7 +42,7 @@ void StoredState::write(io::OStream& out) const {
 void StoredState::read(io::IStream& in) {
   int32_t version = 0;
   if (!io::read_int32(in, version).good()) return;
-  if (version < 0 || version > record_version) {
+  if (version < 0 || version > stored_state_record_version) {
     in.set_state(io::failbit);  // a newer game wrote it: refuse rather than misread
     return;
   }

@@ -42,7 +42,7 @@ Nimb::Image* map_picture(const std::string& name) {
   return name.empty() ? nullptr : road_image("global_map", "data/game/global_map/" + name);
 }
 
-std::string location_name(int number) { return "location_" + std::to_string(number); }
+std::string map_location_name(int number) { return "location_" + std::to_string(number); }
 
 math::Point2I centre_of(lumora::Control& control) {
   const math::Point2I at = control.absolute_position();
@@ -109,7 +109,7 @@ void GlobalMapScreen::build_location_(const std::string& word, int number, bool 
         lumora::make_text_tooltip("root/tooltip", road_text("root/global_map/@town_" + std::to_string(number)));
     hover->set_anchor(button.get());
     button->set_tooltip(hover);
-    const std::string location = location_name(number);
+    const std::string location = map_location_name(number);
     button->set_on_click([this, location] { open_town(location); });
     towns_.push_back(std::move(button));
   } else {
@@ -138,7 +138,7 @@ void GlobalMapScreen::add_town_name_(int number) {
 void GlobalMapScreen::update_locations_() {
   particles_->kill_all();
   for (int i = 0; i < kLocations; ++i) {
-    const std::string name = location_name(i + 1);
+    const std::string name = map_location_name(i + 1);
     const bool enabled = game_->is_town_enabled(name);
     towns_[i]->set_enabled(enabled);
     if (!enabled) continue;

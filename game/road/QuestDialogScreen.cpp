@@ -20,7 +20,7 @@ namespace green_vale {
 
 namespace {
 
-constexpr char kPath[] = "root/quest_dialog";
+constexpr char kQuestDialogPath[] = "root/quest_dialog";
 constexpr float kFadePerSecond = 4.0f;
 
 // A village's people belong to its pictures: they go when the player moves on.
@@ -34,7 +34,7 @@ bool shows_action(const std::wstring& text) { return text.find(L"%action") != st
 
 QuestDialogScreen::QuestDialogScreen(App* app, lumora::quests::SubQuest& sub_quest,
                                      lumora::quests::QuestsEvents& sink, const std::string& location)
-    : BasicScreen(&app->farm_screen_system(), kPath), sink_(sink), sub_quest_(sub_quest), app_(app),
+    : BasicScreen(&app->farm_screen_system(), kQuestDialogPath), sink_(sink), sub_quest_(sub_quest), app_(app),
       step_(road_dt(app)), location_(location) {
   const std::string quest = sub_quest.quest() ? sub_quest.quest()->name() : std::string();
   dialog_base_ = "root/quests/" + location + "/quests/" + quest + "/sub_quests/" + sub_quest.name() + "/dialog";
@@ -81,14 +81,14 @@ QuestDialogScreen::DialogPage::DialogPage(QuestDialogScreen& screen, const lumor
                                           int index, DialogPage* parent, const std::string& key_base)
     : screen_(screen), dialog_(dialog), parent_(parent), index_(index), key_base_(key_base) {
   lumora::Control* root = screen.control();
-  lumora::LumoraPropertyHolder talker(std::string(kPath) + "/talker", true);
+  lumora::LumoraPropertyHolder talker(std::string(kQuestDialogPath) + "/talker", true);
   talker_position_ = talker.get_position("position", math::Point2I(0, 0));
-  text_ = std::make_unique<lumora::StaticText>(root, std::string(kPath) + "/text");
-  next_ = std::make_unique<lumora::ImagePushButton>(root, std::string(kPath) + "/next");
-  prev_ = std::make_unique<lumora::ImagePushButton>(root, std::string(kPath) + "/prev");
+  text_ = std::make_unique<lumora::StaticText>(root, std::string(kQuestDialogPath) + "/text");
+  next_ = std::make_unique<lumora::ImagePushButton>(root, std::string(kQuestDialogPath) + "/next");
+  prev_ = std::make_unique<lumora::ImagePushButton>(root, std::string(kQuestDialogPath) + "/prev");
   next_->set_on_click([this] { on_next(); });
   prev_->set_on_click([this] { on_prev(); });
-  lumora::LumoraPropertyHolder line(kPath, true);
+  lumora::LumoraPropertyHolder line(kQuestDialogPath, true);
   buttons_down_line_ = line.get_position("buttons_down_line", math::Point2I(0, 0));
   answers_width_ = line.get_int("answers_width", 0);
 }
@@ -117,7 +117,7 @@ void QuestDialogScreen::DialogPage::on_phrase(const lumora::quests::QuestDialogP
   fading_ = alpha_ > 0.0f && screen_.is_shown();
   show_item_(key, talker_picture(screen_.location(), phrase.talker));
   remove_buttons_();
-  auto ok = std::make_shared<lumora::StringButton>(screen_.control(), std::string(kPath) + "/ok",
+  auto ok = std::make_shared<lumora::StringButton>(screen_.control(), std::string(kQuestDialogPath) + "/ok",
                                                    "root/button_styles/normal");
   ok->set_text(road_text("root/button/ok/@label"));
   ok->set_on_click([this] { screen_.finish(); });

@@ -31,7 +31,7 @@ namespace green_vale {
 
 namespace {
 constexpr int kNormalCursor = 1;
-constexpr int kTalkCursor = 9;
+constexpr int kTownTalkCursor = 9;
 }  // namespace
 
 // Puts the cursor back from "talk" when it leaves the holders; the holders lie above it.
@@ -45,7 +45,7 @@ class TownScreen::InputHandler : public lumora::Control {
   lumora::EventProcessResult process_event(lumora::events::Event& event) override {
     if (event.acceptor() || !dynamic_cast<lumora::PositionEvent*>(&event)) return false;
     if (App* app = screen_->app())
-      if (app->get_cursor_drawer().mode() == kTalkCursor) app->get_cursor_drawer().set_mode(kNormalCursor);
+      if (app->get_cursor_drawer().mode() == kTownTalkCursor) app->get_cursor_drawer().set_mode(kNormalCursor);
     return true;
   }
 

@@ -26,7 +26,7 @@ namespace green_vale {
 
 namespace {
 
-const std::string kPath = "root/controls/buy_water";
+const std::string kBuyWaterPath = "root/controls/buy_water";
 const char* const kCrystalLocation = "location_5";
 
 std::wstring skin_format(const std::string& path, const TextParams& params) {
@@ -36,7 +36,7 @@ std::wstring skin_format(const std::string& path, const TextParams& params) {
 
 std::unique_ptr<lumora::StringButton> make_button(lumora::Control* panel, const std::string& name,
                                                   const std::string& label, std::function<void()> action) {
-  auto button = std::make_unique<lumora::StringButton>(panel, kPath + "/" + name, "root/button_styles/normal");
+  auto button = std::make_unique<lumora::StringButton>(panel, kBuyWaterPath + "/" + name, "root/button_styles/normal");
   button->set_on_click(std::move(action));
   button->set_text(panel_text("root/button/" + label + "/@label"));
   return button;
@@ -44,7 +44,7 @@ std::unique_ptr<lumora::StringButton> make_button(lumora::Control* panel, const 
 
 std::unique_ptr<lumora::PropertySpotHolder> make_spot_holder(lumora::BasicSpot* spot, lumora::Control* panel,
                                                              const std::string& name) {
-  return std::make_unique<lumora::PropertySpotHolder>(spot, panel, kPath + "/" + name, false,
+  return std::make_unique<lumora::PropertySpotHolder>(spot, panel, kBuyWaterPath + "/" + name, false,
                                                       std::string(lumora::lang_property_manager_id));
 }
 
@@ -59,8 +59,8 @@ BuyWaterControl::BuyWaterControl(Game* game, std::function<void()> on_change)
   description_holder_ = make_spot_holder(&description_, this, "desc");
   water_holder_ = make_spot_holder(&water_line_, this, "water");
   money_holder_ = make_spot_holder(&money_line_, this, "money");
-  panel_properties_ = std::make_unique<lumora::LumoraPropertyHolder>(kPath, std::string(lumora::lang_property_manager_id));
-  price_label_ = std::make_unique<lumora::TextSpotProp>(this, kPath + "/water_price", "",
+  panel_properties_ = std::make_unique<lumora::LumoraPropertyHolder>(kBuyWaterPath, std::string(lumora::lang_property_manager_id));
+  price_label_ = std::make_unique<lumora::TextSpotProp>(this, kBuyWaterPath + "/water_price", "",
                                                         std::string(lumora::lang_property_manager_id),
                                                         std::string(lumora::lang_property_manager_id));
 

@@ -13,10 +13,7 @@ namespace zorel {
 namespace green_vale {
 
 // Empty without a skin.
-inline std::wstring panel_text(const std::string& path) {
-  lumora::Skin* skin = lumora::skin();
-  return skin ? skin->text(path) : std::wstring();
-}
+inline std::wstring panel_text(const std::string& path) { return lumora::skin_text(path); }
 
 // An empty id, or one that names no font, leaves the line without a font.
 template <typename Spot>

@@ -45,10 +45,6 @@ std::unique_ptr<PowerUpOffer> offer_on(Game* game, P& (Farm::*member)()) {
   return std::make_unique<OfferOf<P>>(((*farm).*member)());
 }
 
-std::wstring skin_text(const std::string& path) {
-  lumora::Skin* skin = lumora::skin();
-  return skin ? skin->text(path) : std::wstring();
-}
 
 }  // namespace
 
@@ -101,8 +97,8 @@ void PowerUpShopItem::refresh() {
     preview_->set_position(math::Point2I(x_ + offset.x(), y_ + offset.y()));
   }
   fade_.set_value(!bought_ && can_buy_next() ? 0.5f : 1.0f);
-  description_text_ = skin_text("root/desc/@" + text_key(n));
-  title_ = skin_text("root/item_names/@" + text_key(n));
+  description_text_ = lumora::skin_text("root/desc/@" + text_key(n));
+  title_ = lumora::skin_text("root/item_names/@" + text_key(n));
   render_icon_();
 }
 

@@ -29,12 +29,8 @@ namespace green_vale {
 namespace {
 
 const float popup_duration = 0.15f;
-const int screen_width = 800;
+const int ridge_screen_width = 800;
 
-std::wstring skin_text(const std::string& path) {
-  lumora::Skin* skin = lumora::skin();
-  return skin ? skin->text(path) : std::wstring();
-}
 
 // The float of the frame's border metrics by which a balloon reaches past its point: the
 // border on its tail side.
@@ -84,7 +80,7 @@ void RidgesShopItem::open_sell_popup(ShopRidgeNode* node, const math::Point2I& p
   if (!node || !parent) return;
   const std::shared_ptr<Vegetation> plant = node->ridge->vegetation();
   if (!game_->has_mark("shop_vegetation") || !node->ridge->veg_name().empty() || !plant) return;
-  const std::wstring name = skin_text(std::string("root/item_names/@") + plant->name());
+  const std::wstring name = lumora::skin_text(std::string("root/item_names/@") + plant->name());
   const std::wstring price = shop_price_text("root/shop_screen_farm/sell_item_price/@text",
                                              std::to_wstring(node->price));
   auto content = std::make_shared<SellShopVegetation>(plant->image(), name, price);
@@ -139,7 +135,7 @@ void RidgesShopItem::open_vegetation_balloon(const math::Point2I& point) {
   int x = static_cast<int>(b * 0.5f + (point.x() - w));
   if (x < 0) {
     const int mirrored = static_cast<int>(point.x() - b * 0.5f);
-    if (mirrored + w <= screen_width) {
+    if (mirrored + w <= ridge_screen_width) {
       vegetation_balloon_->flip_hor();
       x = mirrored;
     }

@@ -16,7 +16,7 @@ namespace green_vale {
 
 namespace {
 
-std::string element(const char* name) { return std::string(buy_shop_item_screen_path) + name; }
+std::string sell_element(const char* name) { return std::string(buy_shop_item_screen_path) + name; }
 
 }  // namespace
 
@@ -26,12 +26,12 @@ SellShopVegetation::SellShopVegetation(Nimb::Image* image, const std::wstring& n
   sell_button_ = std::make_unique<lumora::StringPushButton>(this, "", "root/button/normal", "root/button/sell");
   cancel_button_ = std::make_unique<lumora::StringPushButton>(this, "", "root/button/normal", "root/button/cancel");
 
-  image_position_ = skin.position(element("image_rect"));
-  image_dimensions_ = skin.dimensions(element("image_rect"));
+  image_position_ = skin.position(sell_element("image_rect"));
+  image_dimensions_ = skin.dimensions(sell_element("image_rect"));
   name_font_ = skin.font_by_path("root/shop_large/font");
-  name_position_ = skin.position(element("item_name_text"));
+  name_position_ = skin.position(sell_element("item_name_text"));
   price_font_ = skin.font_by_path("root/shop_medium/font");
-  price_position_ = skin.position(element("item_price_text"));
+  price_position_ = skin.position(sell_element("item_price_text"));
 
   const int left = image_position_.x() + image_dimensions_.width() + 20;
   const int right = std::max(left + text_width(name_font_, name_), left + text_width(price_font_, price_text_));

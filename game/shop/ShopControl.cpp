@@ -35,7 +35,7 @@ namespace green_vale {
 
 namespace {
 
-const float popup_duration = 0.15f;
+const float shop_popup_duration = 0.15f;
 const char* const popup_frame_path = "root/buy_shop_item_screen/rubber_back";
 
 std::unique_ptr<Nimb::Image> weather_picture(const std::string& location, int weather) {
@@ -171,7 +171,7 @@ void ShopControl::open_popup_(std::shared_ptr<lumora::Control> content, const ma
   popup_->hide();
   std::weak_ptr<lumora::Tooltip> shown = popup_;
   controllers_.push_back(std::make_shared<ComeUpControlFromPointController>(
-      picture, point, popup_->position(), popup_->dimensions(), popup_duration,
+      picture, point, popup_->position(), popup_->dimensions(), shop_popup_duration,
       [shown] {
         if (auto frame = shown.lock()) frame->set_visible(true);
       },
@@ -182,7 +182,7 @@ void ShopControl::close_buy_popup() {
   if (!popup_ || !popup_->parent()) return;
   std::shared_ptr<Nimb::MemoryImage> picture = snapshot_control(*popup_);
   controllers_.push_back(std::make_shared<ComeUpControlFromPointController>(
-      picture, popup_point_, popup_->position(), popup_->dimensions(), popup_duration, nullptr, this, true));
+      picture, popup_point_, popup_->position(), popup_->dimensions(), shop_popup_duration, nullptr, this, true));
   popup_->remove_from_parent();
 }
 

@@ -22,7 +22,7 @@ namespace green_vale {
 
 namespace {
 
-const int screen_width = 800;
+const int balloons_screen_width = 800;
 
 bool user_has_flag(Game& game, const std::string& flag) { return GameServices::get().user_has_flag(game.get_session(), flag); }
 
@@ -116,7 +116,7 @@ void ShopControl::blink_first_vegetation_(float dt) {
     } else if (ridges_item_->buy_vegetation_target_position(target)) {
       place_balloon(*first_vegetation_balloon_, target.x(), target.y(), 20);
       if (first_vegetation_balloon_->is_flipped_hor() &&
-          first_vegetation_balloon_->position().x() + first_vegetation_balloon_->dimensions().width() > screen_width)
+          first_vegetation_balloon_->position().x() + first_vegetation_balloon_->dimensions().width() > balloons_screen_width)
         build_first_vegetation_balloon();
     }
   }

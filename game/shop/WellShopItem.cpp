@@ -26,8 +26,8 @@ namespace green_vale {
 namespace {
 
 // The field's size, the limit of a faded drawing without a destination picture.
-constexpr int kFieldWidth = 800;
-constexpr int kFieldHeight = 600;
+constexpr int kWellFieldWidth = 800;
+constexpr int kWellFieldHeight = 600;
 
 // The value of an attribute of "farm/well_object" in the location's document; empty when the
 // node or the attribute is missing.
@@ -50,10 +50,6 @@ std::string level_name(const std::string& location, int level, bool next,
   return value;
 }
 
-std::wstring skin_text(const std::string& path) {
-  lumora::Skin* skin = lumora::skin();
-  return skin ? skin->text(path) : std::wstring();
-}
 
 }  // namespace
 
@@ -89,8 +85,8 @@ void WellShopItem::refresh() {
     fell_back_ = true;
     return;
   }
-  description_ = skin_text("root/shop_screen_farm/desc/@" + well_name_);
-  item_name_ = skin_text("root/item_names/@" + well_name_);
+  description_ = lumora::skin_text("root/shop_screen_farm/desc/@" + well_name_);
+  item_name_ = lumora::skin_text("root/item_names/@" + well_name_);
   well_item_.load(well_name_);
   well_price_ = get_buy_price(well_item_, game()->get_skills());
   owned_ = game()->get_inventory_for(well_item_).count(well_item_) > 0;
@@ -184,8 +180,8 @@ void WellShopItem::draw_pail_(Nimb::Graphics& g, float alpha) {
     Nimb::Graphics into(&picture);
     pail_->draw(into);
   }
-  const int right = g.mDestImage ? g.mDestImage->GetWidth() : kFieldWidth;
-  const int bottom = g.mDestImage ? g.mDestImage->GetHeight() : kFieldHeight;
+  const int right = g.mDestImage ? g.mDestImage->GetWidth() : kWellFieldWidth;
+  const int bottom = g.mDestImage ? g.mDestImage->GetHeight() : kWellFieldHeight;
   draw_image_faded(&g, &picture, pail_position_.x(), pail_position_.y(), alpha, right, bottom);
 }
 
@@ -196,8 +192,8 @@ void WellShopItem::draw(Nimb::Graphics& g) {
     draw_pail_(g, 1.0f);
     return;
   }
-  const int right = g.mDestImage ? g.mDestImage->GetWidth() : kFieldWidth;
-  const int bottom = g.mDestImage ? g.mDestImage->GetHeight() : kFieldHeight;
+  const int right = g.mDestImage ? g.mDestImage->GetWidth() : kWellFieldWidth;
+  const int bottom = g.mDestImage ? g.mDestImage->GetHeight() : kWellFieldHeight;
   if (well_image_) draw_image_faded(&g, well_image_, well_position_.x(), well_position_.y(), v, right, bottom);
   draw_pail_(g, v);
 }

@@ -8,15 +8,15 @@ namespace zorel {
 namespace green_vale {
 
 namespace {
-GameServices* installed = nullptr;
+GameServices* installed_services = nullptr;
 }
 
 GameServices& GameServices::get() {
-  if (!installed) throw_logic_error(ZOREL_HERE("GameServices::get"), "No game services are installed.");
-  return *installed;
+  if (!installed_services) throw_logic_error(ZOREL_HERE("GameServices::get"), "No game services are installed.");
+  return *installed_services;
 }
 
-void GameServices::install(GameServices* services) { installed = services; }
+void GameServices::install(GameServices* services) { installed_services = services; }
 
 const ItemCreator* GameServices::item_creator(Game& game) { return game.item_store().get(); }
 

@@ -18,11 +18,10 @@ namespace green_vale {
 namespace {
 
 // A fraction 0..1 of the game's 15-bit generator.
-float random_fraction() { return static_cast<float>(Nimb::Rand15()) / static_cast<float>(Nimb::kRand15Max); }
 
 math::Point2I random_table_point() {
-  const float ry = random_fraction();
-  const float rx = random_fraction();
+  const float ry = Nimb::Rand15Fraction();
+  const float rx = Nimb::Rand15Fraction();
   return math::Point2I(static_cast<int>(BouquetItems::table_width * rx + BouquetItems::table_x + 0.5f),
                        static_cast<int>(BouquetItems::table_height * ry + BouquetItems::table_y + 0.5f));
 }

@@ -6,6 +6,8 @@
 
 #include "core/Stopwatch.h"
 
+namespace stopwatch_test {
+
 namespace {
 
 using zorel::Stopwatch;
@@ -109,3 +111,5 @@ TEST(Stopwatch, ThePlatformCounterAdvances) {
 }
 
 }  // namespace
+
+}  // namespace stopwatch_test

@@ -16,6 +16,8 @@
 #include "platform/SharedLibrary.h"
 #include "platform/Time.h"
 
+namespace files_test {
+
 using namespace platform;
 
 namespace {
@@ -315,3 +317,5 @@ TEST(FileWrite, AStagedTemporaryWaitsBesideTheFileItReplaces) {
   EXPECT_FALSE(WriteTempFile(dir.path + "/missing/pair.sav", "y", 1));
   EXPECT_FALSE(PathExists(dir.path + "/missing"));
 }
+
+}  // namespace files_test

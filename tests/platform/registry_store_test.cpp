@@ -12,6 +12,8 @@
 #include "platform/RegistryStore.h"
 #include "platform/WinMessages.h"
 
+namespace registry_store_test {
+
 using namespace platform;
 
 namespace {
@@ -304,3 +306,5 @@ TEST(RegistryStore, TheUsersStoreFollowsTheConfigurationFolder) {
   else
     unsetenv("XDG_CONFIG_HOME");
 }
+
+}  // namespace registry_store_test

@@ -18,6 +18,8 @@
 #include "platform/Time.h"
 #include "platform/UrlOpener.h"
 
+namespace shell_test {
+
 using namespace platform;
 
 namespace {
@@ -384,3 +386,5 @@ TEST_F(NoticeHolder, AsksForNoticesEveryHundredMilliseconds) {
   EXPECT_EQ(got[0].message, notify);
   EXPECT_GE(came - asked, 100u);
 }
+
+}  // namespace shell_test

@@ -4,6 +4,8 @@
 
 #include "tools/play/SpendChoice.h"
 
+namespace spend_choice_test {
+
 namespace {
 
 struct SpendCase {
@@ -62,3 +64,5 @@ TEST(SpendChoice, BuildsABedOnlyWhenTheCratesCanTakeItsPicking) {
 }
 
 }  // namespace
+
+}  // namespace spend_choice_test

@@ -30,7 +30,7 @@ const char* RectVerAligmentPropertyValueSelecter::name(int index) const { return
 namespace lumora {
 
 namespace {
-std::unique_ptr<PropertyValueSelecters>& registry() {
+std::unique_ptr<PropertyValueSelecters>& selecters_registry() {
   static std::unique_ptr<PropertyValueSelecters> selecters;
   return selecters;
 }
@@ -49,11 +49,11 @@ std::shared_ptr<properties::PropertyValueSelecter> PropertyValueSelecters::find(
   return it == holder->second.end() ? nullptr : it->second;
 }
 
-void create_property_value_selecters() { registry() = std::make_unique<PropertyValueSelecters>(); }
+void create_property_value_selecters() { selecters_registry() = std::make_unique<PropertyValueSelecters>(); }
 
-PropertyValueSelecters* property_value_selecters() { return registry().get(); }
+PropertyValueSelecters* property_value_selecters() { return selecters_registry().get(); }
 
-void clear_property_value_selecters() { registry().reset(); }
+void clear_property_value_selecters() { selecters_registry().reset(); }
 
 }  // namespace lumora
 }  // namespace zorel

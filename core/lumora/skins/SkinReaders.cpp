@@ -45,7 +45,7 @@ Nimb::Color to_color(const std::string& text) {
   return Nimb::Color(numbers[0], numbers[1], numbers[2], count >= 4 ? numbers[3] : 255);
 }
 
-std::string lower(std::string text) {
+std::string lower_case(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
@@ -94,7 +94,7 @@ bool Skin::bool_value(const std::string& element, const std::string& attribute, 
     if (text.empty()) text = default_value ? "true" : "false";
     LumoraPropertyHolder(element, common_).get_value(attribute, text);
   }
-  return lower(text) == "true";
+  return lower_case(text) == "true";
 }
 
 float Skin::float_variator_(const std::string& element, const std::string& attribute, bool has_default,

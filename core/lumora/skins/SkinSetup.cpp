@@ -86,6 +86,10 @@ void create_common_skin_and_load(Nimb::ResourceManager* resources, const std::st
 
 Skin* skin() { return main_slot().get(); }
 Skin* common_skin() { return common_slot().get(); }
+std::wstring skin_text(const std::string& path) {
+  Skin* main = skin();
+  return main != nullptr ? main->text(path) : std::wstring();
+}
 void release_skin() {
   properties::set_font_finder(nullptr);
   main_slot().reset();

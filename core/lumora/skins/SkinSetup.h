@@ -45,6 +45,8 @@ void create_common_skin_and_load(Nimb::ResourceManager* resources, const std::st
 // Null while the slot is empty.
 Skin* skin();
 Skin* common_skin();
+// The language skin's text at the path; empty while no skin is loaded.
+std::wstring skin_text(const std::string& path);
 void release_skin();
 void release_common_skin();
 

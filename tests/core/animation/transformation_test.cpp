@@ -9,6 +9,8 @@
 #include "core/animation/TransformationController.h"
 #include "core/support/CoreTestEnv.h"
 
+namespace transformation_test {
+
 using namespace zorel;
 using namespace zorel::g;
 using animtest::Bytes;
@@ -208,3 +210,5 @@ TEST(TransformationRecords, DiscreteRecordWithSharedInterpolator) {
   EXPECT_EQ(c.position_interpolator().use_count(), 2);
   EXPECT_EQ(written(c), record.data);
 }
+
+}  // namespace transformation_test

@@ -12,6 +12,8 @@
 #include "core/support/StreamBytes.h"
 #include "core/support/CoreTestEnv.h"
 
+namespace stream_values_test {
+
 using namespace zorel::io;
 using streamtest::Bytes;
 
@@ -371,3 +373,5 @@ TEST(StreamGiveBack, ABufferThatCanTakeNothingBackFailsTheStream) {
       },
       Failure);
 }
+
+}  // namespace stream_values_test

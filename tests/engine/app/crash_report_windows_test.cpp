@@ -33,6 +33,8 @@
 #include "platform/WinMessages.h"
 #include "report_server.h"
 
+namespace crash_report_windows_test {
+
 namespace {
 
 using namespace platform;
@@ -419,3 +421,5 @@ TEST_F(WindowsTest, ACrashStartsTheReportProgramWhichSendsNothingByItself) {
   EXPECT_EQ(ProcessWithArgument(settings.reportPath), shown) << "the window still waits for the player";
   kill(shown, SIGKILL);
 }
+
+}  // namespace crash_report_windows_test

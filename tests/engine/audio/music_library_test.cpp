@@ -22,6 +22,8 @@
 #include "tests/platform/fifo_rescue.h"
 #include "tools/ModuleWriter.h"
 
+namespace music_library_test {
+
 using namespace audiotest;
 using Nimb::MusicInterface;
 
@@ -292,3 +294,5 @@ TEST_F(MusicLibraryTest, TheProgramEndsWhileTheMusicIsStillMixed) {
 }
 
 }  // namespace
+
+}  // namespace music_library_test

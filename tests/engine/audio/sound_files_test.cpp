@@ -15,6 +15,8 @@
 #include "engine/base/PakInterfaceBase.h"
 #include "platform/SoundBuffer.h"
 
+namespace sound_files_test {
+
 using namespace audiotest;
 using Nimb::DSoundManager;
 using Nimb::MemoryByteReader;
@@ -381,3 +383,5 @@ TEST_F(SoundFilesTest, ArchiveEntriesMakeTheCacheStaleWhenTheyChange) {
 }
 
 }  // namespace
+
+}  // namespace sound_files_test

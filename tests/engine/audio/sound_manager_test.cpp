@@ -11,6 +11,8 @@
 #include "engine/audio/PlainAudioHost.h"
 #include "platform/CoreFiles.h"
 
+namespace sound_manager_test {
+
 using namespace audiotest;
 using Nimb::DSoundInstance;
 using Nimb::DSoundManager;
@@ -372,3 +374,5 @@ TEST_F(SoundManagerTest, SilentSoundStandsInMemoryUnderItsPathAndWritesNothing) 
   manager_->ReleaseSound(id);
   EXPECT_EQ(manager_->LoadSound(path), -1) << "released with its name";
 }
+
+}  // namespace sound_manager_test

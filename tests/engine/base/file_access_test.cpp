@@ -11,6 +11,8 @@
 #include "engine/base/PakInterfaceBase.h"
 #include "temp_folder.h"
 
+namespace file_access_test {
+
 using namespace Nimb;
 
 namespace {
@@ -194,3 +196,5 @@ TEST(FileAccess, IntoAnEngineBuffer) {
   EXPECT_EQ(replayed.GetDataLen(), 5);
   EXPECT_EQ(replayed.ReadByte(), 1);
 }
+
+}  // namespace file_access_test

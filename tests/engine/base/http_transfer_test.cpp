@@ -13,6 +13,8 @@
 #include "platform/TcpSocket.h"
 #include "platform/Time.h"
 
+namespace http_transfer_test {
+
 namespace {
 
 using Nimb::HTTPTransfer;
@@ -373,3 +375,5 @@ TEST(HTTPTransfer, RecordedExchangeReplaysWithoutASocket) {
 }
 
 }  // namespace
+
+}  // namespace http_transfer_test

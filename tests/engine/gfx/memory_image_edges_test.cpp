@@ -13,6 +13,8 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/Span.h"
 
+namespace memory_image_edges_test {
+
 using gfxtest::Filled;
 using gfxtest::MakeImage;
 using gfxtest::Pixels;
@@ -182,3 +184,5 @@ TEST(MemoryImageEdges, TranslucentRunStartingWithAlphaOneIsBlended) {
   dest2->Blt(shifted.get(), 0, 0, Rect(0, 0, 4, 1), Color::White, 0);
   EXPECT_EQ(Pixels(*dest2), Words({0xFFFFFFFF, 0xFFFFFEFE, 0xFFFF7F7F, 0xFF0000FF}));
 }
+
+}  // namespace memory_image_edges_test

@@ -7,6 +7,8 @@
 #include "GfxTestUtil.h"
 #include "engine/gfx/MemoryImage.h"
 
+namespace memory_image_rotate_test {
+
 using gfxtest::Filled;
 using gfxtest::MakeImage;
 using gfxtest::Pixels;
@@ -144,3 +146,5 @@ TEST(MemoryImageRotate, StaysInsideBothPictures) {
                      angle, 2, 2);
   EXPECT_EQ(dest->GetBits()[16], 0x4BEEFADEu);
 }
+
+}  // namespace memory_image_rotate_test

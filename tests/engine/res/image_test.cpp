@@ -12,6 +12,9 @@
 #include "platform/j2k-codec/J2KCodec.h"
 #include "tests/engine/res/ResTestSupport.h"
 
+// Everything of this file in a namespace of its own: the test programs compile in batches.
+namespace image_test {
+
 using namespace Nimb;
 using namespace restest;
 using ImageLib::Image;
@@ -477,3 +480,5 @@ TEST(ImageLib, ImagesLoadFromArchives) {
       ASSERT_EQ(image->mBits[y * 8 + x], (p & 0xFFFFFF) | ((p & 0xFF) << 24)) << x << "," << y;
     }
 }
+
+}  // namespace image_test

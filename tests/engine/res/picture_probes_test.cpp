@@ -21,6 +21,8 @@
 #include "tests/engine/res/LinkHost.h"
 #include "tests/engine/res/ResTestSupport.h"
 
+namespace picture_probes_test {
+
 using namespace Nimb;
 using namespace restest;
 
@@ -153,3 +155,5 @@ TEST(PictureProbes, AFileAddedAfterTheListingIsFound) {
   WriteFile("pics/new.tga", Tga(1, 1, {0xFF040506}));
   EXPECT_EQ(LoadedPixel("pics/new"), 0xFF040506u);
 }
+
+}  // namespace picture_probes_test

@@ -10,6 +10,8 @@
 #include "engine/res/ImageLib.h"
 #include "tests/engine/res/ResTestSupport.h"
 
+namespace png_bounds_test {
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define GV_TEST_ASAN 1
@@ -142,3 +144,5 @@ TEST(PictureFileSize, AFileLargerThanAPictureCanBeIsRefusedNamingIt) {
 }
 
 }  // namespace
+
+}  // namespace png_bounds_test

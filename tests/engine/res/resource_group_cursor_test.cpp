@@ -8,6 +8,8 @@
 
 #include "tests/engine/res/ResourceManagerKit.h"
 
+namespace resource_group_cursor_test {
+
 using namespace Nimb;
 using restest::Fixture;
 using restest::Manifest;
@@ -124,3 +126,5 @@ TEST(ResourceGroupCursor, AnotherThreadsFailureDoesNotEndAWorkersLoadShort) {
 }
 
 }  // namespace
+
+}  // namespace resource_group_cursor_test

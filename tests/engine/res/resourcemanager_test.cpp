@@ -17,6 +17,8 @@
 #include "tests/engine/res/ResTestSupport.h"
 #include "tests/engine/res/ResourceManagerKit.h"
 
+namespace resourcemanager_test {
+
 using namespace Nimb;
 using restest::TempDir;
 using restest::WriteFile;
@@ -314,3 +316,5 @@ TEST(ResourceManager, ALoadIsUnderWayUntilItsPictureIsFinished) {
   EXPECT_EQ(host.seen, (std::vector<bool>{true, true}));
   EXPECT_FALSE(ResourceManager::IsLoadingAnywhere());
 }
+
+}  // namespace resourcemanager_test

@@ -12,6 +12,8 @@
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/SurfaceBlitters.h"
 
+namespace blitter_table_test {
+
 namespace {
 
 using Nimb::Color;
@@ -208,3 +210,5 @@ TEST(BlitterTableLayouts, SwitchingTheDisplayPicksTheRouteAgain) {
 }
 
 }  // namespace
+
+}  // namespace blitter_table_test

@@ -5,6 +5,8 @@
 
 #include "SurfaceTestDisplay.h"
 
+namespace nearest_ordered_test {
+
 using namespace Nimb;
 using platform::SurfaceFormat;
 using swtest::SurfacePixel;
@@ -79,3 +81,5 @@ TEST(NearestOrdered32, ClipAtTheSurfaceEdge) {
   EXPECT_EQ(Draw(src, 4, 1, false, false, 4, 1, Rect(1, 0, 4, 1), Rect(0, 0, 5, 1), 0),
             (Words{0, 0xFF000011, 0xFF000012, 0xFF000013}));
 }
+
+}  // namespace nearest_ordered_test

@@ -14,6 +14,8 @@
 #include "engine/swrender/SWDrawTypes.h"
 #include "engine/swrender/SurfaceBlitters.h"
 
+namespace shape_table_test {
+
 namespace {
 
 using Nimb::Color;
@@ -253,3 +255,5 @@ TEST(ShapeTableRows, TriangleTargetOfEachLayout) {
 }
 
 }  // namespace
+
+}  // namespace shape_table_test

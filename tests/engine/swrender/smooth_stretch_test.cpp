@@ -8,6 +8,8 @@
 
 #include "SurfaceTestDisplay.h"
 
+namespace smooth_stretch_test {
+
 using namespace Nimb;
 using platform::SurfaceFormat;
 using swtest::SurfacePixel;
@@ -146,3 +148,5 @@ TEST(Stretch, FilteredMatchesAResampledImageBlitted) {
 }
 
 }  // namespace
+
+}  // namespace smooth_stretch_test

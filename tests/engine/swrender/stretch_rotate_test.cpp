@@ -8,6 +8,8 @@
 
 #include "SurfaceTestDisplay.h"
 
+namespace stretch_rotate_test {
+
 using namespace Nimb;
 using swtest::SurfacePixel;
 using swtest::TestDisplay;
@@ -330,3 +332,5 @@ TEST(Rotate, OtherDepthsChangeNoPixelButDropTheCopies) {
   EXPECT_EQ(dest.mBits, nullptr);
   EXPECT_EQ(SurfacePixel(dest, 2, 1), 0u);
 }
+
+}  // namespace stretch_rotate_test

@@ -15,6 +15,8 @@
 #include "engine/swrender/SWDrawShape.h"
 #include "tests/engine/swrender/SWTri16TestUtil.h"
 
+namespace test_swtri_clip_edges {
+
 namespace {
 
 using namespace swtri_test;
@@ -157,3 +159,5 @@ TEST(SWClipEdges, APartBlittedAgainMatchesTheWholeDrawing) {
 }
 
 }  // namespace
+
+}  // namespace test_swtri_clip_edges

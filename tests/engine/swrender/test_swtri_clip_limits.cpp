@@ -13,6 +13,8 @@
 #include "engine/swrender/SWDrawShape.h"
 #include "tests/engine/swrender/SWTriTestUtil.h"
 
+namespace test_swtri_clip_limits {
+
 namespace {
 
 using namespace swtri_test;
@@ -226,3 +228,5 @@ TEST(SWClipLimits, AFullPoolStopsTheClipBeforeItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace test_swtri_clip_limits

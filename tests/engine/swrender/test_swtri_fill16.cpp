@@ -10,6 +10,8 @@
 #include "engine/swrender/SpanFillPixel16.h"
 #include "tests/engine/swrender/SWTri16TestUtil.h"
 
+namespace test_swtri_fill16 {
+
 namespace {
 
 using namespace swtri_test;
@@ -407,3 +409,5 @@ TEST(SWFill16, RecordsUnchangedAndBit15ClearIn555) {
 }
 
 }  // namespace
+
+}  // namespace test_swtri_fill16

@@ -7,6 +7,8 @@
 
 #include "tests/engine/swrender/SWTriTestUtil.h"
 
+namespace test_swtri_fill888 {
+
 namespace {
 
 using namespace swtri_test;
@@ -215,3 +217,5 @@ TEST(SWFill888TextureAlpha, BilinearOverOpaqueTexelsStoresPremultipliedColour) {
 }
 
 }  // namespace
+
+}  // namespace test_swtri_fill888

@@ -6,6 +6,8 @@
 
 #include "tests/engine/swrender/SWTriTestUtil.h"
 
+namespace test_swtri_fill8888 {
+
 namespace {
 
 using namespace swtri_test;
@@ -85,3 +87,5 @@ TEST(SWFill8888, TextureAlphaWithGlobalColour) {
 }
 
 }  // namespace
+
+}  // namespace test_swtri_fill8888

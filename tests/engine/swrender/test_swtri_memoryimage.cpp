@@ -10,6 +10,8 @@
 #include "engine/swrender/SWDrawTable.h"
 #include "engine/swrender/SWDrawTypes.h"
 
+namespace test_swtri_memoryimage {
+
 namespace {
 
 using Nimb::Color;
@@ -197,3 +199,5 @@ TEST_F(SWTriMemoryImage, SourceThatIsNotAMemoryImageDrawsNothing) {
 }
 
 }  // namespace
+
+}  // namespace test_swtri_memoryimage

@@ -13,6 +13,8 @@
 #include "engine/swrender/SWDrawShape.h"
 #include "tests/engine/swrender/SWTriTestUtil.h"
 
+namespace test_swtri_shape {
+
 namespace {
 
 using namespace swtri_test;
@@ -307,3 +309,5 @@ TEST(SWDrawShape, CoordinatesThatAreNotNumbersStayInsideTheClip) {
 }
 
 }  // namespace
+
+}  // namespace test_swtri_shape

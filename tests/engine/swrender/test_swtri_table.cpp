@@ -10,6 +10,8 @@
 #include "engine/swrender/SpanFillers.h"
 #include "tests/engine/swrender/SWTri16TestUtil.h"
 
+namespace test_swtri_table {
+
 namespace {
 
 using namespace swtri_test;
@@ -149,3 +151,5 @@ TEST(SWDrawTable, EveryFillerLeavesItsRecordsAndTheOutsideAlone) {
 }
 
 }  // namespace
+
+}  // namespace test_swtri_table

@@ -12,6 +12,8 @@
 #include "engine/swrender/SWTriWalk.h"
 #include "tests/engine/swrender/SWTriTestUtil.h"
 
+namespace test_swtri_walk {
+
 namespace {
 
 using namespace swtri_test;
@@ -275,3 +277,5 @@ TEST(SWTriWalk, FixedFloorGoesOneStepDownAtZeroAndBelow) {
 }
 
 }  // namespace
+
+}  // namespace test_swtri_walk

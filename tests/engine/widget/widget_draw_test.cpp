@@ -22,6 +22,8 @@
 #include "engine/widget/WidgetManager.h"
 #include "widget_test_util.h"
 
+namespace widget_draw_test {
+
 using namespace Nimb;
 using widget_test::ManagerFixture;
 using Log = std::vector<std::string>;
@@ -387,3 +389,5 @@ TEST(WidgetDrawTest, NumbersFromADigitStrip) {
   EXPECT_EQ(f.draws, (Log{"Blt(strip,50,5|30,0,10,10|" + kWhite + ")", "Blt(strip,62,5|0,0,10,10|" + kWhite + ")",
                           "Blt(strip,74,5|50,0,10,10|" + kWhite + ")"}));
 }
+
+}  // namespace widget_draw_test

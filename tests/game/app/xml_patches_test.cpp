@@ -13,6 +13,8 @@
 #include "game/app/XmlPatches.h"
 #include "tests/core/support/CoreTestEnv.h"
 
+namespace xml_patches_test {
+
 namespace fs = std::filesystem;
 namespace green_vale = zorel::green_vale;
 
@@ -195,3 +197,5 @@ TEST(PatchParts, VersionTextsAreReadAsTheCLibraryReadsADecimalNumber) {
 }
 
 }  // namespace
+
+}  // namespace xml_patches_test

@@ -18,6 +18,8 @@
 #include "engine/res/ImageLib.h"
 #include "tests/game/data/GameDataKit.h"
 
+namespace shop_buttons_test {
+
 namespace {
 
 using gamedata::kData;
@@ -192,3 +194,5 @@ TEST_P(ShopButtons, NoPowerUpPanelCoversAPlant) {
 INSTANTIATE_TEST_SUITE_P(EveryFarm, ShopButtons, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
+
+}  // namespace shop_buttons_test

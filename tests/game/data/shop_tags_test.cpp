@@ -27,6 +27,8 @@
 #include "engine/res/ImageLib.h"
 #include "tests/engine/gfx/FontTestSupport.h"
 
+namespace shop_tags_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -332,3 +334,5 @@ INSTANTIATE_TEST_SUITE_P(GameData, ShopTags, ::testing::Values(1, 2, 3, 4, 5),
                          [](const ::testing::TestParamInfo<int>& info) { return "location_" + std::to_string(info.param); });
 
 }  // namespace
+
+}  // namespace shop_tags_test

@@ -9,6 +9,9 @@
 
 #include "game/state/GameEvents.h"
 
+// Everything of this file in a namespace of its own: the test programs compile in batches.
+namespace game_events_test {
+
 namespace {
 
 struct Bug {};
@@ -225,3 +228,5 @@ TEST(GameEventsHub, EveryEventReachesTheGamesListenerInterface) {
   EXPECT_EQ(listener.calls, 4);
   EXPECT_EQ(listener.money, 25);
 }
+
+}  // namespace game_events_test

@@ -6,15 +6,18 @@
 #include "game/farm/WaterStorage.h"
 #include "tests/game/farm/PlantTestKit.h"
 
-using namespace zorel::green_vale;
-using planttest::PlantWorld;
-namespace math = zorel::math;
-
 namespace zorel {
 namespace green_vale {
 float combo_factor(const std::vector<ComboStep>& steps, int hits);
 }
 }  // namespace zorel
+
+namespace interaction_test {
+
+using namespace zorel::green_vale;
+using planttest::PlantWorld;
+using zorel::green_vale::Vegetation;
+namespace math = zorel::math;
 
 namespace {
 
@@ -148,3 +151,5 @@ TEST(FarmInteraction, ComboFactorsByStep) {
 }
 
 }  // namespace
+
+}  // namespace interaction_test

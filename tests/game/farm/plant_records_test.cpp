@@ -14,6 +14,8 @@
 #include "game/state/SavedClasses.h"
 #include "tests/game/farm/PlantTestKit.h"
 
+namespace plant_records_test {
+
 using namespace zorel::green_vale;
 using planttest::PlantWorld;
 namespace math = zorel::math;
@@ -159,3 +161,5 @@ TEST(FlyingProduct, OneClickGathersEveryProductInReach) {
 }
 
 }  // namespace
+
+}  // namespace plant_records_test

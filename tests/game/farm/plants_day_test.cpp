@@ -21,6 +21,8 @@
 #include "tests/core/support/InDataFolder.h"
 #include "tests/game/farm/PlantTestKit.h"
 
+namespace plants_day_test {
+
 using namespace zorel::green_vale;
 namespace math = zorel::math;
 
@@ -247,3 +249,5 @@ TEST(PlantsDay, MidDayPicture) {
 }
 
 }  // namespace
+
+}  // namespace plants_day_test

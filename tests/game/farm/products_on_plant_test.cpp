@@ -9,6 +9,8 @@
 #include "core/io/OStream.h"
 #include "tests/game/farm/PlantTestKit.h"
 
+namespace products_on_plant_test {
+
 using namespace zorel::green_vale;
 using planttest::PlantWorld;
 
@@ -130,3 +132,5 @@ TEST(ProductOnVegetation, TheWaitingFlowerHintStaysAtTheFirstFlower) {
 }
 
 }  // namespace
+
+}  // namespace products_on_plant_test

@@ -9,6 +9,8 @@
 #include "game/pests/PlantBed.h"
 #include "tests/game/farm/PlantTestKit.h"
 
+namespace vegetation_test {
+
 using namespace zorel::green_vale;
 using planttest::PlantWorld;
 namespace math = zorel::math;
@@ -311,3 +313,5 @@ TEST(Vegetation, ThePestsReachAPlantThroughItsRidge) {
 }
 
 }  // namespace
+
+}  // namespace vegetation_test

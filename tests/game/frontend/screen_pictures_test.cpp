@@ -13,6 +13,8 @@
 #include "game/session/HighScores.h"
 #include "tests/game/frontend/FrontEndPicturesKit.h"
 
+namespace screen_pictures_test {
+
 namespace {
 
 namespace gv = zorel::green_vale;
@@ -72,3 +74,5 @@ TEST_F(FrontEndPictures, TheBestGardenersAfterAWin) {
   EXPECT_EQ(shoot(*screen_, "high_scores_won"), zorel::math::Dimensions2I(800, 600));
   gv::HighScores::reset();
 }
+
+}  // namespace screen_pictures_test

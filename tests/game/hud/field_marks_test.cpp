@@ -15,6 +15,8 @@
 #include "game/hud/FieldControl.h"
 #include "tests/game/hud/FarmHudKit.h"
 
+namespace field_marks_test {
+
 namespace {
 
 namespace gv = zorel::green_vale;
@@ -57,3 +59,5 @@ TEST_F(Marks, GrandmasTreeFollowsTheTreeMarks) {
   }
   EXPECT_NE(day.farm->marks_obstacle().image(), nullptr);
 }
+
+}  // namespace field_marks_test

@@ -9,6 +9,8 @@
 #include "game/hud/HeartProgress.h"
 #include "tests/game/hud/HudTestKit.h"
 
+namespace heart_progress_test {
+
 using hudtest::near;
 using hudtest::pixel;
 using zorel::green_vale::HeartProgress;
@@ -183,3 +185,5 @@ TEST_F(Rows, ATranslucentRowKeepsToTheClip) {
   EXPECT_TRUE(near(pixel(*canvas, 54, 15), kWhite));
   for (int y : {10, 11, 16, 17}) EXPECT_TRUE(runs(y).empty()) << y;
 }
+
+}  // namespace heart_progress_test

@@ -9,6 +9,8 @@
 #include "game/hud/ProgressAnimSpot.h"
 #include "tests/game/hud/HudTestKit.h"
 
+namespace progress_bar_test {
+
 using hudtest::near;
 using hudtest::pixel;
 using zorel::green_vale::ProgressAnimSpot;
@@ -212,3 +214,5 @@ TEST_F(SkillUpBar, AFullBarAndATranslatedOne) {
   EXPECT_TRUE(near(pixel(*canvas, 28, 9), kGrey));
   EXPECT_TRUE(near(pixel(*canvas, 17, 9), kGrey));
 }
+
+}  // namespace progress_bar_test

@@ -10,6 +10,8 @@
 #include "game/hud/StorageFullSignControl.h"
 #include "tests/game/hud/HudTestKit.h"
 
+namespace small_controls_test {
+
 namespace {
 
 namespace gv = zorel::green_vale;
@@ -128,3 +130,5 @@ TEST_F(Sign, StartingAgainRestartsTheCount) {
   EXPECT_EQ(inversions, 6);
   EXPECT_TRUE(sign.is_visible());
 }
+
+}  // namespace small_controls_test

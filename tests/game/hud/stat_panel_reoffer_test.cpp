@@ -19,6 +19,8 @@
 #include "game/session/GameRoot.h"
 #include "tests/game/hud/FarmHudKit.h"
 
+namespace stat_panel_reoffer_test {
+
 namespace {
 
 namespace gv = zorel::green_vale;
@@ -86,3 +88,5 @@ TEST_F(Reoffer, RTurnsTheTownsTalksOnAgain) {
   EXPECT_EQ(town().quests().current_group(), "");
   EXPECT_EQ(manager.active_holders().count("tilda"), 0u);
 }
+
+}  // namespace stat_panel_reoffer_test

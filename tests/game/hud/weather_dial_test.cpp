@@ -12,6 +12,8 @@
 #include "game/hud/WhetherTimeControl.h"
 #include "tests/game/hud/HudTestKit.h"
 
+namespace weather_dial_test {
+
 using hudtest::near;
 using hudtest::pixel;
 using zorel::green_vale::WhetherTimeControl;
@@ -220,3 +222,5 @@ TEST_F(DialMarks, SmallStepMarksAStripAboutTheBar) {
   marked_at(100);
   expect_about(marked_at(99.99f), Nimb::Rect(41, 7, 9, 42));
 }
+
+}  // namespace weather_dial_test

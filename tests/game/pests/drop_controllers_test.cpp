@@ -16,6 +16,8 @@
 #include "game/state/SavedContainers.h"
 #include "tests/core/support/StreamBytes.h"
 
+namespace drop_controllers_test {
+
 using namespace zorel::green_vale;
 using streamtest::Bytes;
 using zorel::math::Point2I;
@@ -171,3 +173,5 @@ TEST(DropControllers, ASavedFlightLoadsWithItsItemSharedAndAtRest) {
   update_controllers(loaded, 0.05f);
   EXPECT_TRUE(loaded.empty());
 }
+
+}  // namespace drop_controllers_test

@@ -9,6 +9,8 @@
 
 #include "tests/platform/gl/Device3DFixture.h"
 
+namespace device_vertex_colour_test {
+
 namespace {
 
 using namespace platform;
@@ -122,3 +124,5 @@ TEST_F(VertexColourTest, EveryDrawKeepsItsVerticesWhenTheBufferIsWrittenAgain) {
 }
 
 }  // namespace
+
+}  // namespace device_vertex_colour_test

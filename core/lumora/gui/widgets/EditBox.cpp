@@ -28,7 +28,7 @@ namespace {
 
 using EditBoxRegistry = impl::WidgetRegistry<EditBox, impl::EBListener>;
 
-EditBoxRegistry& registry() {
+EditBoxRegistry& edit_box_registry() {
   static EditBoxRegistry instance;
   return instance;
 }
@@ -38,15 +38,15 @@ EditBoxRegistry& registry() {
 namespace impl {
 
 bool EBListener::AllowKey(int id, int key) {
-  EditBox* box = registry().find(id);
+  EditBox* box = edit_box_registry().find(id);
   return box != nullptr && box->allow_key(key);
 }
 bool EBListener::AllowChar(int id, wchar_t c) {
-  EditBox* box = registry().find(id);
+  EditBox* box = edit_box_registry().find(id);
   return box != nullptr && box->allow_char(c);
 }
 bool EBListener::AllowText(int id, const std::wstring& text) {
-  EditBox* box = registry().find(id);
+  EditBox* box = edit_box_registry().find(id);
   return box != nullptr && box->allow_text(text);
 }
 
@@ -67,8 +67,8 @@ struct EditBox::Impl {
 };
 
 EditBox::EditBox(Nimb::WidgetContainer* container, const std::string& skin_path)
-    : Nimb::EditWidget(registry().reserve(), registry().listener()), impl_(std::make_unique<Impl>()) {
-  registry().add(id, this);
+    : Nimb::EditWidget(edit_box_registry().reserve(), edit_box_registry().listener()), impl_(std::make_unique<Impl>()) {
+  edit_box_registry().add(id, this);
   impl_->skin_path = skin_path;
   impl_->owner = this;
   read_skin_();
@@ -77,15 +77,15 @@ EditBox::EditBox(Nimb::WidgetContainer* container, const std::string& skin_path)
 }
 
 EditBox::EditBox(Nimb::WidgetContainer* container)
-    : Nimb::EditWidget(registry().reserve(), registry().listener()), impl_(std::make_unique<Impl>()) {
-  registry().add(id, this);
+    : Nimb::EditWidget(edit_box_registry().reserve(), edit_box_registry().listener()), impl_(std::make_unique<Impl>()) {
+  edit_box_registry().add(id, this);
   impl_->owner = this;
   impl_->container = container;
   if (container != nullptr) container->AddWidget(this);
 }
 
 EditBox::~EditBox() {
-  registry().remove(id);
+  edit_box_registry().remove(id);
   impl_.reset();
 }
 

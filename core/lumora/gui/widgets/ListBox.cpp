@@ -30,7 +30,7 @@ namespace {
 
 using ListBoxRegistry = impl::WidgetRegistry<ListBox, impl::LBListener>;
 
-ListBoxRegistry& registry() {
+ListBoxRegistry& list_box_registry() {
   static ListBoxRegistry instance;
   return instance;
 }
@@ -41,7 +41,7 @@ constexpr int kLineMargin = 30;
 }  // namespace
 
 void impl::LBListener::ListClicked(int id, int index, int click_count) {
-  ListBox* box = registry().find(id);
+  ListBox* box = list_box_registry().find(id);
   if (box == nullptr) return;
   if (click_count == 1)
     box->on_click(index);
@@ -50,7 +50,7 @@ void impl::LBListener::ListClicked(int id, int index, int click_count) {
 }
 
 void impl::LBListener::ListHiliteChanged(int id, int old_index, int new_index) {
-  if (ListBox* box = registry().find(id)) box->on_hilite_changed(old_index, new_index);
+  if (ListBox* box = list_box_registry().find(id)) box->on_hilite_changed(old_index, new_index);
 }
 
 struct ListBox::Impl {
@@ -70,14 +70,14 @@ struct ListBox::Impl {
 };
 
 ListBox::ListBox(Nimb::WidgetContainer* container, const std::string& skin_path)
-    : Nimb::ListWidget(registry().reserve(), nullptr, registry().listener()), impl_(std::make_unique<Impl>()) {
-  registry().add(id, this);
+    : Nimb::ListWidget(list_box_registry().reserve(), nullptr, list_box_registry().listener()), impl_(std::make_unique<Impl>()) {
+  list_box_registry().add(id, this);
   impl_->skin_path = skin_path;
   impl_->owner = this;
   try {
     read_skin_();
   } catch (...) {
-    registry().remove(id);
+    list_box_registry().remove(id);
     throw;
   }
   impl_->container = container;
@@ -85,7 +85,7 @@ ListBox::ListBox(Nimb::WidgetContainer* container, const std::string& skin_path)
 }
 
 ListBox::~ListBox() {
-  registry().remove(id);
+  list_box_registry().remove(id);
   impl_.reset();
   // A bar attached from outside must not keep pointing at this list.
   if (auto* bar = dynamic_cast<ScrollBar*>(scrollbar)) bar->detach();

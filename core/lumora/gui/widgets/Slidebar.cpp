@@ -23,7 +23,7 @@ namespace {
 
 using SlidebarRegistry = impl::WidgetRegistry<Slidebar, impl::Listener>;
 
-SlidebarRegistry& registry() {
+SlidebarRegistry& slidebar_registry() {
   static SlidebarRegistry instance;
   return instance;
 }
@@ -37,7 +37,7 @@ Skin& language_skin(const std::string& path) {
 }  // namespace
 
 void impl::Listener::SliderVal(int id, double value) {
-  if (Slidebar* bar = registry().find(id)) bar->notify_change_(value);
+  if (Slidebar* bar = slidebar_registry().find(id)) bar->notify_change_(value);
 }
 
 struct Slidebar::Impl {
@@ -53,8 +53,8 @@ struct Slidebar::Impl {
 
 Slidebar::Slidebar(Nimb::WidgetContainer* container, const std::string& skin_path, Nimb::Image* track,
                    Nimb::Image* thumb)
-    : Nimb::Slider(track, thumb, registry().reserve(), registry().listener()), impl_(std::make_unique<Impl>()) {
-  registry().add(id, this);
+    : Nimb::Slider(track, thumb, slidebar_registry().reserve(), slidebar_registry().listener()), impl_(std::make_unique<Impl>()) {
+  slidebar_registry().add(id, this);
   impl_->skin_path = skin_path;
   impl_->owner = this;
   impl_->container = container;
@@ -76,7 +76,7 @@ Slidebar::Slidebar(Nimb::WidgetContainer* container, Nimb::Image* track, Nimb::I
 }
 
 Slidebar::~Slidebar() {
-  registry().remove(id);
+  slidebar_registry().remove(id);
   impl_.reset();
 }
 

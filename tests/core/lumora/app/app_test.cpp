@@ -27,6 +27,8 @@
 #include "platform/Window.h"
 #include "platform/WinMessages.h"
 
+namespace app_test {
+
 namespace fs = std::filesystem;
 using namespace zorel::lumora;
 
@@ -450,3 +452,5 @@ TEST_F(AppTest, TheUserFileIsWrittenWhenAskedOnlyOnceItWasLoaded) {
   ASSERT_TRUE(reread.load(user_file));
   EXPECT_EQ(reread.get("options/@music_volume", 0), 12);
 }
+
+}  // namespace app_test

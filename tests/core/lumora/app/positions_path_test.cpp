@@ -14,6 +14,8 @@
 #include "core/lumora/paths/PositionsPath.h"
 #include "engine/gfx/MemoryImage.h"
 
+namespace positions_path_test {
+
 namespace {
 
 using zorel::lumora::PositionsPath;
@@ -244,3 +246,5 @@ TEST(PositionsPath, TransformsOfFarPointsSaturate) {
 }
 
 }  // namespace
+
+}  // namespace positions_path_test

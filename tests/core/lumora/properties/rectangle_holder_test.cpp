@@ -8,6 +8,8 @@
 #include "core/support/CoreTestEnv.h"
 #include "core/lumora/properties/PropertyTestKit.h"
 
+namespace rectangle_holder_test {
+
 using namespace zorel;
 using namespace zorel::lumora;
 
@@ -159,3 +161,5 @@ TEST(ControlHolder, SelectableOnlyWhenVisibleOnTheTopScreen) {
     EXPECT_EQ(holder.is_selectable(), c.selectable);
   }
 }
+
+}  // namespace rectangle_holder_test

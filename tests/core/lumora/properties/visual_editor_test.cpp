@@ -18,6 +18,8 @@
 #include "engine/widget/WidgetHost.h"
 #include "engine/widget/WidgetManager.h"
 
+namespace visual_editor_test {
+
 using namespace zorel;
 using namespace zorel::lumora;
 
@@ -292,3 +294,5 @@ TEST(EditorWithoutWindow, PickingAndUndoWorkWithAnEmptySelection) {
   PropertyWnd::destroy();
   PropertyWnd::set_loader(nullptr);
 }
+
+}  // namespace visual_editor_test

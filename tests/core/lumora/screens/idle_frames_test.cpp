@@ -17,6 +17,8 @@
 #include "engine/gfx/MemoryImage.h"
 #include "engine/widget/WidgetManager.h"
 
+namespace idle_frames_test {
+
 namespace {
 
 using stepped_screens::GreyScreen;
@@ -89,3 +91,5 @@ INSTANTIATE_TEST_SUITE_P(SoftwareAnd3D, IdleFramesTest, ::testing::Values(false,
                          });
 
 }  // namespace
+
+}  // namespace idle_frames_test

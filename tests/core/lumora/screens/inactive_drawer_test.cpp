@@ -20,9 +20,12 @@
 #include "engine/gfx/TriVertex.h"
 #include "engine/widget/WidgetManager.h"
 
+namespace inactive_drawer_test {
+
 namespace {
 
 using namespace zorel::lumora;
+using zorel::lumora::ScreenSystem;
 using zorel::math::Dimensions2I;
 using zorel::math::Point2I;
 
@@ -277,3 +280,5 @@ TEST(ImageHelpers, CaptureRefusesAnImageOfAnotherSizeThanTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace inactive_drawer_test

@@ -9,6 +9,8 @@
 #include "engine/widget/ListListener.h"
 #include "tests/core/lumora/gui/text/text_test_kit.h"
 
+namespace list_box_test {
+
 namespace lumora = zorel::lumora;
 using texttest::World;
 
@@ -215,3 +217,5 @@ TEST(ScrollBar, ArrowLooksFollowTheMouse) {
   up->MouseLeave();
   EXPECT_EQ(up->current_image(), up->image(0));
 }
+
+}  // namespace list_box_test

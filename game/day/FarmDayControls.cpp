@@ -79,7 +79,9 @@ void FarmDayControls::update(float dt) {
   field_->mark_changes();
 }
 
-math::Point2I FarmDayControls::stat_panel_position() const { return stat_panel_->absolute_position(); }
+math::Point2I FarmDayControls::coin_target() const { return stat_panel_->money_center(); }
+
+math::Point2I FarmDayControls::exp_target() const { return stat_panel_->girl_center(); }
 
 bool FarmDayControls::menu_pressed() const { return stat_panel_->menu_pressed(); }
 

@@ -36,7 +36,8 @@ class FarmDayControls : public FarmViewHost {
   void show_vegetation_hunger(Vegetation* plant) override;
   void start_day() override;
   void update(float dt) override;
-  math::Point2I stat_panel_position() const override;
+  math::Point2I coin_target() const override;
+  math::Point2I exp_target() const override;
   bool menu_pressed() const override;
   void clear_menu_pressed() override;
   std::shared_ptr<Nimb::MemoryImage> thirst_picture(const std::string& stage, Nimb::Image* picture) override;

@@ -50,6 +50,7 @@ void EffectsObject::set_path(const math::Vector2F& from, const math::Vector2F& t
   }
   interpolators_->rebuild();
   position_ = from;
+  target_ = to;
   draw_base_ = static_cast<int>(from.y() > to.y() ? from.y() : to.y());
 }
 

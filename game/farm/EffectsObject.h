@@ -47,6 +47,7 @@ class EffectsObject : public VisualObject {
   float remaining() const { return remaining_; }
   lumora::ParticleSystem* system() const { return system_; }
   math::Vector2F position() const { return position_; }
+  math::Vector2F target() const { return target_; }
 
  private:
   std::unique_ptr<InterpolatorManager> interpolators_;
@@ -63,6 +64,7 @@ class EffectsObject : public VisualObject {
   float base_start_value_ = 0, base_end_value_ = 0;
   float remaining_ = 0;
   math::Vector2F position_{0, 0};
+  math::Vector2F target_{0, 0};
 };
 
 }  // namespace green_vale

@@ -304,6 +304,7 @@ class Farm final : public FarmPlace {
   void add_product_effect(const math::Point2I& from, const std::string& product);
   void add_water_effect(const math::Point2I& to);
   void add_well_water_effect(const math::Point2I& from);
+  // A picked-up coin prize flies to the panel's money number, experience to its portrait.
   void add_prize_effect(const math::Point2I& from, const std::string& item);
   void add_item_effect(const math::Point2I& from, const std::string& item);
 

@@ -41,6 +41,14 @@ math::Vector2F level_target(const LevelStorage& storage, int count, int stop) {
 
 math::Vector2F as_vector(const math::Point2I& p) { return math::Vector2F(static_cast<float>(p.x()), static_cast<float>(p.y())); }
 
+// An item's picture flying from a point of the field to a spot of the statistics panel.
+void add_panel_effect(Farm& farm, const math::Point2I& from, const std::string& item, const math::Point2I& to) {
+  auto effect = std::make_shared<EffectsObject>("prizes");
+  effect->set_picture(item);
+  effect->set_path(as_vector(from), as_vector(to));
+  farm.effects().push_back(effect);
+}
+
 }  // namespace
 
 void Farm::add_product_effect(const math::Point2I& from, const std::string& product) {
@@ -65,15 +73,17 @@ void Farm::add_well_water_effect(const math::Point2I& from) {
   effects().push_back(effect);
 }
 
+// A coin flies to the money number.
 void Farm::add_prize_effect(const math::Point2I& from, const std::string& item) {
   if (!effects_shown() || !view_) return;
-  auto effect = std::make_shared<EffectsObject>("prizes");
-  effect->set_picture(item);
-  effect->set_path(as_vector(from), as_vector(view_->stat_panel_position()));
-  effects().push_back(effect);
+  add_panel_effect(*this, from, item, view_->coin_target());
 }
 
-void Farm::add_item_effect(const math::Point2I& from, const std::string& item) { add_prize_effect(from, item); }
+// Experience flies to the farm girl's portrait.
+void Farm::add_item_effect(const math::Point2I& from, const std::string& item) {
+  if (!effects_shown() || !view_) return;
+  add_panel_effect(*this, from, item, view_->exp_target());
+}
 
 }  // namespace green_vale
 }  // namespace zorel

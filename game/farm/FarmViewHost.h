@@ -30,8 +30,10 @@ class FarmViewHost {
   virtual void start_day() = 0;
   // One frame, after the farm's own step: the panel, the dial, the field's objects, the well.
   virtual void update(float dt) = 0;
-  // Where flying prizes land: the statistics panel's place on the screen.
-  virtual math::Point2I stat_panel_position() const = 0;
+  // Where flying prizes land on the statistics panel: coins at the money number's position,
+  // experience at the centre of the farm girl's portrait.
+  virtual math::Point2I coin_target() const = 0;
+  virtual math::Point2I exp_target() const = 0;
   // The panel's game-menu button was pressed and the press not yet taken.
   virtual bool menu_pressed() const = 0;
   virtual void clear_menu_pressed() = 0;

@@ -169,7 +169,7 @@ void HintLayer::Impl::on_dropped_item_gather(InventoryItem* item, Game* game) {
   if (name.find("exp") != std::string::npos) {
     text = skin_value_text("root/events/@dropped_item_exp", L"%value%", amount);
     color = exp_color_;
-    farm_->add_prize_effect(prize->position(), prize->image_name());
+    farm_->add_item_effect(prize->position(), prize->image_name());
     game->add_experience(prize->amount());
   } else if (name.find("gold") != std::string::npos) {
     const bool crystals = game->get_current_location().name == "location_5";

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Stopwatch.h"
 #include "engine/gfx/Graphics.h"
@@ -117,6 +118,40 @@ TEST_F(Layer, ComboSuffixOnTheSecondFastPick) {
   EXPECT_EQ(impl().gather_combo(), 2);
   EXPECT_EQ(impl().pour_combo(), 2);
   EXPECT_TRUE(impl().texts().empty());
+}
+
+// A thirsty plant watered with at most 3 s of water left is a thrifty watering: twice its
+// watering experience under its own title, and nothing else. With more water left, in the
+// day's first second, the watering earns nothing here.
+TEST_F(Layer, ThriftyWateringPaysTwiceAndNothingElse) {
+  day.services.flags.insert("first_vegetation_dead");  // no rescue from running dry
+  ASSERT_GE(day.farm->day_time_left(), day.farm->day_length() - 1.0f);
+  struct Case {
+    float water_left;
+    int times_experience;
+  } cases[] = {{2.5f, 2}, {3.25f, 0}};
+  int bed = 0;
+  for (const Case& c : cases) {
+    auto plant = day.plant("romashka", bed++);
+    plant->update(0.0f);  // draws the water period
+    ASSERT_GT(plant->water_total(), 8.0f);
+    plant->update(plant->water_total() - c.water_left);
+    ASSERT_TRUE(plant->needs_water()) << c.water_left;
+    step(1.5f);  // the hearts read the water left; the fast-watering second has passed
+    const int before = day.game->get_experience();
+    const size_t shown = impl().texts().size();
+    events().fire_vegetation_pour(plant.get(), true);
+    EXPECT_EQ(day.game->get_experience() - before, c.times_experience * plant->exp_for_pour()) << c.water_left;
+    std::vector<std::wstring> added;
+    auto it = impl().texts().begin();
+    std::advance(it, static_cast<long>(shown));
+    for (; it != impl().texts().end(); ++it) added.push_back(it->spot->text());
+    if (c.times_experience == 0) {
+      EXPECT_TRUE(added.empty()) << c.water_left;
+    } else {
+      EXPECT_EQ(added, (std::vector<std::wstring>{L"Thrifty watering!", L"+" + std::to_wstring(2 * plant->exp_for_pour())}));
+    }
+  }
 }
 
 // A pest killed on a farm without plants pays one coin; with a plant, nothing.

@@ -115,13 +115,9 @@ uint32_t ServerPixel(WindowHandle window, int x, int y) {
 // A program that starts full screen in software and switches 3-D on while it runs: its shown
 // window, which software frames reached through the window's own surface, becomes an OpenGL
 // window only then, and the device's frame, smaller than the display, is fitted to it. The
-// window's far corner shows the frame (the picture stood unscaled in the top-left corner, the
-// rest black).
-// Disabled while the fault stands: under Xvfb the far corner reads black whether or not software
-// frames came first, while SDL reports the drawable at the display's size and the device fits
-// its frame to it (the window's shared-memory put is not the cause: the GLX copy shows the
-// same). A window shown and then made an OpenGL window is what it takes.
-TEST_F(X11Video, DISABLED_ThreeDSwitchedOnInAShownFullScreenWindowFillsIt) {
+// window's far corner shows the frame: the device copied its frame to the window unscaled, into
+// the top-left corner, the rest black.
+TEST_F(X11Video, ThreeDSwitchedOnInAShownFullScreenWindowFillsIt) {
   const ScreenRect desktop = DesktopRect();
   ASSERT_GT(desktop.w, 2);
   const int w = desktop.w * 25 / 32, h = desktop.h * 25 / 32;

@@ -1,7 +1,5 @@
 #include "platform/GLContext.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -13,6 +11,7 @@
 #include <thread>
 
 #include "platform/ChangedParts.h"
+#include "platform/EglLibrary.h"
 #include "platform/RasterizerThreads.h"
 #include "platform/Window.h"
 
@@ -46,7 +45,7 @@ struct DisplayAtExit {
   ~DisplayAtExit() {
     if (display == EGL_NO_DISPLAY || liveSurfacelessContexts > 0 || getpid() != opener) return;
     dl_iterate_phdr(PinDriverModule, nullptr);
-    eglTerminate(display);
+    Egl()->Terminate(display);
     display = EGL_NO_DISPLAY;
   }
 };
@@ -58,16 +57,20 @@ EGLDisplay SurfacelessDisplay(std::string* error) {
   static DisplayAtExit atExit;
   if (!tried) {
     tried = true;
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) {
+    const EglFunctions* egl = Egl();
+    auto getPlatformDisplay = egl ? reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+                                        egl->GetProcAddress("eglGetPlatformDisplayEXT"))
+                                  : nullptr;
+    if (!egl) {
+      failure = "libEGL is not installed";
+    } else if (!getPlatformDisplay) {
       failure = "EGL has no eglGetPlatformDisplayEXT";
     } else {
       EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
       EGLint major = 0, minor = 0;
       if (d == EGL_NO_DISPLAY) {
         failure = "no surfaceless EGL display";
-      } else if (!eglInitialize(d, &major, &minor)) {
+      } else if (!egl->Initialize(d, &major, &minor)) {
         failure = "eglInitialize failed";
       } else {
         display = d;
@@ -78,7 +81,8 @@ EGLDisplay SurfacelessDisplay(std::string* error) {
   return display;
 }
 
-void* EglLoader(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+// Called only with a display open, so with the library loaded.
+void* EglLoader(const char* name) { return reinterpret_cast<void*>(Egl()->GetProcAddress(name)); }
 void* SdlLoader(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 SDL_Window* FindWindow(uint32_t windowId) {
@@ -133,7 +137,7 @@ void CloseDriverLoadDisplay() {
   // A context without a window made since keeps the display; else its driver screen and
   // rasteriser threads go, while the library stays loaded for the window's context.
   if (liveSurfacelessContexts > 0 || display == EGL_NO_DISPLAY) return;
-  eglTerminate(display);
+  Egl()->Terminate(display);
   display = EGL_NO_DISPLAY;
   tried = false;
 }
@@ -173,13 +177,14 @@ std::shared_ptr<GLContext> GLContext::CreateSurfaceless(std::string* error) {
   SettleSoftwareRasterizerThreads();
   EGLDisplay display = SurfacelessDisplay(error);
   if (display == EGL_NO_DISPLAY) return nullptr;
-  if (!eglBindAPI(EGL_OPENGL_API)) {
+  const EglFunctions* egl = Egl();  // loaded: the display is open
+  if (!egl->BindAPI(EGL_OPENGL_API)) {
     if (error) *error = "EGL cannot bind OpenGL";
     return nullptr;
   }
   const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                                EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-  EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+  EGLContext context = egl->CreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
   if (context == EGL_NO_CONTEXT) {
     if (error) *error = "eglCreateContext failed";
     return nullptr;
@@ -217,8 +222,9 @@ GLContext::~GLContext() {
   }
   if (mEglContext) {
     EGLDisplay display = SurfacelessDisplay(nullptr);
-    if (eglGetCurrentContext() == mEglContext) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, static_cast<EGLContext>(mEglContext));
+    const EglFunctions* egl = Egl();
+    if (egl->GetCurrentContext() == mEglContext) egl->MakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    egl->DestroyContext(display, static_cast<EGLContext>(mEglContext));
     --liveSurfacelessContexts;
   }
 }
@@ -232,11 +238,12 @@ bool GLContext::MakeCurrent() {
     return w && SDL_GL_MakeCurrent(w, static_cast<SDL_GLContext>(mSdlContext)) == 0;
   }
   if (mEglContext) {
-    if (eglGetCurrentContext() == mEglContext) return true;
+    const EglFunctions* egl = Egl();
+    if (egl->GetCurrentContext() == mEglContext) return true;
     // Let SDL know its context is no longer current, or it would skip making it current again.
     if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(nullptr, nullptr);
-    return eglMakeCurrent(SurfacelessDisplay(nullptr), EGL_NO_SURFACE, EGL_NO_SURFACE,
-                          static_cast<EGLContext>(mEglContext)) == EGL_TRUE;
+    return egl->MakeCurrent(SurfacelessDisplay(nullptr), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                            static_cast<EGLContext>(mEglContext)) == EGL_TRUE;
   }
   return false;
 }
@@ -273,21 +280,23 @@ bool GLContext::WindowKeepsItsPixels() const {
   if (!mSdlContext) return false;
   if (mCopiesParts || mSharedMemoryPut) return true;
   // SDL's EGL-backed windows (the offscreen driver, Wayland) answer here; under GLX EGL has no
-  // current surface on this thread.
-  EGLDisplay d = eglGetCurrentDisplay();
-  EGLSurface s = eglGetCurrentSurface(EGL_DRAW);
+  // current surface on this thread (nor need it be loaded).
+  const EglFunctions* egl = EglIfOpen();
+  if (!egl) return false;
+  EGLDisplay d = egl->GetCurrentDisplay();
+  EGLSurface s = egl->GetCurrentSurface(EGL_DRAW);
   if (d == EGL_NO_DISPLAY || s == EGL_NO_SURFACE) return false;
   EGLint buffer = 0, behaviour = 0;
-  if (eglQuerySurface(d, s, EGL_RENDER_BUFFER, &buffer) && buffer == EGL_SINGLE_BUFFER) return true;
-  if (eglQuerySurface(d, s, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED) return true;
+  if (egl->QuerySurface(d, s, EGL_RENDER_BUFFER, &buffer) && buffer == EGL_SINGLE_BUFFER) return true;
+  if (egl->QuerySurface(d, s, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED) return true;
   // A surface of a configuration that cannot make windows is an off-screen buffer, which a
   // swap leaves as it is (SDL's offscreen windows are such buffers).
   EGLint id = 0, found = 0, types = 0;
   EGLConfig config = nullptr;
-  if (!eglQuerySurface(d, s, EGL_CONFIG_ID, &id)) return false;
+  if (!egl->QuerySurface(d, s, EGL_CONFIG_ID, &id)) return false;
   const EGLint query[] = {EGL_CONFIG_ID, id, EGL_NONE};
-  return eglChooseConfig(d, query, &config, 1, &found) && found == 1 &&
-         eglGetConfigAttrib(d, config, EGL_SURFACE_TYPE, &types) && !(types & EGL_WINDOW_BIT);
+  return egl->ChooseConfig(d, query, &config, 1, &found) && found == 1 &&
+         egl->GetConfigAttrib(d, config, EGL_SURFACE_TYPE, &types) && !(types & EGL_WINDOW_BIT);
 }
 
 void GLContext::SetSwapInterval(bool waitForVSync) {
@@ -296,7 +305,8 @@ void GLContext::SetSwapInterval(bool waitForVSync) {
   // SDL on X11 makes its contexts through GLX unless asked for EGL; GLX's names are looked up
   // only then, since EGL's lookup may answer any name with a stub.
   const char* driver = SDL_GetCurrentVideoDriver();
-  const bool glx = driver && std::strcmp(driver, "x11") == 0 && eglGetCurrentContext() == EGL_NO_CONTEXT;
+  const EglFunctions* egl = EglIfOpen();
+  const bool glx = driver && std::strcmp(driver, "x11") == 0 && (!egl || egl->GetCurrentContext() == EGL_NO_CONTEXT);
   mCopiesParts = !waitForVSync && glx && mPartCopy.Find(SdlLoader);
   mSharedMemoryPut.reset();
   int width = 0, height = 0;

@@ -274,11 +274,14 @@ void GLDevice3D::CopyToWindow(const ScreenRect& fit, const Rect3D& part, bool bl
     gl.Clear(GL_COLOR_BUFFER_BIT);
   }
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, mBackBuffer->FramebufferName());
-  // The window's rows run upwards: the picture's top row goes to the top of the window.
+  // The window's rows run upwards: the picture's top row goes to the top of the window. The part
+  // lands where it stands in the fitted picture, scaled with it.
   const int top = fit.y + fit.h;
   const bool unscaled = fit.w == bw && fit.h == bh;
-  gl.BlitFramebuffer(part.left, part.top, part.right, part.bottom, fit.x + part.left, top - part.top,
-                     fit.x + part.right, top - part.bottom, GL_COLOR_BUFFER_BIT, unscaled ? GL_NEAREST : GL_LINEAR);
+  auto x = [&](int px) { return fit.x + int(int64_t(px) * fit.w / bw); };
+  auto y = [&](int py) { return top - int(int64_t(py) * fit.h / bh); };
+  gl.BlitFramebuffer(part.left, part.top, part.right, part.bottom, x(part.left), y(part.top), x(part.right),
+                     y(part.bottom), GL_COLOR_BUFFER_BIT, unscaled ? GL_NEAREST : GL_LINEAR);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -147,18 +147,29 @@ TEST_P(ShopButtons, NoPowerUpStandsUnderTheScreensButtons) {
   EXPECT_EQ(seen, GetParam() < 3 ? 0 : GetParam() == 3 ? 2 : 5);
 }
 
-TEST_P(ShopButtons, NoBedButtonMeetsTheScreensButtons) {
-  const Box buttons[] = {button("to_town"), button("start_day")};
+// The largest of the bed buttons' backs (Plant, Sell plant, Build bed); 0 x 0 before the data
+// pipeline made them.
+void bed_button_size(const gamedata::LayoutAndTexts& data, int farm, int& w, int& h) {
   const std::string bed_buttons =
-      "root/locations/location_" + std::to_string(GetParam()) + "/shop_control/click_obj_buttons/ridges";
-  int w = 0, h = 0;
+      "root/locations/location_" + std::to_string(farm) + "/shop_control/click_obj_buttons/ridges";
+  w = h = 0;
   for (const char* back : {"buy_veg_img", "sell_veg_img", "buy_rig_img"}) {
     std::unique_ptr<Nimb::ImageLib::Image> picture(
-        Nimb::ImageLib::GetImage((kData / (data_->layout_value(bed_buttons, back) + ".png")).string(), true));
-    if (!picture) GTEST_SKIP() << "the data pipeline has not made the bed buttons";
+        Nimb::ImageLib::GetImage((kData / (data.layout_value(bed_buttons, back) + ".png")).string(), true));
+    if (!picture) {
+      w = h = 0;
+      return;
+    }
     w = std::max(w, picture->GetWidth());
     h = std::max(h, picture->GetHeight());
   }
+}
+
+TEST_P(ShopButtons, NoBedButtonMeetsTheScreensButtons) {
+  const Box buttons[] = {button("to_town"), button("start_day")};
+  int w = 0, h = 0;
+  bed_button_size(*data_, GetParam(), w, h);
+  if (w == 0) GTEST_SKIP() << "the data pipeline has not made the bed buttons";
   for (const Bed& bed : beds(GetParam())) {
     ASSERT_GT(bed.picture.w, 0) << bed.record;
     if (!bed.plant.empty()) continue;  // its plant stays for good: no button under it
@@ -166,6 +177,25 @@ TEST_P(ShopButtons, NoBedButtonMeetsTheScreensButtons) {
     for (const Box& b : buttons)
       EXPECT_FALSE(under.meets(b)) << bed.record << "'s button at " << under << " meets " << b;
   }
+}
+
+// Each bed's button (Plant, Sell plant or Build bed) stands under its bed at the same time as
+// its neighbours' do: two of them never overlap, so none covers another's label or price.
+TEST_P(ShopButtons, NoTwoBedButtonsOverlap) {
+  int w = 0, h = 0;
+  bed_button_size(*data_, GetParam(), w, h);
+  if (w == 0) GTEST_SKIP() << "the data pipeline has not made the bed buttons";
+  std::vector<std::pair<std::string, Box>> unders;
+  for (const Bed& bed : beds(GetParam())) {
+    if (!bed.plant.empty()) continue;
+    unders.push_back({bed.record, Box{bed.picture.x + bed.picture.w / 2 - w / 2,
+                                      bed.picture.y + bed.picture.h / 2 + 20, w, h}});
+  }
+  for (size_t i = 0; i < unders.size(); ++i)
+    for (size_t j = i + 1; j < unders.size(); ++j)
+      EXPECT_FALSE(unders[i].second.meets(unders[j].second))
+          << unders[i].first << "'s button at " << unders[i].second << " meets " << unders[j].first << "'s at "
+          << unders[j].second;
 }
 
 TEST_P(ShopButtons, NoPowerUpPanelCoversAPlant) {

@@ -6,9 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <string>
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/Device3D.h"
 #include "platform/GLContext.h"
+#include "platform/MessagePump.h"
+#include "tests/platform/gl/Device3DFixture.h"
 #include "platform/Window.h"
 
 namespace {
@@ -80,6 +89,72 @@ TEST_F(X11Video, FullScreenWindowIsTheDisplaysSizeOnTheServer) {
     context.reset();
     DestroyAppWindow(window);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+
+// The colour of the pixel at (x, y) of the window as the X server holds it.
+uint32_t ServerPixel(WindowHandle window, int x, int y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  SDL_Window* w = SDL_GetWindowFromID(window);
+  if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return 0xDEADBEEF;
+  Display* display = XOpenDisplay(DisplayString(info.info.x11.display));
+  if (!display) return 0xDEADBEEF;
+  XImage* image = XGetImage(display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+  const uint32_t pixel = image ? uint32_t(XGetPixel(image, 0, 0)) & 0xFFFFFFu : 0xDEADBEEF;
+  if (image) XDestroyImage(image);
+  XCloseDisplay(display);
+  return pixel;
+}
+
+// A program that starts full screen in software and switches 3-D on while it runs: its shown
+// window, which software frames reached through the window's own surface, becomes an OpenGL
+// window only then, and the device's frame, smaller than the display, is fitted to it. The
+// window's far corner shows the frame: the device copied its frame to the window unscaled, into
+// the top-left corner, the rest black.
+TEST_F(X11Video, ThreeDSwitchedOnInAShownFullScreenWindowFillsIt) {
+  const ScreenRect desktop = DesktopRect();
+  ASSERT_GT(desktop.w, 2);
+  const int w = desktop.w * 25 / 32, h = desktop.h * 25 / 32;
+  WindowOptions options;
+  options.fullscreen = true;
+  options.opengl = true;
+  const WindowHandle window = CreateAppWindow("full screen", 0, 0, w, h, options);
+  ASSERT_NE(window, kNoWindow);
+  ShowAppWindow(window, SW_SHOW);
+  std::vector<uint32_t> frame(size_t(w) * h, 0xFF102030u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(PresentFrame(window, frame.data(), w, h, w));
+    for (MessageRecord m; PeekMessage(m);) {
+    }
+    SDL_Delay(50);
+  }
+  auto d3d = CreateDirect3D(GLPath::SdlWindow);
+  PresentParameters3D p;
+  p.backBufferWidth = uint32_t(w);
+  p.backBufferHeight = uint32_t(h);
+  p.window = window;
+  std::unique_ptr<Device3D> device;
+  if (Failed3D(d3d->CreateDevice(p, &device))) {
+    DestroyAppWindow(window);
+    GTEST_SKIP() << "no OpenGL context on an X window here";
+  }
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(device->Clear(kClearTarget, 0xFF30A050u, 1, 0), kOk3D);
+    ASSERT_EQ(device->Present(), kOk3D);
+    for (MessageRecord m; PeekMessage(m);) {
+    }
+    SDL_Delay(50);
+  }
+  EXPECT_EQ(ServerPixel(window, 1, 1), 0x30A050u);
+  EXPECT_EQ(ServerPixel(window, desktop.w - 2, desktop.h - 2), 0x30A050u) << "the frame does not fill the display";
+  device.reset();
+  DestroyAppWindow(window);
 }
 
 }  // namespace

@@ -214,6 +214,9 @@ struct Rect3D {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The most rectangles a scissor of several parts holds (SetScissorParts).
+constexpr uint32_t kMaxScissorParts3D = 8;
+
 class Texture3D;
 
 // One level of a texture, a read-back buffer or the back buffer.
@@ -266,6 +269,19 @@ class Device3D {
   // target brings a rectangle over all of it.
   virtual Result3D SetScissorRect(const Rect3D& rect) = 0;
   virtual Result3D GetScissorRect(Rect3D* rect) = 0;
+  // A scissor of up to kMaxScissorParts3D rectangles that do not overlap: draws and clears
+  // reach the pixels of any of them, each pixel once, so a frame's changed parts take one
+  // pass of its draws instead of a pass each. GetScissorRect then answers the box around
+  // them. A device that cannot cut to several refuses more than one (the caller cuts to each
+  // in turn). Answers the parts through GetScissorParts (its count; a single rectangle is one
+  // part).
+  virtual Result3D SetScissorParts(const Rect3D* parts, uint32_t count) {
+    if (count > 1 || (count == 1 && !parts)) return kErrInvalidCall3D;
+    return SetScissorRect(count == 1 ? parts[0] : Rect3D{});
+  }
+  virtual uint32_t GetScissorParts(Rect3D* parts /* kMaxScissorParts3D of them */) {
+    return Failed3D(GetScissorRect(parts)) ? 0 : 1;
+  }
   virtual Result3D SetRenderState(uint32_t state, uint32_t value) = 0;
   virtual Result3D GetRenderState(uint32_t state, uint32_t* value) = 0;
   virtual Result3D SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) = 0;

@@ -117,7 +117,8 @@ bool GLRecordedStates3D::operator==(const GLRecordedStates3D& o) const {
   return fvf == o.fvf && textures == o.textures && renderStates == o.renderStates && stageStates == o.stageStates &&
          samplerStates == o.samplerStates && same(world, o.world) && same(view, o.view) &&
          same(projection, o.projection) && same(texture0, o.texture0) && same(texture1, o.texture1) &&
-         same(viewport, o.viewport) && same(scissor, o.scissor);
+         same(viewport, o.viewport) && same(scissor, o.scissor) && scissorPartCount == o.scissorPartCount &&
+         same(scissorParts, o.scissorParts);
 }
 
 GLDevice3D::GLDevice3D(std::shared_ptr<GLContext> context, const PresentParameters3D& params)
@@ -308,7 +309,34 @@ void GLDevice3D::ShowInWindow(int dw, int dh) {
 
 void GLDevice3D::NoteDrawn() {
   if (mTargetTexture != mBackBuffer.get()) return;
+  if (mState.scissorPartCount > 1 && mState.renderStates[kRsScissorTestEnable]) {
+    for (uint32_t i = 0; i < mState.scissorPartCount; ++i) mDrawnSinceShown.Add(PartBox(mState.scissorParts[i]));
+    return;
+  }
   mDrawnSinceShown.Add(DrawBox());
+}
+
+Rect3D GLDevice3D::PartBox(const Rect3D& part) const {
+  Rect3D box = DrawBox();
+  box.left = std::max(box.left, part.left), box.top = std::max(box.top, part.top);
+  box.right = std::min(box.right, part.right), box.bottom = std::min(box.bottom, part.bottom);
+  box.right = std::max(box.right, box.left), box.bottom = std::max(box.bottom, box.top);
+  return box;
+}
+
+void GLDevice3D::DrawArraysCut(unsigned mode, int first, int count) {
+  if (mState.scissorPartCount <= 1 || !mState.renderStates[kRsScissorTestEnable]) {
+    gl.DrawArrays(mode, first, count);
+    return;
+  }
+  for (uint32_t i = 0; i < mState.scissorPartCount; ++i) {
+    const Rect3D box = PartBox(mState.scissorParts[i]);
+    if (box.right <= box.left || box.bottom <= box.top) continue;
+    gl.Scissor(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    gl.DrawArrays(mode, first, count);
+  }
+  const Rect3D box = DrawBox();
+  gl.Scissor(box.left, box.top, box.right - box.left, box.bottom - box.top);
 }
 
 Result3D GLDevice3D::Present() {
@@ -428,7 +456,17 @@ Result3D GLDevice3D::Clear(uint32_t flags, uint32_t argb, float, uint32_t) {
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl.ClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f, float(argb & 0xFF) / 255.0f,
                 float(argb >> 24) / 255.0f);
-  gl.Clear(GL_COLOR_BUFFER_BIT);
+  if (mState.scissorPartCount > 1 && mState.renderStates[kRsScissorTestEnable]) {
+    for (uint32_t i = 0; i < mState.scissorPartCount; ++i) {
+      const Rect3D box = PartBox(mState.scissorParts[i]);
+      gl.Scissor(box.left, box.top, box.right - box.left, box.bottom - box.top);
+      gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    const Rect3D box = DrawBox();
+    gl.Scissor(box.left, box.top, box.right - box.left, box.bottom - box.top);
+  } else {
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+  }
   NoteDrawn();
   return CheckGL();
 }
@@ -460,7 +498,41 @@ Result3D GLDevice3D::SetScissorRect(const Rect3D& r) {
       uint32_t(r.bottom) > mTargetTexture->GetHeight())
     return kErrInvalidCall3D;
   mState.scissor = r;
+  mState.scissorPartCount = 0;
   return kOk3D;
+}
+
+Result3D GLDevice3D::SetScissorParts(const Rect3D* parts, uint32_t count) {
+  if (count > kMaxScissorParts3D || (count > 0 && !parts)) return kErrInvalidCall3D;
+  if (count <= 1) return SetScissorRect(count == 1 ? parts[0] : Rect3D{});
+  Rect3D box = parts[0];
+  for (uint32_t i = 0; i < count; ++i) {
+    const Rect3D& r = parts[i];
+    if (r.left < 0 || r.top < 0 || r.left > r.right || r.top > r.bottom ||
+        uint32_t(r.right) > mTargetTexture->GetWidth() || uint32_t(r.bottom) > mTargetTexture->GetHeight())
+      return kErrInvalidCall3D;
+    for (uint32_t j = 0; j < i; ++j) {
+      const Rect3D& o = parts[j];
+      if (r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom) return kErrInvalidCall3D;
+    }
+    box.left = std::min(box.left, r.left), box.top = std::min(box.top, r.top);
+    box.right = std::max(box.right, r.right), box.bottom = std::max(box.bottom, r.bottom);
+  }
+  mState.scissor = box;
+  mState.scissorParts = {};
+  std::copy(parts, parts + count, mState.scissorParts.begin());
+  mState.scissorPartCount = count;
+  return kOk3D;
+}
+
+uint32_t GLDevice3D::GetScissorParts(Rect3D* parts) {
+  if (!parts) return 0;
+  if (mState.scissorPartCount <= 1) {
+    parts[0] = mState.scissor;
+    return 1;
+  }
+  std::copy(mState.scissorParts.begin(), mState.scissorParts.begin() + mState.scissorPartCount, parts);
+  return mState.scissorPartCount;
 }
 
 Result3D GLDevice3D::GetScissorRect(Rect3D* r) {
@@ -731,8 +803,12 @@ GLShaderKey3D GLDevice3D::ShaderKey(bool pretransformed, bool flatDiffuse) const
 }
 
 GLProgram3D* GLDevice3D::ProgramFor(const GLShaderKey3D& key) {
+  if (mLastKeyValid && key == mLastKey) return mLastProgram;
   auto found = mPrograms.find(key);
-  if (found != mPrograms.end()) return found->second.program ? &found->second : nullptr;
+  if (found != mPrograms.end()) {
+    mLastKey = key, mLastKeyValid = true;
+    return mLastProgram = found->second.program ? &found->second : nullptr;
+  }
   GLProgram3D variant;
   std::string error;
   if (!MakeCurrent()) return nullptr;  // not remembered: it may build once the context is back
@@ -910,12 +986,16 @@ void GLDevice3D::DrawHeldTriangles() {
   held.swap(mHeld);
   std::swap(mState, mHeldState);
   const uint32_t vertices = uint32_t(held.size() / mHeldStride);
-  const int64_t first = StreamVertices(held.data(), held.size(), mHeldStride);
   const bool flat = EachTriangleOneColour(held.data(), vertices, mHeldStride, mState.fvf);
-  if (first >= 0 && ApplyState((mState.fvf & kFvfXyzRhw) != 0, flat)) {
-    gl.DrawArrays(GL_TRIANGLES, GLint(first), GLsizei(vertices));
-    NoteDrawn();
-    LimitDrawsInFlight();
+  if (mState.scissorPartCount > 1 && mState.renderStates[kRsScissorTestEnable] && (mState.fvf & kFvfXyzRhw)) {
+    DrawHeldTrianglesCut(held, flat);
+  } else {
+    const int64_t first = StreamVertices(held.data(), held.size(), mHeldStride);
+    if (first >= 0 && ApplyState((mState.fvf & kFvfXyzRhw) != 0, flat)) {
+      gl.DrawArrays(GL_TRIANGLES, GLint(first), GLsizei(vertices));
+      NoteDrawn();
+      LimitDrawsInFlight();
+    }
   }
   std::swap(mState, mHeldState);
   mHeldState.textures = {};
@@ -923,12 +1003,55 @@ void GLDevice3D::DrawHeldTriangles() {
   if (mHeld.empty()) mHeld.swap(held);  // the storage is kept for the next batch
 }
 
+void GLDevice3D::DrawHeldTrianglesCut(const std::vector<uint8_t>& held, bool flat) {
+  const uint32_t stride = mHeldStride, triangleBytes = 3 * stride;
+  struct Run {
+    Rect3D box;
+    uint32_t first = 0, count = 0;
+  };
+  std::array<Run, kMaxScissorParts3D> runs{};
+  mCutVertices.clear();
+  for (uint32_t p = 0; p < mState.scissorPartCount; ++p) {
+    Run& run = runs[p];
+    run.box = PartBox(mState.scissorParts[p]);
+    run.first = uint32_t(mCutVertices.size() / stride);
+    if (run.box.right <= run.box.left || run.box.bottom <= run.box.top) continue;
+    // A pixel of margin for the rule that decides which pixels an edge covers; comparisons
+    // with a position that is not a number are false, so such triangles are kept.
+    const float left = float(run.box.left) - 1, right = float(run.box.right) + 1;
+    const float top = float(run.box.top) - 1, bottom = float(run.box.bottom) + 1;
+    for (size_t t = 0; t + triangleBytes <= held.size(); t += triangleBytes) {
+      float xy[3][2];
+      for (int v = 0; v < 3; ++v) std::memcpy(xy[v], held.data() + t + size_t(v) * stride, sizeof xy[v]);
+      const float minX = std::min({xy[0][0], xy[1][0], xy[2][0]}), maxX = std::max({xy[0][0], xy[1][0], xy[2][0]});
+      const float minY = std::min({xy[0][1], xy[1][1], xy[2][1]}), maxY = std::max({xy[0][1], xy[1][1], xy[2][1]});
+      if (maxX < left || minX > right || maxY < top || minY > bottom) continue;
+      mCutVertices.insert(mCutVertices.end(), held.begin() + std::ptrdiff_t(t),
+                          held.begin() + std::ptrdiff_t(t + triangleBytes));
+      run.count += 3;
+    }
+  }
+  if (mCutVertices.empty()) return;
+  const int64_t first = StreamVertices(mCutVertices.data(), mCutVertices.size(), stride);
+  if (first < 0 || !ApplyState(true, flat)) return;
+  for (uint32_t p = 0; p < mState.scissorPartCount; ++p) {
+    const Run& run = runs[p];
+    if (run.count == 0) continue;
+    gl.Scissor(run.box.left, run.box.top, run.box.right - run.box.left, run.box.bottom - run.box.top);
+    gl.DrawArrays(GL_TRIANGLES, GLint(first + run.first), GLsizei(run.count));
+  }
+  const Rect3D box = DrawBox();
+  gl.Scissor(box.left, box.top, box.right - box.left, box.bottom - box.top);
+  NoteDrawn();
+  LimitDrawsInFlight();
+}
+
 Result3D GLDevice3D::Draw(Primitive3D type, uint32_t firstVertex, uint32_t primitiveCount, bool flatDiffuse) {
   uint32_t count = 0;
   GLenum mode = GL_TRIANGLES;
   if (!VertexCount(type, primitiveCount, &count, &mode)) return kErrInvalidCall3D;
   if (!ApplyState((mState.fvf & kFvfXyzRhw) != 0, flatDiffuse)) return kErrInvalidCall3D;
-  gl.DrawArrays(mode, GLint(firstVertex), GLsizei(count));
+  DrawArraysCut(mode, GLint(firstVertex), GLsizei(count));
   NoteDrawn();
   LimitDrawsInFlight();
   return CheckGL();
@@ -1040,6 +1163,7 @@ Result3D GLDevice3D::SetRenderTarget(uint32_t index, const std::shared_ptr<Surfa
   // A new target brings a viewport and a scissor rectangle over all of it.
   mState.viewport = Viewport3D{0, 0, mTargetTexture->GetWidth(), mTargetTexture->GetHeight(), 0.0f, 1.0f};
   mState.scissor = Rect3D{0, 0, int32_t(mTargetTexture->GetWidth()), int32_t(mTargetTexture->GetHeight())};
+  mState.scissorPartCount = 0;
   return kOk3D;
 }
 

@@ -149,6 +149,10 @@ struct GLRecordedStates3D {
   Matrix3D world, view, projection, texture0, texture1;
   Viewport3D viewport;
   Rect3D scissor;  // used while kRsScissorTestEnable is set
+  // A scissor of several parts: the rectangles (scissor is the box around them); 0 or 1: the
+  // scissor rectangle alone.
+  std::array<Rect3D, kMaxScissorParts3D> scissorParts{};
+  uint32_t scissorPartCount = 0;
   uint32_t fvf = 0;
   bool operator==(const GLRecordedStates3D& o) const;
 };
@@ -172,6 +176,8 @@ class GLDevice3D : public Device3D {
   Result3D GetViewport(Viewport3D* viewport) override;
   Result3D SetScissorRect(const Rect3D& rect) override;
   Result3D GetScissorRect(Rect3D* rect) override;
+  Result3D SetScissorParts(const Rect3D* parts, uint32_t count) override;
+  uint32_t GetScissorParts(Rect3D* parts) override;
   Result3D SetRenderState(uint32_t state, uint32_t value) override;
   Result3D GetRenderState(uint32_t state, uint32_t* value) override;
   Result3D SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override;
@@ -216,6 +222,12 @@ class GLDevice3D : public Device3D {
   // The pixels draws reach on the target: the viewport, cut to the scissor rectangle when the
   // scissor test is on (left, top, right, bottom; empty when they do not meet).
   Rect3D DrawBox() const;
+  // Draws the arrays once, or with a scissor of several parts once for each part, OpenGL's
+  // scissor set to it and then back to the draw box. The parts do not overlap, so each pixel
+  // is still drawn once.
+  void DrawArraysCut(unsigned mode, int first, int count);
+  // The part of the draw box within a part of the scissor (left, top, right, bottom).
+  Rect3D PartBox(const Rect3D& part) const;
   // Whether the vertices, pixel positions, lie wholly outside the draw box, a pixel of margin
   // left for the rule that decides which pixels an edge covers.
   bool WhollyCut(const uint8_t* vertices, uint32_t count, uint32_t stride) const;
@@ -249,6 +261,10 @@ class GLDevice3D : public Device3D {
   void HoldTriangles(unsigned mode, uint32_t primitiveCount, const uint8_t* vertices, uint32_t stride);
   // Draws the held triangles with one call, with the states they came with.
   void DrawHeldTriangles();
+  // Draws held triangles (pixel positions) under a scissor of several parts: each part gets,
+  // in their order, only the triangles that may reach it, all sent in one stream, a draw a
+  // part. A frame's sprites, each in one part or two, are not sent again for every part.
+  void DrawHeldTrianglesCut(const std::vector<uint8_t>& held, bool flat);
   // The target, OpenGL's own bindings or the pixels of an object are about to change: the held
   // triangles go out as things stood, and the states are sent again at the next draw.
   void ChangingState();
@@ -262,6 +278,11 @@ class GLDevice3D : public Device3D {
   const GLFunctions& gl;
   PresentParameters3D mParams;
   std::map<GLShaderKey3D, GLProgram3D> mPrograms;  // every variant built so far
+  // The last key asked for and its program (null: it cannot be built): draws in a row mostly
+  // ask for the same one, and the map's search costs more than comparing the key.
+  GLShaderKey3D mLastKey;
+  GLProgram3D* mLastProgram = nullptr;
+  bool mLastKeyValid = false;
   uint32_t mVertexArray = 0;
   uint32_t mUpBuffer = 0;  // vertices of user-pointer draws, one after another
   size_t mUpUsed = 0;      // bytes of it written since it was last begun
@@ -270,6 +291,7 @@ class GLDevice3D : public Device3D {
   // The layout the vertex inputs point at in mUpBuffer from its start (0: none).
   uint32_t mUpLayoutFvf = 0, mUpLayoutStride = 0;
   std::array<uint32_t, kStages3D> mSamplers{};
+  std::vector<uint8_t> mCutVertices;  // the held triangles sorted into the scissor's parts
 
   std::shared_ptr<GLTexture3D> mBackBuffer;
   std::shared_ptr<GLSurface3D> mBackBufferSurface;

@@ -267,7 +267,7 @@ class NimbAppBase : public ButtonListener,
   void DisplayRegistryWrite(const std::string& valuePath, const std::string& value) override;
   ImageHost* GetDisplayImageHost() override;
   DialogListener* GetDefaultDialogListener() override;
-  void CutScreenDrawing(const Rect* area) override;
+  bool CutScreenDrawing(const Rect* parts, int count) override;
   bool CopyTextureToBits(MemoryImage* theImage) override;
   const NativeDisplay& GetNativeDisplay() override;
   void SetSharedImagesNeedCleanup() override { mCleanSharedImages = true; }

@@ -39,9 +39,10 @@ ImageHost* NimbAppBase::GetDisplayImageHost() { return this; }
 
 DialogListener* NimbAppBase::GetDefaultDialogListener() { return this; }
 
-void NimbAppBase::CutScreenDrawing(const Rect* area) {
-  if (!mDDInterface || !Is3DAccelerated()) return;
-  if (D3DInterface* d3d = mDDInterface->GetD3DInterface()) d3d->CutDrawing(area);
+bool NimbAppBase::CutScreenDrawing(const Rect* parts, int count) {
+  if (!mDDInterface || !Is3DAccelerated()) return true;
+  D3DInterface* d3d = mDDInterface->GetD3DInterface();
+  return d3d == nullptr || d3d->CutDrawing(parts, count);
 }
 
 }  // namespace Nimb

@@ -85,9 +85,12 @@ class D3DInterface {
   // Ends the frame's scene and presents; false while the device is lost or its reset failed.
   // The back buffer keeps its picture after a present, so a frame may draw only what changed.
   bool Flush();
-  // Cuts every later draw into the back buffer to the area (its pixels, as a software clip
-  // would), or lifts the cut (null). A draw into a render-target image is not cut.
-  void CutDrawing(const Rect* area);
+  // Cuts every later draw into the back buffer to the parts (rectangles that do not overlap;
+  // their pixels, as a software clip to each would), or lifts the cut (no parts). A draw into a
+  // render-target image is not cut. False, and nothing cut, when the device cannot cut to that
+  // many parts at once.
+  bool CutDrawing(const Rect* parts, int count);
+  bool CutDrawing(const Rect* area) { return CutDrawing(area, area ? 1 : 0); }
   // True once after the back buffer lost the picture drawn into it (a new device, a reset, a
   // clear after a present): the next frame must be drawn whole.
   bool TakeLostFrame();

@@ -114,15 +114,24 @@ bool D3DInterface::TakeLostFrame() {
   return lost;
 }
 
-void D3DInterface::CutDrawing(const Rect* area) {
+bool D3DInterface::CutDrawing(const Rect* parts, int count) {
   platform::Device3D* d = mD3DDevice.get();
   std::shared_ptr<platform::Surface3D> target;
-  if (!d || platform::Failed3D(d->GetRenderTarget(0, &target)) || !target) return;
-  Rect cut(0, 0, int(target->GetWidth()), int(target->GetHeight()));
-  if (area) cut = cut.Intersection(*area);
-  if (cut.width <= 0 || cut.height <= 0) cut = Rect(0, 0, 0, 0);
-  d->SetScissorRect(platform::Rect3D{cut.x, cut.y, cut.x + cut.width, cut.y + cut.height});
-  d->SetRenderState(platform::kRsScissorTestEnable, area ? 1 : 0);
+  if (!d || platform::Failed3D(d->GetRenderTarget(0, &target)) || !target) return true;
+  if (count > int(platform::kMaxScissorParts3D)) return false;
+  const Rect whole(0, 0, int(target->GetWidth()), int(target->GetHeight()));
+  platform::Rect3D cuts[platform::kMaxScissorParts3D];
+  uint32_t kept = 0;
+  for (int i = 0; parts && i < count; ++i) {
+    const Rect cut = whole.Intersection(parts[i]);
+    if (cut.width > 0 && cut.height > 0) cuts[kept++] = platform::Rect3D{cut.x, cut.y, cut.x + cut.width, cut.y + cut.height};
+  }
+  // Parts all outside the target cut everything away.
+  if (count > 0 && kept == 0) cuts[kept++] = platform::Rect3D{};
+  if (kept > 1 && platform::Failed3D(d->SetScissorParts(cuts, kept))) return false;
+  if (kept <= 1) d->SetScissorRect(kept == 1 ? cuts[0] : platform::Rect3D{0, 0, whole.width, whole.height});
+  d->SetRenderState(platform::kRsScissorTestEnable, count > 0 ? 1 : 0);
+  return true;
 }
 
 bool D3DInterface::ReadBackFrame(MemoryImage* image) {

@@ -86,7 +86,7 @@ void RTImage::begin_draw() {
   if (!mRenderTexture || !device) return;
   mRenderTexture->GetSurfaceLevel(0, &mTargetSurface);
   device->GetViewport(&mSavedViewport);
-  device->GetScissorRect(&mSavedScissor);
+  mSavedScissorParts = device->GetScissorParts(mSavedScissor);
   device->GetRenderTarget(0, &mSavedRenderTarget);
   device->GetDepthStencilSurface(&mSavedDepthStencil);
   device->SetRenderTarget(0, mTargetSurface);
@@ -112,8 +112,8 @@ void RTImage::end_draw() {
   if (mSavedRenderTarget) device->SetRenderTarget(0, mSavedRenderTarget);
   device->SetViewport(mSavedViewport);
   // The target given back brings a scissor rectangle over all of it: the cut a draw pass
-  // set there (only its changed area) holds again.
-  device->SetScissorRect(mSavedScissor);
+  // set there (only its changed parts) holds again.
+  if (mSavedScissorParts > 0) device->SetScissorParts(mSavedScissor, mSavedScissorParts);
   mTargetSurface.reset();
   mSavedRenderTarget.reset();
   mSavedDepthStencil.reset();

@@ -40,7 +40,8 @@ class RTImage : public D3DImage {
   std::shared_ptr<platform::Texture3D> mReadBackTexture;
   platform::Viewport3D mViewport;
   platform::Viewport3D mSavedViewport;
-  platform::Rect3D mSavedScissor;
+  platform::Rect3D mSavedScissor[platform::kMaxScissorParts3D];
+  uint32_t mSavedScissorParts = 0;
   std::shared_ptr<platform::Surface3D> mSavedRenderTarget;
   std::shared_ptr<platform::Surface3D> mSavedDepthStencil;
   std::shared_ptr<platform::Surface3D> mTargetSurface;

@@ -20,10 +20,12 @@ class WidgetHost {
   virtual void SetClipboard(const std::string& theString) = 0;
   virtual std::string GetClipboard() = 0;
   virtual bool Is3DAccelerated() = 0;
-  // Cuts every draw into the screen to the area, in screen pixels, exactly where a software
-  // clip would, until lifted with null. A 3-D display keeps its frame between draws and cuts
-  // with its device; anything else clips with its drawing context and has nothing to do here.
-  virtual void CutScreenDrawing(const Rect* /*area*/) {}
+  // Cuts every draw into the screen to the parts (rectangles that do not overlap, in screen
+  // pixels), exactly where a software clip to each would, until lifted with no parts. A 3-D
+  // display keeps its frame between draws and cuts with its device; anything else clips with
+  // its drawing context and has nothing to do here. False when the display cannot cut to
+  // these parts at once (then nothing is cut: the caller cuts to one part at a time).
+  virtual bool CutScreenDrawing(const Rect* /*parts*/, int /*count*/) { return true; }
   // One step of the application's loop; false once the application is closing.
   virtual bool UpdateAppStep(bool* updated = nullptr) = 0;
   virtual bool KillDialog(int theDialogId) = 0;

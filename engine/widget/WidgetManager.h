@@ -125,8 +125,10 @@ private:
   DirtyRects drawParts;
   Rect drawArea;
 
-  // Draws every visible top-level widget over drawArea, clipped to it, and their overlays.
-  bool DrawPart(ModalFlags flags, Graphics& g, bool is3D);
+  // Draws every visible top-level widget over drawArea, clipped to it (in 3-D the display
+  // cuts), and their overlays. With parts (3-D, drawArea the box around them) only widgets
+  // that reach one of them are drawn.
+  bool DrawPart(ModalFlags flags, Graphics& g, bool is3D, const DirtyRects* parts);
 
   void EnterWidget(Widget* theWidget);
   void LeaveWidget(Widget* theWidget);

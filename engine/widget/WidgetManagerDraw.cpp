@@ -34,32 +34,42 @@ bool WidgetManager::DrawScreen() {
   currentGraphics = &g;
   bool drewSomething = false;
   const bool is3D = !drawParts.IsEmpty() && app != nullptr && app->Is3DAccelerated();
-  for (const Rect& part : drawParts) {
-    drawArea = part;
-    if (DrawPart(flags, g, is3D)) drewSomething = true;
+  // A 3-D display keeps its frame too: its device cuts the draws to the parts, pixel for pixel
+  // what a whole frame would put there, where a clip of the drawing context would move the
+  // edges of filtered pictures. The parts never overlap, so one pass cut to all of them at
+  // once puts every pixel where a pass for each part would, and sends each sprite once.
+  const DirtyRects onScreen = drawParts.Moved(-mouseDestRect.x, -mouseDestRect.y);
+  if (is3D && app->CutScreenDrawing(onScreen.begin(), onScreen.Count())) {
+    drawArea = drawParts.Bounds();
+    drewSomething = DrawPart(flags, g, true, &drawParts);
+  } else {
+    for (const Rect& part : drawParts) {
+      drawArea = part;
+      if (is3D) app->CutScreenDrawing(&onScreen[int(&part - drawParts.begin())], 1);
+      if (DrawPart(flags, g, is3D, nullptr)) drewSomething = true;
+    }
   }
-  if (is3D) app->CutScreenDrawing(nullptr);
+  if (is3D) app->CutScreenDrawing(nullptr, 0);
   currentGraphics = nullptr;
   return drewSomething;
 }
 
-bool WidgetManager::DrawPart(ModalFlags flags, Graphics& g, bool is3D) {
+bool WidgetManager::DrawPart(ModalFlags flags, Graphics& g, bool is3D, const DirtyRects* parts) {
   Graphics screen(g);
   screen.Translate(-mouseDestRect.x, -mouseDestRect.y);
-  // A 3-D display keeps its frame too: its device cuts the draws to the area, pixel for pixel
-  // what a whole frame would put there, where a clip of the drawing context would move the
-  // edges of filtered pictures.
-  const Rect onScreen(drawArea.x - mouseDestRect.x, drawArea.y - mouseDestRect.y, drawArea.width, drawArea.height);
   // In software the part also limits a widget that clears its clip to reach past itself (a
-  // modal shade): the pixels outside the part stay as drawn.
-  if (is3D) app->CutScreenDrawing(&onScreen);
-  else screen.LimitClipRect(drawArea.x, drawArea.y, drawArea.width, drawArea.height);
+  // modal shade): the pixels outside the part stay as drawn. A 3-D display is cut already.
+  if (!is3D) screen.LimitClipRect(drawArea.x, drawArea.y, drawArea.width, drawArea.height);
+  auto reaches = [&](const Rect& r) {
+    if (!parts) return r.Intersects(drawArea);
+    return std::any_of(parts->begin(), parts->end(), [&](const Rect& part) { return r.Intersects(part); });
+  };
   bool drewSomething = false;
   for (Widget* w : widgets) {
     if (w == baseModalWidget) flags.isOver = true;
     if (!w->visible) continue;
     w->dirty = false;
-    if (!w->GetRect().Intersects(drawArea)) continue;
+    if (!reaches(w->GetRect())) continue;
     Graphics widgetGraphics(screen);
     if (is3D)
       widgetGraphics.SetLinearBlend(true);

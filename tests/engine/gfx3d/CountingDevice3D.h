@@ -33,6 +33,8 @@ class CountingDevice3D : public Device3D {
   Result3D GetViewport(Viewport3D* v) override { return d->GetViewport(v); }
   Result3D SetScissorRect(const Rect3D& r) override { return d->SetScissorRect(r); }
   Result3D GetScissorRect(Rect3D* r) override { return d->GetScissorRect(r); }
+  Result3D SetScissorParts(const Rect3D* parts, uint32_t count) override { return d->SetScissorParts(parts, count); }
+  uint32_t GetScissorParts(Rect3D* parts) override { return d->GetScissorParts(parts); }
   Result3D SetRenderState(uint32_t s, uint32_t v) override { return d->SetRenderState(s, v); }
   Result3D GetRenderState(uint32_t s, uint32_t* v) override { return d->GetRenderState(s, v); }
   Result3D SetTextureStageState(uint32_t st, uint32_t t, uint32_t v) override {

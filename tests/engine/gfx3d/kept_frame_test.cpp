@@ -26,8 +26,10 @@ constexpr uint32_t kGrey = 0xC8C8C8, kPlain = 0x287828, kLit = 0x50C850, kMarker
 // Fills its rectangle with one colour.
 struct Paint : Widget {
   uint32_t rgb;
+  int draws = 0;
   explicit Paint(uint32_t plain) : rgb(plain) {}
   void Draw(Graphics* g) override {
+    ++draws;
     g->SetColor(Color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255));
     g->FillRect(0, 0, width, height);
   }
@@ -117,6 +119,34 @@ TEST_F(KeptFrame3D, AHoverDrawsOnlyTheButtonIntoTheKeptFrame) {
   Hover(140, 70);  // one past the bottom-right corner: off the button
   EXPECT_TRUE(app->DrawDirtyStuff());
   EXPECT_TRUE(OnlyButton(Frame(), kPlain, kMarker));
+}
+
+// Two things changing far apart make two parts: the device is cut to both at once, so the
+// widgets under them are drawn once in the frame (not once a part), and only the parts' pixels
+// are drawn.
+TEST_F(KeptFrame3D, TwoPartsFarApartAreDrawnInOnePass) {
+  Paint far(kPlain);
+  far.Resize(600, 400, 30, 10);  // 600..629 x 400..409
+  app->mWidgetManager->AddWidget(&far);
+  while (app->DrawDirtyStuff()) {
+  }
+  Mark();
+  ground.draws = button.draws = far.draws = 0;
+  button.rgb = far.rgb = kLit;
+  button.MarkDirty();
+  far.MarkDirty();
+  EXPECT_TRUE(app->DrawDirtyStuff());
+  EXPECT_EQ(ground.draws, 1);
+  EXPECT_EQ(button.draws, 1);
+  EXPECT_EQ(far.draws, 1);
+  const auto frame = Frame();
+  app->mWidgetManager->RemoveWidget(&far);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const bool inFar = x >= 600 && x < 630 && y >= 400 && y < 410;
+      const uint32_t want = InButton(x, y) || inFar ? kLit : kMarker;
+      ASSERT_EQ(frame[size_t(y) * 800 + x], want) << x << "," << y;
+    }
 }
 
 TEST_F(KeptFrame3D, AScreenshotIsTheKeptFrame) {

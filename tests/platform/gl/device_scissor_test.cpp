@@ -140,4 +140,97 @@ TEST_F(DeviceTest, ANewRenderTargetBringsAScissorOverAllOfIt) {
   EXPECT_EQ(r.bottom, 48);
 }
 
+// A scissor of several parts: clears and draws reach the pixels of each part, each pixel once
+// (an added colour shows a second draw), and nothing between them; the parts come back as set,
+// and the rectangle asked for is the box around them.
+TEST_F(DeviceTest, AScissorOfSeveralPartsCutsToEachOfThemAndDrawsEachPixelOnce) {
+  const Rect3D parts[] = {{2, 2, 6, 5}, {6, 2, 9, 5}, {30, 20, 40, 30}, {0, 40, 64, 48}};
+  auto inPart = [&](int x, int y) {
+    for (const Rect3D& r : parts)
+      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    return false;
+  };
+  device->Clear(kClearTarget, kBlack, 1, 0);
+  device->SetTexture(0, nullptr);
+  ASSERT_EQ(device->SetScissorParts(parts, 4), kOk3D);
+  device->SetRenderState(kRsScissorTestEnable, 1);
+  device->Clear(kClearTarget, kBlue, 1, 0);
+  // Added: 0x40 of red over the blue once is 0x400000FF; a second draw would make it 0x80.
+  device->SetRenderState(kRsAlphaBlendEnable, 1);
+  device->SetRenderState(kRsSrcBlend, kBlendOne);
+  device->SetRenderState(kRsDestBlend, kBlendOne);
+  Quad(0, 0, 64, 48, 0x00400000);
+  device->SetRenderState(kRsAlphaBlendEnable, 0);
+  device->SetRenderState(kRsScissorTestEnable, 0);
+  const auto p = ReadTarget();
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(At(p, x, y), inPart(x, y) ? 0xFF4000FFu : kBlack) << x << "," << y;
+
+  Rect3D back[kMaxScissorParts3D];
+  ASSERT_EQ(device->GetScissorParts(back), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(back[i].left, parts[i].left);
+    EXPECT_EQ(back[i].bottom, parts[i].bottom);
+  }
+  Rect3D box;
+  device->GetScissorRect(&box);
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.top, 2);
+  EXPECT_EQ(box.right, 64);
+  EXPECT_EQ(box.bottom, 48);
+  // A single rectangle set again is the scissor alone.
+  device->SetScissorRect(Rect3D{1, 1, 3, 3});
+  EXPECT_EQ(device->GetScissorParts(back), 1u);
+  EXPECT_EQ(back[0].right, 3);
+}
+
+// Parts must lie in the target and not overlap, and there are at most kMaxScissorParts3D of
+// them: at the limit, one past it, touching and overlapping by one pixel. A refused set keeps
+// the scissor as it was.
+TEST_F(DeviceTest, ScissorPartsThatOverlapLieOutsideOrAreTooManyAreRefused) {
+  std::vector<Rect3D> eight;
+  for (int i = 0; i < int(kMaxScissorParts3D); ++i) eight.push_back(Rect3D{i * 8, 0, i * 8 + 8, 8});
+  std::vector<Rect3D> nine = eight;
+  nine.push_back(Rect3D{0, 10, 8, 20});
+  const struct {
+    std::vector<Rect3D> parts;
+    Result3D want;
+  } cases[] = {
+      {eight, kOk3D},
+      {nine, kErrInvalidCall3D},
+      {{{0, 0, 10, 10}, {10, 0, 20, 10}}, kOk3D},            // touching
+      {{{0, 0, 10, 10}, {9, 9, 20, 20}}, kErrInvalidCall3D},  // one pixel shared
+      {{{0, 0, 10, 10}, {60, 40, 65, 48}}, kErrInvalidCall3D},
+      {{{0, 0, 10, 10}, {60, 40, 64, 48}}, kOk3D},
+      {{{0, 0, 10, 10}, {5, 20, 4, 30}}, kErrInvalidCall3D},  // turned over
+  };
+  for (const auto& c : cases) {
+    device->SetScissorRect(Rect3D{1, 2, 3, 4});
+    EXPECT_EQ(device->SetScissorParts(c.parts.data(), uint32_t(c.parts.size())), c.want) << c.parts.size();
+    Rect3D back[kMaxScissorParts3D];
+    EXPECT_EQ(device->GetScissorParts(back), c.want == kOk3D ? uint32_t(c.parts.size()) : 1u);
+    if (c.want != kOk3D) {
+      EXPECT_EQ(back[0].right, 3);
+    }
+  }
+}
+
+// A new render target brings a rectangle over all of it, whatever parts were set before.
+TEST_F(DeviceTest, ANewRenderTargetDropsTheScissorParts) {
+  std::shared_ptr<Texture3D> rt;
+  ASSERT_EQ(device->CreateTexture(16, 8, 1, kUsageRenderTarget, Format3D::A8R8G8B8, Pool3D::Default, &rt), kOk3D);
+  std::shared_ptr<Surface3D> rtSurface;
+  rt->GetSurfaceLevel(0, &rtSurface);
+  const Rect3D parts[] = {{0, 0, 2, 2}, {4, 4, 6, 6}};
+  ASSERT_EQ(device->SetScissorParts(parts, 2), kOk3D);
+  device->SetRenderState(kRsScissorTestEnable, 1);
+  ASSERT_EQ(device->SetRenderTarget(0, rtSurface), kOk3D);
+  Rect3D back[kMaxScissorParts3D];
+  ASSERT_EQ(device->GetScissorParts(back), 1u);
+  EXPECT_EQ(back[0].right, 16);
+  device->Clear(kClearTarget, kRed, 1, 0);
+  const auto p = ReadTarget();
+  EXPECT_EQ(At(p, 10, 1), kRed);
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ void AppStep_500Messages(benchmark::State& state) {
 }
 
 void Memcpy_500Messages(benchmark::State& state) {
-  std::vector<zorel::lumora::QueuedMessage> source(kMessages), target(kMessages);
+  std::vector<zorel::lumora::MessageEntry> source(kMessages), target(kMessages);
   for (int i = 0; i < kMessages; ++i) source[i] = {kMouseMove, 0, i};
   for (auto _ : state) {
     std::memcpy(target.data(), source.data(), sizeof(source[0]) * source.size());

@@ -52,4 +52,11 @@ void Stopwatch::reset() {
   frozen_ = 0;
 }
 
+void Stopwatch::set_elapsed(int64_t ticks) {
+  const int64_t t = now();
+  start_ = ticks < 0 ? t : (t < ticks ? 0 : t - ticks);
+  frozen_ = 0;
+  stopped_ = false;
+}
+
 }  // namespace zorel

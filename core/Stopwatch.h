@@ -31,6 +31,10 @@ class Stopwatch {
   void start();
   // Back to zero, stopped or running as before.
   void reset();
+  // Runs from now as if ticks had already elapsed; 0 restarts the count from now. Ticks beyond
+  // what the counter has run since its origin count from that origin, as the counter's whole
+  // value. A stopped watch starts running.
+  void set_elapsed(int64_t ticks);
   bool stopped() const { return stopped_; }
 
  private:

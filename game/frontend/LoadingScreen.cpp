@@ -23,7 +23,8 @@ namespace {
 // millisecond's sleep: a sleep costs a timer's slack per resource (a second or more over the
 // group "Common" on a busy machine) while the drawing thread runs on a core of its own.
 void load_common_group(lumora::ResourceManager* resources, LoadingJob& job) {
-  ProfileScope whole("LoadingScreen.LoadingThread");
+  // The profile report names this thread so, spelling included.
+  ProfileScope whole("LoadingSceen.LoadingThread");
   if (!resources) throw std::runtime_error("No resource manager to load the group \"Common\".");
   const int total = resources->start_loading(front_end_group);
   while (!job.stop_requested()) {

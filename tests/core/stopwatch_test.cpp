@@ -1,5 +1,6 @@
 // The stopwatch on a clock the test moves by hand: its count from construction (with and
-// without an offset), freezing while stopped, resuming from the frozen count, and reset.
+// without an offset), freezing while stopped, resuming from the frozen count, reset, and setting
+// the elapsed count.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -99,6 +100,33 @@ TEST_F(StopwatchTest, ResetGoesBackToZeroAndKeepsTheStoppedFlag) {
   stopped.start();
   advance_ms(5001);
   EXPECT_EQ(stopped.elapsed_ms(), 5001);
+}
+
+TEST_F(StopwatchTest, SetElapsedRestartsAsIfThatManyTicksHadPassed) {
+  const int64_t f = Stopwatch::frequency();
+  Stopwatch watch;
+  advance_ms(700);
+  watch.set_elapsed(2 * f);
+  EXPECT_EQ(watch.elapsed_ms(), 2000);
+  advance_ms(5);
+  EXPECT_EQ(watch.elapsed_ms(), 2005);
+  // 0 restarts from now.
+  watch.set_elapsed(0);
+  EXPECT_EQ(watch.elapsed_ticks(), 0);
+  // A stopped watch runs again from the given count.
+  watch.stop();
+  watch.set_elapsed(f);
+  EXPECT_FALSE(watch.stopped());
+  advance_ms(1);
+  EXPECT_EQ(watch.elapsed_ms(), 1001);
+  // More ticks than the counter holds: the counter's whole value, one short of it and exactly it.
+  fake_now = 3 * f;
+  watch.set_elapsed(3 * f + 1);
+  EXPECT_EQ(watch.elapsed_ticks(), 3 * f);
+  watch.set_elapsed(3 * f);
+  EXPECT_EQ(watch.elapsed_ticks(), 3 * f);
+  watch.set_elapsed(3 * f - 1);
+  EXPECT_EQ(watch.elapsed_ticks(), 3 * f - 1);
 }
 
 TEST(Stopwatch, ThePlatformCounterAdvances) {

@@ -33,9 +33,9 @@ void AppStepper::process_input() {
   if (screens_ != nullptr) {
     // A message handler may queue more (a screen posting to itself): those wait for the
     // next step, so the queue is taken whole first.
-    std::vector<QueuedMessage> taken;
+    std::vector<MessageEntry> taken;
     taken.swap(pending_);
-    for (const QueuedMessage& m : taken) screens_->process_message(m.message, m.wparam, m.lparam);
+    for (const MessageEntry& m : taken) screens_->process_message(m.message, m.wparam, m.lparam);
     if (pending_.empty()) {
       taken.clear();
       pending_.swap(taken);  // keeps the capacity for the next step

@@ -13,7 +13,7 @@ namespace lumora {
 
 class ScreenSystem;
 
-struct QueuedMessage {
+struct MessageEntry {
   uint32_t message;
   uint32_t wparam;
   int32_t lparam;
@@ -35,7 +35,7 @@ class AppStepper {
   void set_cursor_step(std::function<void(float)> cursor_step) { cursor_step_ = std::move(cursor_step); }
 
   void queue(uint32_t message, uint32_t wparam, int32_t lparam) { pending_.push_back({message, wparam, lparam}); }
-  const std::vector<QueuedMessage>& pending() const { return pending_; }
+  const std::vector<MessageEntry>& pending() const { return pending_; }
 
   // Hands every queued message to the screen system and empties the queue (without a
   // screen system the messages are dropped).
@@ -54,7 +54,7 @@ class AppStepper {
  private:
   ScreenSystem* screens_ = nullptr;
   std::function<void(float)> cursor_step_;
-  std::vector<QueuedMessage> pending_;
+  std::vector<MessageEntry> pending_;
   UpdateClock clock_;
   float frame_time_s_ = 0;
 };

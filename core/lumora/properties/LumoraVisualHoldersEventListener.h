@@ -14,19 +14,19 @@ class LumoraVisualHoldersEventListener {
  public:
   virtual ~LumoraVisualHoldersEventListener() = default;
   virtual void on_key_down(properties::PropertyHolder*, int) {}
-  virtual void on_char(properties::PropertyHolder*, wchar_t) {}
-  virtual void on_picked(properties::PropertyHolder*) {}
-  virtual void on_let_go(properties::PropertyHolder*) {}
+  virtual void on_key_char(properties::PropertyHolder*, wchar_t) {}
+  virtual void on_select(properties::PropertyHolder*) {}
+  virtual void on_deselect(properties::PropertyHolder*) {}
 
-  bool is_ctrl_held() const { return ctrl_held_; }
-  void set_ctrl_held(bool held) { ctrl_held_ = held; }
+  bool is_ctrl_down() const { return ctrl_down_; }
+  void set_ctrl_down(bool held) { ctrl_down_ = held; }
   // Set by the editor at the first key down; read by nothing before it.
-  bool is_shift_held() const { return shift_held_; }
-  void set_shift_held(bool held) { shift_held_ = held; }
+  bool is_shift_down() const { return shift_down_; }
+  void set_shift_down(bool held) { shift_down_ = held; }
 
  private:
-  bool ctrl_held_ = false;
-  bool shift_held_ = false;
+  bool ctrl_down_ = false;
+  bool shift_down_ = false;
 };
 
 }  // namespace lumora

@@ -158,7 +158,7 @@ void LumoraVisualHoldersManager::Impl::MouseDown(int x, int y, int button, int /
     }
     MarkDirty();
   } else if (button == button_right) {
-    notify_selected([](LumoraVisualHoldersEventListener& l, RectanglePropertyHolderBase* h) { l.on_let_go(h); });
+    notify_selected([](LumoraVisualHoldersEventListener& l, RectanglePropertyHolderBase* h) { l.on_deselect(h); });
     if (RectanglePropertyHolderBase* h = pick(x, y)) {
       PropertyWnd& wnd = PropertyWnd::instance();
       if (ctrl_held()) {
@@ -173,7 +173,7 @@ void LumoraVisualHoldersManager::Impl::MouseDown(int x, int y, int button, int /
     } else {
       PropertyWnd::instance().clear_selection();
     }
-    notify_selected([](LumoraVisualHoldersEventListener& l, RectanglePropertyHolderBase* h) { l.on_picked(h); });
+    notify_selected([](LumoraVisualHoldersEventListener& l, RectanglePropertyHolderBase* h) { l.on_select(h); });
     MarkDirty();
   }
 }
@@ -231,10 +231,10 @@ void LumoraVisualHoldersManager::Impl::KeyDown(int key) {
   };
   if (key == key_ctrl) {
     ctrl_down = true;
-    all_listeners([](LumoraVisualHoldersEventListener& l) { l.set_ctrl_held(true); });
+    all_listeners([](LumoraVisualHoldersEventListener& l) { l.set_ctrl_down(true); });
   }
   const bool shift = shift_held();
-  all_listeners([shift](LumoraVisualHoldersEventListener& l) { l.set_shift_held(shift); });
+  all_listeners([shift](LumoraVisualHoldersEventListener& l) { l.set_shift_down(shift); });
   const bool arrow = key == key_left || key == key_right || key == key_up || key == key_down;
   if (arrow && !dragged) {
     if (ctrl_held()) {
@@ -255,7 +255,7 @@ void LumoraVisualHoldersManager::Impl::KeyUp(int key) {
   if (key == key_ctrl) {
     ctrl_down = false;
     for (auto& entry : listeners)
-      for (const auto& l : entry.second) l->set_ctrl_held(false);
+      for (const auto& l : entry.second) l->set_ctrl_down(false);
   }
 }
 
@@ -277,7 +277,7 @@ void LumoraVisualHoldersManager::Impl::KeyChar(wchar_t c) {
     }
     MarkDirty();
   }
-  notify_selected([c](LumoraVisualHoldersEventListener& l, RectanglePropertyHolderBase* h) { l.on_char(h, c); });
+  notify_selected([c](LumoraVisualHoldersEventListener& l, RectanglePropertyHolderBase* h) { l.on_key_char(h, c); });
 }
 
 // --- The handle. ---
@@ -305,7 +305,7 @@ void LumoraVisualHoldersManager::remove_holder(RectanglePropertyHolderBase* hold
 void LumoraVisualHoldersManager::add_event_listener(RectanglePropertyHolderBase* holder,
                                                     LumoraVisualHoldersEventListener* listener) {
   if (!listener) return;
-  listener->set_ctrl_held(impl_->ctrl_down);
+  listener->set_ctrl_down(impl_->ctrl_down);
   auto& list = impl_->listeners[holder];
   if (std::find(list.begin(), list.end(), listener) == list.end()) list.push_back(listener);
 }
@@ -326,7 +326,7 @@ void LumoraVisualHoldersManager::activate() {
   app->mWidgetManager->AddWidget(impl_.get());
   impl_->active = true;
   app->mWidgetManager->SetFocus(impl_.get());
-  impl_->notify_selected([](LumoraVisualHoldersEventListener& l, RectanglePropertyHolderBase* h) { l.on_picked(h); });
+  impl_->notify_selected([](LumoraVisualHoldersEventListener& l, RectanglePropertyHolderBase* h) { l.on_select(h); });
   impl_->saved_sys_cursor = app->mSysCursor;
   impl_->saved_custom_cursors = app->mCustomCursorsEnabled;
   impl_->saved_cursor = app->GetCursor();
@@ -346,7 +346,7 @@ void LumoraVisualHoldersManager::deactivate() {
     app->mSysCursor = impl_->saved_sys_cursor;
     app->EnforceCursor();
   }
-  impl_->notify_selected([](LumoraVisualHoldersEventListener& l, RectanglePropertyHolderBase* h) { l.on_let_go(h); });
+  impl_->notify_selected([](LumoraVisualHoldersEventListener& l, RectanglePropertyHolderBase* h) { l.on_deselect(h); });
   impl_->undo_list.clear();
   impl_->redo_list.clear();
   impl_->current_move.reset();

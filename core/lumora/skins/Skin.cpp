@@ -7,7 +7,7 @@
 #include "core/Profiler.h"
 #include "core/lumora/skins/AnimationData.h"
 #include "core/lumora/skins/DataPath.h"
-#include "core/lumora/skins/LoadSkinValues.h"
+#include "core/lumora/skins/ListXmlPaths.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/skins/SkinSetup.h"
@@ -85,7 +85,7 @@ Skin::~Skin() = default;
 void Skin::load_files_(const std::string& skin_file, const std::string& text_file) {
   if (!skin_file.empty()) {
     Nimb::XMLParser parser;
-    if (parser.OpenFile(skin_file)) load_skin_values(values_, parser);
+    if (parser.OpenFile(skin_file)) list_xml_paths(values_, parser);
   }
   if (!text_file.empty()) {
     text_file_ = text_file;

@@ -103,15 +103,15 @@ void InPlaceTextEditor::insert_(const std::wstring& what) {
   write_(t);
 }
 
-void InPlaceTextEditor::on_char(properties::PropertyHolder*, wchar_t c) {
+void InPlaceTextEditor::on_key_char(properties::PropertyHolder*, wchar_t c) {
   // Enter's line feed comes from its key press; the carriage return that follows it as a
   // character would land in the language text.
-  if (text_->caret_position() < 0 || c == 8 || c == kEnter || is_ctrl_held()) return;
+  if (text_->caret_position() < 0 || c == 8 || c == kEnter || is_ctrl_down()) return;
   insert_(std::wstring(1, c));
 }
 
 void InPlaceTextEditor::on_key_down(properties::PropertyHolder*, int key) {
-  const bool ctrl = is_ctrl_held(), shift = is_shift_held();
+  const bool ctrl = is_ctrl_down(), shift = is_shift_down();
   TextEditHistory& history = text_->edit_history();
   if (ctrl && key == kKeyV && text_->caret_position() >= 0) {
     const std::wstring clip = clipboard_reader()();
@@ -157,7 +157,7 @@ void InPlaceTextEditor::on_key_down(properties::PropertyHolder*, int key) {
   if (key == kEnter) insert_(std::wstring(1, L'\n'));
 }
 
-void InPlaceTextEditor::on_picked(properties::PropertyHolder*) {
+void InPlaceTextEditor::on_select(properties::PropertyHolder*) {
   if (text_->caret_position() == -1 && !text_->text_path().empty())
     text_->set_caret_position(static_cast<int>(read_().size()));
   if (text_->caret_position() < 0 || text_->caret_shown()) return;
@@ -171,7 +171,7 @@ void InPlaceTextEditor::on_picked(properties::PropertyHolder*) {
   write_(t);
 }
 
-void InPlaceTextEditor::on_let_go(properties::PropertyHolder*) {
+void InPlaceTextEditor::on_deselect(properties::PropertyHolder*) {
   if (text_->caret_position() < 0) return;
   // Only a shown caret is taken out: a second let-go must not eat a letter of the text.
   if (!text_->caret_shown()) {

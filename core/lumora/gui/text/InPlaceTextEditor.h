@@ -40,9 +40,9 @@ class InPlaceTextEditor : public LumoraVisualHoldersEventListener {
   InPlaceTextEditor(EditedText* text, bool keep_caret) : text_(text), keep_caret_(keep_caret) {}
 
   void on_key_down(properties::PropertyHolder* holder, int key) override;
-  void on_char(properties::PropertyHolder* holder, wchar_t c) override;
-  void on_picked(properties::PropertyHolder* holder) override;
-  void on_let_go(properties::PropertyHolder* holder) override;
+  void on_key_char(properties::PropertyHolder* holder, wchar_t c) override;
+  void on_select(properties::PropertyHolder* holder) override;
+  void on_deselect(properties::PropertyHolder* holder) override;
 
   // Where Ctrl+V reads from: the engine application's clipboard unless replaced (tests).
   static void set_clipboard_reader(ClipboardReader reader);

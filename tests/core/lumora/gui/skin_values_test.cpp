@@ -3,10 +3,10 @@
 #include <map>
 #include <string>
 
-#include "core/lumora/skins/LoadSkinValues.h"
+#include "core/lumora/skins/ListXmlPaths.h"
 #include "engine/base/XMLParser.h"
 
-using zorel::lumora::load_skin_values;
+using zorel::lumora::list_xml_paths;
 using SkinDocument = std::map<std::string, std::wstring>;
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 SkinDocument listed(const std::string& xml, SkinDocument document = SkinDocument()) {
   Nimb::XMLParser parser;
   EXPECT_TRUE(parser.OpenMemory(xml.data(), xml.size(), "skin.xml"));
-  load_skin_values(document, parser);
+  list_xml_paths(document, parser);
   return document;
 }
 
@@ -58,7 +58,7 @@ TEST(SkinValues, UnopenedParserListsNothing) {
   Nimb::XMLParser parser;
   EXPECT_FALSE(parser.OpenFile("/nonexistent/skin.xml"));
   SkinDocument doc;
-  load_skin_values(doc, parser);
+  list_xml_paths(doc, parser);
   EXPECT_TRUE(doc.empty());
 }
 

@@ -111,15 +111,15 @@ TEST(BasicSpotTest, PositionIsAnnouncedEveryTimeAndSizeOnlyOnChange) {
 
 TEST(VisualHoldersListenerTest, TheBaseIgnoresEverythingAndKeepsItsFlags) {
   LumoraVisualHoldersEventListener listener;
-  EXPECT_FALSE(listener.is_ctrl_held());
+  EXPECT_FALSE(listener.is_ctrl_down());
   listener.on_key_down(nullptr, 'C');
-  listener.on_char(nullptr, L'c');
-  listener.on_picked(nullptr);
-  listener.on_let_go(nullptr);
-  listener.set_ctrl_held(true);
-  listener.set_shift_held(true);
-  EXPECT_TRUE(listener.is_ctrl_held());
-  EXPECT_TRUE(listener.is_shift_held());
+  listener.on_key_char(nullptr, L'c');
+  listener.on_select(nullptr);
+  listener.on_deselect(nullptr);
+  listener.set_ctrl_down(true);
+  listener.set_shift_down(true);
+  EXPECT_TRUE(listener.is_ctrl_down());
+  EXPECT_TRUE(listener.is_shift_down());
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ prop_wnd::PropertyWndInterface* fake_entry() { return g_window; }
 struct Listener : LumoraVisualHoldersEventListener {
   std::vector<std::string> seen;
   void on_key_down(properties::PropertyHolder* h, int k) override { seen.push_back(h->name() + " key " + std::to_string(k)); }
-  void on_picked(properties::PropertyHolder* h) override { seen.push_back(h->name() + " select"); }
-  void on_let_go(properties::PropertyHolder* h) override { seen.push_back(h->name() + " deselect"); }
+  void on_select(properties::PropertyHolder* h) override { seen.push_back(h->name() + " select"); }
+  void on_deselect(properties::PropertyHolder* h) override { seen.push_back(h->name() + " deselect"); }
 };
 
 constexpr int kShift = 16, kCtrl = 17, kLeft = 37, kUp = 38, kRight = 39;

@@ -37,13 +37,13 @@ inline void allow_text_editing(bool on) {
 // Keys as the editor passes them: Ctrl and Shift flags first, then the key.
 enum Mod { kNone = 0, kCtrl = 1, kShift = 2 };
 inline void press(zorel::lumora::LumoraVisualHoldersEventListener& l, int key, int mods = kNone) {
-  l.set_ctrl_held((mods & kCtrl) != 0);
-  l.set_shift_held((mods & kShift) != 0);
+  l.set_ctrl_down((mods & kCtrl) != 0);
+  l.set_shift_down((mods & kShift) != 0);
   l.on_key_down(nullptr, key);
 }
 inline void type(zorel::lumora::LumoraVisualHoldersEventListener& l, const std::wstring& text) {
-  l.set_ctrl_held(false);
-  for (wchar_t c : text) l.on_char(nullptr, c);
+  l.set_ctrl_down(false);
+  for (wchar_t c : text) l.on_key_char(nullptr, c);
 }
 
 }  // namespace texttest

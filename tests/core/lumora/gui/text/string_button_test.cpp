@@ -266,17 +266,17 @@ TEST(StringButton, TheLabelIsEditedInPlaceAndTheCaretIsKept) {
     ASSERT_NE(b.edit_listener(), nullptr);
     EXPECT_EQ(editor.listeners.count(&b), 1u);
     auto& l = *b.edit_listener();
-    l.on_picked(nullptr);
+    l.on_select(nullptr);
     EXPECT_EQ(b.label_text(), L"Start_");
     texttest::type(l, L"!");
     texttest::press(l, 0x25);
     EXPECT_EQ(w.skin().text("root/words/@start"), L"Start_!");
-    l.on_let_go(nullptr);
+    l.on_deselect(nullptr);
     EXPECT_EQ(w.skin().text("root/words/@start"), L"Start!");
     EXPECT_EQ(b.caret_position(), 5);  // the next edit starts here
-    l.on_let_go(nullptr);              // a second let-go takes no letter
+    l.on_deselect(nullptr);              // a second let-go takes no letter
     EXPECT_EQ(w.skin().text("root/words/@start"), L"Start!");
-    l.on_picked(nullptr);
+    l.on_select(nullptr);
     EXPECT_EQ(w.skin().text("root/words/@start"), L"Start_!");
     EXPECT_EQ(b.label_text(), L"Start_!");
   }

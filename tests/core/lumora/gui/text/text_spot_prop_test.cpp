@@ -181,19 +181,19 @@ TEST(TextEditing, PickTypeAndLetGo) {
   auto& l = w.listener();
   type(l, L"x");  // not picked: nothing
   EXPECT_EQ(w.stored(), L"Hello");
-  l.on_picked(nullptr);
+  l.on_select(nullptr);
   EXPECT_EQ(w.stored(), L"Hello_");
   EXPECT_EQ(w.text->spot()->text(), L"Hello_");
   type(l, L".");
   EXPECT_EQ(w.stored(), L"Hello._");
-  l.on_char(nullptr, 8);  // Backspace comes as a key, not as a character
-  l.set_ctrl_held(true);
-  l.on_char(nullptr, L'c');
+  l.on_key_char(nullptr, 8);  // Backspace comes as a key, not as a character
+  l.set_ctrl_down(true);
+  l.on_key_char(nullptr, L'c');
   EXPECT_EQ(w.stored(), L"Hello._");
-  l.on_let_go(nullptr);
+  l.on_deselect(nullptr);
   EXPECT_EQ(w.stored(), L"Hello.");
   EXPECT_EQ(w.text->caret_position(), -1);
-  l.on_let_go(nullptr);  // a second let-go takes no letter
+  l.on_deselect(nullptr);  // a second let-go takes no letter
   EXPECT_EQ(w.stored(), L"Hello.");
   press(l, 0x24);  // keys without a caret do nothing
   EXPECT_EQ(w.stored(), L"Hello.");
@@ -203,7 +203,7 @@ TEST(TextEditing, CaretKeysTreatTheLineBreakEscapeAsOneCharacter) {
   EditWorld w("ab\\ncd");  // the escape: a backslash and "n"
   auto& l = w.listener();
   ASSERT_EQ(w.stored(), L"ab\\ncd");
-  l.on_picked(nullptr);
+  l.on_select(nullptr);
   struct Step {
     int key;
     const wchar_t* expected;
@@ -234,7 +234,7 @@ TEST(TextEditing, CaretKeysTreatTheLineBreakEscapeAsOneCharacter) {
 TEST(TextEditing, EnterInsertsARealLineFeed) {
   EditWorld w("ab");
   auto& l = w.listener();
-  l.on_picked(nullptr);
+  l.on_select(nullptr);
   press(l, 0x25);
   press(l, 0x0D);
   type(l, L"\r");  // the character message that follows the key, as the window sends it
@@ -244,7 +244,7 @@ TEST(TextEditing, EnterInsertsARealLineFeed) {
 TEST(TextEditing, UndoRestoresTheTextBeforeAndRedoGivesItAgain) {
   EditWorld w("Hi");
   auto& l = w.listener();
-  l.on_picked(nullptr);
+  l.on_select(nullptr);
   type(l, L"!");
   EXPECT_EQ(w.stored(), L"Hi!_");
   press(l, 'Z', kCtrl);
@@ -259,7 +259,7 @@ TEST(TextEditing, UndoRestoresTheTextBeforeAndRedoGivesItAgain) {
 TEST(TextEditing, KeysWithShiftChangeNothing) {
   EditWorld w("abc");
   auto& l = w.listener();
-  l.on_picked(nullptr);
+  l.on_select(nullptr);
   for (int key : {8, 0x24, 0x23, 0x25, 0x27, 0x2E, 0x0D, static_cast<int>('Z')}) {
     press(l, key, kShift);
     press(l, key, kShift | kCtrl);
@@ -274,7 +274,7 @@ TEST(TextEditing, PasteInsertsTheClipboardAtTheCaret) {
   lumora::InPlaceTextEditor::set_clipboard_reader([&] { return clipboard; });
   press(l, 'V', kCtrl);  // not picked
   EXPECT_EQ(w.stored(), L"ab");
-  l.on_picked(nullptr);
+  l.on_select(nullptr);
   press(l, 0x25);
   press(l, 'V', kCtrl);
   EXPECT_EQ(w.stored(), L"aXY_b");
@@ -291,7 +291,7 @@ TEST(TextEditing, APathChangeTakesTheCaretOutOnlyWithEditingAllowed) {
   for (bool allowed : {true, false}) {
     EditWorld w("Hi");
     auto& l = w.listener();
-    l.on_picked(nullptr);
+    l.on_select(nullptr);
     texttest::allow_text_editing(allowed);
     w.text->set_text_path("root/dialog/@other");
     EXPECT_EQ(w.stored(), allowed ? L"Hi" : L"Hi_") << allowed;
@@ -302,7 +302,7 @@ TEST(TextEditing, APathChangeTakesTheCaretOutOnlyWithEditingAllowed) {
 
 TEST(TextEditing, DestroyingAPickedTextTakesTheCaretOut) {
   EditWorld w("Hi");
-  w.listener().on_picked(nullptr);
+  w.listener().on_select(nullptr);
   EXPECT_EQ(w.stored(), L"Hi_");
   w.text.reset();
   EXPECT_EQ(w.stored(), L"Hi");

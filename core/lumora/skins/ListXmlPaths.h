@@ -14,7 +14,7 @@ namespace lumora {
 
 // A later value with the same key replaces the earlier one; stops silently at the end of the
 // input or at a reader error.
-void load_skin_values(std::map<std::string, std::wstring>& values, Nimb::XMLParser& parser);
+void list_xml_paths(std::map<std::string, std::wstring>& values, Nimb::XMLParser& parser);
 
 }  // namespace lumora
 }  // namespace zorel

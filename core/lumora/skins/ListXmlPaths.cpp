@@ -1,4 +1,4 @@
-#include "core/lumora/skins/LoadSkinValues.h"
+#include "core/lumora/skins/ListXmlPaths.h"
 
 #include "core/TextConvert.h"
 #include "engine/base/XMLParser.h"
@@ -6,7 +6,7 @@
 namespace zorel {
 namespace lumora {
 
-void load_skin_values(std::map<std::string, std::wstring>& values, Nimb::XMLParser& parser) {
+void list_xml_paths(std::map<std::string, std::wstring>& values, Nimb::XMLParser& parser) {
   Nimb::XMLElement node;
   while (parser.NextElement(&node)) {
     if (node.type == Nimb::XMLElement::Start) {

@@ -10,8 +10,10 @@ namespace platform {
 // calling thread) for one or two, null (the driver's own choice) for more.
 const char* SoftwareRasterizerThreadsFor(int cores);
 
-// Sets LP_NUM_THREADS for the cores this process may run on, unless it is set already (the
-// player's own choice). Call before any OpenGL driver is loaded, on the main thread.
+// Sets LP_NUM_THREADS for the cores this process may run on now, unless it is set already (the
+// player's own choice).
+void SetRasterizerThreadsForAllowedCores();
+// The same, once a process. Call before any OpenGL driver is loaded, on the main thread.
 void SettleSoftwareRasterizerThreads();
 
 }  // namespace platform

@@ -34,7 +34,9 @@ std::string SettledIn(int cores, const char* before) {
     if (sched_setaffinity(0, sizeof held, &held) != 0) _exit(1);
     if (before) setenv("LP_NUM_THREADS", before, 1);
     else unsetenv("LP_NUM_THREADS");
-    SettleSoftwareRasterizerThreads();
+    // Not the once-a-process settling: an earlier test of this program may have settled it,
+    // and the child inherits that.
+    SetRasterizerThreadsForAllowedCores();
     const char* now = std::getenv("LP_NUM_THREADS");
     const std::string answer = now ? now : "(unset)";
     _exit(write(fds[1], answer.data(), answer.size()) == ssize_t(answer.size()) ? 0 : 1);

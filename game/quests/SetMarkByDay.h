@@ -56,7 +56,7 @@ class SetMarkByDay {
   bool read_config_ = false;
   Table set_table_;
   Table reset_table_;
-X
+  // Declared after the tables, so they are dropped first.
   std::unique_ptr<lumora::LumoraPropertyHolder> set_holder_;
   std::unique_ptr<lumora::LumoraPropertyHolder> reset_holder_;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lumora/gui/PropertySpotHolder.h"
 #include "core/lumora/gui/TextSpot.h"
 #include "game/frontend/LoadGameScreen.h"
 #include "game/frontend/MessageScreen.h"

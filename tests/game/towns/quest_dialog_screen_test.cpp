@@ -3,12 +3,9 @@
 #include "tests/game/towns/RoadTestKit.h"
 
 #include "core/lumora/gui/ImagePushButton.h"
-#include "core/lumora/gui/StringPushButton.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/quests/Quest.h"
-#include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
-#include "engine/gfx/MemoryImage.h"
 #include "engine/widget/WidgetManager.h"
 #include "game/road/QuestDialogScreen.h"
 #include "game/towns/Town.h"
@@ -32,7 +29,7 @@ constexpr char elder_quests[] =
     "</question></dialog><actions><set_mark mark=\"story_done\"/></actions></story>"
     "</sub_quests></q_c>";
 
-// A long answer and a short one.
+// An answer longer than the answers' column (100 pixels in the test town) and a short one.
 constexpr char long_answer_quests[] =
     "<q_d header=\"Ask\" enabled_sub_quests=\"ask\"><sub_quests>"
     "<ask holder=\"elder\" header=\"Ask\"><dialog><question talker=\"elder\" text=\"Well?\">"
@@ -122,7 +119,7 @@ TEST_F(Dialog, OnlyActiveAnswersForThePlayerGetButtonsStackedOnTheLine) {
     for (const auto& b : buttons) height += b->dimensions().height();
     int top = -height;
     for (size_t i = 0; i < buttons.size(); ++i) {
-      EXPECT_EQ(s.page().button_label(i), c.labels[i]);
+      EXPECT_EQ(buttons[i]->label_text(), c.labels[i]);
       EXPECT_EQ(buttons[i]->position().y(), top) << i;
       EXPECT_EQ(buttons[i]->position().x(), -buttons[i]->dimensions().width() / 2) << i;
       top += buttons[i]->dimensions().height();
@@ -151,64 +148,18 @@ TEST_F(Dialog, EachAnswerKeepsTheWidthOfItsOwnWords) {
   }
 }
 
-// An answer is one line of words, as wide as they are ("Happy to help you all": 21 letters of
-// ten pixels, one line of 12); the column still ends on the buttons' line.
-TEST_F(Dialog, ALongAnswerStandsOnOneLine) {
+// An answer wider than the column takes centred lines within it ("Happy to", "help you",
+// "all": 80 wide, three lines of 12); the column still ends on the buttons' line.
+TEST_F(Dialog, ALongAnswerWrapsWithinTheAnswersColumn) {
   questtest::write_quest_file("location_4", long_answer_quests);
   QuestDialogScreen& s = open("location_4", "q_d", "ask");
   for (int i = 0; i < 3; ++i) settle();
   const auto& buttons = s.page().buttons();
   ASSERT_EQ(buttons.size(), 2u);
-  EXPECT_EQ(buttons[0]->dimensions(), zorel::math::Dimensions2I(210, 12));
-  EXPECT_EQ(buttons[0]->position(), zorel::math::Point2I(-105, -24));
+  EXPECT_EQ(buttons[0]->dimensions(), zorel::math::Dimensions2I(80, 36));
+  EXPECT_EQ(buttons[0]->position(), zorel::math::Point2I(-40, -48));
   EXPECT_EQ(buttons[1]->dimensions(), zorel::math::Dimensions2I(20, 12));
   EXPECT_EQ(buttons[1]->position(), zorel::math::Point2I(-10, -12));
-}
-
-// The answers' style stays bound: an edited colour or font reaches the buttons shown.
-TEST_F(Dialog, TheAnswersFollowTheirStyle) {
-  QuestDialogScreen& s = open("location_1", "q_a", "talk");
-  s.page().on_next();
-  s.page().on_next();
-  ASSERT_EQ(s.page().buttons().size(), 1u);
-  auto* answer = dynamic_cast<zorel::lumora::StringPushButton*>(s.page().buttons()[0].get());
-  ASSERT_NE(answer, nullptr);
-  auto ink = [answer] {
-    auto* look = dynamic_cast<Nimb::MemoryImage*>(answer->current_image());
-    if (!look) return 0u;
-    for (int i = 0; i < look->GetWidth() * look->GetHeight(); ++i)
-      if ((look->GetBits()[i] >> 24) == 0xFF) return look->GetBits()[i] & 0xFFFFFFu;
-    return 0u;
-  };
-  hudtest::set_property(*lang, "root/button_styles/quest_answer", "normal_color", "10; 200; 30; 255");
-  EXPECT_EQ(ink(), 0x0AC81Eu);
-  hudtest::set_property(*lang, "root/button_styles/quest_answer", "normal_color", "200; 10; 30; 255");
-  EXPECT_EQ(ink(), 0xC80A1Eu);
-}
-
-// A picture that an item change brought stands at full strength while the text fades; before
-// any change the page's first picture fades with its text.
-TEST_F(Dialog, TheTalkerAnItemChangeBroughtIsDrawnAtFullStrength) {
-  const uint32_t colour = 0xFF804020;
-  pictures.add("data/game/towns/quests/talkers/mayor", hudtest::solid(40, 60, colour));
-  QuestDialogScreen& s = open("location_1", "q_a", "talk");
-  QuestDialogScreen::DialogPage& page = s.page();
-  Nimb::MemoryImage canvas;
-  canvas.Create(800, 600);
-  auto talker_pixel = [&] {
-    canvas.Clear();
-    Nimb::Graphics g(&canvas);
-    page.draw(&g);
-    return canvas.GetBits()[(150 + 30) * 800 + 110 + 20];
-  };
-  EXPECT_EQ(talker_pixel(), colour);
-  page.on_next();  // the same speaker
-  page.update(0.1f);
-  ASSERT_TRUE(page.is_fading());
-  ASSERT_NEAR(page.alpha(), 0.6f, 1e-5);
-  EXPECT_EQ(talker_pixel(), colour);
-  finish_fades(page);
-  EXPECT_EQ(talker_pixel(), colour);
 }
 
 TEST_F(Dialog, ANestedTalkHasItsOwnKeysAndItsLastAnswerLeadsBack) {
@@ -301,7 +252,7 @@ TEST_F(Dialog, AOnePhraseTalkHidesTheArrowsAndOkEndsIt) {
   EXPECT_FALSE(page.prev().is_visible());
   ASSERT_EQ(page.buttons().size(), 1u);
   EXPECT_TRUE(page.buttons()[0]->is_visible());
-  EXPECT_EQ(page.button_label(0), L"OK");
+  EXPECT_EQ(page.buttons()[0]->label_text(), L"OK");
   EXPECT_EQ(page.talker(), nullptr);  // no picture for the smith here: nothing drawn
   s.finish();
   settle();

@@ -68,7 +68,7 @@ TEST_F(RoadLayoutData, TheMapTheTownTheTalkAndTheComicsPageStandWhereTheDataPuts
   // The answers are words on the parchment: they read on it as the talk's text does, and so
   // does the colour under the pointer. The parchment's colour is taken where the answers stand.
   zorel::lumora::LumoraPropertyHolder answer("root/button_styles/quest_answer", zorel::lumora::lang_property_manager_id);
-  const uint32_t parchment = picture_pixel("main_menu/dialog_roll", 400 - 80, 460 - 90);
+  const uint32_t parchment = picture_pixel("main_menu/dialog_roll", 520 - 80, 440 - 90);
   for (const char* look : {"normal_color", "active_color"}) {
     const Nimb::Color c = answer.get_color(look, Nimb::Color(255, 255, 255));
     const uint32_t argb = 0xFF000000u | (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | uint32_t(c.blue);

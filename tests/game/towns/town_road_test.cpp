@@ -5,6 +5,7 @@
 
 
 #include "core/lumora/gui/ImagePushButton.h"
+#include "core/lumora/gui/Input.h"
 #include "core/lumora/gui/gui_test_util.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/quests/Quest.h"

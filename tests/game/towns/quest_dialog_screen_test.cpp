@@ -173,20 +173,27 @@ TEST_F(Dialog, TheTalkerAnItemChangeBroughtIsDrawnAtFullStrength) {
   QuestDialogScreen::DialogPage& page = s.page();
   Nimb::MemoryImage canvas;
   canvas.Create(800, 600);
-  auto talker_pixel = [&] {
+  // Whether the picture's middle shows its colour whole (to the rounding of the blend) on the
+  // black canvas; faded by 0.6 each channel would be 40% darker.
+  auto whole = [&] {
     canvas.Clear();
     Nimb::Graphics g(&canvas);
     page.draw(&g);
-    return canvas.GetBits()[(150 + 30) * 800 + 110 + 20];
+    const uint32_t drawn = canvas.GetBits()[(150 + 30) * 800 + 110 + 20];
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int d = static_cast<int>((drawn >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF);
+      if (d > 2 || d < -2) return false;
+    }
+    return true;
   };
-  EXPECT_EQ(talker_pixel(), colour);
+  EXPECT_TRUE(whole());
   page.on_next();  // the same speaker
   page.update(0.1f);
   ASSERT_TRUE(page.is_fading());
   ASSERT_NEAR(page.alpha(), 0.6f, 1e-5);
-  EXPECT_EQ(talker_pixel(), colour);
+  EXPECT_TRUE(whole());
   finish_fades(page);
-  EXPECT_EQ(talker_pixel(), colour);
+  EXPECT_TRUE(whole());
 }
 
 TEST_F(Dialog, ANestedTalkHasItsOwnKeysAndItsLastAnswerLeadsBack) {

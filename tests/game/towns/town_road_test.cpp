@@ -132,7 +132,9 @@ TEST_F(Road, MapTownTalkShopDayAndBackToTheShopThenTheMap) {
 // on its next step and clears both the town's request and the panel's pressed flag, so the menu
 // does not open again when it closes. Escape asks the same way.
 TEST_F(Road, ThePanelsMenuButtonOpensTheGameMenuOnce) {
-  hudtest::set_property(*lang, "root/game_screen/item_stat/menu", "position", "700; 6");
+  // The button takes its place from the skin's properties, whichever manager holds them.
+  for (auto* manager : {lang.get(), tree.common.get()})
+    hudtest::set_property(*manager, "root/game_screen/item_stat/menu", "position", "700; 6");
   open_map();
   map->open_town("location_1");
   settle();

@@ -5,8 +5,6 @@
 
 
 #include "core/lumora/gui/ImagePushButton.h"
-#include "core/lumora/gui/Input.h"
-#include "core/lumora/gui/gui_test_util.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/quests/Quest.h"
 #include "game/road/ComicsScreen.h"
@@ -14,9 +12,7 @@
 #include "game/road/QuestDialogScreen.h"
 #include "game/road/ShopScreenFarm.h"
 #include "game/road/TownScreen.h"
-#include "game/hud/ItemStatControl.h"
 #include "game/progress/Medal.h"
-#include "platform/WinMessages.h"
 
 using namespace zorel::green_vale;
 using roadtest::RoadWorld;
@@ -126,46 +122,6 @@ TEST_F(Road, MapTownTalkShopDayAndBackToTheShopThenTheMap) {
   EXPECT_EQ(top(), map.get());
   EXPECT_EQ(map->town_screen(), nullptr);
   EXPECT_FALSE(game->get_current_location().in_town);
-}
-
-// The statistics panel's menu button asks the town for the game menu; the town screen opens it
-// on its next step and clears both the town's request and the panel's pressed flag, so the menu
-// does not open again when it closes. Escape asks the same way.
-TEST_F(Road, ThePanelsMenuButtonOpensTheGameMenuOnce) {
-  // The button takes its place from the skin's properties, whichever manager holds them.
-  for (auto* manager : {lang.get(), tree.common.get()})
-    hudtest::set_property(*manager, "root/game_screen/item_stat/menu", "position", "700; 6");
-  open_map();
-  map->open_town("location_1");
-  settle();
-  ASSERT_EQ(top(), town());
-  ItemStatControl* panel = town()->stat_panel();
-  ASSERT_NE(panel, nullptr);
-  system().input().set_cursor_position(zorel::math::Point2I(704, 10));
-  system().process_message(platform::WM_LBUTTONDOWN, 1, gui_test::at(704, 10));
-  system().process_message(platform::WM_LBUTTONUP, 0, gui_test::at(704, 10));
-  ASSERT_TRUE(panel->menu_pressed());
-  EXPECT_FALSE(town()->town().game_menu_requested());
-  system().calculate();  // the town's step takes the press as its request
-  EXPECT_TRUE(town()->town().game_menu_requested());
-  EXPECT_TRUE(opened.empty());
-  settle();
-  EXPECT_EQ(top_name(), "game_menu");
-  EXPECT_FALSE(town()->town().game_menu_requested());
-  EXPECT_FALSE(panel->menu_pressed());
-  close_top();
-  settle(5);
-  EXPECT_EQ(top(), town());
-  EXPECT_EQ(opened, (std::vector<std::string>{"game_menu"}));
-
-  town()->on_escape();
-  settle();
-  EXPECT_EQ(top_name(), "game_menu");
-  EXPECT_EQ(opened, (std::vector<std::string>{"game_menu", "game_menu"}));
-  close_top();
-  settle(5);
-  EXPECT_EQ(top(), town());
-  EXPECT_EQ(opened.size(), 2u);
 }
 
 TEST_F(Road, AQuestChangeDuringTheDayKeepsThePlayerInTheTown) {

@@ -93,7 +93,7 @@ const char* const kTexts[] = {
     "root/options/@title", "root/options/@music", "root/options/@sound", "root/options/@fullscreen",
     "root/options/@acc_3d", "root/options/@custom_cursor", "root/options/@game_warnings", "root/save_slot/@title",
     "root/save_slot/@empty_text", "root/save_slot/@confirm", "root/save_slot/@successfully_saved",
-    "root/save_slot/@text", "root/load_slot/@title", "root/load_slot/@no_slots",
+    "root/save_slot/@text", "root/save_slot/@sb", "root/load_slot/@title", "root/load_slot/@no_slots",
     "root/load_slot/@autosave", "root/load_slot/@confirm", "root/highscores/@out_line", "root/credits/@back",
     "root/credits/@t0", "root/farm_warning/@low_water", "root/farm_warning/@low_storage_capacity",
     "root/farm_warning/@full_storage", "root/stats/@money_title", "root/stats/@crystals_title",

@@ -34,6 +34,24 @@ lumora::LumoraPropertyHolder node_holder(const std::string& name) {
 Product::Product() = default;
 Product::~Product() = default;
 
+Product::Product(const Product& other)
+    : InventoryItem(other),
+      bouquet_position_(other.bouquet_position_),
+      name_(other.name_),
+      price_(other.price_),
+      exp_(other.exp_),
+      bonuses_(other.bonuses_),
+      shooting_(other.shooting_),
+      gathered_(other.gathered_),
+      placed_(other.placed_),
+      position_(other.position_),
+      orientation_min_(other.orientation_min_),
+      orientation_max_(other.orientation_max_),
+      orientation_to_zero_(other.orientation_to_zero_),
+      sort_index_(other.sort_index_) {
+  if (other.holder_) load_config();
+}
+
 void Product::set_name(const std::string& name) {
   clear();
   name_ = name;

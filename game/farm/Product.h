@@ -25,8 +25,9 @@ class Product : public InventoryItem {
  public:
   Product();
   ~Product() override;
-  // The configuration is bound to this object's fields.
-  Product(const Product&) = delete;
+  // The configuration is bound to this object's fields: a copy takes the source's fields and
+  // binds the configuration again, to its own.
+  Product(const Product& other);
   Product& operator=(const Product&) = delete;
 
   // Record version 2.

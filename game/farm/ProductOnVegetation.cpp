@@ -49,6 +49,17 @@ std::shared_ptr<lumora::LumoraPropertyHolder> holder_on(const std::string& path)
 
 ProductOnVegetation::ProductOnVegetation(Vegetation* owner) : owner_(owner) {}
 
+ProductOnVegetation::ProductOnVegetation(const ProductOnVegetation& other, Vegetation* owner)
+    : owner_(owner),
+      products_(other.products_),
+      node_states_(other.node_states_),
+      slots_(other.slots_),
+      appearing_(other.appearing_),
+      clock_(other.clock_) {
+  // The places' and choices' handlers call this object: the source's would outlive nothing here.
+  if (other.nodes_properties_) load_config_();
+}
+
 ProductOnVegetation::~ProductOnVegetation() = default;
 
 void ProductOnVegetation::reload() {

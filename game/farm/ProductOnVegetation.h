@@ -62,6 +62,9 @@ class ProductOnVegetation {
   using ProductList = std::list<std::shared_ptr<Product>>;
 
   explicit ProductOnVegetation(Vegetation* owner);
+  // The other plant's products (shared), places and their states, for the owner's copy; the
+  // owner's kind (already copied) is bound again, to this one.
+  ProductOnVegetation(const ProductOnVegetation& other, Vegetation* owner);
   ~ProductOnVegetation();
   ProductOnVegetation(const ProductOnVegetation&) = delete;
   ProductOnVegetation& operator=(const ProductOnVegetation&) = delete;

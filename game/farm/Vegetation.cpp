@@ -56,6 +56,51 @@ Vegetation::Vegetation() : products_(this) {}
 
 Vegetation::~Vegetation() = default;
 
+Vegetation::Vegetation(const Vegetation& other)
+    : InventoryItem(other),
+      VisualObject(other),
+      std::enable_shared_from_this<Vegetation>(),
+      name_(other.name_),
+      image_offset_(other.image_offset_),
+      upgrade_pours_(other.upgrade_pours_),
+      pours_left_(other.pours_left_),
+      reserved_int_(other.reserved_int_),
+      upgrade_to_(other.upgrade_to_),
+      degrade_to_(other.degrade_to_),
+      product_after_upgrade_(other.product_after_upgrade_),
+      min_product_delay_(other.min_product_delay_),
+      max_product_delay_(other.max_product_delay_),
+      hunger_min_(other.hunger_min_),
+      hunger_max_(other.hunger_max_),
+      life_(other.life_),
+      life_left_(other.life_left_),
+      exp_for_pour_(other.exp_for_pour_),
+      price_sell_(other.price_sell_),
+      price_buy_(other.price_buy_),
+      reserved_text_(other.reserved_text_),
+      image_(other.image_),
+      waterpot_image_(other.waterpot_image_),
+      product_timer_(other.product_timer_),
+      water_left_(other.water_left_),
+      water_total_(other.water_total_),
+      dead_(other.dead_),
+      wilting_(other.wilting_),
+      forced_next_product_(other.forced_next_product_),
+      ridge_(other.ridge_),
+      thirsty_(other.thirsty_),
+      can_attack_(other.can_attack_),
+      last_pour_flag_(other.last_pour_flag_),
+      pending_upgrade_(other.pending_upgrade_),
+      pending_degrade_(other.pending_degrade_),
+      products_(other.products_, this),
+      thirst_image_holder_(other.thirst_image_holder_) {
+  if (!other.properties_) return;
+  load_config_();
+  // The pour count follows the pace the source was made at.
+  upgrade_pours_ = other.upgrade_pours_;
+  pours_left_ = other.pours_left_;
+}
+
 std::shared_ptr<lumora::AnimationSpot> Vegetation::create_icon() const {
   auto spot = std::make_shared<lumora::AnimationSpot>();
   lumora::load_animation_spot(*spot, "root/shop_items/" + name_);

@@ -42,6 +42,10 @@ class Vegetation : public InventoryItem, public VisualObject, public std::enable
   // An empty plant; the item creator, the shop and the loader give it its kind.
   Vegetation();
   ~Vegetation() override;
+  // Every field of the source; its products are shared, the configuration is bound again to
+  // the copy's own fields.
+  Vegetation(const Vegetation& other);
+  Vegetation& operator=(const Vegetation&) = delete;
 
   // Version 1 record: the kind's values, the products, the timers and flags.
   void write(io::OStream& out) const override;

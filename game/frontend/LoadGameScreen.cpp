@@ -39,7 +39,9 @@ void LoadGameScreen::build_rows_() {
   // The autosave row only when there is an autosave: choosing a missing one would leave the
   // running game for a main menu that has nothing to load.
   if (games->has_autosave(GameSession::mode_name)) {
-    add_row_("autosave", front_end_text("root/load_slot/@autosave"), 0);
+    // Its text is the empty-slot text, as for any index outside the slots.
+    add_row_("autosave", front_end_text("root/load_slot/@autosave"), slot_text(session(), static_cast<unsigned>(-1), false),
+             0);
   }
   const std::vector<SlotInfo>& records = games->get_slots().records;
   int position = 0;
@@ -47,7 +49,7 @@ void LoadGameScreen::build_rows_() {
     if (records[k].is_empty()) continue;
     const unsigned index = static_cast<unsigned>(k);
     add_row_(std::to_string(position++), numbered_label_(session(), static_cast<int>(k) + 1, index),
-             static_cast<int>(k) + 1);
+             slot_text(session(), index, false), static_cast<int>(k) + 1);
   }
 }
 

@@ -25,7 +25,8 @@ void SaveGameScreen::build_rows_() {
   const size_t count = slot_count();
   for (size_t i = 0; i < count; ++i) {
     const unsigned index = static_cast<unsigned>(i);
-    add_row_(std::to_string(i), numbered_label_(session(), static_cast<int>(i) + 1, index), static_cast<int>(i));
+    add_row_(std::to_string(i), numbered_label_(session(), static_cast<int>(i) + 1, index),
+             slot_text(session(), index, false), static_cast<int>(i));
   }
 }
 

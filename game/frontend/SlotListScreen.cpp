@@ -36,7 +36,7 @@ std::wstring two_digits(int value) {
   return (value < 10 ? L"0" : L"") + std::to_wstring(value);
 }
 
-std::wstring slot_text(GameSession* session, unsigned index) {
+std::wstring slot_text(GameSession* session, unsigned index, bool full) {
   const std::wstring empty = front_end_text("root/save_slot/@empty_text");
   SavedGames* games = session != nullptr ? session->get_saved_games() : nullptr;
   if (games == nullptr) return empty;
@@ -56,7 +56,7 @@ std::wstring slot_text(GameSession* session, unsigned index) {
   params[L"%save_year%"] = two_digits(when.year % 100);
   params[L"%save_hour%"] = two_digits(when.hour);
   params[L"%save_min%"] = two_digits(when.minute);
-  return format_front_end_text("root/save_slot/@text", params);
+  return format_front_end_text(full ? "root/save_slot/@text" : "root/save_slot/@sb", params);
 }
 
 SlotListScreen::SlotListScreen(GameSession* session, const std::string& skin_path, const std::string& title_path,
@@ -108,18 +108,25 @@ size_t SlotListScreen::slot_count() const {
 
 void SlotListScreen::clear_rows_() {
   slot_buttons_.clear();
+  slot_texts_.clear();
 }
 
-void SlotListScreen::add_row_(const std::string& suffix, const std::wstring& label, int value) {
-  auto button = std::make_shared<lumora::StringButton>(control(), skin_path() + "/slots/slot_" + suffix, kNormalButtonStyle);
+void SlotListScreen::add_row_(const std::string& suffix, const std::wstring& label, const std::wstring& text,
+                              int value) {
+  const std::string path = skin_path() + "/slots/slot_" + suffix;
+  auto button = std::make_shared<lumora::StringButton>(control(), path, kNormalButtonStyle);
   button->disable_holder_resize();
+  auto spot = std::make_shared<lumora::TextSpotProp>(control(), path + "_text", "", lumora::lang_property_manager_id,
+                                                     lumora::lang_property_manager_id);
   button->set_text(label);
+  spot->spot()->set_text(text);
   button->set_on_click([this, value] { set_selected_slot(value); });
   slot_buttons_.push_back(button);
+  slot_texts_.push_back(spot);
 }
 
 std::wstring SlotListScreen::numbered_label_(GameSession* session, int number, unsigned index) {
-  return std::to_wstring(number) + L". " + slot_text(session, index);
+  return std::to_wstring(number) + L". " + slot_text(session, index, true);
 }
 
 void SlotListScreen::ask_(const std::string& text_path, int value) {
@@ -142,6 +149,8 @@ bool SlotListScreen::take_answer_(int& value) {
 void SlotListScreen::draw_texts_(Nimb::Graphics* g, lumora::TextSpotProp* first) {
   if (first != nullptr && first->spot() != nullptr) first->spot()->draw(g);
   if (title_->spot() != nullptr) title_->spot()->draw(g);
+  for (const auto& text : slot_texts_)
+    if (text->spot() != nullptr) text->spot()->draw(g);
 }
 
 }  // namespace green_vale

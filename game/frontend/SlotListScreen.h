@@ -22,9 +22,10 @@ class SavedGames;
 // "7" gives "07", "12" gives "12".
 std::wstring two_digits(int value);
 
-// The slot's description; the empty-slot text for no user, an index outside the slots, an
-// empty record or a write time that has no local date.
-std::wstring slot_text(GameSession* session, unsigned index);
+// The slot's description, long (full: the row's button) or short (the text beside it); the
+// empty-slot text for no user, an index outside the slots, an empty record or a write time
+// that has no local date.
+std::wstring slot_text(GameSession* session, unsigned index, bool full);
 
 class SlotListScreen : public lumora::BasicScreen {
  public:
@@ -45,6 +46,7 @@ class SlotListScreen : public lumora::BasicScreen {
   lumora::TextSpotProp& title() { return *title_; }
   lumora::StringButton& back_button() { return *back_button_; }
   const std::vector<std::shared_ptr<lumora::StringButton>>& slot_buttons() const { return slot_buttons_; }
+  const std::vector<std::shared_ptr<lumora::TextSpotProp>>& slot_texts() const { return slot_texts_; }
   MessageScreen* confirmation_screen() const { return confirmation_screen_.get(); }
   GameSession* session() const { return session_; }
 
@@ -56,17 +58,17 @@ class SlotListScreen : public lumora::BasicScreen {
   SavedGames* saved_games() const;
   size_t slot_count() const;
   void clear_rows_();
-  // One row at skin path + "/slots/slot_" + suffix: a button labelled `label`, which says
-  // all there is of the slot (nothing stands beside it).
-  void add_row_(const std::string& suffix, const std::wstring& label, int value);
-  // "<number>. " and the text of the slot.
+  // One row at skin path + "/slots/slot_" + suffix: a button labelled `label`, and the text
+  // spot at that path + "_text" showing `text`.
+  void add_row_(const std::string& suffix, const std::wstring& label, const std::wstring& text, int value);
+  // "<number>. " and the long text of the slot.
   static std::wstring numbered_label_(GameSession* session, int number, unsigned index);
   // Asks the yes/no question at the text path over this screen, replacing an earlier box.
   void ask_(const std::string& text_path, int value);
   // The answer of the box that has popped: true for yes. The box is deleted either way and
   // confirm_slot is cleared; `value` receives what it held.
   bool take_answer_(int& value);
-  // The title, then the screen's own spot.
+  // The screen's own spot, then the title, then every row's text.
   void draw_texts_(Nimb::Graphics* g, lumora::TextSpotProp* first);
 
   int selected_slot_ = -1;
@@ -77,6 +79,7 @@ class SlotListScreen : public lumora::BasicScreen {
   std::unique_ptr<lumora::StringButton> back_button_;
   std::unique_ptr<lumora::TextSpotProp> title_;
   std::vector<std::shared_ptr<lumora::StringButton>> slot_buttons_;
+  std::vector<std::shared_ptr<lumora::TextSpotProp>> slot_texts_;
   FaderPushScreenEffect show_effect_;
   lumora::LumoraPropertyHolder properties_;
   std::unique_ptr<MessageScreen> confirmation_screen_;

@@ -2,11 +2,11 @@
 
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/ImagePushButton.h"
+#include "core/lumora/gui/TextSpot.h"
 #include "core/lumora/gui/text/StringButton.h"
-#include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "core/lumora/gui/text/TextSpotProp.h"
+#include "core/lumora/properties/PropertyControlHolder.h"
 #include "core/lumora/properties/PropertyManagers.h"
-#include "core/lumora/skins/Skin.h"
-#include "core/lumora/skins/SkinSetup.h"
 #include "game/app/App.h"
 #include "game/hud/HudText.h"
 #include "game/hud/QuestScreenControl.h"
@@ -29,12 +29,6 @@ class JournalInput : public lumora::Control {
   }
 };
 
-void place_from(lumora::Control& control, const std::string& path) {
-  lumora::LumoraPropertyHolder node(path, kLanguage);
-  control.set_position(node.get_position("position", control.position()));
-  control.set_dimensions(node.get_dimensions("dimensions", control.dimensions()));
-}
-
 }  // namespace
 
 QuestScreen::QuestScreen(App* app, Game* game)
@@ -48,29 +42,22 @@ QuestScreen::QuestScreen(App* app, Game* game)
   ok_->set_on_click([this] { close(); });
 
   game_->get_quest_info().set_changed(false);
-  lumora::LumoraPropertyHolder header("root/quest_screen/header_text", kLanguage);
-  title_.set_position(header.get_position("position", math::Point2I(0, 0)));
-  title_.set_dimensions(header.get_dimensions("dimensions", math::Dimensions2I(400, 40)));
-  const std::string font = header.get_value("font", "");
-  if (lumora::Skin* s = lumora::skin(); s != nullptr && !font.empty()) title_.set_font(s->find_font(font));
-  title_.set_color(header.get_color("color", Nimb::Color(255, 255, 255, 255)));
-  title_.set_align(1);
-  title_.set_text(hud_text("root/quest/header/@text"));
+  title_ = std::make_unique<lumora::TextSpotProp>(control(), "root/quest_screen/header_text", "root/quest/header/@text",
+                                                  kLanguage, kLanguage);
 
-  frame_ = std::make_shared<lumora::Control>();
+  frame_ = std::make_shared<lumora::Control>("root/quest_screen/q_control", kLanguage);
   control()->add_child(frame_.get());
-  place_from(*frame_, "root/quest_screen/q_control");
   list_ = std::make_unique<QuestScreenControl>(frame_.get(), game_);
 
   input_handler_ = std::make_shared<JournalInput>();
   control()->add_child(input_handler_.get());
 
   next_ = std::make_unique<lumora::ImagePushButton>(control(), "root/quest_screen/next");
-  place_from(*next_, "root/quest_screen/next");
   next_->set_on_click([this] { scroll_down(); });
   prev_ = std::make_unique<lumora::ImagePushButton>(control(), "root/quest_screen/prev");
-  place_from(*prev_, "root/quest_screen/prev");
   prev_->set_on_click([this] { scroll_up(); });
+  next_holder_ = std::make_unique<lumora::PropertyControlHolder>(next_.get(), "root/quest_screen/next", kLanguage);
+  prev_holder_ = std::make_unique<lumora::PropertyControlHolder>(prev_.get(), "root/quest_screen/prev", kLanguage);
 
   prev_->set_enabled(false);
   next_->set_enabled(!(list_height_() < frame_->dimensions().height()));
@@ -114,7 +101,9 @@ void QuestScreen::close() {
   app_->farm_screen_system().pop_screen();
 }
 
-void QuestScreen::draw(Nimb::Graphics* g) { title_.draw(g); }
+void QuestScreen::draw(Nimb::Graphics* g) {
+  if (title_->spot() != nullptr) title_->spot()->draw(g);
+}
 
 }  // namespace green_vale
 }  // namespace zorel

@@ -19,6 +19,22 @@ namespace green_vale {
 DroppedItem::DroppedItem() = default;
 DroppedItem::~DroppedItem() = default;
 
+DroppedItem::DroppedItem(const DroppedItem& other)
+    : InventoryItem(other),
+      VisualObject(other),
+      name_(other.name_),
+      folder_(other.folder_),
+      image_name_(other.image_name_),
+      position_(other.position_),
+      on_top_(other.on_top_),
+      value_(other.value_),
+      image_(other.image_),
+      mask_(other.mask_ ? copy_image(other.mask_.get()) : nullptr) {
+  if (!other.holder_) return;
+  load(name_);
+  on_top_ = other.on_top_;
+}
+
 std::shared_ptr<InventoryItem> DroppedItem::clone() const {
   auto copy = std::make_shared<DroppedItem>();
   copy->load(name_);

@@ -27,8 +27,9 @@ class DroppedItem : public InventoryItem, public VisualObject {
  public:
   DroppedItem();
   ~DroppedItem() override;
-  // The configuration is bound to this object's fields.
-  DroppedItem(const DroppedItem&) = delete;
+  // The configuration is bound to this object's fields: a copy takes the source's fields (its
+  // own copy of the hit mask) and binds the configuration again, to its own.
+  DroppedItem(const DroppedItem& other);
   DroppedItem& operator=(const DroppedItem&) = delete;
 
   void write(io::OStream& out) const override;

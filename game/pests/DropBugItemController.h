@@ -22,6 +22,9 @@ class DropBugItemController : public Controller {
   DropBugItemController();  // before reading
   DropBugItemController(const math::Point2I& from, const math::Point2I& to, std::shared_ptr<QuestItem> item);
   ~DropBugItemController() override;
+  // Its own path and follower where the source's are; a carried item is shared.
+  DropBugItemController(const DropBugItemController& other);
+  DropBugItemController& operator=(const DropBugItemController&) = delete;
 
   void update(float dt) override;
   void write(io::OStream& out) const override;

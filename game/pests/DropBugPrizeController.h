@@ -22,6 +22,9 @@ class DropBugPrizeController : public Controller {
   DropBugPrizeController();  // before reading
   DropBugPrizeController(const math::Point2I& from, const math::Point2I& to, std::shared_ptr<DroppedItem> item);
   ~DropBugPrizeController() override;
+  // Its own path and follower where the source's are; a carried item is shared.
+  DropBugPrizeController(const DropBugPrizeController& other);
+  DropBugPrizeController& operator=(const DropBugPrizeController&) = delete;
 
   void update(float dt) override;
   void write(io::OStream& out) const override;

@@ -80,6 +80,13 @@ DropProductController::DropProductController(const math::Point2I& from, const ma
   start_follower(*path_, *follower_, from, to);
 }
 
+DropProductController::DropProductController(const DropProductController& other)
+    : Controller(other),
+      position_(other.position_),
+      target_(other.target_),
+      path_(std::make_unique<lumora::PositionsPath>(*other.path_)),
+      follower_(std::make_unique<lumora::PositionsPathFollower>(*other.follower_, path_.get())) {}
+
 DropProductController::~DropProductController() = default;
 
 void DropProductController::update(float dt) {
@@ -117,6 +124,14 @@ DropBugItemController::DropBugItemController(const math::Point2I& from, const ma
   start_follower(*path_, *follower_, from, to);
   place_item_();
 }
+
+DropBugItemController::DropBugItemController(const DropBugItemController& other)
+    : Controller(other),
+      position_(other.position_),
+      target_(other.target_),
+      item_(other.item_),
+      path_(std::make_unique<lumora::PositionsPath>(*other.path_)),
+      follower_(std::make_unique<lumora::PositionsPathFollower>(*other.follower_, path_.get())) {}
 
 DropBugItemController::~DropBugItemController() = default;
 
@@ -156,6 +171,14 @@ DropBugPrizeController::DropBugPrizeController(const math::Point2I& from, const 
   start_follower(*path_, *follower_, from, to);
   place_item_();
 }
+
+DropBugPrizeController::DropBugPrizeController(const DropBugPrizeController& other)
+    : Controller(other),
+      position_(other.position_),
+      target_(other.target_),
+      item_(other.item_),
+      path_(std::make_unique<lumora::GravityPath>(*other.path_)),
+      follower_(std::make_unique<PathFollower>(*other.follower_, path_.get())) {}
 
 DropBugPrizeController::~DropBugPrizeController() = default;
 

@@ -22,6 +22,9 @@ class DropProductController : public Controller {
   DropProductController();  // before reading
   DropProductController(const math::Point2I& from, const math::Point2I& to);
   ~DropProductController() override;
+  // Its own path and follower where the source's are; a carried item is shared.
+  DropProductController(const DropProductController& other);
+  DropProductController& operator=(const DropProductController&) = delete;
 
   void update(float dt) override;
   void write(io::OStream& out) const override;

@@ -75,6 +75,11 @@ struct PathFollower::State {
 
 PathFollower::PathFollower(const lumora::GravityPath* path) : state_(new State) { state_->path = path; }
 
+PathFollower::PathFollower(const PathFollower& other, const lumora::GravityPath* path)
+    : state_(new State(*other.state_)) {
+  state_->path = path;
+}
+
 PathFollower::~PathFollower() = default;
 
 void PathFollower::set_speed(float speed) {

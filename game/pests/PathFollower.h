@@ -15,6 +15,8 @@ class PathFollower {
  public:
   // The path is not owned and must outlive the follower.
   explicit PathFollower(const lumora::GravityPath* path);
+  // The other follower's state, following another path (its owner's copy of the other's path).
+  PathFollower(const PathFollower& other, const lumora::GravityPath* path);
   ~PathFollower();
   PathFollower(const PathFollower&) = delete;
   PathFollower& operator=(const PathFollower&) = delete;

@@ -6,8 +6,7 @@ namespace zorel {
 namespace green_vale {
 
 void apply_mark_schedule(Game& game, int day) {
-  static const SetMarkByDay schedule;
-  schedule.apply_day(game, day);
+  if (SetMarkByDay* schedule = game.get_mark_schedule()) schedule->apply_day(game, day);
 }
 
 void set_quest_info_group_id(Game& game, int) { game.get_quest_info().set_changed(false); }

@@ -16,7 +16,7 @@ namespace green_vale {
 
 class Game;
 
-// The configured schedule applied for the day (the schedule is read once, on first use).
+// The game's own schedule applied for the day (nothing for a game without one).
 void apply_mark_schedule(Game& game, int day);
 // A new game's journal: its changed flag starts clear.
 void set_quest_info_group_id(Game& game, int id);

@@ -1,8 +1,10 @@
 #include "game/quests/SetMarkByDay.h"
 
+#include <functional>
 #include <vector>
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "core/lumora/properties/ValueUpdaters.h"
 #include "game/app/TextLists.h"
 #include "game/session/GameRoot.h"
 
@@ -13,17 +15,24 @@ namespace {
 const char* const set_path = "root/set_mark_by_day/set";
 const char* const reset_path = "root/set_mark_by_day/reset";
 
-std::string configured_marks(const char* path) {
-  lumora::LumoraPropertyHolder holder(path, true);
-  return holder.get_value("marks", std::string());
+// A holder on the common properties whose text "marks" calls the handler now and on every edit.
+std::unique_ptr<lumora::LumoraPropertyHolder> bind_marks(const char* path, std::function<void(const std::string&)> on) {
+  auto holder = std::make_unique<lumora::LumoraPropertyHolder>(path, true);
+  holder->get_value("marks", std::string(), properties::make_property_value_updater<const std::string&>(std::move(on)));
+  return holder;
 }
 }  // namespace
 
+SetMarkByDay::MarkData::MarkData() = default;
+SetMarkByDay::MarkData::~MarkData() = default;
+
 SetMarkByDay::SetMarkByDay(bool read_config) : read_config_(read_config) {
   if (!read_config_) return;
-  on_set_marks(configured_marks(set_path));
-  on_reset_marks(configured_marks(reset_path));
+  set_holder_ = bind_marks(set_path, [this](const std::string& text) { on_set_marks(text); });
+  reset_holder_ = bind_marks(reset_path, [this](const std::string& text) { on_reset_marks(text); });
 }
+
+SetMarkByDay::~SetMarkByDay() = default;
 
 void SetMarkByDay::on_set_marks(const std::string& text) { rebuild_(text, set_path, set_table_); }
 void SetMarkByDay::on_reset_marks(const std::string& text) { rebuild_(text, reset_path, reset_table_); }
@@ -38,8 +47,11 @@ void SetMarkByDay::rebuild_(const std::string& text, const std::string& path, Ta
     auto mark = std::make_shared<MarkData>();
     mark->name = name;
     if (read_config_) {
-      lumora::LumoraPropertyHolder holder(path + "/" + name, true);
-      mark->day = holder.get_int("day", 0);
+      // The binding reads the configured day at once (the mark is in no list yet).
+      mark->holder = std::make_unique<lumora::LumoraPropertyHolder>(path + "/" + name, true);
+      MarkData* raw = mark.get();
+      mark->holder->get_int("day", 0, properties::make_property_value_updater<int>(
+                                          [this, raw, &table](int day) { on_mark_day(day, *raw, table); }));
     }
     table[mark->day].push_back(mark);
   }

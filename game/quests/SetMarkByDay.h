@@ -1,12 +1,18 @@
 #pragma once
 // Sets and resets the game's marks by the game's calendar: the configuration lists marks
-// that become set on a given day and marks that become reset on a given day.
+// that become set on a given day and marks that become reset on a given day. The lists and
+// each mark's day stay bound to the configuration: an edited list rebuilds its table, an
+// edited day moves its mark.
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace zorel {
+namespace lumora {
+class LumoraPropertyHolder;
+}
+
 namespace green_vale {
 
 class Game;
@@ -14,17 +20,24 @@ class Game;
 class SetMarkByDay {
  public:
   struct MarkData {
+    MarkData();
+    ~MarkData();
     std::string name;
     int day = 0;
+    // On the table's path + "/" + name; its "day" is bound to on_mark_day.
+    std::unique_ptr<lumora::LumoraPropertyHolder> holder;
   };
   using Table = std::map<int, std::list<std::shared_ptr<MarkData>>>;
 
-  // Reads "root/set_mark_by_day/set" and ".../reset" of the common properties; without
-  // read_config the tables start empty and marks get day 0 (tests).
+  // Binds "marks" of "root/set_mark_by_day/set" and ".../reset" of the common properties;
+  // without read_config nothing is bound, the tables start empty and marks get day 0 (tests).
   explicit SetMarkByDay(bool read_config = true);
+  ~SetMarkByDay();
+  SetMarkByDay(const SetMarkByDay&) = delete;
+  SetMarkByDay& operator=(const SetMarkByDay&) = delete;
 
-  // Rebuild a table from a ";" list of mark names (empty pieces skipped); each mark's day is read from the
-  // configuration when the object reads it.
+  // Rebuild a table from a ";" list of mark names (empty pieces skipped); each mark's day is
+  // bound to its configuration node when the object reads the configuration.
   void on_set_marks(const std::string& text);
   void on_reset_marks(const std::string& text);
   // A mark's configured day changed: it moves to the new day's list.
@@ -43,6 +56,9 @@ class SetMarkByDay {
   bool read_config_ = false;
   Table set_table_;
   Table reset_table_;
+  // Declared after the tables, so they are dropped first.
+  std::unique_ptr<lumora::LumoraPropertyHolder> set_holder_;
+  std::unique_ptr<lumora::LumoraPropertyHolder> reset_holder_;
 };
 
 }  // namespace green_vale

@@ -264,8 +264,11 @@ void QuestDialogScreen::DialogPage::mark_talker_(Nimb::Image* picture) {
 
 void QuestDialogScreen::DialogPage::draw(Nimb::Graphics* g) {
   if (visible_ && talker_) {
+    // The picture an item change brought stands at full strength; only the one it replaces,
+    // and the first item's before any change, fade with the text.
+    const float strength = talker_ == pending_talker_ ? 1.0f : alpha_;
     const math::Point2I origin = screen_.control()->absolute_position();
-    draw_image_faded(g, talker_, origin.x() + talker_position_.x(), origin.y() + talker_position_.y(), alpha_,
+    draw_image_faded(g, talker_, origin.x() + talker_position_.x(), origin.y() + talker_position_.y(), strength,
                      1 << 20, 1 << 20);
   }
   if (child_) child_->draw(g);

@@ -60,6 +60,11 @@ GroupFile SavedGames::autosave_file() const {
   return GroupFile{autosave_path(mode_), [&game](io::OStream& out) { GameRoot::save(out, game); }};
 }
 
+void SavedGames::delete_autosave() {
+  delete_file(autosave_path(mode_).c_str());
+  close_game();
+}
+
 bool SavedGames::load_autosave(const std::string& mode) { return load_(mode, autosave_path(mode), -1); }
 
 bool SavedGames::load_slot(const std::string& mode, int slot) { return load_(mode, slot_path(mode, slot), slot); }

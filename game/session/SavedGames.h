@@ -53,6 +53,8 @@ class SavedGames {
   // is; either way no game runs afterwards.
   bool load_autosave(const std::string& mode);
   bool load_slot(const std::string& mode, int slot);
+  // Deletes the autosave of the running game's mode and closes the game.
+  void delete_autosave();
   // Writes the running game into the slot and updates the index; false (nothing written)
   // without a game or for a slot number outside the index.
   bool save_slot(int slot);

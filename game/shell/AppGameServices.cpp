@@ -129,6 +129,8 @@ bool AppGameServices::farm_has_plants(Game& game) {
 void AppGameServices::helper_enter_farm(Helper& helper, Farm& farm) { helper.enter_farm(&farm); }
 void AppGameServices::helper_leave_farm(Helper& helper) { helper.leave_farm(); }
 
+std::shared_ptr<SetMarkByDay> AppGameServices::make_mark_schedule() { return std::make_shared<SetMarkByDay>(); }
+
 void AppGameServices::apply_mark_schedule(Game& game, int day) { green_vale::apply_mark_schedule(game, day); }
 void AppGameServices::set_quest_info_group_id(Game& game, int id) { green_vale::set_quest_info_group_id(game, id); }
 

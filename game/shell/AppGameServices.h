@@ -55,6 +55,7 @@ class AppGameServices : public GameServices {
   void helper_enter_farm(Helper& helper, Farm& farm) override;
   void helper_leave_farm(Helper& helper) override;
 
+  std::shared_ptr<SetMarkByDay> make_mark_schedule() override;
   void apply_mark_schedule(Game& game, int day) override;
   void set_quest_info_group_id(Game& game, int id) override;
 

@@ -19,9 +19,14 @@ constexpr char crystal_location[] = "location_5";
 
 }  // namespace
 
-Game::Game() : services_(GameServices::get()), alive_(std::make_shared<int>(0)) {}
+Game::Game()
+    : services_(GameServices::get()), alive_(std::make_shared<int>(0)), mark_schedule_(services_.make_mark_schedule()) {}
 
-Game::Game(const std::string& mode) : services_(GameServices::get()), alive_(std::make_shared<int>(0)), mode_(mode) {}
+Game::Game(const std::string& mode)
+    : services_(GameServices::get()),
+      alive_(std::make_shared<int>(0)),
+      mark_schedule_(services_.make_mark_schedule()),
+      mode_(mode) {}
 
 Game::~Game() = default;
 

@@ -39,6 +39,7 @@ class InventoryItem;
 class InventoryManager;
 class ItemCreator;
 class QuestInfoStore;
+class SetMarkByDay;
 class ShopItemRegistry;
 class SimpleTown;
 class SkillEvents;
@@ -79,6 +80,9 @@ class Game {
   // The store behind them, one per game: the services make it on its first need, and it goes
   // with the game.
   std::shared_ptr<ItemCreator>& item_store() { return item_store_; }
+  // The marks this game sets and resets by its days, made with the game; null when the
+  // services make none.
+  SetMarkByDay* get_mark_schedule() const { return mark_schedule_.get(); }
   GameEvents& get_event_listeners() { return listeners_; }
   const std::string& get_quest_info_group() const { return quest_info_group_; }
   const std::vector<ComboStep>& get_combo_steps() const { return combo_steps_; }
@@ -194,6 +198,7 @@ class Game {
   GameServices& services_;
   std::shared_ptr<void> alive_;
   std::shared_ptr<ItemCreator> item_store_;
+  std::shared_ptr<SetMarkByDay> mark_schedule_;
   std::shared_ptr<lumora::LumoraPropertyHolder> combo_properties_;
   GameSession* session_ = nullptr;
   std::string mode_;

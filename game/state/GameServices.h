@@ -33,6 +33,7 @@ class InventoryManager;
 class ItemCreator;
 class Medal;
 class QuestPlace;
+class SetMarkByDay;
 class SimpleTown;
 class Vegetation;
 class Weapon;
@@ -95,7 +96,9 @@ class GameServices {
   virtual void helper_enter_farm(Helper& helper, Farm& farm) = 0;
   virtual void helper_leave_farm(Helper& helper) = 0;
 
-  // Quests: the marks scheduled up to a day, the quest information's group number.
+  // Quests: a game's own schedule of marks by day (none by default), the marks scheduled up
+  // to a day, the quest information's group number.
+  virtual std::shared_ptr<SetMarkByDay> make_mark_schedule() { return nullptr; }
   virtual void apply_mark_schedule(Game& game, int day) = 0;
   virtual void set_quest_info_group_id(Game& game, int id) = 0;
 

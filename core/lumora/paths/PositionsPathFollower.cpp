@@ -73,6 +73,10 @@ struct PositionsPathFollower::Impl {
 };
 
 PositionsPathFollower::PositionsPathFollower(const PositionsPath* path) : impl_(new Impl) { impl_->path = path; }
+PositionsPathFollower::PositionsPathFollower(const PositionsPathFollower& other, const PositionsPath* path)
+    : impl_(new Impl(*other.impl_)) {
+  impl_->path = path;
+}
 PositionsPathFollower::~PositionsPathFollower() = default;
 
 void PositionsPathFollower::start(bool reverse) {

@@ -16,6 +16,9 @@ class PositionsPathFollower {
  public:
   // The path is not owned and must outlive the follower.
   explicit PositionsPathFollower(const PositionsPath* path);
+  // Where the other follower is, how fast and which way it goes, following another path (a
+  // copy of the other's path, as its owner's copy makes one).
+  PositionsPathFollower(const PositionsPathFollower& other, const PositionsPath* path);
   ~PositionsPathFollower();
   PositionsPathFollower(const PositionsPathFollower&) = delete;
   PositionsPathFollower& operator=(const PositionsPathFollower&) = delete;

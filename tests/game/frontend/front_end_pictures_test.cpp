@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/lumora/gui/TextSpot.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
@@ -77,9 +78,10 @@ static bool differs(uint32_t a, uint32_t b) {
   return false;
 }
 
-// Whether each row of the list draws only its button: beside the button, across the row's
-// height, the screen shows its background picture (to the rounding of drawing).
-static void expect_rows_stand_alone(zorel::lumora::BasicScreen& screen) {
+// Whether each row of the list draws its button and its short text, in their rectangles: elsewhere
+// across the row's height the screen shows its background picture (to the rounding of drawing),
+// and the text's rectangle shows words.
+static void expect_rows_in_their_places(zorel::lumora::BasicScreen& screen) {
   auto& list = dynamic_cast<gv::SlotListScreen&>(screen);
   std::unique_ptr<Nimb::MemoryImage> face(zorel::lumora::create_screen_image(&list));
   std::unique_ptr<Nimb::MemoryImage> background = frontpictures::load_picture("data/frontend/slots_background");
@@ -88,16 +90,26 @@ static void expect_rows_stand_alone(zorel::lumora::BasicScreen& screen) {
   const uint32_t* drawn = face->GetBits();
   const uint32_t* plain = background->GetBits();
   const int width = face->GetWidth();
-  for (const auto& button : list.slot_buttons()) {
+  ASSERT_EQ(list.slot_texts().size(), list.slot_buttons().size());
+  for (size_t i = 0; i < list.slot_buttons().size(); ++i) {
+    const auto& button = list.slot_buttons()[i];
+    const zorel::lumora::TextSpot& text = *list.slot_texts()[i]->spot();
     const zorel::math::Point2I at = button->get_position();
     const zorel::math::Dimensions2I size = button->get_dimensions();
-    int changed = 0;
+    const zorel::math::Point2I text_at = text.position();
+    const zorel::math::Dimensions2I text_size = text.dimensions();
+    int stray = 0, words = 0;
     for (int y = at.y(); y < at.y() + size.height(); ++y)
       for (int x = 0; x < width; ++x) {
         const bool on_button = x >= at.x() && x < at.x() + size.width();
-        if (!on_button && differs(drawn[y * width + x], plain[y * width + x])) ++changed;
+        const bool on_text = x >= text_at.x() && x < text_at.x() + text_size.width() && y >= text_at.y() &&
+                             y < text_at.y() + text_size.height();
+        if (!differs(drawn[y * width + x], plain[y * width + x])) continue;
+        if (on_text) ++words;
+        if (!on_button && !on_text) ++stray;
       }
-    EXPECT_EQ(changed, 0) << button->path();
+    EXPECT_EQ(stray, 0) << button->path();
+    EXPECT_GT(words, 0) << button->path();
   }
 }
 
@@ -110,12 +122,12 @@ TEST_F(FrontEndPictures, TheSlotLists) {
   slots.records[3] = {1, 11, static_cast<uint32_t>(times[1]), static_cast<uint32_t>(times[1] >> 32)};
   show(std::make_unique<gv::SaveGameScreen>(session_.get()));
   EXPECT_EQ(shoot(*screen_, "save_game"), zorel::math::Dimensions2I(600, 510));
-  expect_rows_stand_alone(*screen_);
+  expect_rows_in_their_places(*screen_);
   app_->farm_screen_system().pop_screen();
   app_->farm_screen_system().calculate();
   show(std::make_unique<gv::LoadGameScreen>(session_.get()));
   EXPECT_EQ(shoot(*screen_, "load_game"), zorel::math::Dimensions2I(600, 510));
-  expect_rows_stand_alone(*screen_);
+  expect_rows_in_their_places(*screen_);
 }
 
 TEST_F(FrontEndPictures, NothingToLoad) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lumora/gui/PropertySpotHolder.h"
 #include "core/lumora/gui/TextSpot.h"
 #include "game/frontend/LoadGameScreen.h"
 #include "game/frontend/MessageScreen.h"
@@ -97,6 +98,8 @@ struct Slots : fronttest::FrontEnd {
   struct Row {
     std::string path;
     std::wstring label;
+    std::string text_path;  // the spot beside the button
+    std::wstring text;
     int value;
   };
   std::vector<Row> rows() {
@@ -105,6 +108,8 @@ struct Slots : fronttest::FrontEnd {
       Row row;
       row.path = screen->slot_buttons()[i]->path();
       row.label = screen->slot_buttons()[i]->label_text();
+      row.text_path = screen->slot_texts()[i]->spot_holder()->name();
+      row.text = screen->slot_texts()[i]->spot()->text();
       screen->set_selected_slot(-1);
       click(*screen->slot_buttons()[i]);
       row.value = screen->selected_slot();
@@ -131,24 +136,32 @@ TEST_F(Slots, ASlotTextNamesDifficultyDayAndLocalSaveTime) {
   records[2] = record(7, 3, kMarch2010);
   records[3] = record(1, 5, 0);                               // high word 0: empty, whatever else is set
   records[4] = record(0, 2, 0x8000000000000000ull);           // no local date: empty, never 00.00.00
-  const std::pair<unsigned, const wchar_t*> cases[] = {
-      {0, L"Relaxed - day 1 - 03.03.10 09:05"},
-      {1, L"Demanding - day 12 - 31.12.09 23:59"},
-      {2, L"? - day 3 - 03.03.10 09:05"},
-      {3, L"(empty slot)"},
-      {4, L"(empty slot)"},
-      {5, L"(empty slot)"},                           // one past the slots
-      {static_cast<unsigned>(-1), L"(empty slot)"},  // the autosave row's index
+  struct Case {
+    unsigned index;
+    const wchar_t* full;
+    const wchar_t* short_form;
   };
-  for (const auto& c : cases) EXPECT_EQ(gv::slot_text(session.get(), c.first), c.second) << c.first;
+  const Case cases[] = {
+      {0, L"Relaxed - day 1 - 03.03.10 09:05", L"Relaxed - day 1"},
+      {1, L"Demanding - day 12 - 31.12.09 23:59", L"Demanding - day 12"},
+      {2, L"? - day 3 - 03.03.10 09:05", L"? - day 3"},
+      {3, L"(empty slot)", L"(empty slot)"},
+      {4, L"(empty slot)", L"(empty slot)"},
+      {5, L"(empty slot)", L"(empty slot)"},                          // one past the slots
+      {static_cast<unsigned>(-1), L"(empty slot)", L"(empty slot)"},  // the autosave row's index
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(gv::slot_text(session.get(), c.index, true), c.full) << c.index;
+    EXPECT_EQ(gv::slot_text(session.get(), c.index, false), c.short_form) << c.index;
+  }
   // The local zone decides the fields: ten hours west it is still the 2nd.
   setenv("TZ", "XYZ+10", 1);
   tzset();
-  EXPECT_EQ(gv::slot_text(session.get(), 0), L"Relaxed - day 1 - 02.03.10 23:05");
+  EXPECT_EQ(gv::slot_text(session.get(), 0, true), L"Relaxed - day 1 - 02.03.10 23:05");
 }
 
 TEST_F(Slots, WithoutAUserEverySlotIsEmptyAndNoScreenHasRows) {
-  EXPECT_EQ(gv::slot_text(session.get(), 0), L"(empty slot)");
+  EXPECT_EQ(gv::slot_text(session.get(), 0, true), L"(empty slot)");
   auto& load = open_load(false);
   EXPECT_TRUE(rows().empty());
   EXPECT_EQ(load.title().spot()->text(), L"Load game");
@@ -181,15 +194,19 @@ TEST_F(Slots, TheLoadScreenListsTheAutosaveAndTheUsedSlots) {
     records[1] = record(0, 4, kMarch2010);
     records[3] = record(1, 9, kNewYearsEve2009);
     open_load(false);
+    const std::string at = "root/screens/load_game/slots/slot_";
     std::vector<Row> want;
-    if (autosave) want.push_back({"root/screens/load_game/slots/slot_autosave", L"Last day (autosave)", 0});
-    want.push_back({"root/screens/load_game/slots/slot_0", L"2. Relaxed - day 4 - 03.03.10 09:05", 2});
-    want.push_back({"root/screens/load_game/slots/slot_1", L"4. Demanding - day 9 - 31.12.09 23:59", 4});
+    // The autosave row's spot shows the empty-slot text, as any index outside the slots does.
+    if (autosave) want.push_back({at + "autosave", L"Last day (autosave)", at + "autosave_text", L"(empty slot)", 0});
+    want.push_back({at + "0", L"2. Relaxed - day 4 - 03.03.10 09:05", at + "0_text", L"Relaxed - day 4", 2});
+    want.push_back({at + "1", L"4. Demanding - day 9 - 31.12.09 23:59", at + "1_text", L"Demanding - day 9", 4});
     const std::vector<Row> got = rows();
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
       EXPECT_EQ(got[i].path, want[i].path) << i;
       EXPECT_EQ(got[i].label, want[i].label) << i;
+      EXPECT_EQ(got[i].text_path, want[i].text_path) << i;
+      EXPECT_EQ(got[i].text, want[i].text) << i;
       EXPECT_EQ(got[i].value, want[i].value) << i;
     }
   }
@@ -260,10 +277,13 @@ TEST_F(Slots, TheSaveScreenListsEverySlot) {
   ASSERT_EQ(got.size(), 5u);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(got[i].path, "root/screens/save_game/slots/slot_" + std::to_string(i));
+    EXPECT_EQ(got[i].text_path, "root/screens/save_game/slots/slot_" + std::to_string(i) + "_text");
     EXPECT_EQ(got[i].value, i);
   }
   EXPECT_EQ(got[0].label, L"1. (empty slot)");
+  EXPECT_EQ(got[0].text, L"(empty slot)");
   EXPECT_EQ(got[2].label, L"3. Demanding - day 6 - 03.03.10 09:05");
+  EXPECT_EQ(got[2].text, L"Demanding - day 6");
   EXPECT_EQ(got[4].label, L"5. (empty slot)");
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "core/lumora/gui/ImagePushButton.h"
+#include "core/lumora/gui/TextSpot.h"
+#include "core/lumora/gui/text/TextSpotProp.h"
 #include "game/hud/QuestScreen.h"
 #include "game/hud/QuestScreenControl.h"
 #include "game/quests/QuestManager.h"
@@ -145,4 +147,31 @@ TEST_F(Journal, EscapeAndEnterCloseTheJournal) {
     frame();
     EXPECT_NE(top(), screen.get());
   }
+}
+
+// The title, the list's frame and the scroll buttons follow their properties while the journal
+// is open (as the visual property editor moves them); the list keeps its place in the frame.
+TEST_F(Journal, TheTitleFrameAndScrollButtonsFollowTheirProperties) {
+  set_lang("root/quest_screen/header_text", "position", "60; 16");
+  set_lang("root/quest_screen/next", "position", "470; 330");
+  set_lang("root/quest_screen/prev", "dimensions", "40; 40");
+  set_lang("root/quest_screen/q_control", "position", "30; 70");
+  auto screen = open(100);
+  EXPECT_EQ(screen->frame().position(), zorel::math::Point2I(30, 70));
+  EXPECT_EQ(screen->frame().dimensions(), Dimensions2I(400, 100));
+  EXPECT_EQ(screen->title().text_path(), "root/quest/header/@text");
+  ASSERT_NE(screen->title().spot(), nullptr);
+  EXPECT_EQ(screen->title().spot()->position(), zorel::math::Point2I(60, 16));
+
+  set_lang("root/quest_screen/q_control", "position", "20; 90");
+  set_lang("root/quest_screen/q_control", "dimensions", "380; 150");
+  set_lang("root/quest_screen/next", "position", "480; 300");
+  set_lang("root/quest_screen/prev", "dimensions", "36; 30");
+  set_lang("root/quest_screen/header_text", "position", "50; 10");
+  EXPECT_EQ(screen->frame().position(), zorel::math::Point2I(20, 90));
+  EXPECT_EQ(screen->frame().dimensions(), Dimensions2I(380, 150));
+  EXPECT_EQ(screen->list()->position(), zorel::math::Point2I(0, 0));
+  EXPECT_EQ(screen->next_button().position(), zorel::math::Point2I(480, 300));
+  EXPECT_EQ(screen->prev_button().dimensions(), Dimensions2I(36, 30));
+  EXPECT_EQ(screen->title().spot()->position(), zorel::math::Point2I(50, 10));
 }

@@ -124,6 +124,40 @@ TEST(DropControllers, ADropInFlightLoadsAtRestAndDone) {
 
 }
 
+// A flight copied in the air (as a copied controller list makes one) goes on from where the
+// source was, on its own path, after the source is gone; the carried item is shared.
+TEST(DropControllers, AFlightCopiedInTheAirFliesOnAlone) {
+  auto quest = std::make_shared<QuestItem>();
+  auto item = std::make_unique<DropBugItemController>(Point2I(0, 0), Point2I(250, 0), quest);
+  item->update(0.1f);
+  DropBugItemController item_copy(*item);
+  EXPECT_EQ(item_copy.position(), item->position());
+  EXPECT_EQ(item_copy.item(), quest);
+  const int item_frames = frames_to_land(*item, 0.01f);
+  item.reset();
+  EXPECT_EQ(frames_to_land(item_copy, 0.01f), item_frames);
+  EXPECT_GT(item_frames, 1);
+  EXPECT_EQ(quest->position(), Point2I(250, 0));
+
+  auto prize = std::make_unique<DropBugPrizeController>(Point2I(0, 0), Point2I(0, 250), nullptr);
+  prize->update(0.03f);
+  DropBugPrizeController prize_copy(*prize);
+  const int prize_frames = frames_to_land(*prize, 0.03f);
+  prize.reset();
+  EXPECT_EQ(frames_to_land(prize_copy, 0.03f), prize_frames);
+  EXPECT_EQ(prize_frames, 16);  // 17 from the start
+
+  auto product = std::make_unique<DropProductController>(Point2I(10, 20), Point2I(40, 60));
+  product->update(0.05f);
+  DropProductController product_copy(*product);
+  EXPECT_EQ(product_copy.position().x(), product->position().x());
+  const int product_frames = frames_to_land(*product, 0.05f);
+  product.reset();
+  EXPECT_EQ(frames_to_land(product_copy, 0.05f), product_frames);
+  EXPECT_EQ(product_copy.position().x(), 40.0f);
+  EXPECT_EQ(product_copy.position().y(), 60.0f);
+}
+
 TEST(DropControllers, TheItemsMoveWithTheFlight) {
   auto quest = std::make_shared<QuestItem>();
   DropBugItemController item(Point2I(10, 10), Point2I(110, 10), quest);

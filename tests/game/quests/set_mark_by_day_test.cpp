@@ -5,6 +5,15 @@ using namespace zorel::green_vale;
 
 namespace {
 
+// Services that give each game its own schedule, as the program's do.
+struct ScheduleServices : questtest::TownServices {
+  std::shared_ptr<SetMarkByDay> make_mark_schedule() override { return std::make_shared<SetMarkByDay>(); }
+  void apply_mark_schedule(Game& game, int day) override { zorel::green_vale::apply_mark_schedule(game, day); }
+};
+
+constexpr char mark_a_on_day_1[] = "<set_mark_by_day><set marks=\"a\"><a day=\"1\"/></set></set_mark_by_day>";
+constexpr char mark_b_on_day_1[] = "<set_mark_by_day><set marks=\"b\"><b day=\"1\"/></set></set_mark_by_day>";
+
 struct MarksCase {
   int set_day, reset_day, applied;
   bool ends_set;
@@ -72,6 +81,54 @@ TEST(SetMarkByDay, MovingADayMovesTheMark) {
   EXPECT_EQ(a->day, 7);
   schedule.on_set_marks("");
   EXPECT_TRUE(table.empty());
+}
+
+// Each game makes its own schedule from the configuration of its time: a later game under
+// another configuration follows that one, not the first game's.
+TEST(SetMarkByDay, EachGameHasItsOwnSchedule) {
+  {
+    farmtest::CommonTree tree(mark_a_on_day_1);
+    ScheduleServices services;
+    GameRoot game("adventure");
+    ASSERT_NE(game.get_mark_schedule(), nullptr);
+    services.apply_mark_schedule(game, 1);
+    EXPECT_TRUE(game.has_mark("a"));
+    GameRoot loaded;  // the empty game a load fills has one too
+    ASSERT_NE(loaded.get_mark_schedule(), nullptr);
+    EXPECT_NE(loaded.get_mark_schedule(), game.get_mark_schedule());
+  }
+  farmtest::CommonTree tree(mark_b_on_day_1);
+  ScheduleServices services;
+  GameRoot game("adventure");
+  services.apply_mark_schedule(game, 1);
+  EXPECT_TRUE(game.has_mark("b"));
+  EXPECT_FALSE(game.has_mark("a"));
+}
+
+// The lists and the days stay bound: an edited list rebuilds its table, an edited day moves
+// its mark (and an emptied day's entry goes).
+TEST(SetMarkByDay, EditingTheListsOrADayChangesTheSchedule) {
+  farmtest::CommonTree tree(
+      "<set_mark_by_day><set marks=\"a\"><a day=\"2\"/><c day=\"4\"/></set>"
+      "<reset marks=\"\"><a day=\"5\"/></reset></set_mark_by_day>");
+  SetMarkByDay schedule;
+  ASSERT_EQ(schedule.set_table().size(), 1u);
+  ASSERT_EQ(schedule.set_table().count(2), 1u);
+  tree.edit("root/set_mark_by_day/set", "marks", "a; c");
+  ASSERT_EQ(schedule.set_table().size(), 2u);
+  EXPECT_EQ(schedule.set_table().at(4).front()->name, "c");
+  tree.edit("root/set_mark_by_day/set/a", "day", "7");
+  EXPECT_EQ(schedule.set_table().count(2), 0u);
+  ASSERT_EQ(schedule.set_table().count(7), 1u);
+  EXPECT_EQ(schedule.set_table().at(7).front()->name, "a");
+  EXPECT_EQ(schedule.set_table().at(7).front()->day, 7);
+  EXPECT_TRUE(schedule.reset_table().empty());
+  tree.edit("root/set_mark_by_day/reset", "marks", "a");
+  ASSERT_EQ(schedule.reset_table().count(5), 1u);
+  tree.edit("root/set_mark_by_day/set", "marks", "");
+  EXPECT_TRUE(schedule.set_table().empty());
+  tree.edit("root/set_mark_by_day/set/a", "day", "9");  // no longer listed: changes nothing
+  EXPECT_TRUE(schedule.set_table().empty());
 }
 
 }  // namespace

@@ -118,6 +118,28 @@ TEST_F(SavedGamesTest, ADamagedAutosaveIsSetAsideSoTheNextPlayStartsANewGame) {
   EXPECT_EQ(read_file(saves / "autosave.game.bad"), whole.substr(0, 40));
 }
 
+// Deleting the autosave takes the running mode's file and the game; another mode's autosave
+// and the slots stay, and without a game (no mode) nothing is deleted.
+TEST_F(SavedGamesTest, DeletingTheAutosaveTakesTheModesFileAndClosesTheGame) {
+  store->new_game("other");
+  ASSERT_TRUE(store->autosave());
+  store->new_game("adventure");
+  ASSERT_TRUE(store->autosave());
+  ASSERT_TRUE(store->save_slot(1));
+  store->delete_autosave();
+  EXPECT_FALSE(store->has_game());
+  EXPECT_EQ(store->get_mode(), "");
+  EXPECT_FALSE(store->has_autosave("adventure"));
+  EXPECT_TRUE(store->has_autosave("other"));
+  EXPECT_TRUE(fs::exists(saves / "slot_1.game"));
+  store->delete_autosave();  // no game: the other mode's file stays
+  EXPECT_TRUE(store->has_autosave("other"));
+  EXPECT_TRUE(store->load_autosave("other"));
+  store->delete_autosave();
+  EXPECT_FALSE(store->has_autosave("other"));
+  EXPECT_FALSE(store->has_game());
+}
+
 TEST_F(SavedGamesTest, ANewerAutosaveIsLeftAsItIs) {
   store->new_game("adventure");
   ASSERT_TRUE(store->autosave());

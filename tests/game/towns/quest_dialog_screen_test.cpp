@@ -5,7 +5,9 @@
 #include "core/lumora/gui/ImagePushButton.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/quests/Quest.h"
+#include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
+#include "engine/gfx/MemoryImage.h"
 #include "engine/widget/WidgetManager.h"
 #include "game/road/QuestDialogScreen.h"
 #include "game/towns/Town.h"
@@ -160,6 +162,38 @@ TEST_F(Dialog, ALongAnswerWrapsWithinTheAnswersColumn) {
   EXPECT_EQ(buttons[0]->position(), zorel::math::Point2I(-40, -48));
   EXPECT_EQ(buttons[1]->dimensions(), zorel::math::Dimensions2I(20, 12));
   EXPECT_EQ(buttons[1]->position(), zorel::math::Point2I(-10, -12));
+}
+
+// A picture that an item change brought stands at full strength while the text fades; before
+// any change the page's first picture is drawn as it is.
+TEST_F(Dialog, TheTalkerAnItemChangeBroughtIsDrawnAtFullStrength) {
+  const uint32_t colour = 0xFF804020;
+  pictures.add("data/game/towns/quests/talkers/mayor", hudtest::solid(40, 60, colour));
+  QuestDialogScreen& s = open("location_1", "q_a", "talk");
+  QuestDialogScreen::DialogPage& page = s.page();
+  Nimb::MemoryImage canvas;
+  canvas.Create(800, 600);
+  // Whether the picture's middle shows its colour whole (to the rounding of the blend) on the
+  // black canvas; faded by 0.6 each channel would be 40% darker.
+  auto whole = [&] {
+    canvas.Clear();
+    Nimb::Graphics g(&canvas);
+    page.draw(&g);
+    const uint32_t drawn = canvas.GetBits()[(150 + 30) * 800 + 110 + 20];
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int d = static_cast<int>((drawn >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF);
+      if (d > 2 || d < -2) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(whole());
+  page.on_next();  // the same speaker
+  page.update(0.1f);
+  ASSERT_TRUE(page.is_fading());
+  ASSERT_NEAR(page.alpha(), 0.6f, 1e-5);
+  EXPECT_TRUE(whole());
+  finish_fades(page);
+  EXPECT_TRUE(whole());
 }
 
 TEST_F(Dialog, ANestedTalkHasItsOwnKeysAndItsLastAnswerLeadsBack) {

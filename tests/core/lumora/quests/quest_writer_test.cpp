@@ -1,5 +1,5 @@
-// Writing quest books back as quest files, in the program's one XML layout; books saved in the
-// layout of earlier versions still load.
+// Writing quest books back as quest files, in the quest file's own layout; books saved in the
+// program's common XML layout by an earlier version still load.
 #include <gtest/gtest.h>
 
 #include <boost/property_tree/ptree.hpp>
@@ -8,15 +8,11 @@
 
 #include "core/io/OStream.h"
 #include "core/lumora/quests/QuestXmlWriter.h"
-#include "core/lumora/xml/Writer.h"
 #include "tests/core/lumora/quests/QuestTestSupport.h"
 
 using namespace questtest;
-namespace xml = zorel::lumora::xml;
 
 namespace {
-
-const std::string declaration = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
 
 std::string golden(const std::string& name) { return coretest::read_file(std::string(GV_TEST_FIXTURES) + "/quests/" + name); }
 
@@ -139,13 +135,13 @@ TEST(QuestWriter, WithoutTextsReadsBackTheSameStructure) {
   EXPECT_EQ(state_of(read), state_of(book));
 }
 
-// Files written before the one layout (no declaration, comments, a tag on one line, LF) read
-// as the same quests, and are saved again in the new layout.
-TEST(QuestWriter, BooksInTheOldLayoutStillLoad) {
+// Files an earlier version wrote in the program's common XML layout (a declaration, CR LF, one
+// attribute a line) read as the same quests, and are saved again in the quest file's layout.
+TEST(QuestWriter, BooksInTheCommonXmlLayoutStillLoad) {
   coretest::TempFolder folder;
   QuestBook story, read_story;
   build_story(story);
-  ASSERT_TRUE(load_text(read_story, folder, golden("old_book_with_texts.xml")));
+  ASSERT_TRUE(load_text(read_story, folder, golden("xml_layout_book_with_texts.xml")));
   EXPECT_EQ(state_of(read_story), state_of(story));
   EXPECT_EQ(read_story.find_quest("q")->header(), L"Tea & \"cake\" <now>");
   EXPECT_EQ(read_story.find_quest("q")->find_sub_quest("ask")->dialog()->question(1)->answer(1)->text(), L"No");
@@ -153,7 +149,7 @@ TEST(QuestWriter, BooksInTheOldLayoutStillLoad) {
 
   QuestBook small, read_small;
   build_small(small, false);
-  ASSERT_TRUE(load_text(read_small, folder, golden("old_book_plain.xml"), "plain.xml"));
+  ASSERT_TRUE(load_text(read_small, folder, golden("xml_layout_book_plain.xml"), "plain.xml"));
   EXPECT_EQ(state_of(read_small), state_of(small));
   EXPECT_EQ(written(read_small, false), golden("book_plain.xml"));
 }
@@ -182,20 +178,51 @@ TEST(QuestWriter, Pieces) {
   QuestBook empty;
   EXPECT_EQ(written(empty, true), "");
 
-  xml::Writer call(xml::encoding_ansi);
+  std::ostringstream call;
   write_call_xml(call, QuestCall("add_items", {{"name", "money"}, {"count", "5"}}));
-  EXPECT_EQ(call.bytes(), declaration + "\r\n<add_items\r\n  count=\"5\"\r\n  name=\"money\"\r\n/>");
+  EXPECT_EQ(call.str(), "<add_items count=\"5\" name=\"money\" />");
 
+  // No conditions: no "active_if", but the "actions" section even when empty.
   QuestAction action(nullptr, "a");
   action.set_type("t");
-  xml::Writer out(xml::encoding_ansi);
-  write_quest_action_xml(out, action);
-  EXPECT_EQ(out.bytes(), declaration + "\r\n<a\r\n  type=\"t\"\r\n  active_or=\"false\"\r\n>\r\n  <actions/>\r\n</a>");
+  std::ostringstream out;
+  write_quest_action_xml(out, action, 2);
+  EXPECT_EQ(out.str(), "\n  <!-- a -->\n  <a type=\"t\" active_or=\"false\">\n\n    <actions>\n    </actions>\n  </a>\n");
 
   QuestDialog dialog;
-  xml::Writer dialog_out(xml::encoding_ansi);
-  write_dialog_xml(dialog_out, dialog, true);
-  EXPECT_EQ(dialog_out.bytes(), declaration + "\r\n<dialog/>");
+  std::ostringstream dialog_out;
+  write_dialog_xml(dialog_out, dialog, 4, true);
+  EXPECT_EQ(dialog_out.str(), "    <dialog>\n    </dialog>");
+
+  // A phrase's attributes stand on lines of their own; an answer with a text only is one line.
+  auto sub_quest = std::make_shared<SubQuest>(nullptr, "s");
+  QuestDialog talk;
+  talk.add_phrase(QuestDialogPhrase{"posy", L"Hi", L""});
+  auto question = std::make_shared<QuestDialogQuestion>(sub_quest.get());
+  question->phrase() = QuestDialogPhrase{"posy", L"Well?", L""};
+  auto answer = std::make_shared<QuestDialogAnswer>(question.get());
+  answer->set_text(L"Yes");
+  question->add_answer(answer);
+  talk.add_question(question);
+  std::ostringstream talk_out;
+  write_dialog_xml(talk_out, talk, 0, true);
+  EXPECT_EQ(talk_out.str(),
+            "<dialog>\n  <phrase\n    talker=\"posy\"\n    text=\"Hi\"\n  />\n"
+            "  <question\n    talker=\"posy\"\n    text=\"Well?\"\n  >\n    <answer text=\"Yes\" />\n  </question>\n"
+            "</dialog>");
+}
+
+// Texts are written in the code page and read back through it (the file has no declaration).
+TEST(QuestWriter, TextsOutsideAsciiReadBackInTheCodePage) {
+  QuestBook book;
+  build_small(book, true);
+  book.find_quest("q")->set_header(L"\u0421\u0430\u0434");
+  const std::string text = written(book, true);
+  EXPECT_NE(text.find("header=\"\xD1\xE0\xE4\""), std::string::npos);
+  coretest::TempFolder folder;
+  QuestBook read;
+  ASSERT_TRUE(load_text(read, folder, text));
+  EXPECT_EQ(read.find_quest("q")->header(), L"\u0421\u0430\u0434");
 }
 
 }  // namespace

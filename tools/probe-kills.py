@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Kills the game, played by the scripted player, at a random moment within a few seconds after
 a farm day ends (when the day's save is being written), again and again, each time continuing the
-autosave in a new process, and checks that nothing was lost: each continued game plays the day
-after the last one the killed process finished, and nothing was set aside as damaged. A
-developer's probe, not a test: it takes minutes.
+autosave in a new process, and checks that nothing was lost: a continued game plays the day after
+the last one whose save had replaced the autosave before the kill, and nothing was set aside as
+damaged. A kill after the clock stopped but before the day's save started replays that day (the
+day had not ended yet); the summary counts those and the longest such wait. A developer's probe,
+not a test: it takes minutes.
 
     tools/probe-kills.py BUILD_DIR [--kills N] [--pace casual|hardcore] [--window SECONDS] [--seed S]
 
@@ -14,6 +16,7 @@ import argparse, os, queue, random, re, shutil, signal, subprocess, sys, tempfil
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DAY = re.compile(r"^day (\d+): ")
+AUTOSAVE = ".local/share/Zorel57/GreenValeGrand/greenvale/profiles/0/saved_games/adventure/autosave.game"
 TROUBLE = re.compile(r"damaged|set aside|\.bad\b|cannot be read", re.IGNORECASE)
 
 
@@ -38,6 +41,14 @@ def start(build, home, pace, first):
     return p, lines
 
 
+def autosave_stamp(home):
+    try:
+        st = os.stat(os.path.join(home, AUTOSAVE))
+        return (st.st_ino, st.st_mtime_ns)
+    except OSError:
+        return None
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
@@ -49,12 +60,13 @@ def main():
     args = ap.parse_args()
     rnd = random.Random(args.seed)
     home = tempfile.mkdtemp(prefix="gv_kills_")
-    finished = 0  # the last day a killed process was seen to finish
-    lost, troubles, kills = [], [], 0
+    finished = 0  # the last day whose save replaced the autosave before a kill
+    lost, troubles, kills, unsaved, longest_unsaved = [], [], 0, 0, 0.0
     try:
         while kills < args.kills:
             p, lines = start(args.build, home, args.pace, kills == 0 and finished == 0)
             first_day, killed_at, delay, ended, won = None, None, rnd.uniform(0.0, args.window), False, False
+            seen_day, stamp_at_day = 0, None
             deadline = time.monotonic() + args.timeout
             while True:
                 wait = (killed_at if killed_at else deadline) - time.monotonic()
@@ -68,6 +80,13 @@ def main():
                         return 2
                     os.killpg(p.pid, signal.SIGKILL)
                     p.wait()
+                    saved = autosave_stamp(home) != stamp_at_day
+                    if saved:
+                        finished = max(finished, seen_day)
+                    else:
+                        unsaved += 1
+                        longest_unsaved = max(longest_unsaved, delay)
+                        finished = max(finished, seen_day - 1)
                     break
                 if line is None:
                     ended = True
@@ -83,30 +102,23 @@ def main():
                 if first_day is None:
                     first_day = day
                     if finished and day != finished + 1:
-                        lost.append("kill %d: the day finished was %d, the continued game played day %d" %
+                        lost.append("kill %d: the day saved was %d, the continued game played day %d" %
                                     (kills, finished, day))
                     killed_at = stamp + delay
-                finished = max(finished, day)
-            # What the killed process printed before it died is in the pipe still.
-            while True:
-                try:
-                    _, line = lines.get(timeout=5)
-                except queue.Empty:
-                    break
-                if line is None:
-                    break
-                m = DAY.match(line)
-                if m:
-                    finished = max(finished, int(m.group(1)))
+                elif seen_day:
+                    finished = max(finished, seen_day)  # a later day ended: this one was saved
+                seen_day, stamp_at_day = day, autosave_stamp(home)
             if ended:
                 print("the game ended on its own (status %s)%s" % (p.returncode, ", won" if won else ""))
                 break
             kills += 1
-            print("kill %2d: %.2f s after day %d ended; finished day %d" % (kills, delay, first_day, finished),
+            print("kill %2d: %.2f s after day %d's clock stopped (%s); continue from day %d" %
+                  (kills, delay, seen_day, "saved" if finished >= seen_day else "not yet saved", finished + 1),
                   flush=True)
         bad = [os.path.join(d, f) for d, _, fs in os.walk(home) for f in fs if ".bad" in f]
-        print("%d kills, last day finished %d; days lost: %d; set aside: %d; damage told: %d" %
-              (kills, finished, len(lost), len(bad), len(troubles)))
+        print("%d kills, last day saved %d; killed before the day's save: %d (the latest %.2f s after the clock "
+              "stopped); days lost: %d; set aside: %d; damage told: %d" %
+              (kills, finished, unsaved, longest_unsaved, len(lost), len(bad), len(troubles)))
         for text in lost + troubles + bad:
             print("  " + text)
         return 1 if lost or bad or troubles else 0

@@ -191,12 +191,12 @@ TEST_F(OneStore, ASavedGameReadBackIsTheSameGame) {
   // A strawberry on the second farm has grown its product: the cricket of that farm is on
   // its way for it.
   game->enable_farm("location_2");
-  gv::Farm& second = *game->get_farm("location_2");
+  gv::Farm& other_farm = *game->get_farm("location_2");
   auto strawberry = std::dynamic_pointer_cast<gv::Vegetation>(program.create_item(*game, "strawberry"));
   ASSERT_NE(strawberry, nullptr);
-  ASSERT_TRUE(second.add_vegetation(strawberry));
+  ASSERT_TRUE(other_farm.add_vegetation(strawberry));
   strawberry->grow_product();
-  ASSERT_EQ(second.bug_arriver().pending_thieves().size(), 1u);
+  ASSERT_EQ(other_farm.bug_arriver().pending_thieves().size(), 1u);
   gv::GameRoot& live = static_cast<gv::GameRoot&>(*game);
   const std::string first = gv::object_file_bytes([&](zorel::io::OStream& out) { gv::GameRoot::save(out, live); });
   gv::GameRoot loaded;

@@ -85,7 +85,7 @@ TEST_F(FarmRecordTest, AFarmReadBackIsTheSameFarmWithItsStaticObstacleOnce) {
   farm.set_can_buy_water(false);
   farm.set_well_level(2);
   const std::string bytes = saved(farm);
-  ASSERT_EQ(bytes.substr(21, 4 + 4 + 11), Bytes().word(4).str("record_farm").data);
+  ASSERT_EQ(bytes.substr(21, 4 + 4 + 11), Bytes().word(5).str("record_farm").data);
 
   std::unique_ptr<Farm> loaded;
   ASSERT_EQ(load(bytes, loaded), ReadOutcome::read);

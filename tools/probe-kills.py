@@ -17,7 +17,8 @@ import argparse, os, queue, random, re, shutil, signal, subprocess, sys, tempfil
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DAY = re.compile(r"^day (\d+): ")
 AUTOSAVE = ".local/share/Zorel57/GreenValeGrand/greenvale/profiles/0/saved_games/adventure/autosave.game"
-TROUBLE = re.compile(r"damaged|set aside|\.bad\b|cannot be read", re.IGNORECASE)
+# What the game says of a damaged player's file (a data picture it lacks is another matter).
+TROUBLE = re.compile(r"damaged|set aside|\.bad\b", re.IGNORECASE)
 
 
 def start(build, home, pace, first):

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include <zlib.h>
+
 #include "platform/CoreFiles.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
@@ -21,6 +23,11 @@ namespace platform {
 namespace {
 
 constexpr char kHeader[] = "greenvale-registry 1";
+// What follows the header on the first line of a file written with its check: the size and
+// the CRC-32 of everything after that line ("greenvale-registry 1 check=58:1A2B3C4D"). A file
+// cut at a line's end or with a changed byte still reads as lines, so only the check tells;
+// files written before it have the bare header and read as they always did.
+constexpr char kCheckField[] = " check=";
 // Files bigger than this are not settings written by us.
 constexpr long kMaxFileBytes = 16 * 1024 * 1024;
 
@@ -98,6 +105,16 @@ bool ParseHex(const std::string& s, std::string& out) {
     out += static_cast<char>(hi * 16 + lo);
   }
   return true;
+}
+
+uint32_t Crc32(const std::string& bytes) {
+  return static_cast<uint32_t>(crc32_z(0L, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
+std::string CheckedHeader(const std::string& body) {
+  char check[40];
+  std::snprintf(check, sizeof check, "%s%zu:%08X", kCheckField, body.size(), static_cast<unsigned>(Crc32(body)));
+  return std::string(kHeader) + check;
 }
 
 enum class ReadResult { Read, Missing, Unreadable, TooBig };
@@ -187,7 +204,9 @@ bool RegistryStore::Parse(const std::string& text, std::map<std::string, Key>& k
     ++line;
     badLine = line;
     if (line == 1) {
-      if (l != kHeader) return false;
+      // Every line we write ends with a line break: a file without one was cut.
+      if (text.back() != '\n') return false;
+      if (l != kHeader && l != CheckedHeader(text.substr(pos))) return false;
       continue;
     }
     if (l.empty()) continue;
@@ -244,7 +263,7 @@ bool RegistryStore::ParseText(const std::string& text, std::string* canonical, i
 
 std::string RegistryStore::Serialize(const std::map<std::string, Key>& keys) {
   static const char hex[] = "0123456789ABCDEF";
-  std::string out = std::string(kHeader) + "\n";
+  std::string out;
   for (const auto& entry : keys) {
     const Key& k = entry.second;
     out += "[" + Escape(k.name) + "]\n";
@@ -267,7 +286,7 @@ std::string RegistryStore::Serialize(const std::map<std::string, Key>& keys) {
       out += "\n";
     }
   }
-  return out;
+  return CheckedHeader(out) + "\n" + out;
 }
 
 void RegistryStore::EnsureLoaded() {
@@ -292,9 +311,13 @@ void RegistryStore::EnsureLoaded() {
   keys_.clear();
   // A store that is a link is set aside where it really lives; the link stays.
   const std::string aside = SetFileAside(WriteTargetPath(path_));
+  // A first line with a check that fails: the file was cut or changed after it was written.
+  const bool checkFailed = badLine == 1 && text.compare(0, std::strlen(kHeader) + std::strlen(kCheckField),
+                                                        std::string(kHeader) + kCheckField) == 0;
+  const std::string where = checkFailed ? "it does not match its check" : "line " + std::to_string(badLine);
   if (!aside.empty()) {
-    std::fprintf(stderr, "[settings] warning: %s is damaged (line %d); set aside as %s, using defaults\n",
-                 path_.c_str(), badLine, aside.c_str());
+    std::fprintf(stderr, "[settings] warning: %s is damaged (%s); set aside as %s, using defaults\n",
+                 path_.c_str(), where.c_str(), aside.c_str());
   } else {
     saveBlocked_ = true;
     std::fprintf(stderr, "[settings] warning: %s is damaged and cannot be set aside; using defaults and not saving\n",

@@ -3,7 +3,9 @@
 // ("HKEY_CURRENT_USER\SOFTWARE\..."; letter case ignored, as the original ignores it) holding
 // named values of a type (REG_DWORD, REG_SZ, or any other number with raw bytes). Everything
 // lives in one text file that is rewritten through a temporary file and a rename on every
-// change, so a crash never leaves half a file. A damaged file is set aside under the first
+// change, so a crash never leaves half a file. Its first line carries the size and CRC-32 of
+// the rest, so a file cut at a line's end or with a changed byte is known as damaged; a file
+// without them (as written before they were) reads as it always did. A damaged file is set aside under the first
 // free name of "<file>.bad", "<file>.bad2", ... and the store starts empty; a file that
 // cannot be read at all (permissions) is left alone and the store runs on defaults without
 // saving over it.

@@ -65,7 +65,9 @@ class DSoundManager : public SoundManager {
   // The loaders of one format each; true when the slot holds the whole sound.
   bool LoadWAVSound(unsigned int id, const std::string& path);
   bool LoadFModSound(unsigned int id, const std::string& path);
-  bool LoadOGGSound(unsigned int id, const std::string& path);
+  // An Ogg stream whose pages are damaged or cut plays what decodes of it: it is named once
+  // as damaged, and whole (when given) is false, so that no cache keeps the part for good.
+  bool LoadOGGSound(unsigned int id, const std::string& path, bool* whole = nullptr);
   bool LoadAUSound(unsigned int id, const std::string& path);
   // Writes the slot's samples as a cache file recording sourcePath and its time.
   bool WriteCachedSound(unsigned int id, const std::string& cachePath, const std::string& sourcePath);

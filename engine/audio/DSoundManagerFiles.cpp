@@ -3,10 +3,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/audio/DSoundManager.h"
 #include "engine/audio/FModInstance.h"
+#include "engine/audio/OggPages.h"
 #include "engine/audio/SoundByteReader.h"
+#include "engine/base/DataFileReport.h"
 #include "engine/base/PakInterfaceBase.h"
 #include "platform/AudioOutput.h"
 #include "platform/FileLookup.h"
@@ -92,8 +95,9 @@ bool DSoundManager::RunLoadSequence(unsigned int id, const std::string& path) {
     WriteCachedSound(id, cachePath, path + ".mp3");
     return true;
   }
-  if (LoadOGGSound(id, path + ".ogg")) {
-    WriteCachedSound(id, cachePath, path + ".ogg");
+  bool whole = true;
+  if (LoadOGGSound(id, path + ".ogg", &whole)) {
+    if (whole) WriteCachedSound(id, cachePath, path + ".ogg");
     return true;
   }
   if (LoadAUSound(id, path + ".au")) {
@@ -128,10 +132,21 @@ bool DSoundManager::LoadWAVSound(unsigned int id, const std::string& path) {
   return StoreSound(id, std::move(sound));
 }
 
-bool DSoundManager::LoadOGGSound(unsigned int id, const std::string& path) {
-  PakFileReader in(path);
+bool DSoundManager::LoadOGGSound(unsigned int id, const std::string& path, bool* whole) {
+  std::vector<uint8_t> bytes;
+  {
+    PakFileReader in(path);
+    if (!in.IsOpen()) return false;
+    bytes.resize(static_cast<size_t>(in.Size()));
+    if (in.Read(bytes.data(), bytes.size()) != bytes.size()) return false;
+  }
+  MemoryByteReader in(bytes.data(), bytes.size());
   PcmSound sound;
-  if (!in.IsOpen() || !ReadOggSound(in, sound)) return false;
+  if (!ReadOggSound(in, sound)) return false;
+  // The decoder passes over a damaged page or a cut end without a word: said here, once.
+  const std::string damage = OggStreamDamage(bytes.data(), bytes.size());
+  if (!damage.empty()) ReportDamagedDataFile(path, "the sound effects", damage);
+  if (whole) *whole = damage.empty();
   return StoreSound(id, std::move(sound));
 }
 

@@ -205,7 +205,7 @@ class Farm final : public FarmPlace {
   void start_day_controls();
 
   // ---- the farm's record in the game save (FarmRecord.cpp)
-  static constexpr int32_t record_version = 4;
+  static constexpr int32_t record_version = 5;
   // Writes the record of the newest version.
   static io::OStream& save(io::OStream& out, const Farm& farm);
   // Reads a record of any version up to the newest into a farm from the loading constructor,

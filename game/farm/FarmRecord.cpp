@@ -1,6 +1,7 @@
 // The farm's record in the game save: the farm's own values and, in their fixed order, the
 // records of its walk grid, orders, pests, inventory, storages, power-ups, field items,
-// obstacles and ridges; then what the configuration gives a loaded farm.
+// obstacles and ridges, and the thieves scheduled for the beds' products; then what the
+// configuration gives a loaded farm.
 #include "core/io/RefsIo.h"
 #include "core/lumora/xml/Document.h"
 #include "game/app/GameResourceManager.h"
@@ -94,6 +95,7 @@ io::OStream& Farm::save(io::OStream& out, const Farm& farm) {
   io::write_int32(out, farm.combo_timer_);
   io::write_int32(out, farm.combo_time_);
   io::write_int32(out, farm.combo_count_);
+  farm.bug_arriver_.write_thieves(out);
   return out;
 }
 
@@ -171,6 +173,8 @@ void Farm::read_record_(io::IStream& in, Farm& farm, int32_t version) {
     io::read_int32(in, farm.combo_time_);
     io::read_int32(in, farm.combo_count_);
   }
+  // The thieves name their beds, read just before.
+  if (version >= 5) farm.bug_arriver_.read_thieves(in);
 }
 
 // A read farm is tied together again: beds and plants find their farm, orders their sets, and

@@ -394,5 +394,40 @@ void BugArriver::read(io::IStream& in) {
   if (!in.good()) queue_.clear();
 }
 
+void BugArriver::write_thieves(io::OStream& out) const {
+  const std::vector<PlantBed*> beds = farm_ ? farm_->installed_beds() : std::vector<PlantBed*>();
+  std::vector<std::pair<int32_t, const BugThief*>> placed;
+  for (const BugThief& thief : thieves_) {
+    const auto bed = std::find(beds.begin(), beds.end(), thief.bed);
+    if (bed != beds.end()) placed.emplace_back(static_cast<int32_t>(bed - beds.begin()), &thief);
+  }
+  io::write_int32(out, static_cast<int32_t>(placed.size()));
+  for (const auto& entry : placed) {
+    io::write_int32(out, entry.first);
+    io::write_string(out, entry.second->bug_name);
+    io::write_string(out, entry.second->product_name);
+    io::write_int32(out, entry.second->timer);
+  }
+}
+
+void BugArriver::read_thieves(io::IStream& in) {
+  thieves_.clear();
+  const std::vector<PlantBed*> beds = farm_ ? farm_->installed_beds() : std::vector<PlantBed*>();
+  // Each thief takes at least its bed's place, two string lengths and its timer.
+  const int32_t count = io::read_element_count(in, false, 16);
+  for (int32_t i = 0; i < count && in.good(); ++i) {
+    int32_t place = -1;
+    BugThief thief;
+    io::read_int32(in, place);
+    in.read_string(thief.bug_name);
+    in.read_string(thief.product_name);
+    io::read_int32(in, thief.timer);
+    if (!in.good() || place < 0 || static_cast<size_t>(place) >= beds.size()) continue;
+    thief.bed = beds[static_cast<size_t>(place)];
+    thieves_.push_back(thief);
+  }
+  if (!in.good()) thieves_.clear();
+}
+
 }  // namespace green_vale
 }  // namespace zorel

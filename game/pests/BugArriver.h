@@ -129,6 +129,12 @@ class BugArriver : public GameEventsListener {
 
   void write(io::OStream& out) const;
   void read(io::IStream& in);
+  // The thieves scheduled for grown products, each with its bed's place among the farm's
+  // installed beds: the farm writes them after its beds, which a thief names. A thief whose
+  // bed is not installed is not written (it would be dropped at its next frame); one read
+  // for a place the farm lacks is dropped.
+  void write_thieves(io::OStream& out) const;
+  void read_thieves(io::IStream& in);
 
  private:
   std::string config_path_() const;

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -125,6 +127,59 @@ TEST(RegistryStore, DamagedFilesGiveDefaultsAndAreSetAside) {
     RegistryStore reread(path);
     EXPECT_TRUE(reread.QueryValue("K", "A", type, data)) << text;
   }
+}
+
+// A file cut at a line's end, or with one bit changed, still reads as lines: the check on its
+// first line tells. Every cut and every flipped bit of a written file is found; through the
+// store such a file is set aside with its bytes. A file of the form written before the check
+// (no check on its first line) reads as it always did, and its next write adds the check.
+TEST(RegistryStore, EveryCutAndEveryFlippedBitOfAWrittenFileIsFound) {
+  TempFolder t;
+  const std::string path = t.path + "/registry";
+  {
+    RegistryStore store(path);
+    ASSERT_TRUE(store.SetValue(kKey, "MusicVolume", REG_DWORD, Dword(85)));
+    ASSERT_TRUE(store.SetValue(kKey, "Name", REG_SZ, "Wren"));
+    ASSERT_TRUE(store.SetValue(std::string(kKey) + "\\Test3D", "Blob", REG_BINARY, std::string("\x00\x10", 2)));
+  }
+  const std::string whole = ReadFile(path);
+  ASSERT_TRUE(RegistryStore::ParseText(whole, nullptr, nullptr));
+  for (size_t cut = 0; cut < whole.size(); ++cut)
+    EXPECT_FALSE(RegistryStore::ParseText(whole.substr(0, cut), nullptr, nullptr)) << "cut at " << cut;
+  for (size_t at = 0; at < whole.size(); ++at) {
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string flipped = whole;
+      flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+      EXPECT_FALSE(RegistryStore::ParseText(flipped, nullptr, nullptr)) << "byte " << at << " bit " << bit;
+    }
+  }
+
+  // Through the store: cut after its first value's line, and with the volume's 8 made a 9.
+  const size_t firstValueEnd = whole.find("MusicVolume=dword:85\n") + std::strlen("MusicVolume=dword:85\n");
+  std::string nine = whole;
+  nine[nine.find("dword:85") + 6] = '9';
+  for (const std::string& damaged : {whole.substr(0, firstValueEnd), nine}) {
+    std::ofstream(path, std::ios::binary) << damaged;
+    RegistryStore store(path);
+    uint32_t type;
+    std::string data;
+    EXPECT_FALSE(store.QueryValue(kKey, "MusicVolume", type, data)) << damaged;
+    EXPECT_EQ(ReadFile(path + ".bad"), damaged);
+    std::remove((path + ".bad").c_str());
+  }
+
+  const std::string older = "greenvale-registry 1\n[K]\nA=dword:5\n";
+  std::ofstream(path, std::ios::binary) << older;
+  RegistryStore store(path);
+  uint32_t type = 0;
+  std::string data;
+  ASSERT_TRUE(store.QueryValue("K", "A", type, data));
+  EXPECT_EQ(data, Dword(5));
+  EXPECT_FALSE(Exists(path + ".bad"));
+  ASSERT_TRUE(store.SetValue("K", "A", REG_DWORD, Dword(4)));
+  EXPECT_EQ(ReadFile(path), "greenvale-registry 1 check=14:CC28BBFD\n[K]\nA=dword:4\n");
+  // Without the check a cut at a line's end cannot be told; a cut inside a line still can.
+  EXPECT_FALSE(RegistryStore::ParseText(older.substr(0, older.size() - 1), nullptr, nullptr));
 }
 
 TEST(RegistryStore, AFailedWriteIsReportedAndChangesNothing) {
@@ -260,7 +315,8 @@ TEST(RegistryStore, AStoreThatIsALinkIsWrittenThroughToItsTarget) {
   struct stat st;
   ASSERT_EQ(lstat(path.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_EQ(ReadFile(target), "greenvale-registry 1\n[K]\nA=dword:3\n");
+  // The first line carries the size and CRC-32 of the 14 bytes after it.
+  EXPECT_EQ(ReadFile(target), "greenvale-registry 1 check=14:83692D3A\n[K]\nA=dword:3\n");
 
   // A damaged target is set aside beside itself; the link stays for the fresh file.
   std::ofstream(target, std::ios::binary) << "damaged";

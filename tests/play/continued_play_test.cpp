@@ -71,6 +71,35 @@ TEST(ContinuedPlay, AGameQuitAndContinuedInTheProgramAndInTheNextRunPlaysOn) {
   EXPECT_EQ(pests.days_on_farm, 3) << second_log.str();
 }
 
+// A game saved into a slot through the game menu after its first day, then played on, is
+// continued from that slot by the program started anew in the same home: the second run
+// plays day 2 again (the autosave would have gone on with day 3).
+TEST(ContinuedPlay, AGameSavedIntoASlotIsContinuedFromItByTheNextRun) {
+  playtest::FreshHome home;
+  std::ostringstream first_log, second_log;
+  play::PlayOptions options;
+  options.pace = "hardcore";
+  options.stuck_seconds = 30;
+  options.last_day = 2;
+  options.save_slot_after_day = 1;
+  const playtest::PlayedGame first = playtest::play_game(options, first_log);
+  EXPECT_EQ(first.status, 0) << first_log.str();
+  ASSERT_TRUE(first.result.finished) << first_log.str();
+  EXPECT_EQ(first.result.slots_saved, 1) << first_log.str();
+  ASSERT_EQ(first.result.days.size(), 2u) << first_log.str();
+
+  options.start = "slot";
+  options.save_slot_after_day = 0;
+  const playtest::PlayedGame second = playtest::play_game(options, second_log);
+  EXPECT_EQ(second.status, 0) << second_log.str();
+  EXPECT_FALSE(second.result.stuck) << second_log.str();
+  ASSERT_TRUE(second.result.finished) << second_log.str();
+  EXPECT_EQ(second.result.continues, 1) << second_log.str();
+  EXPECT_NE(second_log.str().find("loaded the first saved slot"), std::string::npos) << second_log.str();
+  ASSERT_EQ(second.result.days.size(), 1u) << second_log.str();
+  EXPECT_EQ(second.result.days[0].figures.day, 2) << second_log.str();
+}
+
 // Kept to its farm after the first day, the player takes no quest step: after two days
 // without progress it gives up, naming the steps the givers offer, what they ask for and
 // what it holds of it (here a day without progress is enough).

@@ -202,6 +202,7 @@ void ScriptedPlayer::note_day_end_() {
     return;
   }
   watch_progress_(f.day);
+  if (options_.save_slot_after_day == f.day && !stopping_) slot_save_pending_ = true;
   if (options_.quit_every_day && !stopping_) quit_pending_ = true;
 }
 
@@ -284,7 +285,7 @@ void ScriptedPlayer::turn_() {
     }
     if (!options_.stop_at_screen.empty() && screen == options_.stop_at_screen) {
       result_.finished = true;
-      stop_("");
+      stop_("reached " + screen + " on day " + std::to_string(eyes_->figures().day));
       return;
     }
   }
@@ -329,19 +330,29 @@ bool ScriptedPlayer::act_on_quitting_(const std::string& screen) {
     return true;
   }
   if (screen == "root/screens/load_game") {
-    if (!click_("/slots/slot_1")) return false;
+    // The autosave's row is "slot_autosave"; the saved slots are numbered from 0.
+    if (!click_("/slots/slot_0")) return false;
     ++result_.continues;
     log_("loaded the first saved slot");
     return true;
   }
+  if (screen == "root/screens/save_game") {
+    // A fresh slot is written at once, without a question.
+    if (!click_("/slots/slot_0")) return false;
+    slot_save_pending_ = false;
+    ++result_.slots_saved;
+    log_("saved into the first slot");
+    return true;
+  }
   if (screen.find("GameMenuScreen") != std::string::npos) {
+    if (slot_save_pending_) return click_("root/game_menu/save");
     if (!quit_pending_) return click_("root/game_menu/back");
     if (!click_("root/game_menu/exit")) return false;
     quit_pending_ = false;
     log_("quit to the main menu");
     return true;
   }
-  if (quit_pending_ && (screen == "root/shop_screen_farm" || screen == "root/town_screen"))
+  if ((quit_pending_ || slot_save_pending_) && (screen == "root/shop_screen_farm" || screen == "root/town_screen"))
     return click_("item_stat/menu");
   return false;
 }

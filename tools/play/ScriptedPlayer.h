@@ -39,6 +39,9 @@ struct PlayOptions {
   // After each farm day, quit to the main menu through the game menu and continue the
   // autosave there: every day is played by a game read back from its save.
   bool quit_every_day = false;
+  // Once this farm day has ended, save the game into the first slot through the game menu's
+  // save, then play on (0: never).
+  int save_slot_after_day = 0;
   // Give up when this many farm days pass without progress: no quest step, delivery, town or
   // farm opened (0: never).
   int progress_days = 8;
@@ -90,6 +93,7 @@ struct PlayResult {
   int bouquets_made = 0;    // orders filled on the bouquets screen
   int deliveries = 0;       // quest deliveries handed over
   int continues = 0;        // saved games continued (the autosave or a slot)
+  int slots_saved = 0;      // games saved into a slot through the game menu
   bool no_progress = false;  // stopped because days passed without progress
   int talks = 0;            // quest dialogs opened
   int beds_bought = 0;
@@ -151,7 +155,8 @@ class ScriptedPlayer {
   // The progress watchdog, at each day's end: stuck after `progress_days` days without a
   // quest step, a delivery or a town or farm opened, naming what the quests wait for.
   void watch_progress_(int day);
-  // The quit to the main menu after a day, and the continue of the saved game.
+  // The quit to the main menu after a day, and the continue of the saved game; the save into
+  // a slot after a day.
   bool act_on_quitting_(const std::string& screen);
   void show_screen_(const std::string& screen);
   void note_progress_(const std::string& screen);
@@ -186,6 +191,7 @@ class ScriptedPlayer {
   int field_turn_ = 0;
   bool tips_box_clicked_ = false;
   bool quit_pending_ = false;        // a day ended: quit to the main menu and continue
+  bool slot_save_pending_ = false;   // a day ended: save into the first slot
   std::string progress_signature_;  // the quests, deliveries, towns and farms as last seen
   int progress_day_ = 0;             // the day they last changed
   int acts_on_screen_ = 0;

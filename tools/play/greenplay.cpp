@@ -1,7 +1,8 @@
 // The game played by the scripted player, headless and fast:
 //
 //   greenplay -changedir=<data folder> [-pace=casual|hardcore] [-days=N] [-stay-after-day=N] [-stuck=S] [-reaction=MS] [-tips] [-verbose] [-heap-by-site]
-//               [-shot=<png path>] [-start=new|continue|slot] [-quit-every-day] [-progress-days=N]
+//               [-shot=<png path>] [-start=new|continue|slot] [-quit-every-day] [-save-slot-after-day=N]
+//               [-progress-days=N] [-stop-at=<screen>]
 //
 // -stay-after-day keeps to the farm once that day has ended (no more talks, no road on);
 // -tips keeps the tutorial's tips on (the player closes them as it meets them); -reaction
@@ -9,8 +10,11 @@
 // -heap-by-site (a sanitizer build) writes the live heap by allocating stack after each day;
 // -shot saves the window's picture there when the player gets stuck; -start=continue plays on
 // the autosave of the last gardener, -start=slot the first saved slot; -quit-every-day quits
-// to the main menu after each day and continues the autosave; -progress-days gives up after
-// that many days without a quest step, delivery, town or farm opened (0: never; 8 by default).
+// to the main menu after each day and continues the autosave; -save-slot-after-day saves the game
+// into the first slot through the game menu once that day has ended; -progress-days gives up after
+// that many days without a quest step, delivery, town or farm opened (0: never; 8 by default);
+// -stop-at ends the play once that screen comes on top (root/location_2_comix: the first farm is
+// done and the second opens).
 // One line per farm day (day, money, experience, level, medals, quests); the exit status is
 // not zero when the player got stuck (the line names the day and the screen) or the game
 // failed.
@@ -41,10 +45,14 @@ int main(int argc, char** argv) {
       options.reaction_ms = std::stoi(value("-reaction="));
     } else if (arg.rfind("-start=", 0) == 0) {
       options.start = value("-start=");
+    } else if (arg.rfind("-save-slot-after-day=", 0) == 0) {
+      options.save_slot_after_day = std::stoi(value("-save-slot-after-day="));
     } else if (arg == "-quit-every-day") {
       options.quit_every_day = true;
     } else if (arg.rfind("-progress-days=", 0) == 0) {
       options.progress_days = std::stoi(value("-progress-days="));
+    } else if (arg.rfind("-stop-at=", 0) == 0) {
+      options.stop_at_screen = value("-stop-at=");
     } else if (arg == "-tips") {
       options.tips = true;
     } else if (arg == "-verbose") {

@@ -11,6 +11,7 @@
 #include "audio_test_support.h"
 #include "engine/audio/DSoundManager.h"
 #include "engine/audio/PlainAudioHost.h"
+#include "engine/base/DataFileReport.h"
 #include "platform/SoundBuffer.h"
 
 using namespace audiotest;
@@ -74,6 +75,39 @@ TEST_F(DamagedSoundCacheTest, EachDamagedCacheFileGivesTheWholeSoundDecodedAgain
   ASSERT_EQ(m->LoadSound("sounds/tone"), 511);
   EXPECT_TRUE(m->SourceBuffer(511)->Samples() == decoded);
   EXPECT_TRUE(std::filesystem::is_directory(CacheFile() + "/inside"));
+}
+
+// A sound file cut late still decodes to a shorter sound, which plays; it is named once as
+// damaged (the decoder says nothing), and no cache file keeps the part, so that the next run
+// names it again. A whole file is named by no one and cached.
+TEST_F(DamagedSoundCacheTest, ACutSoundFilePlaysWhatDecodesAndIsNamedOnceUncached) {
+  const std::string source = folder_ / "sounds/tone.ogg";
+  ASSERT_TRUE(MakeOggTone(source, 22050, 8.0));  // three pages of samples
+  const std::vector<uint8_t> whole = ReadFile(source);
+  Nimb::TakeReportedDataFiles();
+  std::vector<uint8_t> decoded;
+  {
+    auto m = NewManager();
+    ASSERT_EQ(m->LoadSound("sounds/tone"), 511);
+    decoded = m->SourceBuffer(511)->Samples();
+  }
+  EXPECT_TRUE(Nimb::TakeReportedDataFiles().empty());
+  ASSERT_TRUE(std::filesystem::exists(CacheFile()));
+
+  for (size_t cut : {whole.size() - 1, whole.size() * 3 / 4}) {
+    SCOPED_TRACE(cut);
+    std::filesystem::remove(CacheFile());
+    WriteFile(source, {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)});
+    auto m = NewManager();
+    ASSERT_EQ(m->LoadSound("sounds/tone"), 511);
+    EXPECT_LT(m->SourceBuffer(511)->Samples().size(), decoded.size());
+    EXPECT_FALSE(std::filesystem::exists(CacheFile()));
+    // Loaded again in the same run: not named a second time.
+    m->ReleaseSound(511);
+    ASSERT_EQ(m->LoadSound("sounds/tone"), 511);
+    EXPECT_EQ(Nimb::TakeReportedDataFiles(), std::vector<std::string>{"sounds/tone.ogg"});
+    EXPECT_FALSE(std::filesystem::exists(CacheFile()));
+  }
 }
 
 }  // namespace

@@ -107,6 +107,15 @@ std::vector<std::string> farm_fields(gv::Farm& f) {
   add("next_wave", std::to_string(arriver.next_wave_index()));
   add("groups_done", std::to_string(arriver.groups_done()));
   add("thieves", std::to_string(arriver.thief_templates().size()));
+  for (const gv::BugThief& thief : arriver.pending_thieves()) {
+    int bed = -1, place = 0;
+    for (const auto& ridge : f.installed_ridges()) {
+      if (static_cast<gv::PlantBed*>(ridge.get()) == thief.bed) bed = place;
+      ++place;
+    }
+    add("thief", thief.bug_name + " for " + thief.product_name + " on bed " + std::to_string(bed) + " in " +
+                     std::to_string(thief.timer) + " s");
+  }
   for (const gv::BugGroup& group : arriver.group_queue()) {
     std::string bugs;
     for (const std::string& bug : group.bugs) bugs += bug + ";";
@@ -179,6 +188,15 @@ TEST_F(OneStore, ASavedGameReadBackIsTheSameGame) {
     screen.reset();
     game->enter_farm();
   }
+  // A strawberry on the second farm has grown its product: the cricket of that farm is on
+  // its way for it.
+  game->enable_farm("location_2");
+  gv::Farm& other_farm = *game->get_farm("location_2");
+  auto strawberry = std::dynamic_pointer_cast<gv::Vegetation>(program.create_item(*game, "strawberry"));
+  ASSERT_NE(strawberry, nullptr);
+  ASSERT_TRUE(other_farm.add_vegetation(strawberry));
+  strawberry->grow_product();
+  ASSERT_EQ(other_farm.bug_arriver().pending_thieves().size(), 1u);
   gv::GameRoot& live = static_cast<gv::GameRoot&>(*game);
   const std::string first = gv::object_file_bytes([&](zorel::io::OStream& out) { gv::GameRoot::save(out, live); });
   gv::GameRoot loaded;
@@ -188,6 +206,7 @@ TEST_F(OneStore, ASavedGameReadBackIsTheSameGame) {
   EXPECT_EQ(second.size(), first.size());
   EXPECT_TRUE(second == first);
   ASSERT_FALSE(f.bug_arriver().group_queue().empty());
+  ASSERT_EQ(loaded.get_farm("location_2")->bug_arriver().pending_thieves().size(), 1u);
   EXPECT_EQ(game_fields(loaded), game_fields(live));
   // Every name held has a prototype in the game read back.
   for (gv::InventoryManager* inventory : {&live.get_inventory(), &f.inventory()}) {

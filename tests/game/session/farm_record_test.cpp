@@ -8,7 +8,9 @@
 
 #include "game/farm/Farm.h"
 #include "game/farm/Obstacle.h"
+#include "game/farm/Product.h"
 #include "game/farm/Ridge.h"
+#include "game/farm/Vegetation.h"
 #include "game/pests/BugArriver.h"
 #include "game/session/GameRoot.h"
 #include "game/state/SaveFiles.h"
@@ -83,7 +85,7 @@ TEST_F(FarmRecordTest, AFarmReadBackIsTheSameFarmWithItsStaticObstacleOnce) {
   farm.set_can_buy_water(false);
   farm.set_well_level(2);
   const std::string bytes = saved(farm);
-  ASSERT_EQ(bytes.substr(21, 4 + 4 + 11), Bytes().word(4).str("record_farm").data);
+  ASSERT_EQ(bytes.substr(21, 4 + 4 + 11), Bytes().word(5).str("record_farm").data);
 
   std::unique_ptr<Farm> loaded;
   ASSERT_EQ(load(bytes, loaded), ReadOutcome::read);
@@ -136,6 +138,57 @@ TEST_F(FarmRecordTest, ALoadedFarmKeepsThePestsOfItsLocation) {
   EXPECT_EQ(waves, (std::vector<int>{1, 2, 1}));
 }
 
+// A thief scheduled for a grown product is saved with its bed, names and timer: the farm read
+// back has it as before (and saves the same bytes), so it comes at the same moment. A record
+// of the version before, which held no thieves, still reads, with none scheduled.
+TEST_F(FarmRecordTest, AThiefScheduledForAGrownProductIsReadBack) {
+  Farm farm(&game, "record_farm");
+  Ridge& second_bed = *farm.installed_ridges().back();
+  auto plant = std::make_shared<Vegetation>();
+  plant->set_kind("romashka");
+  second_bed.set_vegetation(plant);
+  plant->set_ridge(&second_bed);
+  Product pear;
+  pear.set_name("p_pear");
+  farm.bug_arriver().on_product_appear(plant.get(), &pear);
+  ASSERT_EQ(farm.bug_arriver().pending_thieves().size(), 1u);
+  const BugThief& was = farm.bug_arriver().pending_thieves().front();
+  const std::string bytes = saved(farm);
+
+  std::unique_ptr<Farm> loaded;
+  ASSERT_EQ(load(bytes, loaded), ReadOutcome::read);
+  ASSERT_EQ(loaded->bug_arriver().pending_thieves().size(), 1u);
+  const BugThief& is = loaded->bug_arriver().pending_thieves().front();
+  EXPECT_EQ(is.bed, static_cast<PlantBed*>(loaded->installed_ridges().back().get()));
+  EXPECT_EQ(is.bug_name, "cricket");
+  EXPECT_EQ(is.product_name, "p_pear");
+  EXPECT_EQ(is.timer, was.timer);
+  EXPECT_TRUE(saved(*loaded) == bytes);
+
+  // The same farm without its thief, as the version before wrote it: no thief count at the end.
+  Farm plain(&game, "record_farm");
+  std::string older = saved(plain);
+  ASSERT_EQ(older.substr(older.size() - 4), Bytes().word(0).data);
+  older.resize(older.size() - 4);
+  older.replace(21, 4, Bytes().word(4).data);
+  std::unique_ptr<Farm> from_older;
+  ASSERT_EQ(load(older, from_older), ReadOutcome::read);
+  EXPECT_TRUE(from_older->bug_arriver().pending_thieves().empty());
+  EXPECT_EQ(from_older->installed_ridges_count(), 2);
+  EXPECT_TRUE(saved(*from_older) == saved(plain));
+
+  // A thief for a bed the farm lacks is dropped; a count the bytes cannot hold fails the read.
+  std::string stray = bytes;
+  const std::size_t place = bytes.size() - (4 + 4 + 4 + 7 + 4 + 6 + 4);
+  ASSERT_EQ(stray.substr(place, 8), Bytes().word(1).word(1).data);
+  stray.replace(place + 4, 4, Bytes().word(2).data);
+  ASSERT_EQ(load(stray, loaded), ReadOutcome::read);
+  EXPECT_TRUE(loaded->bug_arriver().pending_thieves().empty());
+  std::string too_many = bytes;
+  too_many.replace(place, 4, Bytes().word(1000).data);
+  EXPECT_EQ(load(too_many, loaded), ReadOutcome::damaged);
+}
+
 TEST_F(FarmRecordTest, EveryPrefixOfAFarmRecordFailsCleanlyAndANewerOneIsRefused) {
   Farm farm(&game, "record_farm");
   const std::string bytes = saved(farm);
@@ -144,7 +197,7 @@ TEST_F(FarmRecordTest, EveryPrefixOfAFarmRecordFailsCleanlyAndANewerOneIsRefused
     EXPECT_EQ(load(bytes.substr(0, n), loaded), ReadOutcome::damaged) << n;
   }
   std::string newer = bytes;
-  newer.replace(21, 4, Bytes().word(5).data);
+  newer.replace(21, 4, Bytes().word(Farm::record_version + 1).data);
   std::unique_ptr<Farm> loaded;
   EXPECT_EQ(load(newer, loaded), ReadOutcome::newer);
   newer.replace(21, 4, Bytes().word(0xFFFFFFFF).data);

@@ -184,6 +184,10 @@ std::shared_ptr<Weapon> AppGameServices::read_weapon(io::IStream& in) {
 }
 
 void AppGameServices::show_error(const std::string& title, const std::string& text, bool information) {
+  show_model_error(title, text, information);
+}
+
+void show_model_error(const std::string& title, const std::string& text, bool information) {
   platform::MessageBoxRequest box;
   box.text = text;
   box.title = title;

@@ -87,5 +87,9 @@ class AppGameServices : public GameServices {
   GameSession* session_ = nullptr;
 };
 
+// The message box a model's error is shown in: OK only, with the information icon when the
+// model asks for it.
+void show_model_error(const std::string& title, const std::string& text, bool information);
+
 }  // namespace green_vale
 }  // namespace zorel

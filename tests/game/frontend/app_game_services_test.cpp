@@ -122,6 +122,7 @@ TEST_F(ProgramServices, AModelsErrorIsShownInAMessageBox) {
 
 // The farm shop's entries of a game are the program's to make: every kind the shop lists.
 TEST_F(ProgramServices, TheShopsEntriesAreMadeForTheirGame) {
+  log_in();
   session->get_saved_games()->new_game("adventure");
   std::shared_ptr<gv::ShopItemRegistry> entries = program.make_shop_items(*session->get_game());
   ASSERT_NE(entries, nullptr);

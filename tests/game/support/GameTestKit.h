@@ -15,10 +15,8 @@
 #include "game/items/InventoryItem.h"
 #include "game/items/InventoryManager.h"
 #include "game/session/GameRoot.h"
-#include "game/shop/ShopItemRegistry.h"
-#include "game/state/GameServices.h"
+#include "tests/game/support/ProgramParts.h"
 #include "game/towns/Town.h"
-#include "platform/MessageBox.h"
 
 namespace gametest {
 
@@ -64,21 +62,10 @@ T* token(R& record) {
   return reinterpret_cast<T*>(&record);
 }
 
-class RecordingServices : public gv::GameServices {
+class RecordingServices : public ProgramParts {
  public:
   RecordingServices() { install(this); }
   ~RecordingServices() override { install(nullptr); }
-  std::shared_ptr<gv::ShopItemRegistry> make_shop_items(gv::Game& game) override {
-    return std::make_shared<gv::ShopItemRegistry>(&game);
-  }
-  // A model's error in a message box, as the program shows it.
-  void show_error(const std::string& title, const std::string& text, bool information) override {
-    platform::MessageBoxRequest box;
-    box.text = text;
-    box.title = title;
-    box.flags = platform::MB_OK | (information ? platform::MB_ICONINFORMATION : 0u);
-    platform::ShowMessageBox(box);
-  }
 
   // The prototypes: name -> kind; kinds "plant" and "water" belong to farms.
   std::map<std::string, std::string> prototypes = {{"romashka", "plant"}, {"tulip", "plant"}, {"water", "water"}};

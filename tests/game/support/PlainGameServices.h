@@ -12,9 +12,7 @@
 #include "core/lumora/screens/Screen.h"
 #include "game/items/InventoryManager.h"
 #include "game/session/GameRoot.h"
-#include "game/shop/ShopItemRegistry.h"
-#include "game/state/GameServices.h"
-#include "platform/MessageBox.h"
+#include "tests/game/support/ProgramParts.h"
 
 namespace plainservices {
 
@@ -33,21 +31,10 @@ inline std::shared_ptr<T> token(Place& place) {
 
 inline Place& place_of(void* token) { return *reinterpret_cast<Place*>(token); }
 
-class PlainGameServices : public gv::GameServices {
+class PlainGameServices : public gametest::ProgramParts {
  public:
   std::map<std::string, std::unique_ptr<Place>> farms, towns, helpers;
 
-  std::shared_ptr<gv::ShopItemRegistry> make_shop_items(gv::Game& game) override {
-    return std::make_shared<gv::ShopItemRegistry>(&game);
-  }
-  // A model's error in a message box, as the program shows it.
-  void show_error(const std::string& title, const std::string& text, bool information) override {
-    platform::MessageBoxRequest box;
-    box.text = text;
-    box.title = title;
-    box.flags = platform::MB_OK | (information ? platform::MB_ICONINFORMATION : 0u);
-    platform::ShowMessageBox(box);
-  }
 
   Place& place(std::map<std::string, std::unique_ptr<Place>>& map, gv::Game& game, const std::string& name) {
     std::unique_ptr<Place>& held = map[name];

@@ -11,7 +11,7 @@
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 #include "platform/Device3D.h"
 #include "tools/a3d/A3dScenes.h"
 

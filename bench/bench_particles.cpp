@@ -32,7 +32,7 @@
 #include "engine/gfx/ImageHost.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/swrender/DDImage.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 #include "engine/swrender/StandaloneDisplay.h"
 #include "platform/Device3D.h"
 

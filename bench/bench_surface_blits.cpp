@@ -16,7 +16,7 @@
 #include "engine/base/Matrix3.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/swrender/DDImage.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 #include "engine/swrender/StandaloneDisplay.h"
 
 namespace {

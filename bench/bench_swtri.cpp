@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/SWDrawShape.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawShape.h"
+#include "engine/gfx/SWDrawTable.h"
 #include "bench/RatioReporter.h"
 
 namespace {

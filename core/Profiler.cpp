@@ -3,13 +3,14 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
-#include <fstream>
 #include <list>
 #include <mutex>
 #include <new>
+#include <sstream>
 
 #include "core/Clock.h"
 #include "engine/base/ProfileScope.h"
+#include "platform/FileWrite.h"
 
 namespace zorel {
 
@@ -205,8 +206,10 @@ void write_profile_report(std::ostream& out, float threshold) {
 }
 
 void write_profile_report(float threshold) {
-  std::ofstream out("profile.log", std::ios::out | std::ios::trunc);
+  std::ostringstream out;
   write_profile_report(out, threshold);
+  const std::string report = out.str();
+  platform::WriteFileReplacing("profile.log", report.data(), report.size());
 }
 
 void reset_profiler() {

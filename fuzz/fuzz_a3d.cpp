@@ -15,7 +15,7 @@
 #include "core/io/IStream.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 
 using namespace zorel;
 using namespace zorel::lumora::a3d;

@@ -212,10 +212,6 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
   return ok;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
-  return ::rename(ResolvePath(from).c_str(), ResolveForCreate(to).c_str()) == 0;
-}
-
 bool MakeFolder(const std::string& path) { return ::mkdir(ResolveForCreate(path).c_str(), 0777) == 0; }
 
 bool RemoveFolder(const std::string& path) { return ::rmdir(ResolvePath(path).c_str()) == 0; }

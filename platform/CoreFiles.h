@@ -49,8 +49,6 @@ bool DeleteFile(const std::string& path);
 // Fails when something exists at the target, as a move that never replaces.
 bool MoveFile(const std::string& from, const std::string& to);
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
-// Puts from in the place of to in one step, replacing it (both in one folder).
-bool ReplaceFile(const std::string& from, const std::string& to);
 bool MakeFolder(const std::string& path);
 bool RemoveFolder(const std::string& path);
 

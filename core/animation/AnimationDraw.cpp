@@ -272,6 +272,32 @@ std::vector<Nimb::TriVertex>& batch_buffer() {
   return buffer;
 }
 
+// What an object is drawn with, for both paths: a sprite's corners, or the vertices of its
+// mesh or of its morph at the morph time (none when its data does not hold them).
+struct ObjectGeometry {
+  bool sprite = false;  // the corners are in the sprite buffer
+  bool morph = false;   // a morph's vertices: its keys' targets and blend factor below
+  int32_t p = 0, n = -1;
+  float f = 0;
+};
+
+ObjectGeometry object_geometry(const Object& object, std::vector<Vertex>& source, std::vector<Nimb::TriVertex>& sprite) {
+  ObjectGeometry geometry;
+  source.clear();
+  if (object.kind() == Object::sprite) {
+    ProfileScope build("a3d::Animation::render.create_static_mesh_chunks");
+    geometry.sprite = sprite_vertices(object, sprite);
+  } else if (object.kind() == Object::static_mesh && !object.mesh().indices().empty()) {
+    ProfileScope build("a3d::Animation::render.create_static_mesh_chunks");
+    if (!mesh_vertices(object.mesh(), source)) source.clear();
+  } else if (object.kind() == Object::morph_mesh && !object.morph().indices().empty()) {
+    ProfileScope build("a3d::Animation::render.create_morph_mesh_chunks");
+    geometry.morph = morph_vertices(object.morph(), source, geometry.p, geometry.n, geometry.f);
+    if (!geometry.morph) source.clear();
+  }
+  return geometry;
+}
+
 }  // namespace
 
 const std::vector<std::shared_ptr<Animation::RenderChunk>>& Animation::get_render_chunks(float t) {
@@ -299,23 +325,8 @@ const std::vector<std::shared_ptr<Animation::RenderChunk>>& Animation::get_rende
     } else {
       multiply_in_place(c, scale_matrix(1, -1, -1));
     }
-    source.clear();
-    bool is_sprite = false;
-    if (object->kind() == Object::sprite) {
-      ProfileScope build("a3d::Animation::render.create_static_mesh_chunks");
-      if (sprite_vertices(*object, sprite)) {
-        c = math::multiply(sprite_rotation(*object), c);
-        is_sprite = true;
-      }
-    } else if (object->kind() == Object::static_mesh && !object->mesh().indices().empty()) {
-      ProfileScope build("a3d::Animation::render.create_static_mesh_chunks");
-      if (!mesh_vertices(object->mesh(), source)) source.clear();
-    } else if (object->kind() == Object::morph_mesh && !object->morph().indices().empty()) {
-      ProfileScope build("a3d::Animation::render.create_morph_mesh_chunks");
-      int32_t p = 0, n = 0;
-      float f = 0;
-      if (!morph_vertices(object->morph(), source, p, n, f)) source.clear();
-    }
+    const bool is_sprite = object_geometry(*object, source, sprite).sprite;
+    if (is_sprite) c = math::multiply(sprite_rotation(*object), c);
     const bool second_map = material.map2().image() != nullptr;
     auto place = [&](Nimb::TriVertex& out, float x, float y, float z) {
       float X, Y, Z, W;
@@ -372,31 +383,24 @@ const std::vector<std::shared_ptr<Animation::RenderChunkUT>>& Animation::get_ren
     chunk->texture_matrix_1 = material.map1().texture_matrix();
     chunk->texture_matrix_2 = material.map2().texture_matrix();
     Vector3F reference(0, 0, 0);
-    source.clear();
-    if (object->kind() == Object::sprite) {
-      if (sprite_vertices(*object, sprite)) {
-        chunk->world = math::multiply(sprite_rotation(*object), chunk->world);
-        chunk->vertices = sprite;
-      }
-    } else if (object->kind() == Object::static_mesh && !object->mesh().indices().empty()) {
-      if (mesh_vertices(object->mesh(), source)) reference = object->mesh().centre();
-    } else if (object->kind() == Object::morph_mesh && !object->morph().indices().empty()) {
-      int32_t p = 0, n = -1;
-      float f = 0;
-      if (morph_vertices(object->morph(), source, p, n, f)) {
-        const auto& centres = object->morph().centres();
-        auto centre = [&](int32_t i) {
-          return static_cast<size_t>(i) < centres.size() ? centres[static_cast<size_t>(i)] : Vector3F(0, 0, 0);
-        };
-        const Vector3F cp = centre(p);
-        if (n < 0) {
-          reference = cp;
-        } else {
-          const Vector3F cn = centre(n);
-          reference = Vector3F((1 - f) * cp.x() + f * cn.x(), (1 - f) * cp.y() + f * cn.y(), (1 - f) * cp.z() + f * cn.z());
-        }
+    const ObjectGeometry geometry = object_geometry(*object, source, sprite);
+    if (geometry.sprite) {
+      chunk->world = math::multiply(sprite_rotation(*object), chunk->world);
+      chunk->vertices = sprite;
+    } else if (object->kind() == Object::static_mesh && !source.empty()) {
+      reference = object->mesh().centre();
+    } else if (geometry.morph) {
+      const auto& centres = object->morph().centres();
+      auto centre = [&](int32_t i) {
+        return static_cast<size_t>(i) < centres.size() ? centres[static_cast<size_t>(i)] : Vector3F(0, 0, 0);
+      };
+      const Vector3F cp = centre(geometry.p);
+      const float f = geometry.f;
+      if (geometry.n < 0) {
+        reference = cp;
       } else {
-        source.clear();
+        const Vector3F cn = centre(geometry.n);
+        reference = Vector3F((1 - f) * cp.x() + f * cn.x(), (1 - f) * cp.y() + f * cn.y(), (1 - f) * cp.z() + f * cn.z());
       }
     }
     for (const Vertex& s : source) {

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/io/Object.h"
 #include "core/io/Registry.h"
+#include "engine/base/LittleEndian.h"
 #include "engine/base/StringUtil.h"
 #include "platform/Text.h"
 
@@ -12,13 +13,6 @@ namespace zorel {
 namespace io {
 
 namespace {
-
-void put_le32(unsigned char* b, uint32_t v) {
-  b[0] = static_cast<unsigned char>(v);
-  b[1] = static_cast<unsigned char>(v >> 8);
-  b[2] = static_cast<unsigned char>(v >> 16);
-  b[3] = static_cast<unsigned char>(v >> 24);
-}
 
 bool may_write_more(const Stream& s) { return s.state() == 0 || s.state() == skippedbit; }
 
@@ -89,13 +83,14 @@ void OStream::open_stream() {
 
 OStream& OStream::write_int32(int32_t value) {
   unsigned char b[4];
-  put_le32(b, static_cast<uint32_t>(value));
+  Nimb::StoreU32(b, static_cast<uint32_t>(value));
   if (check_output_()) write(b, 4);
   return *this;
 }
 
 OStream& OStream::write_int16(int16_t value) {
-  unsigned char b[2] = {static_cast<unsigned char>(value), static_cast<unsigned char>(static_cast<uint16_t>(value) >> 8)};
+  unsigned char b[2];
+  Nimb::StoreU16(b, static_cast<uint16_t>(value));
   if (check_output_()) write(b, 2);
   return *this;
 }
@@ -136,8 +131,8 @@ OStream& write_uint16(OStream& out, uint16_t value) { return out.write_int16(sta
 
 OStream& write_int64(OStream& out, int64_t value) {
   unsigned char b[8];
-  put_le32(b, static_cast<uint32_t>(value));
-  put_le32(b + 4, static_cast<uint32_t>(static_cast<uint64_t>(value) >> 32));
+  Nimb::StoreU32(b, static_cast<uint32_t>(value));
+  Nimb::StoreU32(b + 4, static_cast<uint32_t>(static_cast<uint64_t>(value) >> 32));
   if (out.check_output_()) out.write(b, 8);
   return out;
 }

@@ -8,6 +8,8 @@
 #include "engine/swrender/DDInterface.h"
 #include "engine/widget/Dialog.h"
 #include "engine/widget/WidgetManager.h"
+#include "engine/base/StringUtil.h"
+#include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
@@ -154,19 +156,17 @@ void NimbAppBase::Popup(const std::wstring& theText) {
 void NimbAppBase::Popup(const std::string& theText) { Popup(platform::CodePageToWide(theText)); }
 
 void NimbAppBase::LogScreenSaverError(const std::string& theError) {
-  static bool first = true;
+  // The log holds this run's errors only: it is written whole, with the new line added.
+  static std::string runLog;
   const std::string path = UserFilePath(GetAppDataFolder(), "ScrError.txt", "the screen-saver error log");
   if (path.empty()) return;
-  FILE* f = std::fopen(path.c_str(), first ? "w" : "a+");
-  first = false;
-  if (!f) return;
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char clock[16];
   std::strftime(clock, sizeof(clock), "%H:%M:%S", &local);
-  std::fprintf(f, "%s %s %u\n", theError.c_str(), clock, GetTickCount());
-  std::fclose(f);
+  runLog += StrFormat("%s %s %u\n", theError.c_str(), clock, GetTickCount());
+  platform::WriteFileReplacing(path, runLog.data(), runLog.size());
 }
 
 }  // namespace Nimb

@@ -17,6 +17,7 @@
 #include "engine/res/ImageLib.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/CoreFiles.h"
+#include "platform/FileWrite.h"
 #include "platform/Text.h"
 
 namespace Nimb {
@@ -145,14 +146,13 @@ void NimbAppBase::DumpImages() {
   platform::MakeFolder(folder);
   std::string dir = folder + "/";
 
-  FILE* page = std::fopen((dir + "imagelist.html").c_str(), "w");
-  if (!page) return;
+  std::string page;
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char when[64];
   asctime_r(&local, when);
-  std::fprintf(page, "<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>%s</B></FONT><BR>\n", when);
+  page += StrFormat("<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>%s</B></FONT><BR>\n", when);
 
   std::vector<ImageFigures> figures;
   {
@@ -168,7 +168,7 @@ void NimbAppBase::DumpImages() {
     sum.bits += f.bits, sum.palette += f.palette, sum.surface += f.surface, sum.texture += f.texture;
     sum.nativeAlpha += f.nativeAlpha, sum.rlAlpha += f.rlAlpha, sum.rlAdditive += f.rlAdditive;
   }
-  std::fprintf(page, "Total Image Allocation: %s bytes<BR><TABLE BORDER=1 CELLSPACING=0 CELLPADDING=4>",
+  page += StrFormat("Total Image Allocation: %s bytes<BR><TABLE BORDER=1 CELLSPACING=0 CELLPADDING=4>",
                ThousandsSeparated(total).c_str());
 
   char name[32], thumbName[32];
@@ -177,18 +177,18 @@ void NimbAppBase::DumpImages() {
     MemoryImage* image = f.image;
     std::snprintf(name, sizeof(name), "img%04d.png", static_cast<int>(i));
     std::snprintf(thumbName, sizeof(thumbName), "thumb%04d.jpg", static_cast<int>(i));
-    std::fprintf(page, "<TR>\n");
-    std::fprintf(page, "<TD><A HREF=%s><IMG SRC=%s WIDTH=64 HEIGHT=64></A></TD>\n", name, thumbName);
-    std::fprintf(page, "<TD ALIGN=RIGHT>%d x %d<BR>%s bytes</TD>\n", image->mWidth, image->mHeight,
+    page += "<TR>\n";
+    page += StrFormat("<TD><A HREF=%s><IMG SRC=%s WIDTH=64 HEIGHT=64></A></TD>\n", name, thumbName);
+    page += StrFormat("<TD ALIGN=RIGHT>%d x %d<BR>%s bytes</TD>\n", image->mWidth, image->mHeight,
                  ThousandsSeparated(f.Total()).c_str());
     std::string cells = Cell("mBits", f.bits) + Cell("Palletized", f.palette) + Cell("DDSurface", f.surface) +
                         Cell("Texture<BR>", f.texture) + FlagCell("Volatile", image->mIsVolatile) +
                         FlagCell("Forced", image->mModeForced) + FlagCell("HasAlpha", image->mHasAlpha) +
                         FlagCell("HasTrans", image->mHasTrans) + Cell("NativeAlpha", f.nativeAlpha) +
                         Cell("RLAlpha", f.rlAlpha) + Cell("RLAdditive", f.rlAdditive);
-    std::fprintf(page, "%s\n", cells.c_str());
-    std::fprintf(page, "<TD>%s</TD>\n", image->mFilePath.empty() ? "&nbsp;" : image->mFilePath.c_str());
-    std::fprintf(page, "</TR>\n");
+    page += StrFormat("%s\n", cells.c_str());
+    page += StrFormat("<TD>%s</TD>\n", image->mFilePath.empty() ? "&nbsp;" : image->mFilePath.c_str());
+    page += "</TR>\n";
 
     MemoryImage copy(*image);
     uint32_t* bits = copy.GetBits();
@@ -199,16 +199,16 @@ void NimbAppBase::DumpImages() {
     }
   }
 
-  std::fprintf(page, "<TR>\n<TD>Totals</TD>\n");
+  page += "<TR>\n<TD>Totals</TD>\n";
   for (int64_t v : {total, sum.bits, sum.palette, sum.surface, sum.texture}) {
-    std::fprintf(page, "<TD>%s</TD>\n", ThousandsSeparated(v).c_str());
+    page += StrFormat("<TD>%s</TD>\n", ThousandsSeparated(v).c_str());
   }
-  for (int i = 0; i < 4; ++i) std::fprintf(page, "<TD>&nbsp;</TD>\n");
+  for (int i = 0; i < 4; ++i) page += "<TD>&nbsp;</TD>\n";
   for (int64_t v : {sum.nativeAlpha, sum.rlAlpha, sum.rlAdditive}) {
-    std::fprintf(page, "<TD>%s</TD>\n", ThousandsSeparated(v).c_str());
+    page += StrFormat("<TD>%s</TD>\n", ThousandsSeparated(v).c_str());
   }
-  std::fprintf(page, "<TD>&nbsp;</TD>\n</TR>\n</TABLE></CENTER></BODY></HTML>\n");
-  std::fclose(page);
+  page += "<TD>&nbsp;</TD>\n</TR>\n</TABLE></CENTER></BODY></HTML>\n";
+  platform::WriteFileReplacing(dir + "imagelist.html", page.data(), page.size());
 }
 
 }  // namespace Nimb

@@ -21,6 +21,11 @@ inline uint32_t LoadU32(const void* at) {
   return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
          (static_cast<uint32_t>(b[3]) << 24);
 }
+inline void StoreU16(void* at, uint16_t v) {
+  auto* b = static_cast<uint8_t*>(at);
+  b[0] = static_cast<uint8_t>(v);
+  b[1] = static_cast<uint8_t>(v >> 8);
+}
 inline void StoreU32(void* at, uint32_t v) {
   auto* b = static_cast<uint8_t*>(at);
   for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));

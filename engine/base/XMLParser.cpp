@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "engine/base/LittleEndian.h"
 #include "engine/base/StringUtil.h"
 
 namespace Nimb {
@@ -185,7 +186,8 @@ bool XMLParser::ReadUTF16Unit(uint16_t& unit) {
   if (lo < 0) return false;
   int hi = ReadByte();
   if (hi < 0) return false;
-  unit = static_cast<uint16_t>(lo | (hi << 8));
+  const uint8_t bytes[2] = {static_cast<uint8_t>(lo), static_cast<uint8_t>(hi)};
+  unit = LoadU16(bytes);
   if (mByteSwap) unit = static_cast<uint16_t>((unit >> 8) | (unit << 8));
   return true;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/LittleEndian.h"
 #include "engine/base/PakInterfaceBase.h"
 #include "engine/res/ImageCodecs.h"
 
@@ -29,8 +30,8 @@ struct GifFile {
     return b;
   }
   int Word() {
-    int lo = Byte(), hi = Byte();
-    return ok ? lo | (hi << 8) : -1;
+    uint8_t b[2];
+    return Bytes(b, 2) ? LoadU16(b) : -1;
   }
   bool Bytes(void* dst, int n) {
     if (n > 0 && p_fread(dst, 1, n, f) != static_cast<size_t>(n)) ok = false;

@@ -7,7 +7,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/swrender/DDImage.h"
 #include "engine/swrender/DDImageHost.h"
-#include "engine/swrender/SWDrawTypes.h"
+#include "engine/gfx/SWDrawTypes.h"
 #include "engine/swrender/SurfaceBlitters.h"
 
 namespace Nimb {

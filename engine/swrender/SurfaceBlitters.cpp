@@ -1,7 +1,7 @@
 #include "engine/swrender/SurfaceBlitters.h"
 
 #include "engine/gfx/NativeDisplay.h"
-#include "engine/swrender/SWDrawTypes.h"
+#include "engine/gfx/SWDrawTypes.h"
 
 namespace Nimb {
 namespace sw {

@@ -402,5 +402,10 @@ class Farm final : public FarmPlace {
   std::shared_ptr<lumora::LumoraPropertyHolder> bugs_properties_;
 };
 
+// The farm's record in the game file, as the program's services table writes and reads it:
+// the farm's own record, whose location reading gives back.
+void write_farm_record(io::OStream& out, Farm& farm);
+std::shared_ptr<Farm> read_farm_record(io::IStream& in, Game& game, std::string& location);
+
 }  // namespace green_vale
 }  // namespace zorel

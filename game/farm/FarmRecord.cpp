@@ -19,7 +19,6 @@
 #include "game/pests/Bug.h"
 #include "game/pests/Controller.h"
 #include "game/state/Game.h"
-#include "game/state/GameServices.h"
 #include "game/state/SaveFiles.h"
 #include "game/state/SavedContainers.h"
 #include "game/farm/FarmBouquets.h"
@@ -196,11 +195,9 @@ void Farm::settle_loaded_(Farm& farm) {
   farm.reapply_config();
 }
 
-// The services table's default farm record: the farm's own, defined here beside it, since
-// the table stands below the farm.
-void GameServices::write_farm(io::OStream& out, Farm& farm) { Farm::save(out, farm); }
+void write_farm_record(io::OStream& out, Farm& farm) { Farm::save(out, farm); }
 
-std::shared_ptr<Farm> GameServices::read_farm(io::IStream& in, Game& game, std::string& location) {
+std::shared_ptr<Farm> read_farm_record(io::IStream& in, Game& game, std::string& location) {
   auto farm = std::make_shared<Farm>(&game);
   Farm::load(in, *farm);
   location = farm->location();

@@ -16,8 +16,6 @@
 #include "game/items/VisualObject.h"
 #include "game/state/Game.h"
 #include "game/state/GameServices.h"
-#include "platform/MessageBox.h"
-#include "platform/WinMessages.h"
 
 namespace zorel {
 namespace green_vale {
@@ -39,11 +37,7 @@ std::shared_ptr<Bug> Farm::add_bug(const std::string& kind, const math::Point2I&
     bugs_.push_back(bug);
     return bug;
   } catch (...) {
-    platform::MessageBoxRequest box;
-    box.text = "Can't init bug: " + kind;
-    box.title = "Error";
-    box.flags = platform::MB_OK | platform::MB_ICONINFORMATION;
-    platform::ShowMessageBox(box);
+    GameServices::report_error("Error", "Can't init bug: " + kind, true);
     return nullptr;
   }
 }

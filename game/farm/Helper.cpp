@@ -19,7 +19,6 @@
 #include "game/pests/BugMover.h"
 #include "game/farm/HelperTarget.h"
 #include "game/state/Game.h"
-#include "game/state/GameServices.h"
 
 namespace zorel {
 namespace green_vale {
@@ -318,17 +317,6 @@ void Helper::read(io::IStream& in) {
 
 void write_helper(io::OStream& out, const Helper& helper) { helper.write(out); }
 void read_helper(io::IStream& in, Helper& helper) { helper.read(in); }
-
-// The services table's default helper record: the helper's own, defined here beside it, since
-// the table stands below the pests.
-void GameServices::write_helper(io::OStream& out, Helper& helper) { green_vale::write_helper(out, helper); }
-
-std::shared_ptr<Helper> GameServices::read_helper(io::IStream& in, Game& game) {
-  auto helper = std::make_shared<Helper>();
-  green_vale::read_helper(in, *helper);
-  if (std::shared_ptr<Farm> farm = game.get_current_farm()) helper->set_farm(farm.get());
-  return helper;
-}
 
 }  // namespace green_vale
 }  // namespace zorel

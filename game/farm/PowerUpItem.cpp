@@ -18,27 +18,34 @@ Game* game_of(const std::shared_ptr<GameHolder>& holder) { return holder ? holde
 }  // namespace
 
 PowerUpItem::PowerUpItem(std::shared_ptr<GameHolder> holder, const std::string& kind_word)
-    : game_holder_(std::move(holder)), name_(kind_word), kind_(kind_word + "_inventory") {}
+    : FarmLevelItem(std::move(holder)), name_(kind_word), kind_(kind_word + "_inventory") {}
 
-int PowerUpItem::buy_price() const {
+template <class Raised>
+int FarmLevelItem<Raised>::buy_price() const {
   Game* game = game_of(game_holder_);
-  PowerUpObject* power = game ? object(*game) : nullptr;
-  return power ? power->price() : 0;
+  Raised* raised = game ? object(*game) : nullptr;
+  return raised ? raised->price() : 0;
 }
 
-void PowerUpItem::on_add(Game& game) {
-  if (PowerUpObject* power = object(game)) power->level_up();
+template <class Raised>
+void FarmLevelItem<Raised>::on_add(Game& game) {
+  if (Raised* raised = object(game)) raised->level_up();
 }
 
-bool PowerUpItem::is_storage_full(Game& game) const {
-  PowerUpObject* power = object(game);
-  return !power || !power->can_upgrade();
+template <class Raised>
+bool FarmLevelItem<Raised>::is_storage_full(Game& game) const {
+  Raised* raised = object(game);
+  return !raised || !raised->can_upgrade();
 }
 
-bool PowerUpItem::is_available(Game& game) const {
-  PowerUpObject* power = object(game);
-  return power && power->can_upgrade();
+template <class Raised>
+bool FarmLevelItem<Raised>::is_available(Game& game) const {
+  Raised* raised = object(game);
+  return raised && raised->can_upgrade();
 }
+
+template class FarmLevelItem<PowerUpObject>;
+template class FarmLevelItem<Owl>;
 
 void PowerUpItem::write(io::OStream& out) const {
   io::write_int32(out, 0);
@@ -82,25 +89,7 @@ Owl* current_owl(Game& game) {
   return farm ? &farm->owl() : nullptr;
 }
 
-int OwlItem::buy_price() const {
-  Game* game = game_of(game_holder_);
-  Owl* owl = game ? current_owl(*game) : nullptr;
-  return owl ? owl->price() : 0;
-}
-
-void OwlItem::on_add(Game& game) {
-  if (Owl* owl = current_owl(game)) owl->level_up();
-}
-
-bool OwlItem::is_storage_full(Game& game) const {
-  Owl* owl = current_owl(game);
-  return !owl || !owl->can_upgrade();
-}
-
-bool OwlItem::is_available(Game& game) const {
-  Owl* owl = current_owl(game);
-  return owl && owl->can_upgrade();
-}
+Owl* OwlItem::object(Game& game) const { return current_owl(game); }
 
 void OwlItem::write(io::OStream& out) const {
   io::write_int32(out, 0);

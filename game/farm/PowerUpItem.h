@@ -14,16 +14,14 @@ class GameHolder;
 class Owl;
 class PowerUpObject;
 
-class PowerUpItem : public InventoryItem {
+// A bought level of an object of the current farm that rises by levels (a power-up, the
+// owl): its price is the object's next level's, joining the inventory raises the object one
+// level, and it is offered while the object can still rise. Made for PowerUpObject and Owl.
+template <class Raised>
+class FarmLevelItem : public InventoryItem {
  public:
-  // Version 0, the item part, the holder's reference, the name and the kind.
-  void write(io::OStream& out) const override;
-  void read(io::IStream& in) override;
-  // The price of the power-up's next level.
   int buy_price() const override;
   int sell_price() const override { return 0; }
-  const char* name() const override { return name_.c_str(); }
-  const char* kind() const override { return kind_.c_str(); }
   std::shared_ptr<lumora::AnimationSpot> create_icon() const override { return nullptr; }
   void on_add(Game& game) override;
   bool in_farm_inventory() const override { return true; }
@@ -31,16 +29,32 @@ class PowerUpItem : public InventoryItem {
   bool is_available(Game& game) const override;
   bool counts_as_level() const override { return true; }
 
-  // The kind's power-up on the game's current farm; null without one.
-  virtual PowerUpObject* object(Game& game) const = 0;
+  // The object on the game's current farm; null without one.
+  virtual Raised* object(Game& game) const = 0;
   std::shared_ptr<GameHolder> game_holder() const { return game_holder_; }
+
+ protected:
+  FarmLevelItem() = default;
+  explicit FarmLevelItem(std::shared_ptr<GameHolder> holder) : game_holder_(std::move(holder)) {}
+
+  std::shared_ptr<GameHolder> game_holder_;
+};
+extern template class FarmLevelItem<PowerUpObject>;
+extern template class FarmLevelItem<Owl>;
+
+class PowerUpItem : public FarmLevelItem<PowerUpObject> {
+ public:
+  // Version 0, the item part, the holder's reference, the name and the kind.
+  void write(io::OStream& out) const override;
+  void read(io::IStream& in) override;
+  const char* name() const override { return name_.c_str(); }
+  const char* kind() const override { return kind_.c_str(); }
 
  protected:
   PowerUpItem() = default;
   PowerUpItem(std::shared_ptr<GameHolder> holder, const std::string& kind_word);
 
  private:
-  std::shared_ptr<GameHolder> game_holder_;
   std::string name_;
   std::string kind_;
 };
@@ -61,28 +75,18 @@ GV_POWER_UP_ITEM(ClockItem, "clock")
 #undef GV_POWER_UP_ITEM
 
 // One bought level of the owl.
-class OwlItem : public InventoryItem {
+class OwlItem : public FarmLevelItem<Owl> {
  public:
   OwlItem() = default;
-  explicit OwlItem(std::shared_ptr<GameHolder> holder) : game_holder_(std::move(holder)) {}
+  explicit OwlItem(std::shared_ptr<GameHolder> holder) : FarmLevelItem(std::move(holder)) {}
   // Version 0, the item part, the holder's reference.
   void write(io::OStream& out) const override;
   void read(io::IStream& in) override;
-  int buy_price() const override;
-  int sell_price() const override { return 0; }
   const char* name() const override { return "owl"; }
   const char* kind() const override { return "owl_inventory"; }
-  std::shared_ptr<lumora::AnimationSpot> create_icon() const override { return nullptr; }
   std::shared_ptr<InventoryItem> clone() const override { return std::make_shared<OwlItem>(game_holder_); }
-  void on_add(Game& game) override;
-  bool in_farm_inventory() const override { return true; }
-  bool is_storage_full(Game& game) const override;
-  bool is_available(Game& game) const override;
-  bool counts_as_level() const override { return true; }
-  std::shared_ptr<GameHolder> game_holder() const { return game_holder_; }
 
- private:
-  std::shared_ptr<GameHolder> game_holder_;
+  Owl* object(Game& game) const override;
 };
 
 // The owl of the game's current farm; null without one.

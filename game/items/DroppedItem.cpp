@@ -11,7 +11,7 @@
 #include "game/app/GameResourceManager.h"
 #include "game/app/ImageHelpers.h"
 #include "game/items/ItemStreams.h"
-#include "platform/MessageBox.h"
+#include "game/state/GameServices.h"
 
 namespace zorel {
 namespace green_vale {
@@ -56,11 +56,7 @@ void DroppedItem::set_image(const std::string& image_name) {
   image_name_ = image_name;
   image_ = ResourceManager::instance().get_image("common", folder_ + image_name);
   if (!image_) {
-    platform::MessageBoxRequest box;
-    box.text = name_;
-    box.title = "Error";
-    box.flags = platform::MB_OK;
-    platform::ShowMessageBox(box);
+    GameServices::report_error("Error", name_);
     if (lumora::Skin* skin = lumora::skin()) image_ = skin->find_image("root/prize_items/default");
   }
   if (!mask_ && image_) mask_ = copy_image(image_);

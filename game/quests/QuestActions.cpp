@@ -1,6 +1,6 @@
 // The game's quest actions: the fixed table of names by which the quest data changes the
 // game. A missing required parameter makes an action a no-op; an unknown name is reported
-// in a box and the quest goes on.
+// to the program (which shows it in a box) and the quest goes on.
 #include <map>
 #include <memory>
 #include <vector>
@@ -23,7 +23,6 @@
 #include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/quests/QuestPlace.h"
-#include "platform/MessageBox.h"
 
 namespace zorel {
 namespace green_vale {
@@ -51,11 +50,7 @@ void add_dragon_medal(Game& game, int limit) {
 }  // namespace
 
 void report_unknown_quest_call(const std::string& caption, const std::string& name) {
-  platform::MessageBoxRequest box;
-  box.text = name;
-  box.title = caption;
-  box.flags = platform::MB_OK;
-  platform::ShowMessageBox(box);
+  GameServices::report_error(caption, name);
 }
 
 void QuestManager::add_quest_entry_(const std::string& quest_name, const std::string& person,

@@ -55,6 +55,11 @@ GameRoot::GameRoot(const std::string& mode) : Game(mode), inventory_(this) {
   bind_combo_set();
 }
 
+ShopItemRegistry& GameRoot::get_shop_items() {
+  if (!shop_items_) shop_items_ = GameServices::get().make_shop_items(*this);
+  return *shop_items_;
+}
+
 QuestInfoStore& GameRoot::get_quest_info() {
   if (!quest_info_) quest_info_ = std::make_shared<QuestInfoStore>();
   return *quest_info_;

@@ -18,8 +18,10 @@
 #include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
+#include "game/shop/ShopItemRegistry.h"
 #include "game/towns/Town.h"
 #include "game/towns/TownServices.h"
+#include "platform/MessageBox.h"
 
 namespace zorel {
 namespace green_vale {
@@ -181,6 +183,28 @@ std::shared_ptr<Weapon> AppGameServices::read_weapon(io::IStream& in) {
   std::shared_ptr<io::Object> object;
   io::read_ref(in, object);
   return std::dynamic_pointer_cast<Weapon>(object);
+}
+
+void AppGameServices::show_error(const std::string& title, const std::string& text, bool information) {
+  show_model_error(title, text, information);
+}
+
+void show_model_error(const std::string& title, const std::string& text, bool information) {
+  platform::MessageBoxRequest box;
+  box.text = text;
+  box.title = title;
+  box.flags = platform::MB_OK | (information ? platform::MB_ICONINFORMATION : 0u);
+  platform::ShowMessageBox(box);
+}
+
+std::shared_ptr<ShopItemRegistry> AppGameServices::make_shop_items(Game& game) {
+  return std::make_shared<ShopItemRegistry>(&game);
+}
+
+void AppGameServices::write_farm(io::OStream& out, Farm& farm) { write_farm_record(out, farm); }
+
+std::shared_ptr<Farm> AppGameServices::read_farm(io::IStream& in, Game& game, std::string& location) {
+  return read_farm_record(in, game, location);
 }
 
 void AppGameServices::write_helper(io::OStream& out, Helper& helper) { helper.write(out); }

@@ -68,6 +68,10 @@ class AppGameServices : public GameServices {
   void place_balloon(screens::Screen& screen, const math::Point2I& point) override;
   void push_modal(GameSession* session, screens::Screen& screen) override;
 
+  void show_error(const std::string& title, const std::string& text, bool information) override;
+  std::shared_ptr<ShopItemRegistry> make_shop_items(Game& game) override;
+  void write_farm(io::OStream& out, Farm& farm) override;
+  std::shared_ptr<Farm> read_farm(io::IStream& in, Game& game, std::string& location) override;
   void write_town(io::OStream& out, SimpleTown& town) override;
   std::shared_ptr<SimpleTown> read_town(io::IStream& in, Game& game, std::string& name) override;
   void write_weapon(io::OStream& out, const std::shared_ptr<Weapon>& weapon) override;
@@ -83,6 +87,10 @@ class AppGameServices : public GameServices {
 
   GameSession* session_ = nullptr;
 };
+
+// The message box a model's error is shown in: OK only, with the information icon when the
+// model asks for it.
+void show_model_error(const std::string& title, const std::string& text, bool information);
 
 }  // namespace green_vale
 }  // namespace zorel

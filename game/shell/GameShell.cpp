@@ -17,7 +17,7 @@
 #include "engine/app/AppDataPath.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/res/PakInterface.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 #include "game/app/App.h"
 #include "game/shell/AppGameServices.h"
 #include "game/app/AppOptionsTarget.h"

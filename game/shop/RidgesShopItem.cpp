@@ -149,10 +149,13 @@ void RidgesShopItem::draw(Nimb::Graphics& g) {
       obstacle->draw(&g);
     } else if (Nimb::Image* picture = obstacle->image()) {
       // A ridge for sale stands translucent until it is hovered.
-      const Nimb::Rect source(0, 0, picture->GetWidth(), picture->GetHeight());
-      g.mDestImage->Blt(picture, static_cast<int>(obstacle->position().x() + obstacle->image_offset().x() + g.mTransX),
-                        static_cast<int>(obstacle->position().y() + obstacle->image_offset().y() + g.mTransY), source,
-                        Nimb::Color(255, 255, 255, 153), 0);
+      g.PushState();
+      g.SetColorizeImages(true);
+      g.SetColor(Nimb::Color(255, 255, 255, 153));
+      g.SetDrawMode(0);
+      g.DrawImage(picture, obstacle->position().x() + obstacle->image_offset().x(),
+                  obstacle->position().y() + obstacle->image_offset().y());
+      g.PopState();
     }
   }
   for (const auto& node : nodes_)

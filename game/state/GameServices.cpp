@@ -18,6 +18,12 @@ GameServices& GameServices::get() {
 
 void GameServices::install(GameServices* services) { installed_services = services; }
 
+void GameServices::show_error(const std::string&, const std::string&, bool) {}
+
+void GameServices::report_error(const std::string& title, const std::string& text, bool information) {
+  if (installed) installed->show_error(title, text, information);
+}
+
 const ItemCreator* GameServices::item_creator(Game& game) { return game.item_store().get(); }
 
 namespace {
@@ -27,6 +33,10 @@ namespace {
 }  // namespace
 
 QuestPlace& GameServices::quest_place(SimpleTown&) { missing("the towns' quests"); }
+std::shared_ptr<ShopItemRegistry> GameServices::make_shop_items(Game&) { missing("the shop"); }
+
+void GameServices::write_farm(io::OStream&, Farm&) { missing("farms"); }
+std::shared_ptr<Farm> GameServices::read_farm(io::IStream&, Game&, std::string&) { missing("farms"); }
 
 void GameServices::write_town(io::OStream&, SimpleTown&) { missing("towns"); }
 std::shared_ptr<SimpleTown> GameServices::read_town(io::IStream&, Game&, std::string&) { missing("towns"); }
@@ -42,6 +52,9 @@ std::shared_ptr<Weapon> GameServices::read_weapon(io::IStream& in) {
   if (object) missing("weapons");
   return nullptr;
 }
+
+void GameServices::write_helper(io::OStream&, Helper&) { missing("the helper"); }
+std::shared_ptr<Helper> GameServices::read_helper(io::IStream&, Game&) { missing("the helper"); }
 
 void GameServices::write_quest_info(io::OStream&, Game&) { missing("the quest information"); }
 void GameServices::read_quest_info(io::IStream&, Game&) { missing("the quest information"); }

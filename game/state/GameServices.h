@@ -34,6 +34,7 @@ class ItemCreator;
 class Medal;
 class QuestPlace;
 class SetMarkByDay;
+class ShopItemRegistry;
 class SimpleTown;
 class Vegetation;
 class Weapon;
@@ -84,6 +85,10 @@ class GameServices {
   virtual std::string weapon_cursor(const Weapon& weapon) = 0;
   virtual std::string weapon_name(const Weapon& weapon) = 0;
 
+  // The farm shop's entry prototypes of a game (game/shop), made once for the game; until the
+  // shop offers them, asking fails (a logic error).
+  virtual std::shared_ptr<ShopItemRegistry> make_shop_items(Game& game);
+
   // Pests, plants and the helper.
   virtual std::shared_ptr<BugAnimationSet> make_bug_animations(const std::string& bug_name) = 0;
   virtual std::string bug_kind(Bug& bug) = 0;
@@ -113,11 +118,16 @@ class GameServices {
                                                                     const std::string& id) = 0;
   virtual void place_balloon(screens::Screen& screen, const math::Point2I& point) = 0;
   virtual void push_modal(GameSession* session, screens::Screen& screen) = 0;
+  // What a model could not do, for the player: a title and a text, for information or
+  // plain. The program shows it in a message box; by default it is not shown.
+  virtual void show_error(const std::string& title, const std::string& text, bool information);
+  // A model's error handed to the installed table (show_error); nothing without one.
+  static void report_error(const std::string& title, const std::string& text, bool information = false);
 
   // The records of the game file that their subsystems write. Until a subsystem offers
   // them, writing or reading one fails the save or the load (a logic error).
-  // A farm's record carries its location name, which read_farm gives back; by default the
-  // farm's own record (defined beside it, in game/farm).
+  // A farm's record carries its location name, which read_farm gives back (the farm's own
+  // record: write_farm_record, read_farm_record in game/farm).
   virtual void write_farm(io::OStream& out, Farm& farm);
   virtual std::shared_ptr<Farm> read_farm(io::IStream& in, Game& game, std::string& location);
   // A town's record carries its name.
@@ -126,8 +136,8 @@ class GameServices {
   // The current weapon as a shared reference (a null weapon works without a subsystem).
   virtual void write_weapon(io::OStream& out, const std::shared_ptr<Weapon>& weapon);
   virtual std::shared_ptr<Weapon> read_weapon(io::IStream& in);
-  // The helper's record; reading gives it the current farm when the game stands on one. By
-  // default the helper's own record (defined beside it, in game/pests).
+  // The helper's record; reading gives it the current farm when the game stands on one (the
+  // helper's own record: write_helper, read_helper in game/farm).
   virtual void write_helper(io::OStream& out, Helper& helper);
   virtual std::shared_ptr<Helper> read_helper(io::IStream& in, Game& game);
   // The quest information of the game.

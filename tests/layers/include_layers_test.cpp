@@ -189,6 +189,65 @@ std::vector<std::string> ModelIncludesOfScreens(const std::vector<Include>& incl
   return offending;
 }
 
+// The folder of the header that defines each class (a class defined in headers of two
+// folders is left out: its name alone does not say which is meant).
+std::map<std::string, std::string> ClassFolders(const fs::path& root, const std::vector<std::string>& folders) {
+  static const std::regex classLine(R"(^\s*(?:class|struct)\s+(?:\w+\s+)?([A-Za-z_]\w*)\s*(?:final\s*)?[:{])");
+  std::map<std::string, std::string> result;
+  std::set<std::string> ambiguous;
+  for (const std::string& folder : folders) {
+    if (!fs::exists(root / folder)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
+      const std::string where = FolderOf(fs::relative(entry.path(), root).generic_string());
+      std::ifstream in(entry.path());
+      std::string text;
+      std::smatch match;
+      while (std::getline(in, text)) {
+        if (!std::regex_search(text, match, classLine)) continue;
+        const auto known = result.emplace(match[1].str(), where);
+        if (!known.second && known.first->second != where) ambiguous.insert(match[1].str());
+      }
+    }
+  }
+  for (const std::string& name : ambiguous) result.erase(name);
+  return result;
+}
+
+// Definitions `X::f(` written at the start of a line of a .cpp in a folder that ranks above
+// the folder of X's header (a higher layer, or a higher folder of the same layer): the
+// include check cannot see them, and the static libraries link them anyway.
+std::vector<std::string> MembersDefinedAboveTheirClass(const fs::path& root, const std::vector<std::string>& folders) {
+  static const std::regex definition(R"(^(?:[A-Za-z_][^=;(]*?[\s&*>])?([A-Za-z_]\w*)::~?(?:operator\s*\S+?|[A-Za-z_]\w*)\s*\()");
+  const std::map<std::string, std::string> classes = ClassFolders(root, folders);
+  const auto& ranks = FolderRanks();
+  std::vector<std::string> offending;
+  for (const std::string& folder : folders) {
+    if (!fs::exists(root / folder)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+      const std::string rel = fs::relative(entry.path(), root).generic_string();
+      const std::string from = FolderOf(rel);
+      std::ifstream in(entry.path());
+      std::string text;
+      std::smatch match;
+      for (int lineNumber = 1; std::getline(in, text); ++lineNumber) {
+        if (!std::regex_search(text, match, definition)) continue;
+        const auto home = classes.find(match[1].str());
+        if (home == classes.end() || home->second == from) continue;
+        const int fromLayer = LayerRanks().at(TopFolder(from)), toLayer = LayerRanks().at(TopFolder(home->second));
+        const auto fromRank = ranks.find(from), toRank = ranks.find(home->second);
+        const bool above = fromLayer != toLayer ? fromLayer > toLayer
+                                                : fromRank != ranks.end() && toRank != ranks.end() &&
+                                                      fromRank->second > toRank->second;
+        if (above) offending.push_back(rel + ":" + std::to_string(lineNumber) + " defines a member of " +
+                                       match[1].str() + " (" + home->second + ")");
+      }
+    }
+  }
+  return offending;
+}
+
 fs::path SourceRoot() { return fs::path(GV_SOURCE_DIR); }
 
 }  // namespace
@@ -225,6 +284,41 @@ TEST(IncludeLayers, EveryFolderWithSourcesInsideTheEngineTheRuntimeAndTheGameHas
     }
   }
   EXPECT_TRUE(unranked.empty()) << ::testing::PrintToString(unranked);
+}
+
+TEST(IncludeLayers, NoMemberIsDefinedInAFolderAboveItsClass) {
+  std::vector<std::string> offending = MembersDefinedAboveTheirClass(SourceRoot(), {"platform", "engine", "core", "game"});
+  std::sort(offending.begin(), offending.end());
+  EXPECT_TRUE(offending.empty()) << ::testing::PrintToString(offending);
+}
+
+// The definition check sees a member defined in a higher folder or layer, whatever its
+// return type, and leaves alone calls, initialisers, its own folder and the folders below.
+TEST(IncludeLayers, TheScanCatchesAMemberDefinedAboveItsClass) {
+  const fs::path root = fs::temp_directory_path() / ("gv_members_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  auto write_fixture = [&root](const std::string& path, const std::string& text) {
+    fs::create_directories((root / path).parent_path());
+    std::ofstream(root / path) << text;
+  };
+  write_fixture("game/state/Services.h", "class Farm;\nclass Services {\n public:\n  void write(Farm& farm);\n};\n");
+  write_fixture("game/farm/Farm.h", "class Farm : public Base {\n};\nstruct FarmKey final {};\n");
+  write_fixture("engine/gfx/Picture.h", "class Picture {\n};\n");
+  write_fixture("game/farm/Record.cpp",
+                "void Services::write(Farm& farm) { farm.save(); }\n"
+                "std::shared_ptr<Farm> Services::read(io::IStream& in,\n    Game& game) {}\n"
+                "  Services::get().write(farm);\n"
+                "static int twice = Farm::count();\n"
+                "Farm::~Farm() = default;\n");
+  write_fixture("game/state/Services.cpp", "void Services::write(Farm&) {}\nint FarmKey::hash() const { return 0; }\n");
+  write_fixture("game/farm/Farm.cpp", "Farm::Farm() {}\nbool Farm::operator==(const Farm&) const { return true; }\n");
+  write_fixture("core/Canvas.cpp", "void Picture::Blt(int x) {}\n");
+  std::vector<std::string> found = MembersDefinedAboveTheirClass(root, {"engine", "core", "game"});
+  fs::remove_all(root);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"core/Canvas.cpp:1 defines a member of Picture (engine/gfx)",
+                                             "game/farm/Record.cpp:1 defines a member of Services (game/state)",
+                                             "game/farm/Record.cpp:2 defines a member of Services (game/state)"}))
+      << ::testing::PrintToString(found);
 }
 
 TEST(IncludeLayers, TheGameModelsIncludeNoScreensOrControls) {

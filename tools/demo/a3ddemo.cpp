@@ -36,7 +36,7 @@
 #include "engine/gfx/SysFont.h"
 #include "engine/res/ImageLib.h"
 #include "engine/res/ResourceManager.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 #include "engine/widget/WidgetManager.h"
 #include "platform/MessagePump.h"
 #include "platform/WinMessages.h"

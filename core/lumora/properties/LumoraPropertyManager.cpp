@@ -9,6 +9,7 @@
 #include "core/lumora/properties/PaddedString.h"
 #include "core/lumora/xml/Document.h"
 #include "core/lumora/xml/Writer.h"
+#include "platform/CoreFiles.h"
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 
@@ -16,6 +17,17 @@ namespace zorel {
 namespace lumora {
 
 namespace {
+
+// The whole of the file at path; false when there is none or it cannot be read.
+bool read_previous(const std::string& path, std::string& bytes) {
+  const int fd = platform::FileOpen(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting);
+  if (fd < 0) return false;
+  char buffer[65536];
+  int64_t got = 0;
+  while ((got = platform::FileRead(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
+  platform::FileClose(fd);
+  return got == 0;
+}
 
 LogCategory& property_file_log() {
   static LogCategory log("zorel.properties", log_flag_error | log_flag_warning);
@@ -116,10 +128,10 @@ bool LumoraPropertyManager::save(const std::string& path) {
     return false;
   }
   bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  // The previous file is kept as ".bak"; the new one then replaces it in one step, so the
-  // name never points at a missing or half-written file.
-  std::string backup = path + ".bak";
-  if (ok && file_exists(path.c_str())) copy_file(path.c_str(), backup.c_str(), true);
+  // The previous file is kept as ".bak" (written as every file is); the new one then
+  // replaces it in one step, so the name never points at a missing or half-written file.
+  std::string previous;
+  if (ok && read_previous(path, previous)) platform::WriteFileReplacing(path + ".bak", previous.data(), previous.size());
   if (platform::FinishTempWrite(file, temp, path, ok)) return true;
   platform::MessageBoxRequest box;
   box.title = "Error";

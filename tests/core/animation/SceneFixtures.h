@@ -8,7 +8,7 @@
 #include "core/animation/Animation.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 
 namespace scenetest {
 

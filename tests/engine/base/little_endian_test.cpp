@@ -99,4 +99,9 @@ TEST(LittleEndian, FixedPlaceLoadsAndStores) {
   StoreU32(out + 1, 0x84030201u);
   const uint8_t expected[6] = {0x00, 0x01, 0x02, 0x03, 0x84, 0x00};
   EXPECT_EQ(0, std::memcmp(out, expected, sizeof out));
+  // A 16-bit store touches its two bytes only.
+  uint8_t pair[4] = {0x11, 0x11, 0x11, 0x11};
+  StoreU16(pair + 1, 0xFE01u);
+  const uint8_t expectedPair[4] = {0x11, 0x01, 0xFE, 0x11};
+  EXPECT_EQ(0, std::memcmp(pair, expectedPair, sizeof pair));
 }

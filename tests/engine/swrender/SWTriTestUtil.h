@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/swrender/SWDrawTable.h"
-#include "engine/swrender/SWDrawTypes.h"
+#include "engine/gfx/SWDrawTable.h"
+#include "engine/gfx/SWDrawTypes.h"
 
 namespace swtri_test {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "SurfaceTestDisplay.h"
-#include "engine/swrender/SWDrawTypes.h"
+#include "engine/gfx/SWDrawTypes.h"
 #include "engine/swrender/SurfaceBlitters.h"
 
 namespace shape_table_test {

@@ -11,7 +11,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/TriVertex.h"
 #include "engine/swrender/CoverageSpans.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 
 using namespace Nimb;
 using platform::SurfaceFormat;

@@ -12,7 +12,7 @@
 
 #include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/TriVertex.h"
-#include "engine/swrender/SWDrawShape.h"
+#include "engine/gfx/SWDrawShape.h"
 #include "tests/engine/swrender/SWTri16TestUtil.h"
 
 namespace test_swtri_clip_edges {

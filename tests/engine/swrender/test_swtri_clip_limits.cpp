@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/swrender/SWDrawShape.h"
+#include "engine/gfx/SWDrawShape.h"
 #include "tests/engine/swrender/SWTriTestUtil.h"
 
 namespace test_swtri_clip_limits {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/swrender/SpanFillPixel16.h"
+#include "engine/gfx/SpanFillPixel16.h"
 #include "tests/engine/swrender/SWTri16TestUtil.h"
 
 namespace test_swtri_fill16 {

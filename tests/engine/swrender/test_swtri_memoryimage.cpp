@@ -7,8 +7,8 @@
 
 #include "engine/base/Matrix3.h"
 #include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/SWDrawTable.h"
-#include "engine/swrender/SWDrawTypes.h"
+#include "engine/gfx/SWDrawTable.h"
+#include "engine/gfx/SWDrawTypes.h"
 
 namespace test_swtri_memoryimage {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/SWDrawShape.h"
+#include "engine/gfx/SWDrawShape.h"
 #include "tests/engine/swrender/SWTriTestUtil.h"
 
 namespace test_swtri_shape {

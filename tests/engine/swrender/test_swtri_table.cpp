@@ -6,8 +6,8 @@
 #include <cstring>
 #include <set>
 
-#include "engine/swrender/SWDrawTable.h"
-#include "engine/swrender/SpanFillers.h"
+#include "engine/gfx/SWDrawTable.h"
+#include "engine/gfx/SpanFillers.h"
 #include "tests/engine/swrender/SWTri16TestUtil.h"
 
 namespace test_swtri_table {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/swrender/SWTriWalk.h"
+#include "engine/gfx/SWTriWalk.h"
 #include "tests/engine/swrender/SWTriTestUtil.h"
 
 namespace test_swtri_walk {

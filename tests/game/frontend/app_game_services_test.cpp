@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/shell/AppGameServices.h"
 #include "game/farm/Farm.h"
@@ -15,6 +16,8 @@
 #include "game/session/SavedGames.h"
 #include "game/session/User.h"
 #include "game/session/UserList.h"
+#include "game/shop/ShopItemRegistry.h"
+#include "platform/MessageBox.h"
 #include "tests/game/farm/FarmFixture.h"
 #include "tests/game/frontend/FrontEndKit.h"
 
@@ -90,4 +93,39 @@ TEST_F(ProgramServices, BugAnimationsAndTheWaterItemByName) {
   std::shared_ptr<gv::BugAnimationSet> set = program.make_bug_animations("snail");
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->set_name(), "snail");
+}
+
+// A model's error reaches the player through the installed table: the program shows it in a
+// message box with the model's title and text, as an information box where the model asks
+// for one; with no table installed it goes nowhere.
+TEST_F(ProgramServices, AModelsErrorIsShownInAMessageBox) {
+  std::vector<platform::MessageBoxRequest> shown;
+  platform::SetMessageBoxHandler([&shown](const platform::MessageBoxRequest& box) {
+    shown.push_back(box);
+    return 1;
+  });
+  gv::GameServices::install(nullptr);
+  gv::GameServices::report_error("Error", "unseen", true);
+  gv::GameServices::install(&program);
+  gv::GameServices::report_error("Error", "Can't init bug: snail", true);
+  gv::GameServices::report_error("Can't find quest action", "Add_items");
+  gv::GameServices::install(nullptr);
+  platform::SetMessageBoxHandler(nullptr);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].title, "Error");
+  EXPECT_EQ(shown[0].text, "Can't init bug: snail");
+  EXPECT_EQ(shown[0].flags, platform::MB_OK | platform::MB_ICONINFORMATION);
+  EXPECT_EQ(shown[1].title, "Can't find quest action");
+  EXPECT_EQ(shown[1].text, "Add_items");
+  EXPECT_EQ(shown[1].flags, platform::MB_OK);
+}
+
+// The farm shop's entries of a game are the program's to make: every kind the shop lists.
+TEST_F(ProgramServices, TheShopsEntriesAreMadeForTheirGame) {
+  log_in();
+  session->get_saved_games()->new_game("adventure");
+  std::shared_ptr<gv::ShopItemRegistry> entries = program.make_shop_items(*session->get_game());
+  ASSERT_NE(entries, nullptr);
+  for (const char* kind : {"ridges", "well", "product_storage", "water_storage"}) EXPECT_TRUE(entries->has_kind(kind)) << kind;
+  EXPECT_FALSE(entries->has_kind("Ridges"));
 }

@@ -12,7 +12,7 @@
 #include "core/lumora/gui/TextTooltip.h"
 #include "core/lumora/screens/ScreenCapture.h"
 #include "engine/gfx/Graphics.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 #include "game/frontend/TrophyRoomScreen.h"
 #include "game/progress/Medal.h"
 #include "tests/game/frontend/FrontEndPicturesKit.h"

@@ -15,7 +15,7 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/app/GameResourceManager.h"
 #include "engine/base/Random15.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 #include "game/farm/Farm.h"
 #include "game/farm/Ridge.h"
 #include "game/farm/Vegetation.h"

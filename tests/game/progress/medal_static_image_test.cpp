@@ -6,7 +6,7 @@
 
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 #include "engine/widget/Widget.h"
 #include "game/progress/MedalStaticImage.h"
 

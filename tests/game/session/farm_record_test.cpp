@@ -34,9 +34,9 @@ class RealFarmServices : public sessiontest::SavingServices {
   InventoryManager& farm_inventory(Farm& farm) override { return farm.inventory(); }
   void plant(Farm&, const std::shared_ptr<InventoryItem>&) override {}
   void start_farm_day(Farm&) override {}
-  void write_farm(zorel::io::OStream& out, Farm& farm) override { GameServices::write_farm(out, farm); }
+  void write_farm(zorel::io::OStream& out, Farm& farm) override { write_farm_record(out, farm); }
   std::shared_ptr<Farm> read_farm(zorel::io::IStream& in, Game& game, std::string& location) override {
-    return GameServices::read_farm(in, game, location);
+    return read_farm_record(in, game, location);
   }
 };
 

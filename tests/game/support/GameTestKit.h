@@ -15,7 +15,7 @@
 #include "game/items/InventoryItem.h"
 #include "game/items/InventoryManager.h"
 #include "game/session/GameRoot.h"
-#include "game/state/GameServices.h"
+#include "tests/game/support/ProgramParts.h"
 #include "game/towns/Town.h"
 
 namespace gametest {
@@ -62,7 +62,7 @@ T* token(R& record) {
   return reinterpret_cast<T*>(&record);
 }
 
-class RecordingServices : public gv::GameServices {
+class RecordingServices : public ProgramParts {
  public:
   RecordingServices() { install(this); }
   ~RecordingServices() override { install(nullptr); }

@@ -12,7 +12,7 @@
 #include "core/lumora/screens/Screen.h"
 #include "game/items/InventoryManager.h"
 #include "game/session/GameRoot.h"
-#include "game/state/GameServices.h"
+#include "tests/game/support/ProgramParts.h"
 
 namespace plainservices {
 
@@ -31,9 +31,10 @@ inline std::shared_ptr<T> token(Place& place) {
 
 inline Place& place_of(void* token) { return *reinterpret_cast<Place*>(token); }
 
-class PlainGameServices : public gv::GameServices {
+class PlainGameServices : public gametest::ProgramParts {
  public:
   std::map<std::string, std::unique_ptr<Place>> farms, towns, helpers;
+
 
   Place& place(std::map<std::string, std::unique_ptr<Place>>& map, gv::Game& game, const std::string& name) {
     std::unique_ptr<Place>& held = map[name];

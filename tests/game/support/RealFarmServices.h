@@ -29,6 +29,18 @@ class RealFarmServices : public RecordingServices {
     log.push_back("helper_enter " + farm.location());
     helper.enter_farm(&farm);
   }
+  // The farm's and the helper's own records, as the program writes them.
+  void write_farm(zorel::io::OStream& out, gv::Farm& farm) override { gv::write_farm_record(out, farm); }
+  std::shared_ptr<gv::Farm> read_farm(zorel::io::IStream& in, gv::Game& game, std::string& location) override {
+    return gv::read_farm_record(in, game, location);
+  }
+  void write_helper(zorel::io::OStream& out, gv::Helper& helper) override { gv::write_helper(out, helper); }
+  std::shared_ptr<gv::Helper> read_helper(zorel::io::IStream& in, gv::Game& game) override {
+    auto helper = std::make_shared<gv::Helper>();
+    gv::read_helper(in, *helper);
+    if (std::shared_ptr<gv::Farm> farm = game.get_current_farm()) helper->set_farm(farm.get());
+    return helper;
+  }
 };
 
 }  // namespace gametest

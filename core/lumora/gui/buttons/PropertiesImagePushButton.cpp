@@ -4,7 +4,6 @@
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
-#include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 
 namespace zorel {
@@ -24,7 +23,7 @@ PropertiesImagePushButton::SharedImage load_image(const std::string& path) {
 PropertiesImagePushButton::PropertiesImagePushButton() = default;
 
 PropertiesImagePushButton::PropertiesImagePushButton(Control* parent, const std::string& path)
-    : BasicButton(parent, path), holder_(new LumoraPropertyHolder(path, common_manager_id)) {
+    : StateImageButton(parent, path), holder_(new LumoraPropertyHolder(path, common_manager_id)) {
   if (path.empty()) return;
   holder_->get_value("normal_image_path", "",
                      properties::make_property_value_updater<const std::string&>(
@@ -56,41 +55,6 @@ void PropertiesImagePushButton::reload_() {
   selected_ = load_image(selected_path_);
   disabled_ = load_image(disabled_path_);
   current_ = normal_;
-}
-
-void PropertiesImagePushButton::set_normal_image(const SharedImage& image) {
-  normal_ = image;
-  current_ = image;
-}
-
-void PropertiesImagePushButton::show_(const SharedImage& image) {
-  current_ = image;
-  mark_dirty();
-}
-
-void PropertiesImagePushButton::on_select() {
-  BasicButton::on_select();
-  show_(selected_);
-}
-
-void PropertiesImagePushButton::on_deselect() {
-  BasicButton::on_deselect();
-  show_(is_activated() ? active_ : normal_);
-}
-
-void PropertiesImagePushButton::on_activate() {
-  BasicButton::on_activate();
-  show_(is_selected() ? selected_ : active_);
-}
-
-void PropertiesImagePushButton::on_deactivate() {
-  BasicButton::on_deactivate();
-  show_(normal_);
-}
-
-void PropertiesImagePushButton::on_draw(Nimb::Graphics* g) {
-  Nimb::Image* image = !is_enabled() && disabled_ ? disabled_.get() : current_.get();
-  if (image != nullptr) g->DrawImageStretched(image, 0, 0, dimensions().width(), dimensions().height());
 }
 
 }  // namespace lumora

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "core/lumora/gui/BasicButton.h"
+#include "core/lumora/gui/StateImageButton.h"
 
 namespace zorel {
 namespace lumora {
 
 class LumoraPropertyHolder;
 
-class PropertiesImagePushButton : public BasicButton {
+class PropertiesImagePushButton : public StateImageButton<std::shared_ptr<Nimb::Image>> {
  public:
   using SharedImage = std::shared_ptr<Nimb::Image>;
 
@@ -28,26 +28,11 @@ class PropertiesImagePushButton : public BasicButton {
   void set_selected_image_path(const std::string& path);
   void set_disabled_image_path(const std::string& path);
 
-  // The normal image also becomes the current one.
-  void set_normal_image(const SharedImage& image);
-  void set_active_image(const SharedImage& image) { active_ = image; }
-  void set_selected_image(const SharedImage& image) { selected_ = image; }
-  void set_disabled_image(const SharedImage& image) { disabled_ = image; }
-  Nimb::Image* current_image() const { return current_.get(); }
   bool is_incomplete() const { return !normal_ || !active_ || !selected_ || !disabled_; }
-
-  bool is_visually_editable() override { return true; }
-  void on_draw(Nimb::Graphics* g) override;
-  void on_select() override;
-  void on_deselect() override;
-  void on_activate() override;
-  void on_deactivate() override;
 
  private:
   void reload_();
-  void show_(const SharedImage& image);
 
-  SharedImage normal_, active_, selected_, disabled_, current_;
   std::unique_ptr<LumoraPropertyHolder> holder_;
   std::string normal_path_, active_path_, selected_path_, disabled_path_;
 };

@@ -5,7 +5,7 @@
 #include "core/animation/Animation.h"
 #include "core/animation/AnimationLoader.h"
 #include "core/animation/AnimationRender.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 #include "tools/a3d/A3dScenes.h"
 
 namespace {

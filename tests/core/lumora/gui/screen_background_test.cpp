@@ -13,7 +13,7 @@
 #include "core/lumora/skins/SkinTestKit.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 #include "tools/a3d/A3dScenes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/lumora/gui/Tooltip.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 #include "gui_test_util.h"
 
 namespace {

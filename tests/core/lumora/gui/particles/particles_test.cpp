@@ -17,7 +17,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/ImageHost.h"
 #include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 
 namespace {
 

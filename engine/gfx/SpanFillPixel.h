@@ -5,8 +5,8 @@
 // truncates. Internal to engine/swrender.
 #include <cstdint>
 
-#include "engine/swrender/SWDrawTypes.h"
-#include "engine/swrender/SWTriWalk.h"
+#include "engine/gfx/SWDrawTypes.h"
+#include "engine/gfx/SWTriWalk.h"
 
 namespace Nimb {
 namespace spanfill {

@@ -6,7 +6,7 @@
 
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Rect.h"
-#include "engine/swrender/SWDrawTypes.h"
+#include "engine/gfx/SWDrawTypes.h"
 
 namespace Nimb {
 

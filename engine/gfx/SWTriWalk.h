@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/swrender/SWDrawTypes.h"
+#include "engine/gfx/SWDrawTypes.h"
 
 namespace Nimb {
 

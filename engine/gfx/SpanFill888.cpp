@@ -1,8 +1,8 @@
 // The fillers of 32-bit surfaces whose top byte carries no alpha (0x888). Every pixel they write
 // gets the top byte 0xFF; the destination's own top byte is never read.
-#include "engine/swrender/SpanFillPixel.h"
-#include "engine/swrender/SpanFillShade.h"
-#include "engine/swrender/SpanFillers.h"
+#include "engine/gfx/SpanFillPixel.h"
+#include "engine/gfx/SpanFillShade.h"
+#include "engine/gfx/SpanFillers.h"
 
 namespace Nimb {
 

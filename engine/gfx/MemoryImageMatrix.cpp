@@ -1,10 +1,10 @@
 // Matrix-transformed and textured-triangle blits of the memory image. Neither rasterizes by
 // itself: both turn their input into screen-space vertices with texture coordinates and hand
-// them to the software triangle rasterizer. They live beside the rasterizer they feed, which
-// reads memory images as its textures, so the graphics core never includes the renderer.
+// them to the software triangle rasterizer, which stands beside the memory image in the
+// graphics core: it reads memory images as its textures, and they draw through it.
 #include "engine/base/Matrix3.h"
 #include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/SWDrawShape.h"
+#include "engine/gfx/SWDrawShape.h"
 
 namespace Nimb {
 

@@ -1,4 +1,4 @@
-#include "engine/swrender/SWDrawShape.h"
+#include "engine/gfx/SWDrawShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/gfx/MemoryImage.h"
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 
 namespace Nimb {
 

@@ -5,7 +5,7 @@
 // code, 0x888, 0x565, 0x555).
 #include <cstdint>
 
-#include "engine/swrender/SWDrawTypes.h"
+#include "engine/gfx/SWDrawTypes.h"
 
 namespace Nimb {
 

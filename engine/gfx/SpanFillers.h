@@ -5,7 +5,7 @@
 // 2 global colour, 1 bilinear sampling.
 #include <cstdint>
 
-#include "engine/swrender/SWDrawTypes.h"
+#include "engine/gfx/SWDrawTypes.h"
 
 namespace Nimb {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/gfx/Pixel16.h"
-#include "engine/swrender/SWDrawTypes.h"
+#include "engine/gfx/SWDrawTypes.h"
 
 namespace Nimb {
 namespace spanfill {

@@ -1,8 +1,8 @@
-#include "engine/swrender/SWDrawTable.h"
+#include "engine/gfx/SWDrawTable.h"
 
 #include <utility>
 
-#include "engine/swrender/SpanFillers.h"
+#include "engine/gfx/SpanFillers.h"
 
 namespace Nimb {
 

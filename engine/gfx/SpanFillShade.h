@@ -5,9 +5,9 @@
 // only in how they store what this gives. Internal to engine/swrender.
 #include <cstdint>
 
-#include "engine/swrender/SWDrawTypes.h"
-#include "engine/swrender/SWTriWalk.h"
-#include "engine/swrender/SpanFillPixel.h"
+#include "engine/gfx/SWDrawTypes.h"
+#include "engine/gfx/SWTriWalk.h"
+#include "engine/gfx/SpanFillPixel.h"
 
 namespace Nimb {
 namespace spanfill {

@@ -1,7 +1,7 @@
 // The fillers of 32-bit pictures that keep their alpha (0x8888), and the fillers both 32-bit
 // blocks share.
-#include "engine/swrender/SpanFillPixel.h"
-#include "engine/swrender/SpanFillers.h"
+#include "engine/gfx/SpanFillPixel.h"
+#include "engine/gfx/SpanFillers.h"
 
 namespace Nimb {
 

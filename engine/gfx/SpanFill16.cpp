@@ -1,8 +1,8 @@
 // The fillers of 16-bit surfaces (565 and 555). Every member is one algorithm with the pixel
 // format as a parameter of its store alone.
-#include "engine/swrender/SpanFillPixel16.h"
-#include "engine/swrender/SpanFillShade.h"
-#include "engine/swrender/SpanFillers.h"
+#include "engine/gfx/SpanFillPixel16.h"
+#include "engine/gfx/SpanFillShade.h"
+#include "engine/gfx/SpanFillers.h"
 
 namespace Nimb {
 

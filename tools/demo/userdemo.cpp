@@ -128,21 +128,21 @@ class DemoHolderEditor : public LumoraVisualHoldersManager {
         if (x >= at.x() && y >= at.y() && x < at.x() + size.width() && y < at.y() + size.height()) hit = e.listener;
       }
       if (hit != picked_) {
-        if (picked_ != nullptr) picked_->on_let_go(nullptr);
+        if (picked_ != nullptr) picked_->on_deselect(nullptr);
         picked_ = hit;
-        if (picked_ != nullptr) picked_->on_picked(nullptr);
+        if (picked_ != nullptr) picked_->on_select(nullptr);
       }
       return picked_ != nullptr;
     }
     if (picked_ == nullptr) return false;
-    picked_->set_ctrl_held(ctrl_);
+    picked_->set_ctrl_down(ctrl_);
     if (message == WM_KEYDOWN) {
-      picked_->set_shift_held(shift_);
+      picked_->set_shift_down(shift_);
       picked_->on_key_down(nullptr, static_cast<int>(wparam));
       return true;
     }
     if (message == WM_CHAR) {
-      picked_->on_char(nullptr, static_cast<wchar_t>(wparam));
+      picked_->on_key_char(nullptr, static_cast<wchar_t>(wparam));
       return true;
     }
     return message == WM_KEYUP;

@@ -1,6 +1,6 @@
 // The farm shop screen: which warning comes before a day, the start-day reminder balloon and
 // its timing, and hint balloons whose font the skin lacks.
-#include "tests/game/towns/RoadTestKit.h"
+#include "tests/game/road/RoadTestKit.h"
 
 #include <cmath>
 #include <vector>

@@ -32,7 +32,7 @@ std::shared_ptr<lumora::Tooltip> GameScreen::tutorial_balloon_(lumora::Control* 
       tutorial.get_dimensions("text_dim", math::Dimensions2I(300, 200)).width());
   lumora::LumoraPropertyHolder node(offset_node, lumora::lang_property_manager_id);
   const math::Point2I offset = node.get_position("offset", fallback);
-  place_balloon(*balloon, anchor.x() + offset.x(), anchor.y() + offset.y(), 20);
+  place_balloon(*balloon, anchor.x() + offset.x(), anchor.y() + offset.y(), kBalloonXOffset);
   root->add_child(balloon.get());
   return balloon;
 }

@@ -188,7 +188,7 @@ void ShopScreenFarm::show_start_day_balloon_() {
   control()->add_child(balloon_.get());
   // Above the button it names, its tail down at the middle of the button's top edge.
   const math::Point2I at = start_day_button_->position();
-  place_balloon(*balloon_, at.x() + start_day_button_->dimensions().width() / 2, at.y(), 20);
+  place_balloon(*balloon_, at.x() + start_day_button_->dimensions().width() / 2, at.y(), kBalloonXOffset);
 }
 
 }  // namespace green_vale

@@ -63,11 +63,14 @@ TEST_F(GameScreenTest, TheRidgesOfItsLocationArePickableWhileTheDayIsEnabled) {
   EXPECT_TRUE(here.is_selectable());
   EXPECT_FALSE(elsewhere.is_selectable());
   press_key(screen->input_handler(), 32);
-  frame();
+  frame();  // the pause is made and queued
   ASSERT_NE(screen->pause_screen(), nullptr);
+  frame();  // and covers the day
+  ASSERT_EQ(top(), screen->pause_screen());
   EXPECT_FALSE(here.is_selectable());
   release_select(screen->pause_screen()->input_handler());
   frame();
+  ASSERT_EQ(top(), screen.get());
   EXPECT_TRUE(here.is_selectable());
   system().pop_all_screens();
   frame();

@@ -16,6 +16,7 @@
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/math/Point2.h"
 #include "core/math/Vector2.h"
+#include "game/app/CursorModes.h"
 
 namespace Nimb {
 class Graphics;

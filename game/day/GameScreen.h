@@ -3,7 +3,9 @@
 // order, whether a pop-up has to be shown (pause, game menu, tutorial, gained medal,
 // level-up, end of day) and otherwise advances the farm by one update period. It owns the
 // pop-ups it opens, the farm's heads-up controls (through the farm), the queue of skill-up
-// notices and the keyboard handler.
+// notices and the keyboard handler. While it is enabled, the ridges of its location can be
+// picked in the visual property editor (set_game_screen_enabled). Its jobs are split over
+// the GameScreen*.cpp files and SkillUpNotices.cpp beside it.
 #include <list>
 #include <memory>
 #include <string>
@@ -21,7 +23,7 @@ namespace zorel {
 namespace lumora {
 class TextSpot;
 class Tooltip;
-}
+}  // namespace lumora
 namespace green_vale {
 
 class App;
@@ -38,9 +40,6 @@ class PauseScreen;
 class ProgressAnimSpot;
 class StorageFullSignControl;
 class Vegetation;
-
-// Set while a farm day screen is enabled; the ridges' editing holders ask it.
-bool is_game_screen_enabled();
 
 class GameScreen : public lumora::BasicScreen {
  public:
@@ -100,6 +99,8 @@ class GameScreen : public lumora::BasicScreen {
 
   // Seconds the well stays full, with room for its water, before its balloon shows.
   static constexpr float well_hint_wait = 5.0f;
+  // Seconds each skill-up notice stays on screen.
+  static constexpr float skill_up_seconds = 10.0f;
 
   explicit GameScreen(GameSession* session);
   ~GameScreen() override;
@@ -128,9 +129,7 @@ class GameScreen : public lumora::BasicScreen {
   lumora::Tooltip* flower_hint() const { return flower_hint_.get(); }
   float well_hint_delay() const { return well_hint_delay_; }
   // The notices waiting or showing, the front one on screen, with their seconds left.
-  const std::list<std::pair<std::shared_ptr<SkillUpControl>, float>>& skill_up_queue() const {
-    return skill_up_queue_;
-  }
+  const std::list<std::pair<std::shared_ptr<SkillUpControl>, float>>& skill_up_queue() const { return skill_up_queue_; }
 
  private:
   bool is_top_() const;
@@ -147,6 +146,9 @@ class GameScreen : public lumora::BasicScreen {
   void show_first_flower_hint_();
   void destroy_well_hint_();
   void destroy_flower_hint_();
+  static std::shared_ptr<lumora::Tooltip> tutorial_balloon_(lumora::Control* root, const std::string& text_key,
+                                                            const std::string& offset_node,
+                                                            const math::Point2I& fallback, const math::Point2I& anchor);
 
   GameSession* game_session_;
   Game* game_;

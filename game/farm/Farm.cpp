@@ -23,6 +23,7 @@
 #include "game/state/GameServices.h"
 #include "game/state/SavedContainers.h"
 #include "game/farm/FarmBouquets.h"
+#include "game/state/Locations.h"
 
 namespace zorel {
 namespace green_vale {
@@ -203,7 +204,7 @@ void Farm::start_day() {
   start_day_controls();
   game_->get_event_listeners().fire_day_start();
   bug_arriver_.next_wave();
-  if (location_ == "location_5" && !game_->has_mark("end_day3")) {
+  if (location_ == kCrystalLocation && !game_->has_mark("end_day3")) {
     // Later marks first, so the chain moves at most one mark a day.
     if (game_->has_mark("end_day2")) game_->set_mark("end_day3");
     if (game_->has_mark("end_day1") && !game_->has_mark("end_day2")) game_->set_mark("end_day2");

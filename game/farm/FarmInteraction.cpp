@@ -2,6 +2,7 @@
 // on the current farm.
 #include <cmath>
 
+#include "game/app/CursorModes.h"
 #include "game/farm/Farm.h"
 #include "game/farm/ProductStorage.h"
 #include "game/farm/WaterStorage.h"
@@ -21,6 +22,10 @@ namespace zorel {
 namespace green_vale {
 
 namespace {
+
+// Quest items are gathered, and show the gathering hand, within this many pixels; dropped
+// prizes show the hand within it too.
+constexpr int kQuestItemReach = 20;
 
 // Within reach: the truncated Euclidean distance from the rounded position is below r.
 bool within_reach(const math::Point2I& p, float fx, float fy, int r) {
@@ -113,7 +118,7 @@ void Farm::click_plants_and_products_(const math::Point2I& p, TargetClicksMedalM
 void Farm::gather_quest_items_(const math::Point2I& p, TargetClicksMedalManager& medal) {
   Game& g = *game();
   for (auto it = quest_items().begin(); it != quest_items().end();) {
-    if (!within_reach(p, it->second->drop_data(), 20)) {
+    if (!within_reach(p, it->second->drop_data(), kQuestItemReach)) {
       ++it;
       continue;
     }
@@ -155,7 +160,7 @@ bool Farm::hit_bugs_(const math::Point2I& p, TargetClicksMedalManager& medal) {
       const int r = bug->click_radius();
       const math::Point2I b = bug->rounded_position();
       const int left = b.x() - r + bug->weak_spot_offset().x(), top = b.y() - r + bug->weak_spot_offset().y();
-      spot_hit = left <= p.x() && p.x() < left + 25 && top <= p.y() && p.y() < top + 25;
+      spot_hit = left <= p.x() && p.x() < left + Bug::kTargetSize && top <= p.y() && p.y() < top + Bug::kTargetSize;
     }
     float factor = 1.0f;
     if (spot_hit) {
@@ -215,12 +220,13 @@ int Farm::cursor_mode_at(const math::Point2I& p) {
       if (const int mode = plant->click_mode(p, ridge.get(), &g.get_inventory_for(*plant))) return mode;
     }
     for (const std::shared_ptr<FlyingProduct>& flying : flying_products())
-      if (within_reach(p, flying->x(), flying->y(), Product::info(flying->product()->name()))) return 2;
+      if (within_reach(p, flying->x(), flying->y(), Product::info(flying->product()->name())))
+        return kCursorGatherProduct;
   }
   for (const auto& entry : quest_items())
-    if (within_reach(p, entry.second->drop_data(), 20)) return 2;
+    if (within_reach(p, entry.second->drop_data(), kQuestItemReach)) return kCursorGatherProduct;
   for (const auto& entry : dropped_items())
-    if (within_reach(p, entry.second->position(), 20)) return 2;
+    if (within_reach(p, entry.second->position(), kQuestItemReach)) return kCursorGatherProduct;
   if (manual_work_enabled()) {
     for (const std::shared_ptr<Bug>& bug : bugs()) {
       if (!bug_under(*bug, p)) continue;
@@ -228,18 +234,18 @@ int Farm::cursor_mode_at(const math::Point2I& p) {
         attack_hint_shown_ = true;
         bug->queue_hint();
       }
-      return 6;
+      return kCursorAttack;
     }
   }
   if (const std::shared_ptr<Helper>& helper = g.get_helper()) {
-    if (helper->can_boost() && helper_under(*helper, p)) return 4;
-    if (helper->is_hungry() && helper_under(*helper, p)) return 10;
+    if (helper->can_boost() && helper_under(*helper, p)) return kCursorSelectHelper;
+    if (helper->is_hungry() && helper_under(*helper, p)) return kCursorHelperPour;
   }
   // The first power-up under the point decides.
   if (owl().level() > 0 && owl().contains_point(p)) return owl().cursor_mode();
   for (PowerUpObject* power_up : power_ups_in_order_())
     if (power_up->level() > 0 && power_up->contains_point(p)) return power_up->cursor_mode();
-  return 0;
+  return kCursorNone;
 }
 
 }  // namespace green_vale

@@ -16,6 +16,7 @@
 #include "engine/base/Random15.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
+#include "game/app/CursorModes.h"
 #include "game/farm/Farm.h"
 #include "game/farm/FarmViewHost.h"
 #include "game/farm/ProductStorage.h"
@@ -34,6 +35,9 @@ namespace zorel {
 namespace green_vale {
 
 namespace {
+
+// A thirsty plant is watered, and shows the pouring can, within this many pixels of its bed.
+constexpr int kWateringReach = 25;
 
 bool fast_upgrade() { return lumora::config_keys::debug_fast_upgrade.get(); }
 
@@ -306,7 +310,7 @@ bool Vegetation::on_click(const math::Point2I& p, Ridge* ridge, Game* g) {
   Farm* f = ridge->farm();
   if (f->product_storage_capacity() >= 1) result = products_.gather(p, base);
   if (!thirsty_) return result;
-  if (truncated_distance(centre, p) >= 25) return result;
+  if (truncated_distance(centre, p) >= kWateringReach) return result;
   if (std::shared_ptr<InventoryItem> water = find_water_item(f->inventory())) {
     water->mark_removed();
     g->purge_inventories();
@@ -321,9 +325,10 @@ bool Vegetation::on_click(const math::Point2I& p, Ridge* ridge, Game* g) {
 int Vegetation::click_mode(const math::Point2I& p, Ridge* ridge, InventoryManager* inventory) {
   const math::Point2I centre = ridge->position();
   const math::Point2I base(centre.x() + image_offset_.x(), centre.y() + image_offset_.y());
-  if (products_.hit_test(p, base) != 0 && ridge->farm()->product_storage_capacity() > 0) return 2;
-  if (thirsty_ && truncated_distance(centre, p) <= 24 && inventory && find_water_item(*inventory)) return 5;
-  return 0;
+  if (products_.hit_test(p, base) != 0 && ridge->farm()->product_storage_capacity() > 0) return kCursorGatherProduct;
+  if (thirsty_ && truncated_distance(centre, p) < kWateringReach && inventory && find_water_item(*inventory))
+    return kCursorPour;
+  return kCursorNone;
 }
 
 void Vegetation::hit(float damage) {

@@ -22,6 +22,9 @@ namespace green_vale {
 // than the window keeps its top left corner in it).
 void place_balloon(lumora::Tooltip& balloon, int x, int y, int x_offset);
 
+// The x offset of the game's balloons placed by code (the tutorial's own read theirs).
+constexpr int kBalloonXOffset = 20;
+
 // The same balloon pointing at a target a person must still see, kept off other things to
 // read: its tail at the middle of the target's top, else beside its left or right edge at the
 // top, then halfway down (the balloon standing off it), else at the middle of its bottom; at

@@ -21,6 +21,7 @@
 #include "game/farm/Helper.h"
 #include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
+#include "game/state/Locations.h"
 
 namespace zorel {
 namespace green_vale {
@@ -172,7 +173,7 @@ void HintLayer::Impl::on_dropped_item_gather(InventoryItem* item, Game* game) {
     farm_->add_item_effect(prize->position(), prize->image_name());
     game->add_experience(prize->amount());
   } else if (name.find("gold") != std::string::npos) {
-    const bool crystals = game->get_current_location().name == "location_5";
+    const bool crystals = game->get_current_location().name == kCrystalLocation;
     text = skin_value_text(crystals ? "root/events/@dropped_item_crystal" : "root/events/@dropped_item_gold",
                            L"%value%", amount);
     color = gold_color_;

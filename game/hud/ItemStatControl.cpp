@@ -39,6 +39,7 @@
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
 #include "game/towns/Town.h"
+#include "game/state/Locations.h"
 
 namespace zorel {
 namespace green_vale {
@@ -55,7 +56,7 @@ const char* const kMoneyBurst = "root/particles/money-changes";
 // Keys, by virtual-key code.
 enum : int { kKeyC = 67, kKeyE = 69, kKeyM = 77, kKeyR = 82, kKeyZ = 90 };
 
-bool at_crystals(const Game& game) { return game.get_current_location().name == "location_5"; }
+bool at_crystals(const Game& game) { return game.get_current_location().name == kCrystalLocation; }
 
 
 }  // namespace

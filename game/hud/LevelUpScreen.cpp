@@ -54,7 +54,7 @@ void LevelUpScreen::show_hint_() {
   hint_->flip_hor();
   lumora::LumoraPropertyHolder place("root/tutorial/level_up", language);
   const math::Point2I at = place.get_position("level_up_tt_pos", math::Point2I(0, 0));
-  place_balloon(*hint_, at.x(), at.y(), 20);
+  place_balloon(*hint_, at.x(), at.y(), kBalloonXOffset);
   control()->add_child(hint_.get());
 }
 

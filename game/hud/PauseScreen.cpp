@@ -5,13 +5,10 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/app/App.h"
 #include "game/hud/HudText.h"
+#include "platform/WinMessages.h"
 
 namespace zorel {
 namespace green_vale {
-
-namespace {
-constexpr int pause_key_space = 32;
-}
 
 PauseScreen::InputHandler::InputHandler(App* app) : app_(app) {}
 
@@ -23,7 +20,7 @@ lumora::EventAcceptResult PauseScreen::InputHandler::accept_event(lumora::events
 lumora::EventProcessResult PauseScreen::InputHandler::process_event(lumora::events::Event& event) {
   auto* key = dynamic_cast<lumora::KeyPressEvent*>(&event);
   const bool release = dynamic_cast<lumora::SelectReleaseEvent*>(&event) != nullptr;
-  if (release || (key != nullptr && key->key_code() == pause_key_space)) {
+  if (release || (key != nullptr && key->key_code() == platform::VK_SPACE)) {
     app_->set_pause_requested(false);
     app_->farm_screen_system().pop_screen();
   }

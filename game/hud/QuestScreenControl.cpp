@@ -24,6 +24,7 @@
 #include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
 #include "game/towns/Town.h"
+#include "game/state/Locations.h"
 
 namespace zorel {
 namespace green_vale {
@@ -200,8 +201,8 @@ QuestScreenControl::~QuestScreenControl() {
 
 void QuestScreenControl::collect_entries_() {
   using lumora::quests::QuestDialog;
-  for (int i = 1; i <= 5; ++i) {
-    const std::string location = "location_" + std::to_string(i);
+  for (int i = 1; i <= kLocationCount; ++i) {
+    const std::string location = numbered_location(i);
     if (!game_->is_town_enabled(location)) continue;
     std::shared_ptr<SimpleTown> town = game_->get_town(location);
     if (!town) continue;

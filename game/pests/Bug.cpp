@@ -25,8 +25,7 @@ namespace green_vale {
 namespace {
 
 constexpr int32_t kVersion = 9;
-// The target mark is 25 pixels square and must fit inside the click square.
-constexpr int kTargetSize = 25;
+// The target mark (kTargetSize) must fit inside the click square.
 constexpr int kMinClickRadius = 13;
 constexpr const char* kMole = "krot";
 

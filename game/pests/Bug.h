@@ -103,7 +103,9 @@ class Bug : public VisualObject {
   void stop_attack_sound() { mover_.stop_attack_sound(); }
   void stop_sound() { stop_attack_sound(); }
 
-  // The target mark inside the click square: a click on it is a combo hit.
+  // The target mark inside the click square, kTargetSize pixels square: a click on it is a
+  // combo hit.
+  static constexpr int kTargetSize = 25;
   bool is_target_shown() const { return target_shown_; }
   void hide_target() { target_shown_ = false; }
   void move_target();

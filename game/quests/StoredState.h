@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/items/InventoryManager.h"
+#include "game/state/Locations.h"
 
 namespace zorel {
 namespace io {
@@ -16,7 +17,7 @@ class OStream;
 namespace green_vale {
 
 struct StoredState {
-  static constexpr int kLocations = 5;
+  static constexpr int kLocations = kLocationCount;
   static constexpr int kPowerUps = 5;  // altar, horn, Neptune statue, owl, clock
 
   bool has_state = false;

@@ -15,13 +15,12 @@
 #include "game/quests/QuestManager.h"
 #include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
+#include "game/state/Locations.h"
 
 namespace zorel {
 namespace green_vale {
 
 namespace {
-
-std::string location_name(int index) { return "location_" + std::to_string(index + 1); }
 
 int water_count(Game& game) {
   std::shared_ptr<InventoryItem> water = GameServices::get().create_item(game, GameServices::get().water_item_name());
@@ -65,8 +64,8 @@ void QuestManager::store_state() {
   state.pests_key = farm->bug_arriver().key();
   state.helper = game.get_helper() != nullptr;
   for (int i = 0; i < StoredState::kLocations; ++i) {
-    state.farms[i] = game.is_farm_enabled(location_name(i));
-    state.towns[i] = game.is_town_enabled(location_name(i));
+    state.farms[i] = game.is_farm_enabled(numbered_location(i + 1));
+    state.towns[i] = game.is_town_enabled(numbered_location(i + 1));
   }
   state.well_level = farm->well_level();
   state.power_up_recorded.fill(true);
@@ -102,8 +101,8 @@ void apply_open_setup(Game& game, Farm* farm) {
     farm->product_storage().set_max_level(3);
     farm->water_storage().set_max_level(3);
   }
-  for (int i = 0; i < StoredState::kLocations; ++i) game.enable_farm(location_name(i));
-  for (int i = 0; i < StoredState::kLocations; ++i) game.enable_town(location_name(i));
+  for (int i = 0; i < StoredState::kLocations; ++i) game.enable_farm(numbered_location(i + 1));
+  for (int i = 0; i < StoredState::kLocations; ++i) game.enable_town(numbered_location(i + 1));
   game.set_helper(std::make_shared<Helper>());
   if (farm) {
     farm->set_can_buy_well(true);
@@ -134,16 +133,16 @@ void restore_farm(Game& game, Farm& farm, const StoredState& state) {
 void restore_locations(Game& game, const StoredState& state) {
   for (int i = 0; i < StoredState::kLocations; ++i) {
     if (state.farms[i]) {
-      game.enable_farm(location_name(i));
+      game.enable_farm(numbered_location(i + 1));
     } else {
-      game.disable_farm(location_name(i));
+      game.disable_farm(numbered_location(i + 1));
     }
   }
   for (int i = 0; i < StoredState::kLocations; ++i) {
     if (state.towns[i]) {
-      game.enable_town(location_name(i));
+      game.enable_town(numbered_location(i + 1));
     } else {
-      game.disable_town(location_name(i));
+      game.disable_town(numbered_location(i + 1));
     }
   }
 }

@@ -32,6 +32,7 @@
 #include "game/hud/RoadKit.h"
 #include "game/road/OpenedFromRoad.h"
 #include "game/app/TextParameters.h"
+#include "game/state/Locations.h"
 
 namespace zorel {
 namespace green_vale {
@@ -81,7 +82,7 @@ BouquetsScreen::BouquetsScreen(GameSession* session)
   farm->prepare_bouquets();
 
   lumora::Skin* skin = lumora::skin();
-  const bool crystal = game_->get_current_location().name == "location_5";
+  const bool crystal = game_->get_current_location().name == kCrystalLocation;
   if (skin) background_ = skin->find_image(crystal ? "root/bouquets_screen_loc5/background" : "root/bouquets_screen/background");
   set_alpha(0.0f);
   back_button_->set_on_click([this] { lumora_screen_system()->pop_screen(); });
@@ -98,7 +99,7 @@ BouquetsScreen::BouquetsScreen(GameSession* session)
   back_button_->set_text(road_text("root/button/back/@label"));
 
   TutorialManager& tutorials = game_->get_tutorial_manager();
-  if (game_->get_current_location().name != "location_1" || !tutorials.is_enabled()) {
+  if (game_->get_current_location().name != kFirstLocation || !tutorials.is_enabled()) {
     set_user_flag(session_, "bouquets");
     set_user_flag(session_, "full_bouquet");
   }

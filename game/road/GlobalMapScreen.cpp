@@ -30,19 +30,16 @@
 #include "game/road/OpenedFromRoad.h"
 #include "game/road/TownScreen.h"
 #include "game/towns/Town.h"
+#include "game/state/Locations.h"
 
 namespace zorel {
 namespace green_vale {
 
 namespace {
 
-constexpr int kLocations = 5;
-
 Nimb::Image* map_picture(const std::string& name) {
   return name.empty() ? nullptr : road_image("global_map", "data/game/global_map/" + name);
 }
-
-std::string map_location_name(int number) { return "location_" + std::to_string(number); }
 
 math::Point2I centre_of(lumora::Control& control) {
   const math::Point2I at = control.absolute_position();
@@ -59,9 +56,9 @@ GlobalMapScreen::GlobalMapScreen(GameSession* session)
   // The sparkles first: every village, farm and name is drawn over them.
   particles_ = std::make_unique<lumora::StaticParticles>();
   control()->add_child(particles_.get());
-  for (int n = 1; n <= kLocations; ++n) build_location_("town_", n, true);
-  for (int n = 1; n <= kLocations; ++n) build_location_("farm_", n, false);
-  for (int n = 1; n <= kLocations; ++n) add_town_name_(n);
+  for (int n = 1; n <= kLocationCount; ++n) build_location_("town_", n, true);
+  for (int n = 1; n <= kLocationCount; ++n) build_location_("farm_", n, false);
+  for (int n = 1; n <= kLocationCount; ++n) add_town_name_(n);
   update_locations_();
   if (lumora::ScreenControl* root = road_screen_control(*this)) {
     if (Nimb::Image* back = map_picture("global_map_back")) {
@@ -109,7 +106,7 @@ void GlobalMapScreen::build_location_(const std::string& word, int number, bool 
         lumora::make_text_tooltip("root/tooltip", road_text("root/global_map/@town_" + std::to_string(number)));
     hover->set_anchor(button.get());
     button->set_tooltip(hover);
-    const std::string location = map_location_name(number);
+    const std::string location = numbered_location(number);
     button->set_on_click([this, location] { open_town(location); });
     towns_.push_back(std::move(button));
   } else {
@@ -137,8 +134,8 @@ void GlobalMapScreen::add_town_name_(int number) {
 
 void GlobalMapScreen::update_locations_() {
   particles_->kill_all();
-  for (int i = 0; i < kLocations; ++i) {
-    const std::string name = map_location_name(i + 1);
+  for (int i = 0; i < kLocationCount; ++i) {
+    const std::string name = numbered_location(i + 1);
     const bool enabled = game_->is_town_enabled(name);
     towns_[i]->set_enabled(enabled);
     if (!enabled) continue;

@@ -9,6 +9,7 @@
 #include "game/app/App.h"
 #include "game/app/Options.h"
 #include "game/farm/Farm.h"
+#include "game/farm/Ridge.h"
 #include "game/items/InventoryManager.h"
 #include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
@@ -119,6 +120,7 @@ void ShopScreenFarm::on_start_day() {
 
 void ShopScreenFarm::on_enable() {
   BasicScreen::on_enable();
+  set_shop_farm_enabled(true);  // the farm's ridges can be picked in the visual property editor
   if (shop_.show_tips) shop_.show_tips(true);
   if (session_->get_pending_slot() != -1) return;
   game_menu_.reset();
@@ -143,6 +145,7 @@ void ShopScreenFarm::on_disable() {
     balloon_->remove_from_parent();
     balloon_.reset();
   }
+  set_shop_farm_enabled(false);
 }
 
 void ShopScreenFarm::on_calculate() {
@@ -185,7 +188,7 @@ void ShopScreenFarm::show_start_day_balloon_() {
   control()->add_child(balloon_.get());
   // Above the button it names, its tail down at the middle of the button's top edge.
   const math::Point2I at = start_day_button_->position();
-  place_balloon(*balloon_, at.x() + start_day_button_->dimensions().width() / 2, at.y(), 20);
+  place_balloon(*balloon_, at.x() + start_day_button_->dimensions().width() / 2, at.y(), kBalloonXOffset);
 }
 
 }  // namespace green_vale

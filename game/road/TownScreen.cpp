@@ -255,7 +255,7 @@ void TownScreen::show_quest_balloon_() {
   quest_balloon_->flip_hor();
   control()->add_child(quest_balloon_.get());
   const math::Point2I at = tip.get_position("position", math::Point2I(0, 0));
-  place_balloon(*quest_balloon_, at.x(), at.y(), 20);
+  place_balloon(*quest_balloon_, at.x(), at.y(), kBalloonXOffset);
 }
 
 void TownScreen::show_talker_balloon_() {
@@ -274,7 +274,7 @@ void TownScreen::show_talker_balloon_() {
   // and never under it.
   const math::Point2I at = large_holder_->position();
   const math::Dimensions2I size = large_holder_->dimensions();
-  place_balloon(*talker_balloon_, at.x() + size.width() * 3 / 4, at.y() + size.height() / 4, 20);
+  place_balloon(*talker_balloon_, at.x() + size.width() * 3 / 4, at.y() + size.height() / 4, kBalloonXOffset);
 }
 
 void TownScreen::leave_town() {

@@ -5,6 +5,7 @@
 #include "game/session/QuestInfoStore.h"
 #include "game/state/GameHolder.h"
 #include "game/state/GameServices.h"
+#include "game/state/Locations.h"
 
 namespace zorel {
 namespace green_vale {
@@ -36,9 +37,9 @@ GameRoot::GameRoot(const std::string& mode) : Game(mode), inventory_(this) {
   skill_events_.load_config();
   listeners_.add_listener(&skill_events_);
   add_item(services_.make_weapon_item("simple_sword"));
-  enabled_towns_.insert("location_1");
+  enabled_towns_.insert(kFirstLocation);
   new_town_ = true;
-  set_location("location_1");
+  set_location(kFirstLocation);
   for (const std::string& name : CommonParam::instance().get_vegetations_at_start()) {
     std::shared_ptr<InventoryItem> plant = services_.create_item(*this, name);
     if (!plant) continue;  // the configuration names a plant without a prototype

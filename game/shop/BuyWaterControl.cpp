@@ -20,6 +20,7 @@
 #include "game/shop/ShopText.h"
 #include "game/shop/PanelText.h"
 #include "game/app/TextParameters.h"
+#include "game/state/Locations.h"
 
 namespace zorel {
 namespace green_vale {
@@ -27,7 +28,6 @@ namespace green_vale {
 namespace {
 
 const std::string kBuyWaterPath = "root/controls/buy_water";
-const char* const kCrystalLocation = "location_5";
 
 std::wstring skin_format(const std::string& path, const TextParams& params) {
   lumora::Skin* skin = lumora::skin();

@@ -8,14 +8,13 @@
 #include "game/app/GameResourceManager.h"
 #include "game/app/ResourceGroups.h"
 #include "game/state/GameServices.h"
+#include "game/state/Locations.h"
 
 namespace zorel {
 namespace green_vale {
 
 namespace {
 
-// The location whose currency is crystals.
-constexpr char crystal_location[] = "location_5";
 
 }  // namespace
 
@@ -30,14 +29,14 @@ Game::Game(const std::string& mode)
 
 Game::~Game() = default;
 
-int Game::get_money() const { return location_.name == crystal_location ? crystals_ : gold_; }
+int Game::get_money() const { return location_.name == kCrystalLocation ? crystals_ : gold_; }
 
-int Game::get_earned_money() const { return location_.name == crystal_location ? earned_crystals_ : earned_gold_; }
+int Game::get_earned_money() const { return location_.name == kCrystalLocation ? earned_crystals_ : earned_gold_; }
 
-void Game::set_money(int money) { (location_.name == crystal_location ? crystals_ : gold_) = money; }
+void Game::set_money(int money) { (location_.name == kCrystalLocation ? crystals_ : gold_) = money; }
 
 int Game::add_money(int amount) {
-  const bool crystals = location_.name == crystal_location;
+  const bool crystals = location_.name == kCrystalLocation;
   int& money = crystals ? crystals_ : gold_;
   int& earned = crystals ? earned_crystals_ : earned_gold_;
   money += amount;

@@ -1,6 +1,7 @@
 #pragma once
 // Stream bytes written out by hand, piece by piece, as the save format lays them out.
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -27,5 +28,13 @@ struct Bytes {
   Bytes& record(uint32_t id) { return word(0xFFFFFF01u).word(id).word(0); }
   Bytes& new_name(const std::string& name) { return word(0).str(name); }
 };
+
+// One little-endian word, and a float's bits as one, for expected bytes built by joining strings.
+inline std::string le32(int32_t v) { return Bytes().word(static_cast<uint32_t>(v)).data; }
+inline std::string le_float(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  return Bytes().word(bits).data;
+}
 
 }  // namespace streamtest

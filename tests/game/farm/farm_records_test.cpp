@@ -11,6 +11,7 @@
 #include "core/io/IStream.h"
 #include "core/io/OStream.h"
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/core/support/StreamBytes.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ namespace gv = zorel::green_vale;
 using zorel::math::Dimensions2I;
 using zorel::math::Point2I;
 
-std::string le32(int32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-  return s;
-}
+using streamtest::le32;
 
 template <typename Write>
 std::string bytes_of(Write write) {

@@ -22,23 +22,15 @@
 #include "game/state/SaveFiles.h"
 #include "game/state/SavedClasses.h"
 #include "tests/game/hud/FarmHudKit.h"
+#include "tests/core/support/StreamBytes.h"
 
 namespace {
 
 namespace gv = zorel::green_vale;
 using zorel::math::Point2I;
 
-std::string le32(int32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-  return s;
-}
-
-std::string le_float(float f) {
-  int32_t v;
-  std::memcpy(&v, &f, 4);
-  return le32(v);
-}
+using streamtest::le32;
+using streamtest::le_float;
 
 struct WellUses : gv::GameEventsListener {
   std::vector<int> amounts;

@@ -20,6 +20,7 @@
 #include "game/state/SavedClasses.h"
 #include "tests/game/items/ItemDataKit.h"
 #include "tests/game/items/PowerUpTestKit.h"
+#include "tests/core/support/StreamBytes.h"
 
 using namespace zorel::green_vale;
 using poweruptest::PowerUpWorld;
@@ -27,17 +28,8 @@ using zorel::math::Point2I;
 
 namespace {
 
-std::string le32(int32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-  return s;
-}
-
-std::string le_float(float f) {
-  int32_t bits;
-  std::memcpy(&bits, &f, 4);
-  return le32(bits);
-}
+using streamtest::le32;
+using streamtest::le_float;
 
 template <typename Write>
 std::string bytes_of(Write write) {

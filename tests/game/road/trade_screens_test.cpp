@@ -2,7 +2,7 @@
 // charged and paid (skill and difficulty both apply, and the row shows that amount), the money
 // and the inventories after each deal, the money's edges, full storages, tools of which one is
 // enough, goods that wait for a mark, and rows that leave when sold out.
-#include "tests/game/towns/TradeTestKit.h"
+#include "tests/game/road/TradeTestKit.h"
 
 #include "core/lumora/gui/StringPushButton.h"
 #include "game/road/BuyShopScreen.h"

@@ -1,6 +1,6 @@
 // The farm shop screen: which warning comes before a day, the start-day reminder balloon and
 // its timing, and hint balloons whose font the skin lacks.
-#include "tests/game/towns/RoadTestKit.h"
+#include "tests/game/road/RoadTestKit.h"
 
 #include <cmath>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "core/lumora/gui/StaticText.h"
 #include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/quests/Quest.h"
+#include "game/farm/Ridge.h"
 #include "game/hud/RoadKit.h"
 #include "game/road/ShopScreenFarm.h"
 
@@ -101,6 +102,33 @@ TEST_F(Shop, TheShopsTipsHideWhileTheGameMenuCoversIt) {
   EXPECT_EQ(top(), shop.get());
   EXPECT_EQ(shown, (std::vector<bool>{false, true}));
   opened_from_road().farm_shop = nullptr;
+}
+
+// The farm's ridges can be picked in the visual property editor while the farm shop is the
+// enabled screen, and no longer while the game menu covers it.
+TEST_F(Shop, TheRidgesArePickableWhileTheShopIsEnabled) {
+  bool menu = false;
+  opened_from_road().farm_shop = [&](zorel::lumora::Control*, Farm*) {
+    FarmShopPanel panel;
+    panel.menu_requested = [&] { return menu; };
+    panel.clear_menu_request = [&] { menu = false; };
+    return panel;
+  };
+  set_current_ridge_location("location_1");
+  RidgeRectangleHolder here("root/test_ridge", zorel::math::Point2I(0, 0), zorel::math::Dimensions2I(10, 10),
+                            "location_1");
+  EXPECT_FALSE(here.is_selectable());
+  open_shop();
+  EXPECT_TRUE(here.is_selectable());
+  menu = true;
+  settle();
+  ASSERT_EQ(top_name(), "game_menu");
+  EXPECT_FALSE(here.is_selectable());
+  close_top();
+  EXPECT_TRUE(here.is_selectable());
+  opened_from_road().farm_shop = nullptr;
+  shop.reset();
+  set_current_ridge_location("");
 }
 
 TEST_F(Shop, NoStartBalloonFromTheThirdDayOn) {

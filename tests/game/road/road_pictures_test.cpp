@@ -1,7 +1,7 @@
 // The road's screens drawn with the pictures the data pipeline makes: the map with its
 // village buttons, a town with its quest giver, the talk on its parchment and a comics page.
 // With GV_ROAD_SHOTS set to a folder, each drawing is written there as a PNG to look at.
-#include "tests/game/towns/RoadDataKit.h"
+#include "tests/game/road/RoadDataKit.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // The road's screens over the game's own layout values: the test world of the road with the
 // game's property files, fonts and the pictures the data pipeline made. With GV_ROAD_SHOTS set
 // to a folder, each drawing is written there as a PNG to look at.
-#include "tests/game/towns/RoadTestKit.h"
+#include "tests/game/road/RoadTestKit.h"
 
 #include <cstdlib>
 #include <filesystem>

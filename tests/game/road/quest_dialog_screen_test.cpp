@@ -1,6 +1,6 @@
 // The talk with a quest giver: each item shows its own text, the navigation buttons, the
 // answers a player may give, nested talks and the way back, and the fade between items.
-#include "tests/game/towns/RoadTestKit.h"
+#include "tests/game/road/RoadTestKit.h"
 
 #include "core/lumora/gui/ImagePushButton.h"
 #include "core/lumora/gui/text/StringButton.h"

@@ -1,7 +1,7 @@
 // The map over the game's own layout values: each village's name on a tag centred under its
 // icon, clear of every village and farm, open or locked; the sparkles drawn behind the
 // villages and small, so that they glint around an icon instead of covering it.
-#include "tests/game/towns/RoadDataKit.h"
+#include "tests/game/road/RoadDataKit.h"
 
 #include <algorithm>
 

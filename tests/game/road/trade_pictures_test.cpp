@@ -1,7 +1,7 @@
 // The trader's buy and sell screens drawn with the game's own skin, texts, fonts and the
 // board the data pipeline makes, over the village, written as PNG pictures to look at
 // (into GV_PICTURE_DIR, else a folder in the temporary directory).
-#include "tests/game/towns/TradeTestKit.h"
+#include "tests/game/road/TradeTestKit.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The map's village buttons follow their layout values while the map is open, as the property
 // editor changes them: an edited place moves the button, an edited picture is shown at once
 // and gives the button its size (a village is 90 by 90, a farm marker 60 by 50).
-#include "tests/game/towns/RoadDataKit.h"
+#include "tests/game/road/RoadDataKit.h"
 
 #include "core/lumora/gui/ImagePushButton.h"
 #include "game/hud/RoadKit.h"

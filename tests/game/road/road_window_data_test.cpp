@@ -3,7 +3,7 @@
 // window with its two buttons inside it, and a click on "Start day" starts the farm day; the
 // town's first hint stands at the point its values name instead of the window's corner, its
 // text inside the paper.
-#include "tests/game/towns/RoadDataKit.h"
+#include "tests/game/road/RoadDataKit.h"
 
 #include "core/lumora/gui/StaticText.h"
 #include "core/lumora/gui/Tooltip.h"

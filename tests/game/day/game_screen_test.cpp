@@ -12,6 +12,7 @@
 #include "game/hud/GainMedalScreen.h"
 #include "game/day/GameMenuScreen.h"
 #include "game/day/GameScreen.h"
+#include "game/farm/Ridge.h"
 #include "game/hud/LevelUpScreen.h"
 #include "game/hud/PauseScreen.h"
 #include "game/hud/StorageFullSignControl.h"
@@ -47,6 +48,34 @@ TEST_F(GameScreenTest, EachFrameAdvancesTheFarmByTheApplicationsStep) {
   EXPECT_FLOAT_EQ(time_left(), before - screen->dt());
   frame();
   EXPECT_FLOAT_EQ(time_left(), before - 2 * screen->dt());
+}
+
+// The ridges of the farm's location can be picked in the visual property editor while the farm
+// day is the enabled screen (the game's location services name the location); a pop-up over the
+// day ends that, and closing it gives it back.
+TEST_F(GameScreenTest, TheRidgesOfItsLocationArePickableWhileTheDayIsEnabled) {
+  namespace gv = zorel::green_vale;
+  gv::set_current_ridge_location(game->get_current_location().name);
+  gv::RidgeRectangleHolder here("root/test_ridge", zorel::math::Point2I(0, 0), zorel::math::Dimensions2I(10, 10),
+                                game->get_current_location().name);
+  gv::RidgeRectangleHolder elsewhere("root/test_ridge_2", zorel::math::Point2I(0, 0),
+                                     zorel::math::Dimensions2I(10, 10), "location_2");
+  EXPECT_TRUE(here.is_selectable());
+  EXPECT_FALSE(elsewhere.is_selectable());
+  press_key(screen->input_handler(), 32);
+  frame();  // the pause is made and queued
+  ASSERT_NE(screen->pause_screen(), nullptr);
+  frame();  // and covers the day
+  ASSERT_EQ(top(), screen->pause_screen());
+  EXPECT_FALSE(here.is_selectable());
+  release_select(screen->pause_screen()->input_handler());
+  frame();
+  ASSERT_EQ(top(), screen.get());
+  EXPECT_TRUE(here.is_selectable());
+  system().pop_all_screens();
+  frame();
+  EXPECT_FALSE(here.is_selectable());
+  gv::set_current_ridge_location("");
 }
 
 TEST_F(GameScreenTest, SpaceOpensThePauseAndAClickClosesIt) {

@@ -1,6 +1,6 @@
 // The small menu over a town: buttons the creator adds, labelled from the language texts and
 // aligned where the skin says; a button runs only its own action, Escape closes the menu.
-#include "tests/game/towns/TradeTestKit.h"
+#include "tests/game/road/TradeTestKit.h"
 
 #include "core/lumora/gui/StringPushButton.h"
 #include "game/road/SelectActionScreen.h"

@@ -1,7 +1,7 @@
 // The road's screens laid out by the game's own property files: the map's village buttons
 // stand over the villages painted on the map, the dialog's text and button lie on the
 // parchment, the town's buttons and the comics page's button lie inside the window.
-#include "tests/game/towns/RoadDataKit.h"
+#include "tests/game/road/RoadDataKit.h"
 
 #include "tests/game/support/Contrast.h"
 

@@ -1,7 +1,7 @@
 // The road of a game through the valley: the map, a town, a talk, the farm shop, the farm day
 // and back, the stay in the town when the quests changed, the restored place of a saved game,
 // the end of the game and the story's comics pages.
-#include "tests/game/towns/RoadTestKit.h"
+#include "tests/game/road/RoadTestKit.h"
 
 
 #include "core/lumora/gui/ImagePushButton.h"

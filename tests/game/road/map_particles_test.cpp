@@ -8,7 +8,7 @@
 #include "engine/widget/Widget.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/road/GlobalMapScreen.h"
-#include "tests/game/towns/RoadTestKit.h"
+#include "tests/game/road/RoadTestKit.h"
 
 using namespace zorel::green_vale;
 using roadtest::RoadWorld;

@@ -39,7 +39,7 @@ Rect rect_of(const zorel::lumora::Control& control) {
   return {at.x(), at.y(), control.dimensions().width(), control.dimensions().height()};
 }
 
-int red(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
+int red_channel(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
 int green(uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
 int blue(uint32_t p) { return static_cast<int>(p & 0xFF); }
 
@@ -99,10 +99,10 @@ TEST_F(FarmShopSeen, TheStorageButtonsStandApartUnderTheirStorages) {
   EXPECT_TRUE(buy.holds(label.x, label.y) && buy.holds(label.x + label.w - 1, label.y + label.h - 1));
   // Drawn: below the labels, the buy back's leaf green and the sell back's gold.
   const uint32_t on_buy = shoptest::frame_pixel(frame, 15 + 60, 287 + 27);
-  EXPECT_GT(green(on_buy), red(on_buy));
+  EXPECT_GT(green(on_buy), red_channel(on_buy));
   EXPECT_GT(green(on_buy), blue(on_buy));
   const uint32_t on_sell = shoptest::frame_pixel(frame, 10 + 60, 502 + 27);
-  EXPECT_GT(red(on_sell), green(on_sell));
+  EXPECT_GT(red_channel(on_sell), green(on_sell));
   EXPECT_GT(green(on_sell), blue(on_sell));
   shoptest::write_png(frame, "farm_shop_storage_buttons.png");
 }
@@ -179,7 +179,7 @@ TEST_F(FarmShopSeen, TheSmallDialShowsTheHours) {
   };
   for (const Mark& m : {Mark{45, 21, 173, 136, 74}, Mark{21, 45, 175, 137, 76}, Mark{45, 69, 189, 158, 109}}) {
     const uint32_t p = shoptest::frame_pixel(frame, 704 + m.x, 70 + m.y);
-    EXPECT_NEAR(red(p), m.r, 12) << m.x << "," << m.y;
+    EXPECT_NEAR(red_channel(p), m.r, 12) << m.x << "," << m.y;
     EXPECT_NEAR(green(p), m.g, 12) << m.x << "," << m.y;
     EXPECT_NEAR(blue(p), m.b, 12) << m.x << "," << m.y;
   }
@@ -208,12 +208,12 @@ TEST_F(FarmShopSeen, TheJournalHasItsBoard) {
   Nimb::Graphics g(&frame);
   g.DrawImage(board, 0, 0);
   const uint32_t pane = shoptest::frame_pixel(frame, 22 + 238, 64 + 156);
-  EXPECT_NEAR(red(pane), 70, 12);
+  EXPECT_NEAR(red_channel(pane), 70, 12);
   EXPECT_NEAR(green(pane), 44, 10);
   EXPECT_NEAR(blue(pane), 24, 10);
   // Outside the pane, the lighter wood of the board's face.
   const uint32_t wood = shoptest::frame_pixel(frame, 260, 40);
-  EXPECT_GT(red(wood), red(pane) + 30);
+  EXPECT_GT(red_channel(wood), red_channel(pane) + 30);
 }
 
 // A product's shop picture as a trade row shows it: played, then stepped as the row steps it
@@ -238,7 +238,7 @@ TEST_F(FarmShopSeen, AnItemsIconStaysAfterItsFirstStep) {
   ASSERT_EQ(centre >> 24, 0xFFu) << "the carrot's centre is opaque";
   // The software blend of an opaque pixel may round a channel down by one.
   const uint32_t drawn = shoptest::frame_pixel(frame, 124, 124);
-  EXPECT_NEAR(red(drawn), red(centre), 1);
+  EXPECT_NEAR(red_channel(drawn), red_channel(centre), 1);
   EXPECT_NEAR(green(drawn), green(centre), 1);
   EXPECT_NEAR(blue(drawn), blue(centre), 1);
 }

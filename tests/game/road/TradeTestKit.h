@@ -20,7 +20,7 @@
 #include "game/farm/ItemCreator.h"
 #include "game/state/GameServices.h"
 #include "game/towns/Town.h"
-#include "tests/game/towns/RoadTestKit.h"
+#include "tests/game/road/RoadTestKit.h"
 
 namespace tradetest {
 

@@ -21,7 +21,7 @@ void GameServices::install(GameServices* services) { installed_services = servic
 void GameServices::show_error(const std::string&, const std::string&, bool) {}
 
 void GameServices::report_error(const std::string& title, const std::string& text, bool information) {
-  if (installed) installed->show_error(title, text, information);
+  if (installed_services) installed_services->show_error(title, text, information);
 }
 
 const ItemCreator* GameServices::item_creator(Game& game) { return game.item_store().get(); }

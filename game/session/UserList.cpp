@@ -63,7 +63,9 @@ void UserList::load_users() {
     }
     add_entry_(std::move(entry));
   }
-  if (outcome == ReadOutcome::damaged) add_unlisted_profiles_();
+  // A list that is gone while profile folders are there lost them as surely as a damaged one.
+  if (outcome == ReadOutcome::damaged || outcome == ReadOutcome::missing)
+    add_unlisted_profiles_(outcome == ReadOutcome::missing ? "missing" : "damaged");
 }
 
 void UserList::add_entry_(UserListEntry entry) {
@@ -73,8 +75,8 @@ void UserList::add_entry_(UserListEntry entry) {
   entries_.push_back(std::move(entry));
 }
 
-void UserList::add_unlisted_profiles_() {
-  // The profile folders holding a readable "user.dat" that the damaged list no longer names,
+void UserList::add_unlisted_profiles_(const char* what_happened) {
+  // The profile folders holding a readable "user.dat" that the list no longer names,
   // oldest number first. "user.dat" holds no name: the last logged-in user, when the list
   // lost that name, is the one whose profile was written last; the others are named by
   // their folder, and the player may rename them by making a new gardener.
@@ -112,8 +114,8 @@ void UserList::add_unlisted_profiles_() {
     add_entry_(UserListEntry{name, f.folder});
   }
   save_users();
-  add_save_notice("The list of gardeners was damaged and has been made again from their profile folders: " + told +
-                  ".");
+  add_save_notice(std::string("The list of gardeners was ") + what_happened +
+                  " and has been made again from their profile folders: " + told + ".");
 }
 
 void UserList::read_list(io::IStream& in, int32_t& next_folder, std::vector<UserListEntry>& entries) {

@@ -66,8 +66,9 @@ class UserList {
  private:
   std::shared_ptr<User> fresh_user_(const std::string& name, const std::string& folder);
   void add_entry_(UserListEntry entry);
-  // After a damaged "users.id": lists the profile folders it no longer names, and says so.
-  void add_unlisted_profiles_();
+  // After a damaged or missing "users.id": lists the profile folders it no longer names, and
+  // says so.
+  void add_unlisted_profiles_(const char* what_happened);
 
   std::vector<UserListEntry> entries_;
   std::set<std::string> names_;

@@ -238,6 +238,35 @@ TEST_F(ProfilesTest, ADamagedListIsMadeAgainFromTheProfileFolders) {
   }
 }
 
+// A list deleted while the profile folders stay is made again from them the same way, and the
+// player is told; a first start, with no folders, makes none and says nothing.
+TEST_F(ProfilesTest, AMissingListIsMadeAgainFromTheProfileFolders) {
+  take_save_notices();
+  EXPECT_TRUE(UserList().entries().empty());
+  EXPECT_TRUE(take_save_notices().empty());
+  {
+    UserList users;
+    for (const char* name : {"Ann", "Bob"}) users.save_user(*users.create_user(name));
+    users.set_last_user("Bob");
+  }
+  const auto now = fs::file_time_type::clock::now();
+  fs::last_write_time(profiles / "0" / "user.dat", now - std::chrono::hours(2));
+  fs::last_write_time(profiles / "1" / "user.dat", now - std::chrono::hours(1));
+  fs::remove(profiles / "users.id");
+  take_save_notices();
+  UserList users;
+  std::vector<std::pair<std::string, std::string>> listed;
+  for (const UserListEntry& e : users.entries()) listed.emplace_back(e.name, e.folder);
+  const std::vector<std::pair<std::string, std::string>> expected{{"Gardener 0", "0"}, {"Bob", "1"}};
+  EXPECT_EQ(listed, expected);
+  EXPECT_FALSE(fs::exists(profiles / "users.id.bad"));
+  const std::vector<std::string> notices = take_save_notices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("was missing and has been made again"), std::string::npos) << notices[0];
+  EXPECT_TRUE(fs::exists(profiles / "users.id"));
+  EXPECT_EQ(users.create_user("Dee")->get_folder(), "2");
+}
+
 TEST_F(ProfilesTest, TheEntryCountIsBoundedByTheBytesOfTheFile) {
   const std::string entries = Bytes().str("Ann").str("0").str("Bob").str("1").data;
   struct Case {

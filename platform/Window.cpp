@@ -219,7 +219,7 @@ void DestroyAppWindow(WindowHandle window) {
     ReleaseState(it->second);
     Windows().erase(it);
   }
-  if (SDL_Window* w = Find(window)) SDL_DestroyWindow(w);
+  if (SDL_Window* w = Find(window)) DestroyWatchedWindow(w);
   if (PrimaryWindow() == window) SetPrimaryWindow(kNoWindow);
 }
 

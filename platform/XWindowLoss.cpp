@@ -76,9 +76,23 @@ int OnXError(Display* display, XErrorEvent* error) {
 XErrorAction ClassifyXError(int errorCode, uint64_t resource, const std::vector<uint64_t>& ours,
                             const std::vector<uint64_t>& gone) {
   if (Contains(gone, resource)) return XErrorAction::Ignore;
-  if ((errorCode == kBadWindow || errorCode == kBadDrawable) && Contains(ours, resource))
-    return XErrorAction::CloseWindow;
+  const bool badWindow = errorCode == kBadWindow || errorCode == kBadDrawable;
+  if (badWindow && Contains(ours, resource)) return XErrorAction::CloseWindow;
+  // Once a window of ours was destroyed, the toolkit's requests already on their way for it
+  // (coordinate look-ups as its last events are handled) fail on ids no longer ours: the
+  // default handler would end the program in the middle of its own closing, unsaved.
+  if (badWindow && !gone.empty()) return XErrorAction::Ignore;
   return XErrorAction::Forward;
+}
+
+void DestroyWatchedWindow(SDL_Window* window) {
+  Display* display = nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (watching && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    display = info.info.x11.display;
+  SDL_DestroyWindow(window);
+  if (display) XSync(display, False);
 }
 
 void WatchForLostWindows() {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Window;
+
 namespace platform {
 
 // What an X error on a window means to us.
@@ -18,11 +20,17 @@ enum class XErrorAction {
 
 // The decision for an error (Xlib's error code, the resource it names), given the X windows of
 // ours and those already found gone. BadWindow (3) and BadDrawable (9) on a window of ours
-// mean it is gone; any error on a window already gone is ignored.
+// mean it is gone; any error on a window already gone is ignored, and so is a BadWindow or
+// BadDrawable on any id once one of ours is gone.
 XErrorAction ClassifyXError(int errorCode, uint64_t resource, const std::vector<uint64_t>& ours,
                             const std::vector<uint64_t>& gone);
 
 // Puts the handler in place when the video driver is X11 (once; nothing elsewhere).
 void WatchForLostWindows();
+
+// Destroys the window and has the X server answer at once: destroying a window someone else
+// destroyed fails, and that answer must meet the handler above, not the one the video
+// shut-down puts back afterwards (Xlib's default, which ends the process).
+void DestroyWatchedWindow(SDL_Window* window);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "game/items/DroppedItem.h"
 #include "platform/MessageBox.h"
 #include "tests/game/items/ItemDataKit.h"
+#include "tests/game/support/PlainGameServices.h"
 
 using namespace zorel::green_vale;
 using zorel::math::Point2I;
@@ -33,14 +34,20 @@ struct Prizes : ::testing::Test {
       "<coin_d image=\"coin\" value=\"5\" /><lost_d image=\"nothing_here\" value=\"2\" /></dropped_items>"};
   hudtest::Pictures pictures;
   std::vector<platform::MessageBoxRequest> boxes;
+  // A prize's error goes to the program's services, which show it in the message box.
+  plainservices::PlainGameServices program;
   void SetUp() override {
+    zorel::green_vale::GameServices::install(&program);
     pictures.add("prizes/coin", prize_picture());
     platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& box) {
       boxes.push_back(box);
       return 1;
     });
   }
-  void TearDown() override { platform::SetMessageBoxHandler(nullptr); }
+  void TearDown() override {
+    platform::SetMessageBoxHandler(nullptr);
+    zorel::green_vale::GameServices::install(nullptr);
+  }
 };
 
 TEST_F(Prizes, TakeTheirPictureAndValueFromConfiguration) {

@@ -115,14 +115,13 @@ TEST_F(ShopPicture, BuyPopupAndPlantChooserOverLocation1) {
   // The chooser's balloon (260 x 160, borders 30 and a 50-pixel bottom with the tail): its
   // left border takes the balloon's column 15 between rows 30 and 110, #477734 to #355d26.
   expect_frame_colour(frame, *host.shown, {0x35, 0x47}, {0x5d, 0x77}, {0x26, 0x34});
-  // "Build bed" and its price stand on the bed buttons' back, 190 x 32, placed centred 20
-  // pixels below the offered bed's centre. Its body runs from #5aa63a in the middle to
-  // #3d7d2a at the bottom, so its row 28, 10 pixels in from its left end (left of the bed and
-  // of the centred label), has red 0x3d..0x5a and green 0x7d..0xa6; without the back the
-  // meadow (red about 0x80) showed through there.
+  // "Build bed" and its price stand on the bed's two-line back (btn_buy_bed), 150 x 34, placed
+  // centred 20 pixels below the offered bed's centre. Its body's row 28, 10 pixels in from its
+  // left end (left of the bed and of the centred label), is #4d9433: red 0x3d..0x5a and green
+  // 0x7d..0xa6; without the back the meadow (red about 0x80) showed through there.
   gv::ShopRidgeNode* next_bed = ridges.first_offered_node();
   ASSERT_NE(next_bed, nullptr);
-  const Point2I body(next_bed->center.x() - 95 + 10, next_bed->center.y() + 20 + 28);
+  const Point2I body(next_bed->center.x() - 75 + 10, next_bed->center.y() + 20 + 28);
   const uint32_t back = frame_pixel(frame, body.x(), body.y());
   const int back_red = static_cast<int>(back >> 16 & 0xFF), back_green = static_cast<int>(back >> 8 & 0xFF);
   EXPECT_TRUE(back_red >= 0x3d && back_red <= 0x5a && back_green >= 0x7d && back_green <= 0xa6)
@@ -196,27 +195,29 @@ TEST_F(ShopPicture, TheHedgeAndTheTroughStandInTheShop) {
   }
 }
 
-// The shop's text buttons use the shop font (20 pixels a line above its 19-pixel ascent, 24 a
-// line in all): a label image only as high as the ascent cut "Buy water"'s "y" at its
-// baseline. The bed buttons' "Sell plant" shares the size. The tail of a "y" or "p" lies in the
-// label's rows 19 to 23; the look must hold them and have ink there.
+// A label image only as high as its font's ascent cut "Buy water"'s "y" at its baseline. The
+// shop's text buttons use the shop font (sans_bold_20: ascent 19, 24 a line), the bed buttons'
+// "Sell plant" the small button font (sans_bold_16: ascent 15, 19 a line). The tail of a "y" or
+// "p" lies in the rows from the ascent to the line's end; the look must hold them and have ink
+// there.
 TEST_F(ShopPicture, ShopButtonLabelsKeepTheirDescenders) {
   const std::string buttons = gv::click_obj_buttons_path(*day.game, "water_storage") + "/buy_water/button";
   const std::string ridges = gv::click_obj_buttons_path(*day.game, "ridges");
   struct Case {
     std::string path;
     const wchar_t* label;
+    int ascent, line;
   };
-  const Case cases[] = {{buttons, L"Buy water"}, {ridges + "/sell_veg", L"Sell plant"}};
+  const Case cases[] = {{buttons, L"Buy water", 19, 24}, {ridges + "/sell_veg", L"Sell plant", 15, 19}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     zorel::lumora::StringButton button(nullptr, c.path, "root/button_styles/shop");
     button.set_text(c.label);
     Nimb::MemoryImage* normal = button.look(0);
     ASSERT_NE(normal, nullptr);
-    ASSERT_GE(normal->mHeight, 24);
+    ASSERT_GE(normal->mHeight, c.line);
     int lit_below_baseline = 0;
-    for (int y = 20; y < 24; ++y)
+    for (int y = c.ascent + 1; y < c.line; ++y)
       for (int x = 0; x < normal->mWidth; ++x)
         if ((frame_pixel(*normal, x, y) >> 24) > 0x80) ++lit_below_baseline;
     EXPECT_GT(lit_below_baseline, 0) << "no ink below the baseline";

@@ -31,8 +31,11 @@ void load_config_files(const ConfigFilePaths& paths) {
   }
 
   Config& user = Config::user();
-  if (!user.load(paths.user) && !user.load(paths.seed_user))
+  if (user.load(paths.user)) {
+    user.keep_only_with("options");
+  } else if (!user.load(paths.seed_user)) {
     log_write(default_info_log(), "Cannot load user configuration file") << std::endl;
+  }
   user.sync_values();
   create_file_folders(paths.user);
   user.save(paths.user);

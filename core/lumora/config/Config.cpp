@@ -69,6 +69,17 @@ bool Config::load(const std::string& path) {
   return true;
 }
 
+bool Config::keep_only_with(const std::string& element) {
+  if (elements_.empty() || elements_.count(element) != 0) return true;
+  elements_.clear();
+  const std::string fate = set_aside_(file_path_);
+  log_write(config_log(), "'") << file_path_ << "' holds no '" << element << "' element; the file is " << fate
+                               << std::endl;
+  notices_.push_back("The options file \"" + file_path_ +
+                     "\" is not an options file; the options start from their defaults and the file is " + fate + ".");
+  return false;
+}
+
 std::vector<std::string> Config::take_notices() {
   std::vector<std::string> taken;
   taken.swap(notices_);

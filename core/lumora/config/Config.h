@@ -33,6 +33,11 @@ class Config {
   // path + ".bad", so the next save writes a whole file without destroying the old one; so
   // is one that stands there but cannot be read (no permission, a folder, a pipe).
   bool load(const std::string& path);
+  // After a load that read the file: when it holds elements but not `element`, which every
+  // file written for this store holds (its name was changed by damage or by hand), the file is
+  // not one of ours: the store starts empty, the file is set aside and the player told, as
+  // for a file too large to be one. True when the file was kept.
+  bool keep_only_with(const std::string& element);
   // A configuration file holds a few hundred keys; a larger file is not one.
   static constexpr long kMaxFileBytes = 1024L * 1024;
   // Writes through a temporary file renamed over the old one; false when the file could

@@ -164,6 +164,29 @@ TEST(ConfigFiles, ACutUserFileKeepsEveryOptionWrittenBeforeTheCut) {
   }
 }
 
+// One flipped bit in the element's name ("options" to "optionr") leaves valid XML that holds
+// no options: the file is not the player's options any more, so it is kept as ".bad" byte for
+// byte, the player is told once, and the options start from their defaults in a file of their
+// own, without the foreign element.
+TEST(ConfigFiles, AUserFileWithoutTheOptionsElementIsSetAsideAndTold) {
+  coretest::TempFolder folder;
+  const ConfigFilePaths paths = paths_in(folder);
+  coretest::fs::create_directories(coretest::fs::path(paths.user).parent_path());
+  std::string flipped = kPlayersOptions;
+  flipped[flipped.find("<options") + 7] = 'r';
+  coretest::write_file(paths.user, flipped);
+  Config::user().take_notices();
+  zorel::lumora::load_config_files(paths);
+  EXPECT_EQ(coretest::read_file(paths.user + ".bad"), flipped);
+  const std::vector<std::string> notices = Config::user().take_notices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("is not an options file"), std::string::npos) << notices[0];
+  for (const PlayerKey& key : kPlayerKeys) EXPECT_EQ(stored_text(Config::user(), key.name), key.fallback) << key.name;
+  const std::string written = coretest::read_file(paths.user);
+  EXPECT_NE(written.find("<options"), std::string::npos) << written;
+  EXPECT_EQ(written.find("optionr"), std::string::npos) << written;
+}
+
 // Something in the user file's place that cannot be read as a file is the player's: it is
 // set aside (a pipe or a folder as it stands, a file with its bytes), never overwritten with
 // defaults, and the player is told.

@@ -149,9 +149,9 @@ class MemoryImage : public Image {
 
   // Matrix and triangle drawing through the software triangle rasterizer into any 32-bit
   // destination (this image's pixels or a display surface's memory).
-  void BltMatrixHelper(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
-                       int drawMode, const Rect& srcRect, const SWSurface& dest, bool linearBlend);
-  void BltTrianglesTexHelper(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
+  void DrawMatrixQuad(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                      int drawMode, const Rect& srcRect, const SWSurface& dest, bool linearBlend);
+  void DrawTexturedTriangles(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
                              const Color& color, int drawMode, const SWSurface& dest, float tx, float ty,
                              bool linearBlend, float uOffset, float vOffset, float uScale, float vScale);
   // The rasterizer's format code for this image's pixels: 0x888 when the image was declared

@@ -32,13 +32,13 @@ void MemoryImage::BltMatrix(Image* src, float x, float y, const Matrix3& matrix,
   dest.width = mWidth;
   dest.height = mHeight;
   dest.format = SWFormatCode();
-  BltMatrixHelper(texture, x, y, matrix, clip, color, drawMode, moved, dest, linearBlend);
+  DrawMatrixQuad(texture, x, y, matrix, clip, color, drawMode, moved, dest, linearBlend);
   BitsChanged();
 }
 
-void MemoryImage::BltMatrixHelper(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip,
-                                  const Color& color, int drawMode, const Rect& srcRect, const SWSurface& dest,
-                                  bool linearBlend) {
+void MemoryImage::DrawMatrixQuad(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip,
+                                 const Color& color, int drawMode, const Rect& srcRect, const SWSurface& dest,
+                                 bool linearBlend) {
   MemoryImage* source = dynamic_cast<MemoryImage*>(src);
   if (!source || source->mWidth <= 0 || source->mHeight <= 0) return;
   const float sw = float(source->mWidth), sh = float(source->mHeight);
@@ -70,15 +70,14 @@ void MemoryImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3
   dest.width = mWidth;
   dest.height = mHeight;
   dest.format = SWFormatCode();
-  BltTrianglesTexHelper(source, triangles, count, clip, color, drawMode, dest, tx, ty, linearBlend, f.offsetU,
+  DrawTexturedTriangles(source, triangles, count, clip, color, drawMode, dest, tx, ty, linearBlend, f.offsetU,
                         f.offsetV, f.scaleU, f.scaleV);
   BitsChanged();
 }
 
-void MemoryImage::BltTrianglesTexHelper(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
+void MemoryImage::DrawTexturedTriangles(Image* texture, const TriVertex (*triangles)[3], int count, const Rect& clip,
                                         const Color& color, int drawMode, const SWSurface& dest, float tx, float ty,
-                                        bool linearBlend, float uOffset, float vOffset, float uScale,
-                                        float vScale) {
+                                        bool linearBlend, float uOffset, float vOffset, float uScale, float vScale) {
   if (!triangles) return;
   // A texture that is not a memory image is drawn as none: untextured triangles.
   MemoryImage* source = dynamic_cast<MemoryImage*>(texture);

@@ -66,7 +66,7 @@ void DDImage::BltMatrix(Image* src, float x, float y, const Matrix3& matrix, con
     return;
   }
   RasterizeOnSurface([&](const SWSurface& dest) {
-    BltMatrixHelper(source, x, y, matrix, clip, color, drawMode, moved, dest, linearBlend);
+    DrawMatrixQuad(source, x, y, matrix, clip, color, drawMode, moved, dest, linearBlend);
   });
 }
 
@@ -106,7 +106,7 @@ void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], i
     return;
   }
   RasterizeOnSurface([&](const SWSurface& dest) {
-    BltTrianglesTexHelper(source, triangles, count, clip, color, drawMode, dest, tx, ty, linearBlend, f.offsetU,
+    DrawTexturedTriangles(source, triangles, count, clip, color, drawMode, dest, tx, ty, linearBlend, f.offsetU,
                           f.offsetV, f.scaleU, f.scaleV);
   });
 }

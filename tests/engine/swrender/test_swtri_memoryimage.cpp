@@ -172,7 +172,7 @@ TEST_F(SWTriMemoryImage, HelpersDrawIntoAnExternalSurface) {
   dest.height = 4;
   dest.format = Nimb::kSWFormat888;
   MemoryImage any;
-  any.BltMatrixHelper(src.get(), 2, 2, Nimb::Matrix3(), Rect(0, 0, 4, 4), kWhite, 0, Rect(0, 0, 2, 2), dest, false);
+  any.DrawMatrixQuad(src.get(), 2, 2, Nimb::Matrix3(), Rect(0, 0, 4, 4), kWhite, 0, Rect(0, 0, 2, 2), dest, false);
   // The quad (0.5, 0.5)-(2.5, 2.5) covers pixels 1 and 2; alpha 128 white over black: 127.
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x) {
@@ -183,7 +183,7 @@ TEST_F(SWTriMemoryImage, HelpersDrawIntoAnExternalSurface) {
   tri[0][0].x = 0, tri[0][0].y = 0, tri[0][1].x = 3, tri[0][1].y = 0, tri[0][2].x = 0, tri[0][2].y = 1;
   for (auto& v : tri[0]) v.color = 0xFFFF0000;
   // Untextured with vertex colours; the clip reaching past the surface is narrowed to it.
-  any.BltTrianglesTexHelper(nullptr, tri, 1, Rect(0, 0, 9, 9), kWhite, 0, dest, 0, 0, false, 0, 0, 1, 1);
+  any.DrawTexturedTriangles(nullptr, tri, 1, Rect(0, 0, 9, 9), kWhite, 0, dest, 0, 0, false, 0, 0, 1, 1);
   EXPECT_EQ(surface[0], 0xFFFF0000u);
   EXPECT_EQ(surface[2], 0xFFFF0000u);
   EXPECT_EQ(surface[3], 0u);

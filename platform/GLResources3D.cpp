@@ -1,6 +1,7 @@
 // Textures, surfaces and vertex buffers of the OpenGL 3-D device.
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "platform/GLDevice3D.h"
 
@@ -24,6 +25,71 @@ TexelLayout LayoutOf(Format3D format) {
   }
 }
 
+// The memory copies of device textures (a lock's texels, a new texture's zeros) are taken from a
+// few kept buffers rather than allocated for each: a copy of a large texture is a fresh mapping
+// of the system's, made and unmapped again on every lock, which screens that lock their textures
+// each frame paid for many times a second. A buffer comes back zeroed to the size asked.
+class TexelCopyPool {
+ public:
+  std::vector<uint8_t> Take(size_t bytes) {
+    std::vector<uint8_t> buffer;
+    if (bytes == 0) return buffer;
+    {
+      std::lock_guard<std::mutex> hold(mMutex);
+      // The smallest kept buffer that holds the copy, else the largest, which grows.
+      auto chosen = mKept.end();
+      for (auto it = mKept.begin(); it != mKept.end(); ++it)
+        if (it->capacity() >= bytes && (chosen == mKept.end() || it->capacity() < chosen->capacity())) chosen = it;
+      if (chosen == mKept.end())
+        chosen = std::max_element(mKept.begin(), mKept.end(), [](const auto& a, const auto& b) {
+          return a.capacity() < b.capacity();
+        });
+      if (chosen != mKept.end()) {
+        buffer.swap(*chosen);
+        mKept.erase(chosen);
+      }
+    }
+    buffer.assign(bytes, 0);
+    return buffer;
+  }
+
+  void Give(std::vector<uint8_t>& buffer) {
+    if (buffer.capacity() == 0) return;
+    std::lock_guard<std::mutex> hold(mMutex);
+    size_t total = buffer.capacity();
+    for (const auto& kept : mKept) total += kept.capacity();
+    // A few buffers in a bounded total: the largest are kept, smaller ones make room for them.
+    while (!mKept.empty() && (mKept.size() >= kMaxKept || total > kMaxBytes)) {
+      auto smallest = std::min_element(mKept.begin(), mKept.end(), [](const auto& a, const auto& b) {
+        return a.capacity() < b.capacity();
+      });
+      if (smallest->capacity() >= buffer.capacity()) return;
+      total -= smallest->capacity();
+      mKept.erase(smallest);
+    }
+    if (total > kMaxBytes) return;
+    mKept.emplace_back();
+    mKept.back().swap(buffer);
+  }
+
+ private:
+  static constexpr size_t kMaxKept = 4;
+  static constexpr size_t kMaxBytes = size_t(32) << 20;
+  std::mutex mMutex;
+  std::vector<std::vector<uint8_t>> mKept;
+};
+
+TexelCopyPool& TexelCopies() {
+  static TexelCopyPool* pool = new TexelCopyPool;  // never destroyed: textures may outlive statics
+  return *pool;
+}
+
+// Gives a copy back to the pool as its scope ends, on every path out.
+struct TexelCopyReturn {
+  std::vector<uint8_t>& buffer;
+  ~TexelCopyReturn() { TexelCopies().Give(buffer); }
+};
+
 }  // namespace
 
 GLTexture3D::GLTexture3D(std::shared_ptr<GLContext> context, uint32_t width, uint32_t height, uint32_t usage,
@@ -40,7 +106,8 @@ bool GLTexture3D::Realize() {
     return true;
   }
   // A new texture starts zero; the zeros are only needed for the upload.
-  const std::vector<uint8_t> zeros(IsRenderTarget() ? 0 : size_t(Pitch()) * mHeight, 0);
+  std::vector<uint8_t> zeros = TexelCopies().Take(IsRenderTarget() ? 0 : size_t(Pitch()) * mHeight);
+  const TexelCopyReturn returnZeros{zeros};
   if (!mContext->MakeCurrent()) return false;
   mContext->BeforeObjectChange();
   const GLFunctions& gl = mContext->gl();
@@ -92,8 +159,13 @@ Result3D GLTexture3D::LockRect(uint32_t level, LockedRect3D* out, const Rect3D* 
     r = *rect;
   }
   if (!IsSystemMemory()) {
-    if (flags & kLockDiscard) mTexels.assign(size_t(Pitch()) * mHeight, 0);
-    else if (!FillLockCopy()) return kErrInvalidCall3D;
+    if (flags & kLockDiscard) {
+      mTexels = TexelCopies().Take(size_t(Pitch()) * mHeight);
+    } else if (!FillLockCopy()) {
+      TexelCopies().Give(mTexels);
+      mTexels = {};
+      return kErrInvalidCall3D;
+    }
   }
   mLocked = true;
   mLockWrites = (flags & kLockReadOnly) == 0;
@@ -104,7 +176,7 @@ Result3D GLTexture3D::LockRect(uint32_t level, LockedRect3D* out, const Rect3D* 
 }
 
 bool GLTexture3D::FillLockCopy() {
-  mTexels.assign(size_t(Pitch()) * mHeight, 0);
+  mTexels = TexelCopies().Take(size_t(Pitch()) * mHeight);
   if (!mWritten) return true;
   if (!mContext->MakeCurrent()) return false;
   mContext->BeforeObjectChange();
@@ -129,6 +201,7 @@ Result3D GLTexture3D::UnlockRect(uint32_t level) {
   // The memory copy of a device texture lives only as long as the lock.
   std::vector<uint8_t> copy;
   if (!IsSystemMemory()) copy.swap(mTexels);
+  const TexelCopyReturn returnCopy{copy};
   if (!mLockWrites || !mTexture) return kOk3D;
   const Rect3D& r = mLockRect;
   if (r.right <= r.left || r.bottom <= r.top) return kOk3D;

@@ -283,6 +283,49 @@ TEST_F(DeviceTest, LocksReadBackWhatWasUploadedInEveryFormatAndAPartLockKeepsThe
   }
 }
 
+// The lock copies of textures reuse memory: no texture may see another's texels, before or
+// beside it, nor a texture made after them show any but its own zeros.
+TEST_F(DeviceTest, NoTextureSeesTheTexelsOfAnotherLockedBeforeOrBesideIt) {
+  const uint32_t w = 64, h = 64;
+  auto filled = Texture(w, h, std::vector<uint32_t>(w * h, 0xABABABABu));
+  LockedRect3D a, b;
+  ASSERT_EQ(filled->LockRect(0, &a, nullptr, 0), kOk3D);
+  std::shared_ptr<Texture3D> fresh;
+  ASSERT_EQ(device->CreateTexture(w, h, 1, 0, Format3D::A8R8G8B8, Pool3D::Managed, &fresh), kOk3D);
+  ASSERT_EQ(fresh->LockRect(0, &b, nullptr, 0), kOk3D);
+  ASSERT_NE(a.bits, b.bits);
+  auto texel = [](const LockedRect3D& l, uint32_t x, uint32_t y) {
+    uint32_t v = 0;
+    std::memcpy(&v, static_cast<const uint8_t*>(l.bits) + y * uint32_t(l.pitch) + x * 4, 4);
+    return v;
+  };
+  EXPECT_EQ(texel(b, 0, 0), 0u);
+  EXPECT_EQ(texel(b, w - 1, h - 1), 0u);
+  std::memset(b.bits, 0xCD, size_t(b.pitch) * h);
+  EXPECT_EQ(texel(a, w - 1, h - 1), 0xABABABABu);
+  ASSERT_EQ(fresh->UnlockRect(0), kOk3D);
+  ASSERT_EQ(filled->UnlockRect(0), kOk3D);
+
+  // Made, locked with discard and locked again, after both copies went back: zeros each time.
+  std::shared_ptr<Texture3D> later;
+  ASSERT_EQ(device->CreateTexture(w, h, 1, 0, Format3D::A8R8G8B8, Pool3D::Managed, &later), kOk3D);
+  DrawTexelsAlone(later.get(), w, h);
+  auto p = ReadTarget();
+  // Zero texels draw black, whatever the target keeps of their alpha.
+  EXPECT_EQ(At(p, 0, 0) & 0xFFFFFFu, 0u);
+  EXPECT_EQ(At(p, int(w) - 1, 47) & 0xFFFFFFu, 0u);  // the target's bottom right
+  for (uint32_t flags : {uint32_t(kLockDiscard), 0u}) {
+    LockedRect3D c;
+    ASSERT_EQ(later->LockRect(0, &c, nullptr, flags), kOk3D);
+    EXPECT_EQ(texel(c, 0, 0), 0u) << flags;
+    EXPECT_EQ(texel(c, w - 1, h - 1), 0u) << flags;
+    ASSERT_EQ(later->UnlockRect(0), kOk3D);
+  }
+  ASSERT_EQ(filled->LockRect(0, &a, nullptr, kLockReadOnly), kOk3D);
+  EXPECT_EQ(texel(a, 0, 0), 0xABABABABu);
+  ASSERT_EQ(filled->UnlockRect(0), kOk3D);
+}
+
 TEST_F(DeviceTest, VertexBufferDrawsFromItsStreamAndRefusesWhileLocked) {
   std::shared_ptr<VertexBuffer3D> vb;
   ASSERT_EQ(device->CreateVertexBuffer(4000, kUsageDynamic | kUsageWriteOnly, 0, Pool3D::Default, &vb), kOk3D);

@@ -9,8 +9,9 @@
 // - the yardstick: plain OpenGL drawing as many 64 x 64 translucent quads, one draw each, over
 //   the whole target, as OnePass sends draws.
 // Each frame ends finished by the driver. The counters give the draws the engine asked of the
-// device a frame (the device joins draws of one picture further) and the sprites (field
-// objects, hints) on the farm; the ratios are printed at the end.
+// device a frame (the device joins draws of one picture further), the runs of draws in a row
+// with one texture among them, and the sprites (field objects, hints) on the farm; the ratios
+// are printed at the end.
 // Run with no display, on one pinned core: taskset -c 2 build/rel/bench/bench_farm_frame3d
 #include <benchmark/benchmark.h>
 
@@ -108,6 +109,10 @@ void RunEngine(benchmark::State& state, Cut cut) {
   if (cut == Cut::OnePass) gOnePassDraws = draws;
   state.counters["draws"] = draws;
   state.counters["sprites"] = farm.sprites();
+  // Runs of draws in a row with one texture: the fewest draws joining neighbours could make.
+  int runs = 0;
+  for (size_t i = 0; i < log->textures.size(); ++i) runs += i == 0 || log->textures[i] != log->textures[i - 1];
+  state.counters["texture_runs"] = frames ? runs / frames : 0;
 }
 
 void Farm3D_PartByPart(benchmark::State& state) { RunEngine(state, Cut::PartByPart); }

@@ -46,6 +46,23 @@ void Blt(D3DInterface* d3d, Graphics* g, int width, int height, Image* src, int 
            false);
 }
 
+void BltPieces(D3DInterface* d3d, Graphics* g, int width, int height, Image* src, const PlacedPiece* pieces, int count,
+               const Color& color, int drawMode) {
+  if (!src || count <= 0) return;
+  int ox, oy;
+  Image* texture = GetTextureImage(src, ox, oy);
+  std::vector<PlacedPiece>& cut = d3d->PieceScratch();
+  cut.clear();
+  for (int i = 0; i < count; ++i) {
+    const PlacedPiece& p = pieces[i];
+    const Rect s = Moved(p.src, ox, oy);
+    const Rect d = Rect(p.x, p.y, s.width, s.height).Intersection(Rect(0, 0, width, height));
+    if (d.width <= 0 || d.height <= 0) continue;
+    cut.push_back({d.x, d.y, Rect(s.x + d.x - p.x, s.y + d.y - p.y, d.width, d.height)});
+  }
+  d3d->BltPieces(texture, cut.data(), int(cut.size()), color, drawMode, g);
+}
+
 void BltF(D3DInterface* d3d, Graphics* g, Image* src, float x, float y, const Rect& srcRect, const Rect& clip,
           const Color& color, int drawMode) {
   if (!src) return;

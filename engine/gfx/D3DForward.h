@@ -19,6 +19,9 @@ void DrawLine(D3DInterface* d3d, Graphics* g, double x1, double y1, double x2, d
 // The destination is width x height: the blit is cut to it.
 void Blt(D3DInterface* d3d, Graphics* g, int width, int height, Image* src, int x, int y, const Rect& srcRect,
          const Color& color, int drawMode);
+// Blt of each piece, cut to the target, in one draw (see Image::BltPieces).
+void BltPieces(D3DInterface* d3d, Graphics* g, int width, int height, Image* src, const PlacedPiece* pieces, int count,
+               const Color& color, int drawMode);
 void BltF(D3DInterface* d3d, Graphics* g, Image* src, float x, float y, const Rect& srcRect, const Rect& clip,
           const Color& color, int drawMode);
 void BltRotated(D3DInterface* d3d, Graphics* g, Image* src, float x, float y, const Rect& srcRect, const Rect& clip,

@@ -39,6 +39,11 @@ void D3DImage::Blt(Image* src, int x, int y, const Rect& srcRect, const Color& c
     d3dforward::Blt(d3d, GetDrawGraphics(), mWidth, mHeight, src, x, y, srcRect, color, drawMode);
 }
 
+void D3DImage::BltPieces(Image* src, const PlacedPiece* pieces, int count, const Color& color, int drawMode) {
+  if (D3DInterface* d3d = Ready())
+    d3dforward::BltPieces(d3d, GetDrawGraphics(), mWidth, mHeight, src, pieces, count, color, drawMode);
+}
+
 void D3DImage::BltF(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                     int drawMode) {
   if (D3DInterface* d3d = Ready()) d3dforward::BltF(d3d, GetDrawGraphics(), src, x, y, srcRect, clip, color, drawMode);

@@ -18,6 +18,7 @@ class D3DImage : public MemoryImage {
   void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
   void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
   void Blt(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+  void BltPieces(Image* src, const PlacedPiece* pieces, int count, const Color& color, int drawMode) override;
   void BltF(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
             int drawMode) override;
   void BltRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,

@@ -12,6 +12,7 @@
 #include "engine/gfx/Color.h"
 #include "engine/gfx/D3DVertex.h"
 #include "engine/gfx/PlacedCopy.h"
+#include "engine/gfx/PlacedPiece.h"
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/TriVertex.h"
 #include "platform/Device3D.h"
@@ -65,6 +66,11 @@ class D3DInterface {
   // colour (or white), with the states set once and the copies' quads sent in one draw.
   void BltTransformedCopies(Image* src, const Rect& clip, int drawMode, const Rect& srcRect, const PlacedCopy* copies,
                             int count, float x, float y, bool tinted, bool linear, Graphics* g);
+  // Blt (point sampled) of each piece, cut to the target already, with the states set once and
+  // every piece that lies within one texture sent in one draw.
+  void BltPieces(Image* src, const PlacedPiece* pieces, int count, const Color& color, int drawMode, Graphics* g);
+  // Room for the pieces of a BltPieces call, kept for the next.
+  std::vector<PlacedPiece>& PieceScratch() { return mPieces; }
   void BltMirror(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode, Graphics* g,
                  bool linear);
   void BltClipF(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color, int drawMode,
@@ -153,8 +159,10 @@ class D3DInterface {
   bool mIsWindowed = true;
 
  private:
-  // The states of a textured draw of the image with clamped coordinates, its texture made;
-  // the image as a memory image, or null when it cannot be drawn.
+  // The states of a textured draw of the image, its texture made; the image as a memory image,
+  // or null when it cannot be drawn.
+  MemoryImage* PrepareDraw(Image* src, int drawMode, bool linear, Graphics* g);
+  // The same with clamped coordinates.
   MemoryImage* PrepareClampedDraw(Image* src, int drawMode, bool linear, Graphics* g);
   // Gives an image whose pixels were given up for its textures its pixels back from them, so
   // that dropping the textures never leaves it blank.
@@ -170,6 +178,7 @@ class D3DInterface {
   std::list<std::shared_ptr<VertexBuffer>> mVertexBufferPool;
   int mDrawingRound = 0;
   std::vector<D3DTLVERTEX> mCopyVertices;  // the triangles of a batch of copies, kept for the next
+  std::vector<PlacedPiece> mPieces;
 };
 
 // Packs a colour into the device's 0xAARRGGBB word, without clamping.

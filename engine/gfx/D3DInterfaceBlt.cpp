@@ -61,25 +61,38 @@ void D3DInterface::Blt(Image* src, float x, float y, const Rect& srcRect, const 
     BltTransformed(src, nullptr, color, drawMode, srcRect, t, true, g, 0, 0, false);
     return;
   }
-  if (!PreDraw(g)) return;
-  MemoryImage* image = dynamic_cast<MemoryImage*>(src);
-  if (!image || !CreateImageTexture(image)) return;
-  SetupDrawMode(drawMode, g);
-  image->mTextureData->mPremultipliedAlpha = image->IsPremultipliedAlpha();
-  SetTextureFilter(mD3DDevice.get(), linear);
-  image->mTextureData->Blt(mD3DDevice.get(), x, y, srcRect, color);
+  if (MemoryImage* image = PrepareDraw(src, drawMode, linear, g))
+    image->mTextureData->Blt(mD3DDevice.get(), x, y, srcRect, color);
 }
 
-MemoryImage* D3DInterface::PrepareClampedDraw(Image* src, int drawMode, bool linear, Graphics* g) {
+void D3DInterface::BltPieces(Image* src, const PlacedPiece* pieces, int count, const Color& color, int drawMode,
+                             Graphics* g) {
+  if (!mD3DDevice || count <= 0) return;
+  if (!transformStack.empty()) {
+    for (int i = 0; i < count; ++i)
+      Blt(src, float(pieces[i].x), float(pieces[i].y), pieces[i].src, color, drawMode, g, false);
+    return;
+  }
+  if (MemoryImage* image = PrepareDraw(src, drawMode, false, g))
+    image->mTextureData->BltPieces(mD3DDevice.get(), pieces, count, color, mCopyVertices);
+}
+
+MemoryImage* D3DInterface::PrepareDraw(Image* src, int drawMode, bool linear, Graphics* g) {
   if (!mD3DDevice) return nullptr;
   if (!PreDraw(g)) return nullptr;
   MemoryImage* image = dynamic_cast<MemoryImage*>(src);
   if (!image || !CreateImageTexture(image)) return nullptr;
   SetupDrawMode(drawMode, g);
-  mD3DDevice->SetSamplerState(0, platform::kSampAddressU, platform::kAddressClamp);
-  mD3DDevice->SetSamplerState(0, platform::kSampAddressV, platform::kAddressClamp);
   image->mTextureData->mPremultipliedAlpha = image->IsPremultipliedAlpha();
   SetTextureFilter(mD3DDevice.get(), linear);
+  return image;
+}
+
+MemoryImage* D3DInterface::PrepareClampedDraw(Image* src, int drawMode, bool linear, Graphics* g) {
+  MemoryImage* image = PrepareDraw(src, drawMode, linear, g);
+  if (!image) return nullptr;
+  mD3DDevice->SetSamplerState(0, platform::kSampAddressU, platform::kAddressClamp);
+  mD3DDevice->SetSamplerState(0, platform::kSampAddressV, platform::kAddressClamp);
   return image;
 }
 

@@ -5,6 +5,7 @@
 // follows an image's link into its shared texture and picks the tint.
 #include <list>
 #include <string>
+#include <vector>
 
 #include "engine/base/Transform.h"
 #include "engine/gfx/GraphicsState.h"
@@ -95,6 +96,10 @@ class Graphics : public GraphicsState {
 
   void DrawImage(Image* image, int x, int y);
   void DrawImageSrc(Image* image, int x, int y, const Rect& src);
+  // DrawImageSrc of each piece of one image in their order, in one draw where the target
+  // allows (a string's glyphs). The pieces are rewritten: each becomes its part within the clip
+  // in the target's pixels, the empty ones dropped.
+  void DrawImagePieces(Image* image, std::vector<PlacedPiece>& pieces);
   void DrawImageStretched(Image* image, int x, int y, int width, int height);
   void DrawImageRect(Image* image, const Rect& dest, const Rect& src);
   void DrawImageMirror(Image* image, int x, int y, bool mirror = true);

@@ -53,6 +53,28 @@ void Graphics::DrawImageSrc(Image* image, int x, int y, const Rect& src) {
   mDestImage->StretchBlt(texture, dest, s, mClipRect, Tint(), mDrawMode, mFastStretch);
 }
 
+void Graphics::DrawImagePieces(Image* image, std::vector<PlacedPiece>& pieces) {
+  if (mScaleX != 1 || mScaleY != 1) {
+    for (const PlacedPiece& p : pieces) DrawImageSrc(image, p.x, p.y, p.src);
+    return;
+  }
+  Register();
+  int ox, oy;
+  Image* texture = GetTextureImage(image, ox, oy);
+  size_t kept = 0;
+  for (const PlacedPiece& p : pieces) {
+    // As DrawImageSrc: a source reaching past the right or bottom edge is refused as a whole.
+    if (p.src.x + p.src.width > image->GetWidth() || p.src.y + p.src.height > image->GetHeight()) continue;
+    const Rect s = Moved(p.src, ox, oy);
+    const int px = TX(p.x), py = TY(p.y);
+    const Rect d = Rect(px, py, p.src.width, p.src.height).Intersection(mClipRect);
+    if (d.width < 1 || d.height < 1) continue;
+    pieces[kept++] = {d.x, d.y, Rect(s.x + d.x - px, s.y + d.y - py, d.width, d.height)};
+  }
+  pieces.resize(kept);
+  if (kept) mDestImage->BltPieces(texture, pieces.data(), int(kept), Tint(), mDrawMode);
+}
+
 void Graphics::DrawImageStretched(Image* image, int x, int y, int width, int height) {
   Register();
   int ox, oy;

@@ -65,6 +65,10 @@ void Image::FillScanLinesWithCoverage(const Span*, int, const Color&, int, const
 
 void Image::Blt(Image*, int, int, const Rect&, const Color&, int) {}
 
+void Image::BltPieces(Image* src, const PlacedPiece* pieces, int count, const Color& color, int drawMode) {
+  for (int i = 0; i < count; ++i) Blt(src, pieces[i].x, pieces[i].y, pieces[i].src, color, drawMode);
+}
+
 void Image::BltF(Image*, float, float, const Rect&, const Rect&, const Color&, int) {}
 
 void Image::BltRotated(Image*, float, float, const Rect&, const Rect&, const Color&, int, double,

@@ -9,6 +9,7 @@
 #include "engine/gfx/AnimInfo.h"
 #include "engine/gfx/Color.h"
 #include "engine/gfx/PlacedCopy.h"
+#include "engine/gfx/PlacedPiece.h"
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/Span.h"
 #include "engine/gfx/TriVertex.h"
@@ -67,6 +68,10 @@ class Image {
                                          int drawMode, const uint8_t* coverage, int coverX,
                                          int coverY, int coverPitch, int coverHeight);
   virtual void Blt(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
+  // Blt of each piece of the same source with one colour and mode, in their order. Images drawn
+  // by the 3-D device send the pieces in one draw.
+  virtual void BltPieces(Image* src, const PlacedPiece* pieces, int count, const Color& color,
+                         int drawMode);
   virtual void BltF(Image* src, float x, float y, const Rect& srcRect, const Rect& clip,
                     const Color& color, int drawMode);
   virtual void BltRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip,

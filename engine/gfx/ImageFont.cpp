@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "engine/base/StringUtil.h"
 #include "engine/gfx/FontData.h"
@@ -51,6 +52,7 @@ struct GlyphQueue {
   GlyphRecord records[kMaxGlyphs];
   int head[kBuckets];
   int tail[kBuckets];
+  std::vector<PlacedPiece> run;  // the glyphs drawn in one go
 };
 
 GlyphQueue& Queue() {
@@ -78,26 +80,40 @@ Color GlyphColor(const Color& color, const FontLayer& layer, bool white) {
 }
 
 // Draws the queued glyphs bucket by bucket, each in its layer's mode and colour; the context's
-// mode and colour are given back.
-void DrawQueuedGlyphs(Graphics& g, const GlyphQueue& queue) {
+// mode and colour are given back. Glyphs in a row of one image, mode and colour are drawn as one
+// run of pieces: one draw on the 3-D display instead of one a glyph.
+void DrawQueuedGlyphs(Graphics& g, GlyphQueue& queue) {
   const Color oldColor = g.GetColor();
+  const bool inkIsEnough = InkIsEnough(g);
+  std::vector<PlacedPiece>& run = queue.run;
+  run.clear();
+  const GlyphRecord* runOf = nullptr;  // the record whose image, mode and colour the run has
+  auto drawRun = [&] {
+    if (run.empty()) return;
+    const int oldMode = g.GetDrawMode();
+    if (runOf->drawMode != -1) g.SetDrawMode(runOf->drawMode);
+    g.SetColor(runOf->color);
+    g.DrawImagePieces(runOf->image, run);
+    if (runOf->drawMode != -1) g.SetDrawMode(oldMode);
+    run.clear();
+  };
   for (int b = 0; b < kBuckets; ++b) {
     for (int r = queue.head[b]; r >= 0; r = queue.records[r].next) {
       const GlyphRecord& record = queue.records[r];
-      const int oldMode = g.GetDrawMode();
-      if (record.drawMode != -1) g.SetDrawMode(record.drawMode);
-      g.SetColor(record.color);
-      if (record.image) {
-        const Rect& ink = record.ink;
-        if (!record.hasInk || !InkIsEnough(g))
-          g.DrawImageSrc(record.image, record.x, record.y, record.src);
-        else if (ink.width > 0 && ink.height > 0)
-          g.DrawImageSrc(record.image, SaturatedSum(int64_t{record.x} + ink.x - record.src.x),
-                         SaturatedSum(int64_t{record.y} + ink.y - record.src.y), ink);
-      }
-      if (record.drawMode != -1) g.SetDrawMode(oldMode);
+      if (!record.image) continue;
+      if (runOf && (record.image != runOf->image || record.drawMode != runOf->drawMode ||
+                    !(record.color == runOf->color)))
+        drawRun();
+      runOf = &record;
+      const Rect& ink = record.ink;
+      if (!record.hasInk || !inkIsEnough)
+        run.push_back({record.x, record.y, record.src});
+      else if (ink.width > 0 && ink.height > 0)
+        run.push_back({SaturatedSum(int64_t{record.x} + ink.x - record.src.x),
+                       SaturatedSum(int64_t{record.y} + ink.y - record.src.y), ink});
     }
   }
+  drawRun();
   g.SetColor(oldColor);
 }
 

@@ -105,6 +105,47 @@ void TextureData::Blt(platform::Device3D* device, float x, float y, const Rect& 
   }
 }
 
+void TextureData::BltPieces(platform::Device3D* device, const PlacedPiece* pieces, int count, const Color& color,
+                            std::vector<D3DTLVERTEX>& vertices) {
+  RenderStateGuard guard(device, platform::kRsSrcBlend, SourceBlend(device, mPremultipliedAlpha));
+  const uint32_t c = PackColor(color);
+  vertices.clear();
+  platform::Texture3D* held = nullptr;  // the texture of the held quads
+  auto send = [&] {
+    if (vertices.empty()) return;
+    D3DCheckError(device->SetTexture(0, held), "SetTexture gTexture");
+    device->SetFVF(kTLVertexFVF);
+    D3DCheckError(device->DrawPrimitiveUP(platform::Primitive3D::TriangleList, uint32_t(vertices.size() / 3),
+                                          vertices.data(), sizeof(D3DTLVERTEX)),
+                  "DrawPrimitive (Tri) 1");
+    vertices.clear();
+  };
+  for (int i = 0; i < count; ++i) {
+    const PlacedPiece& p = pieces[i];
+    if (p.src.width <= 0 || p.src.height <= 0) continue;
+    int dx = 0, dy = 0;
+    const Rect r = InsideImage(p.src, mWidth, mHeight, dx, dy);
+    if (r.width <= 0 || r.height <= 0) continue;
+    int w = r.width, h = r.height;
+    float u1, v1, u2, v2;
+    platform::Texture3D* texture = GetPieceTexture(r.x, r.y, w, h, u1, v1, u2, v2);
+    if (w != r.width || h != r.height) {
+      // Over several pieces of the picture: its own blit, after what is held.
+      send();
+      Blt(device, float(p.x), float(p.y), p.src, color);
+      continue;
+    }
+    if (texture != held) send();
+    held = texture;
+    // The strip's two triangles of a blit's quad, the second turned round as a strip turns it.
+    const float left = float(p.x + dx) - 0.5f, top = float(p.y + dy) - 0.5f;
+    const D3DTLVERTEX tl = TL(left, top, c, u1, v1), tr = TL(left + float(w), top, c, u2, v1),
+                      bl = TL(left, top + float(h), c, u1, v2), br = TL(left + float(w), top + float(h), c, u2, v2);
+    vertices.insert(vertices.end(), {tl, tr, bl, bl, tr, br});
+  }
+  send();
+}
+
 void TextureData::BltTransformed(platform::Device3D* device, const Matrix3& matrix, const Rect& rect,
                                  const Color& color, const Rect* clip, float x, float y, bool center) {
   RenderStateGuard guard(device, platform::kRsSrcBlend, SourceBlend(device, mPremultipliedAlpha));

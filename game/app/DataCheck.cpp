@@ -22,6 +22,7 @@ const char* const kTextFile = "xml/en/en.xml";
 // The skins and property files every run loads.
 const char* const kSkins[] = {"xml/en/skin_en.xml", "xml/common_skin.xml"};
 const char* const kPropertyFiles[] = {"xml/properties.xml", "xml/properties_en.xml"};
+const char* const kCommonSkin = "xml/common_skin.xml";
 // A picture is named without its extension; the image loader tries these in turn.
 const char* const kImageExtensions[] = {"", ".png", ".jpg", ".gif", ".tga", ".j2k", ".jp2"};
 // The states a button's "%state%" sound pattern is played in.
@@ -312,6 +313,37 @@ void DataCheck::check_quests_() {
   }
 }
 
+// The farm's flying effects: each kind has its timing and particles, and the picture of every
+// product and prize that can fly is found where the effect's part path says.
+void DataCheck::check_effects_() {
+  lumora::xml::Document properties, skin;
+  if (!properties.load(folder_ + kPropertyFiles[0]) || properties.load_failed() ||
+      !skin.load(folder_ + kCommonSkin) || skin.load_failed())
+    return;  // check_files names an unreadable file
+  std::vector<std::string> prizes;
+  for (const auto& root : properties.roots)
+    walk(root, "", [&](const lumora::xml::Node& node, const std::string& path) {
+      const auto* image = node.attribute("image");
+      if (image && path == "root/dropped_items/" + node.name) prizes.push_back(narrow(image->value()));
+    });
+  for (const char* kind : {"product", "water", "prizes"}) {
+    const std::string element = std::string("root/effects/") + kind;
+    std::wstring time, part_path, particles;
+    ++checked_;
+    if (!properties.attribute_value(element, "time", time))
+      problem_(kPropertyFiles[0], element + "/@time", "no effect timing");
+    properties.attribute_value(element, "part_path", part_path);
+    ++checked_;
+    if (!skin.attribute_value(element + "/particles", "psi", particles))
+      problem_(kCommonSkin, element + "/particles/@psi", "no particles");
+    const std::string where = element + "/@part_path";
+    if (std::string(kind) == "product")
+      for (const char* product : kProducts) need_image_(kPropertyFiles[0], where, narrow(part_path) + product);
+    if (std::string(kind) == "prizes")
+      for (const std::string& prize : prizes) need_image_(kPropertyFiles[0], where, narrow(part_path) + prize);
+  }
+}
+
 std::vector<DataProblem> DataCheck::check_files() {
   problems_.clear();
   load_manifest_();
@@ -373,6 +405,7 @@ std::vector<DataProblem> DataCheck::check_hard_wired() {
       need_image_(code, "helper", "data/bugs/helper/" + std::string(set) + "/" + direction);
   for (const std::string& sound : game_sound_names()) need_sound_(code, sound, "data/sounds/" + sound);
   need_sound_(code, "root/sounds/slider", "sounds/slider");
+  check_effects_();
   for (const char* font : kFonts) need_font_id_(kManifest, font, font);
   need_file_(code, "root/new_user/@font", "data/fonts/stat_control_fonts_1.txt");
   // The music players' lists: one path per line, each a file.

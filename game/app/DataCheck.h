@@ -35,6 +35,7 @@ class DataCheck {
   void check_document_(const std::string& file, bool property_file);
   void check_texts_();
   void check_quests_();
+  void check_effects_();
   bool image_exists_(const std::string& game_path) const;
   bool file_exists_(const std::string& game_path) const;
   void need_image_(const std::string& file, const std::string& node, const std::string& game_path);

@@ -42,7 +42,9 @@ void TextSpot::layout_() {
   const int width = dimensions().width();
   const std::wstring& t = text_;
   const int n = static_cast<int>(t.size());
-  int start = -1, last_space = -1, consumed = 0;
+  // A word wider than the line (a file's path, mostly) is broken after its last folder
+  // separator that leaves the rest fitting, rather than at whatever letter overflows.
+  int start = -1, last_space = -1, last_separator = -1, consumed = 0;
   math::Point2I pen(paragraph_offset_.x(), 0);
   auto push = [&](int from, int to) {  // [from, to)
     lines_.push_back(Line{t.substr(static_cast<size_t>(from), static_cast<size_t>(std::max(0, to - from))), pen});
@@ -55,6 +57,7 @@ void TextSpot::layout_() {
       pen = paragraph_offset_;
       start = i;
       last_space = -1;
+      last_separator = -1;
       continue;
     }
     const int w = pen.x() + font_->StringWidth(t.substr(static_cast<size_t>(start + 1), static_cast<size_t>(i - start)));
@@ -63,14 +66,23 @@ void TextSpot::layout_() {
       start = last_space;
       last_space = -1;
       pen = math::Point2I(0, 0);
+    } else if (w > width && break_words_ && last_separator > start + 1 &&
+               font_->StringWidth(t.substr(static_cast<size_t>(last_separator + 1),
+                                           static_cast<size_t>(i - last_separator))) <= width) {
+      consumed += push(start + 1, last_separator + 1);
+      start = last_separator;
+      last_separator = -1;
+      pen = math::Point2I(0, 0);
     } else if (w > width && break_words_) {
       consumed += push(start + 1, i);
       start = i - 1;
+      last_separator = -1;
       pen = math::Point2I(0, 0);
     } else if (w <= width && i == n - 1) {
       consumed += push(start + 1, i + 1);
       pen = math::Point2I(0, 0);
     }
+    if (t[i] == L'/' || t[i] == L'\\') last_separator = i;
   }
   if (consumed < n) push(consumed, n);
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -173,4 +175,50 @@ TEST(GameData, QuestGiversAndAskedItemsNeedJournalPictures) {
   EXPECT_FALSE(has_problem(problems, file, "quests/known/active_if/have_items/@name"));
   EXPECT_FALSE(has_problem(problems, file, "quests/unknown/active_if/not_have_items/@name"));
   EXPECT_EQ(problems.size(), 3u) << listed(problems);
+}
+
+// In 3-D a gathered product and a picked-up prize fly as their own picture: the effect's part
+// path and the item's name name it. A picture missing there, an effect without its timing and
+// an effect without its particles are each named.
+TEST(GameData, EveryFlyingPictureAndEffectIsFound) {
+  DataCopy copy(kGameData);
+  const std::string properties = "xml/properties.xml";
+  copy.remove("data/prize_items/gold_bag.png");
+  copy.remove("data/skin/products/p_tulip_1.png");
+  const auto problems = DataCheck(copy.folder()).check_hard_wired();
+  auto named = [&](const std::string& node, const std::string& picture) {
+    return std::any_of(problems.begin(), problems.end(), [&](const DataProblem& p) {
+      return p.file == properties && p.node == node && p.what.find("\"" + picture + "\"") != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(named("root/effects/prizes/@part_path", "data/prize_items/gold_bag")) << listed(problems);
+  EXPECT_TRUE(named("root/effects/product/@part_path", "data/skin/products/p_tulip_1")) << listed(problems);
+  EXPECT_FALSE(named("root/effects/prizes/@part_path", "data/prize_items/gold_coin"));
+  EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
+                          [](const DataProblem& p) { return p.node.rfind("root/effects/", 0) == 0; }),
+            2)
+      << listed(problems);
+
+  // Without the effects' elements: no timing, no particles, and the bare names asked for.
+  DataCopy bare(kGameData);
+  for (const char* file : {"xml/properties.xml", "xml/common_skin.xml"}) {
+    const fs::path path = fs::path(bare.folder()) / file;
+    std::string text;
+    {
+      std::ifstream in(path, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t from = text.find("<effects>"), to = text.find("</effects>");
+    ASSERT_NE(from, std::string::npos) << file;
+    ASSERT_NE(to, std::string::npos) << file;
+    text.erase(from, to + 10 - from);
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  const auto without = DataCheck(bare.folder()).check_hard_wired();
+  for (const char* kind : {"product", "water", "prizes"}) {
+    const std::string element = std::string("root/effects/") + kind;
+    EXPECT_TRUE(has_problem(without, properties, element + "/@time")) << listed(without);
+    EXPECT_TRUE(has_problem(without, "xml/common_skin.xml", element + "/particles/@psi")) << listed(without);
+  }
+  EXPECT_TRUE(has_problem(without, properties, "root/effects/prizes/@part_path")) << listed(without);
 }

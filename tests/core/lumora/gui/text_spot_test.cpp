@@ -50,6 +50,15 @@ TEST(TextSpotTest, LayoutTable) {
       {L"ab\n", 100, true, {L"ab"}},                             // a trailing line end adds nothing
       {L"ab\n\ncd", 100, true, {L"ab", L"", L"cd"}},             // two in a row: an empty line
       {L"aaaa bbbb cccc", 90, true, {L"aaaa bbbb", L"cccc"}},    // the breaking space is on no line
+      // A path wider than the line breaks after a folder separator, which stays on its line.
+      {L"ab/cdef/gh", 50, true, {L"ab/", L"cdef/", L"gh"}},
+      {L"ab\\cdef\\gh", 50, true, {L"ab\\", L"cdef\\", L"gh"}},
+      {L"abcd/efghi", 50, true, {L"abcd/", L"efghi"}},            // the separator exactly at the edge
+      {L"abc/defghi", 50, true, {L"abc/", L"defgh", L"i"}},       // a part wider than the line splits
+      {L"/abcdefgh", 50, true, {L"/abcd", L"efgh"}},              // a lone leading separator is no break
+      {L"a b/cdef", 50, true, {L"a", L"b/", L"cdef"}},            // a space first, then the separator
+      {L"ab/cdefgh", 50, false, {L"ab/cdefgh"}},                  // without word breaks it runs on
+      {L"see /home/ann/autosave.game", 100, true, {L"see", L"/home/ann/", L"autosave.g", L"ame"}},
   };
   for (const Case& c : cases) {
     Fixture f(c.width, c.text);

@@ -8,6 +8,7 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 #include "game/shop/ShopText.h"
+#include "platform/WinMessages.h"
 
 namespace zorel {
 namespace green_vale {
@@ -17,9 +18,6 @@ const char* const buy_shop_item_screen_path = "root/buy_shop_item_screen/";
 namespace {
 
 std::string element(const char* name) { return std::string(buy_shop_item_screen_path) + name; }
-
-const int key_escape = 27;
-const int key_enter = 13;
 
 }  // namespace
 
@@ -98,9 +96,9 @@ lumora::EventAcceptResult BuyShopItemControl::accept_event(lumora::events::Event
 lumora::EventProcessResult BuyShopItemControl::process_event(lumora::events::Event& event) {
   if (auto* key = dynamic_cast<lumora::KeyPressEvent*>(&event)) {
     // Copies: an action may close the pop-up and so destroy this control.
-    if (key->key_code() == key_escape) {
+    if (key->key_code() == platform::VK_ESCAPE) {
       if (auto action = on_cancel_) action();
-    } else if (key->key_code() == key_enter && buy_button_->is_enabled()) {
+    } else if (key->key_code() == platform::VK_RETURN && buy_button_->is_enabled()) {
       if (auto action = on_buy_) action();
     }
   }

@@ -14,6 +14,7 @@
 #include "game/session/GameRoot.h"
 #include "game/shop/ShopText.h"
 #include "game/app/TextParameters.h"
+#include "platform/WinMessages.h"
 
 namespace zorel {
 namespace green_vale {
@@ -129,7 +130,7 @@ lumora::EventProcessResult BuyVegetationControl::process_event(lumora::events::E
       blinking_ = true;
     }
   } else if (auto* key = dynamic_cast<lumora::KeyPressEvent*>(&event)) {
-    if (key->key_code() == 27) {
+    if (key->key_code() == platform::VK_ESCAPE) {
       if (auto action = on_cancel_) action();
     }
   }

@@ -150,17 +150,9 @@ void PowerUpShopItem::draw(Nimb::Graphics& g) {
     preview_->draw(&g);
     return;
   }
-  const math::Dimensions2I frame = preview_->dimensions();
   Nimb::MemoryImage frame_picture;
-  frame_picture.Create(std::max(1, frame.width()), std::max(1, frame.height()));
-  frame_picture.Clear();
+  render_spot_frame(*preview_, frame_picture);
   const math::Point2I at = preview_->position();
-  preview_->set_position(math::Point2I(0, 0));
-  {
-    Nimb::Graphics into(&frame_picture);
-    preview_->draw(&into);
-  }
-  preview_->set_position(at);
   const int right = g.mDestImage ? g.mDestImage->GetWidth() : kFieldWidth;
   const int bottom = g.mDestImage ? g.mDestImage->GetHeight() : kFieldHeight;
   draw_image_faded(&g, &frame_picture, at.x(), at.y(), value, right, bottom);

@@ -33,6 +33,12 @@ namespace {
 
 // A node is under the pointer closer than this to its centre.
 const int hit_radius = 15;
+// A ridge for sale stands translucent until it is hovered: this alpha of 255.
+const int ridge_for_sale_alpha = 153;
+// A ridge's buttons stand this far below its centre.
+const int ridge_button_drop = 20;
+// Where the buttons of a ridge kept for one plant wait, off the screen.
+const math::Point2I parked_ridge_button(-100, -100);
 
 math::Point2I node_center(const Ridge& ridge) {
   const Obstacle* obstacle = ridge.obstacle().get();
@@ -151,7 +157,7 @@ void RidgesShopItem::draw(Nimb::Graphics& g) {
       // A ridge for sale stands translucent until it is hovered.
       g.PushState();
       g.SetColorizeImages(true);
-      g.SetColor(Nimb::Color(255, 255, 255, 153));
+      g.SetColor(Nimb::Color(255, 255, 255, ridge_for_sale_alpha));
       g.SetDrawMode(0);
       g.DrawImage(picture, obstacle->position().x() + obstacle->image_offset().x(),
                   obstacle->position().y() + obstacle->image_offset().y());
@@ -318,8 +324,8 @@ void RidgesShopItem::bind_button_(ButtonKind kind, ShopRidgeNode* node) {
 }
 
 void RidgesShopItem::place_button_at_node_(ShopButtonCtrl& holder, const ShopRidgeNode& node, bool first_time) {
-  math::Point2I at(node.center.x() - holder.dimensions().width() / 2, node.center.y() + 20);
-  if (!node.ridge->veg_name().empty()) at = math::Point2I(-100, -100);
+  math::Point2I at(node.center.x() - holder.dimensions().width() / 2, node.center.y() + ridge_button_drop);
+  if (!node.ridge->veg_name().empty()) at = parked_ridge_button;
   if (first_time)
     holder.set_position(at);
   else

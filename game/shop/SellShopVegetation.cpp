@@ -10,6 +10,7 @@
 #include "engine/gfx/Image.h"
 #include "game/shop/BuyShopItemControl.h"
 #include "game/shop/ShopText.h"
+#include "platform/WinMessages.h"
 
 namespace zorel {
 namespace green_vale {
@@ -65,9 +66,9 @@ lumora::EventAcceptResult SellShopVegetation::accept_event(lumora::events::Event
 lumora::EventProcessResult SellShopVegetation::process_event(lumora::events::Event& event) {
   if (auto* key = dynamic_cast<lumora::KeyPressEvent*>(&event)) {
     // Copies: an action may close the pop-up and so destroy this control.
-    if (key->key_code() == 27) {
+    if (key->key_code() == platform::VK_ESCAPE) {
       if (auto action = on_cancel_) action();
-    } else if (key->key_code() == 13 && sell_button_->is_enabled()) {
+    } else if (key->key_code() == platform::VK_RETURN && sell_button_->is_enabled()) {
       if (auto action = on_sell_) action();
     }
   }

@@ -4,20 +4,11 @@ data folder) and, for pictures the skins name by id, its resource id and group."
 import math
 
 import own
+import sheets
+from artwork import Picture, art
 from catalog import (CURSORS, LOCATIONS, MEDAL_BODIES, MEDALS, OBSTACLES, PAILS, PRIZES, PRODUCTS,
                      QUEST_ITEMS, SHAPES, SKILLS, VEGETATIONS, WELLS, WEAPONS)
-from svg import document, emoji, group, linear, radial
-from svg import own as own_picture
-
-
-class Picture:
-    def __init__(self, path, width, height, content, defs="", resource=None, group="Common", cols=1, rows=1):
-        self.path = path  # game path without extension, e.g. "data/game/farms/location_1"
-        self.width, self.height = width, height
-        self.svg = document(width, height, content, defs)
-        self.resource = resource  # skin id, e.g. "root/waterpot"
-        self.group = group
-        self.cols, self.rows = cols, rows
+from svg import emoji, group, linear, radial
 
 
 PICTURES = []
@@ -30,24 +21,6 @@ def add(path, w, h, content, defs="", resource=None, **kw):
 def skin_image(rid, w, h, content, defs="", **kw):
     """A picture the skins name by id: stored under data/skin/ by the id's path."""
     add("data/skin/" + rid[len("root/"):], w, h, content, defs, resource=rid, **kw)
-
-
-def art(name, x, y, size, **kw):
-    """An emoji or one of our own drawings ("own:<name>") in a square box."""
-    if name.startswith("own:"):
-        inner = own_picture(name[4:], 0, 0, 32, 32)
-        scale = size / 32.0
-        t = "translate(%.2f %.2f)" % (x + size / 2, y + size / 2)
-        if kw.get("rotate"):
-            t += " rotate(%.2f)" % kw["rotate"]
-        sx, sy = kw.get("sx", 1.0), kw.get("sy", 1.0)
-        if sx != 1.0 or sy != 1.0:
-            t += " translate(0 %.2f) scale(%.4f %.4f) translate(0 %.2f)" % (size / 2, sx, sy, -size / 2)
-        if kw.get("mirror"):
-            t += " scale(-1 1)"
-        t += " translate(%.2f %.2f) scale(%.4f)" % (-size / 2, -size / 2, scale)
-        return group(inner, t, kw.get("filt"), kw.get("opacity"))
-    return emoji(name, x, y, size, **kw)
 
 
 def tinted(name, x, y, size, tint=None, glow=None, **kw):
@@ -480,6 +453,5 @@ def all_pictures():
         for recipe in (farm_field, obstacles, storages, vegetations, products, shop_items, marks_and_signs,
                        prizes_and_items, hud_and_screens, level_up, medals, cursors, panels_and_controls, particles):
             recipe()
-        import sheets
-        PICTURES.extend(sheets.all_sheets(Picture))
+        PICTURES.extend(sheets.all_sheets())
     return PICTURES

@@ -2,8 +2,9 @@
 flash), one row of frames per sheet, one sheet per set and direction. The pests are turned to
 face right first; the five directions are that picture turned by -60, -30, 0, 30 and 60
 degrees (the game mirrors them for the left side)."""
-from catalog import DIRECTIONS, PEST_SETS, PESTS, PRODUCTS, THIEVES
 import own
+from artwork import Picture, art
+from catalog import DIRECTIONS, PEST_SETS, PESTS, PRODUCTS, THIEVES
 from svg import emoji, group, radial
 
 # Per-frame motion of each set: (dx, dy, sx, sy, rotate, filter) in frame-size units.
@@ -23,14 +24,13 @@ def _figure(source, size, facing, motion, frame, extra=""):
     inner = size * 0.8
     off = (size - inner) / 2
     if source.startswith("own:"):
-        from pictures import art
         body = art(source, off, off, inner, mirror=faces_left, sx=sx, sy=sy, rotate=rot, filt=filt)
     else:
         body = emoji(source, off, off, inner, mirror=faces_left, sx=sx, sy=sy, rotate=rot, filt=filt)
     return group(body + extra, "translate(%.2f %.2f)" % (frame + dx * size, dy * size))
 
 
-def _sheet(Picture, path, size, frames, group_name):
+def _sheet(path, size, frames, group_name):
     """frames: list of frame contents already placed in a size x size box at the origin."""
     content = "".join(group(f, "translate(%d 0)" % (i * size)) for i, f in enumerate(frames))
     return Picture(path, size * len(frames), size, content, group=group_name, cols=len(frames))
@@ -40,7 +40,7 @@ def _turned(content, size, angle):
     return group(content, "rotate(%.1f %.2f %.2f)" % (angle, size / 2.0, size / 2.0)) if angle else content
 
 
-def pest_sheets(Picture):
+def pest_sheets():
     out = []
     for kind, (source, size, facing) in PESTS.items():
         sets = dict((name, MOTION[name]) for name in PEST_SETS)
@@ -56,9 +56,9 @@ def pest_sheets(Picture):
                         extra = emoji(name, size * 0.3, size * 0.02, size * 0.42,
                                       filt=("tint_" + tint) if tint else None)
                     frames.append(_turned(_figure(source, size, facing, m, 0, extra), size, angle))
-                out.append(_sheet(Picture, "data/bugs/%s/%s/%s" % (kind, set_name, direction), size, frames, "bugs"))
+                out.append(_sheet("data/bugs/%s/%s/%s" % (kind, set_name, direction), size, frames, "bugs"))
         if kind == "caterpillar":
-            out.extend(_cocoon_sheets(Picture, source, size, facing))
+            out.extend(_cocoon_sheets(source, size, facing))
     return out
 
 
@@ -70,7 +70,7 @@ def _cocoon(size, height):
 COCOON = radial("cocoon", [(0, "#f2dcb0"), (0.7, "#c89a5a"), (1, "#8a6030")], 0.35, 0.3, 0.8)
 
 
-def _cocoon_sheets(Picture, source, size, facing):
+def _cocoon_sheets(source, size, facing):
     """The caterpillar spins a cocoon and a butterfly hatches from it."""
     out = []
     for direction, angle in DIRECTIONS:
@@ -83,13 +83,13 @@ def _cocoon_sheets(Picture, source, size, facing):
             emoji("butterfly", size * 0.1, size * 0.1, size * 0.8),
         ]
         frames = [_turned(f, size, angle) for f in frames]
-        sheet = _sheet(Picture, "data/bugs/caterpillar/reincorn/" + direction, size, frames, "bugs")
+        sheet = _sheet("data/bugs/caterpillar/reincorn/" + direction, size, frames, "bugs")
         sheet.svg = sheet.svg.replace("<defs>", "<defs>" + COCOON, 1)
         out.append(sheet)
     return out
 
 
-def helper_sheets(Picture):
+def helper_sheets():
     out = []
     size = 64
     step = [(0, 0, 1, 1, -4, None), (0.02, -0.05, 1, 1.02, 0, None), (0.04, 0, 1, 1, 4, None), (0.02, -0.05, 1, 1.02, 0, None)]
@@ -98,30 +98,29 @@ def helper_sheets(Picture):
         for direction, angle in DIRECTIONS:
             lean = angle / 6.0  # a person leans toward the way he goes instead of turning over
             frames = [_turned(_figure("man-farmer-default", size, "right", m, 0), size, lean) for m in motions]
-            out.append(_sheet(Picture, "data/bugs/helper/%s/%s" % (set_name, direction), size, frames, "helper"))
+            out.append(_sheet("data/bugs/helper/%s/%s" % (set_name, direction), size, frames, "helper"))
     for name, source in (("attack_icon", "broom"), ("product_icon", "basket"), ("pour_icon", "droplet")):
         out.append(Picture("data/bugs/helper/" + name, 24, 24, emoji(source, 1, 1, 22), group="helper"))
     return out
 
 
-def mole_arrive(Picture):
+def mole_arrive():
     size = 64
     mound = radial("mound", [(0, "#a87a4e"), (0.7, "#7a5232"), (1, "#5a3a22")], 0.4, 0.3, 0.8)
     frames = []
     for i in range(6):
         rise = i / 5.0
         clip = '<clipPath id="above%d"><rect x="0" y="0" width="64" height="%.1f"/></clipPath>' % (i, 50)
-        from pictures import art
         mole = art("own:mole", 8, 54 - 52 * rise, 48)
         frames.append(clip + '<g clip-path="url(#above%d)">%s</g>' % (i, mole) +
                       '<ellipse cx="32" cy="52" rx="%.1f" ry="9" fill="url(#mound)"/>' % (20 + 6 * rise))
-    sheet = _sheet(Picture, "data/skin/krot/arrive", size, frames, "Common")
+    sheet = _sheet("data/skin/krot/arrive", size, frames, "Common")
     sheet.svg = sheet.svg.replace("<defs>", "<defs>" + mound, 1)
     sheet.resource = "root/krot/arrive"
     return [sheet]
 
 
-def aura_sheets(Picture):
+def aura_sheets():
     """Glow ellipses under strong pests: four frames down one column, pulsing."""
     out = []
     for n, colour in ((1, "#7cff6a"), (2, "#6ab8ff"), (3, "#ffd23a")):
@@ -141,7 +140,7 @@ POWERUPS = {
 }
 
 
-def powerup_sheets(Picture):
+def powerup_sheets():
     out = []
     w, h = 58, 68
     for kind, (source, stand) in POWERUPS.items():
@@ -172,5 +171,5 @@ def powerup_sheets(Picture):
     return out
 
 
-def all_sheets(Picture):
-    return pest_sheets(Picture) + helper_sheets(Picture) + mole_arrive(Picture) + aura_sheets(Picture) + powerup_sheets(Picture)
+def all_sheets():
+    return pest_sheets() + helper_sheets() + mole_arrive() + aura_sheets() + powerup_sheets()

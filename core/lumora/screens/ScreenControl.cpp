@@ -17,14 +17,12 @@
 #include "engine/gfx/Image.h"
 #include "engine/gfx/MemoryImage.h"
 #include "engine/widget/WidgetManager.h"
+#include "platform/WinMessages.h"
 
 namespace zorel {
 namespace lumora {
 
 namespace {
-
-constexpr int kEnterKey = 13;
-constexpr int kEscapeKey = 27;
 
 bool disk_file_exists(const std::string& path) {
   std::error_code error;
@@ -207,8 +205,8 @@ EventProcessResult ScreenControl::process_event(events::Event& event) {
   if (dynamic_cast<SelectPressEvent*>(&event) != nullptr) {
     basic->on_select_press();
   } else if (auto* key = dynamic_cast<KeyPressEvent*>(&event)) {
-    if (key->key_code() == kEnterKey) basic->on_accept();
-    if (key->key_code() == kEscapeKey) basic->on_escape();
+    if (key->key_code() == platform::VK_RETURN) basic->on_accept();
+    if (key->key_code() == platform::VK_ESCAPE) basic->on_escape();
   }
   return result;
 }

@@ -103,11 +103,11 @@ TEST(ProductStorageShopItemHover, TheNextCrateFadesInAndOutOnTime) {
 TEST(ProductStorageShopItemHover, BoughtCratesAnswerFromTheFirstDayOn) {
   CrateWorld w("crate_day");
   w.item->on_hover(Point2I(13, 13));
-  EXPECT_EQ(w.item->hovered_box(), nullptr) << "day 0";
+  EXPECT_EQ(w.item->hovered_level(), nullptr) << "day 0";
   EXPECT_FALSE(w.item->hit_test(Point2I(13, 13)));
   w.world.game().next_day();
   w.item->on_hover(Point2I(13, 13));
-  EXPECT_NE(w.item->hovered_box(), nullptr);
+  EXPECT_NE(w.item->hovered_level(), nullptr);
   EXPECT_EQ(w.item->cursor_mode(), 7);
 }
 

@@ -155,7 +155,7 @@ TEST_F(ShopPicture, TheNextCratesAndBarrelsTagsShowWholeOnTheirBacks) {
     gv::ControlsHolder* panel;
     Point2I at;
   };
-  for (const Tag& tag : {Tag{crates->buy_box_panel(), Point2I(92, 350)}, Tag{barrels->barrel_panel(), Point2I(125, 170)}}) {
+  for (const Tag& tag : {Tag{crates->buy_panel(), Point2I(92, 350)}, Tag{barrels->buy_panel(), Point2I(125, 170)}}) {
     ASSERT_NE(tag.panel, nullptr);
     EXPECT_TRUE(tag.panel->is_visible());
     EXPECT_EQ(tag.panel->absolute_position(), tag.at);

@@ -106,31 +106,31 @@ TEST(WaterStorageShopItemBuying, WithoutTheMarkNothingIsOffered) {
 TEST(WaterStorageShopItemHover, TheOfferBrightensAndFillsOnTime) {
   BarrelWorld w("barrel_hover");
   ASSERT_NE(w.item->pictures().offer(), nullptr);
-  EXPECT_FLOAT_EQ(w.item->highlight(), 0.5f);
+  EXPECT_FLOAT_EQ(w.item->fade(), 0.5f);
   const Point2I over_offer(21, 11), beside(100, 100);
   // From rest to full in 0.1 s.
   w.item->on_hover(over_offer);
-  EXPECT_TRUE(w.item->is_highlighted());
+  EXPECT_TRUE(w.item->is_offer_hovered());
   EXPECT_TRUE(w.item->update(0.05f));
-  EXPECT_NEAR(w.item->highlight(), 0.75f, 1e-5);
+  EXPECT_NEAR(w.item->fade(), 0.75f, 1e-5);
   EXPECT_NEAR(w.item->pictures().offer()->get_progress(), 0.5f, 1e-5);
   w.item->update(0.05f);
-  EXPECT_FLOAT_EQ(w.item->highlight(), 1.0f);
+  EXPECT_FLOAT_EQ(w.item->fade(), 1.0f);
   EXPECT_FLOAT_EQ(w.item->pictures().offer()->get_progress(), 1.0f);
   EXPECT_FALSE(w.item->update(0.05f)) << "at rest again";
   // Leaving at full takes 0.5 s back to rest.
   w.item->on_hover(beside);
-  EXPECT_FALSE(w.item->is_highlighted());
+  EXPECT_FALSE(w.item->is_offer_hovered());
   w.item->update(0.25f);
-  EXPECT_NEAR(w.item->highlight(), 0.75f, 1e-5);
+  EXPECT_NEAR(w.item->fade(), 0.75f, 1e-5);
   // Leaving half way (0.75) takes 0.25 s.
   w.item->on_hover(over_offer);
   w.item->update(0.0f);
   w.item->on_deactivate();
   w.item->update(0.125f);
-  EXPECT_NEAR(w.item->highlight(), 0.625f, 1e-5);
+  EXPECT_NEAR(w.item->fade(), 0.625f, 1e-5);
   w.item->update(0.125f);
-  EXPECT_FLOAT_EQ(w.item->highlight(), 0.5f);
+  EXPECT_FLOAT_EQ(w.item->fade(), 0.5f);
 }
 
 TEST(WaterStorageShopItemHover, TheOffersRectangleEdges) {
@@ -187,16 +187,16 @@ TEST(WaterStorageShopItemControls, TutorialsOffGrantWaterAndTheButtonsFollowTheO
   EXPECT_EQ(w.world.services.flags.count("can_buy_water"), 1u);
   ASSERT_NE(w.item->water_panel(), nullptr);
   EXPECT_TRUE(w.item->water_panel()->is_visible());
-  ASSERT_NE(w.item->barrel_panel(), nullptr);
-  EXPECT_TRUE(w.item->barrel_panel()->is_visible());
+  ASSERT_NE(w.item->buy_panel(), nullptr);
+  EXPECT_TRUE(w.item->buy_panel()->is_visible());
   // Two barrels bought: no offer, the barrel button hides.
   w.world.game().set_money(100);
   w.item->buy();
   w.item->update(0.0f);
-  EXPECT_TRUE(w.item->barrel_panel()->is_visible());
+  EXPECT_TRUE(w.item->buy_panel()->is_visible());
   w.item->buy();
   w.item->update(0.0f);
-  EXPECT_FALSE(w.item->barrel_panel()->is_visible());
+  EXPECT_FALSE(w.item->buy_panel()->is_visible());
   // Full barrels hide the water button.
   w.add_water(6);
   w.item->update(0.0f);
@@ -219,12 +219,12 @@ TEST(WaterStorageShopItemControls, TheBarrelTagStandsAtTheOfferOrAtItsOwnPlace) 
     if (c.position) layout.get_value("position", c.position);
     zorel::lumora::Control shop;
     w.open_shop(shop);
-    ASSERT_NE(w.item->barrel_panel(), nullptr);
-    EXPECT_EQ(w.item->barrel_panel()->position(), c.second);
+    ASSERT_NE(w.item->buy_panel(), nullptr);
+    EXPECT_EQ(w.item->buy_panel()->position(), c.second);
     w.world.game().set_money(100);
     w.item->buy();
     w.item->update(0.0f);
-    EXPECT_EQ(w.item->barrel_panel()->position(), c.third);
+    EXPECT_EQ(w.item->buy_panel()->position(), c.third);
   }
 }
 

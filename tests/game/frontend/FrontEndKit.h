@@ -53,10 +53,9 @@ inline const char* front_end_texts() {
          "<headers select_user=\"Who is gardening today?\" enter_new_user_name=\"Type your name\"/>"
          "<main_change_user text=\"Welcome back, %name%! Not you?\" first_text=\"Welcome, %name%! Not you?\"/>"
          "<delete_confirmation text=\"Delete the gardener %name% and all of their saved games?\"/>"
-         "<save_slot title=\"Save game\" empty_text=\"(empty slot)\" confirm=\"Overwrite this saved game?\""
-         " successfully_saved=\"Your game was saved.\""
-         " text=\"%difficult% - day %game_day% - %save_day%.%save_month%.%save_year% %save_hour%:%save_min%\""
-         " sb=\"%difficult% - day %game_day%\"/>"
+         "<save_slot title=\"Save game\" empty_text=\"--\" confirm=\"Overwrite this saved game?\""
+         " successfully_saved=\"Your game was saved.\" text=\"%difficult% - day %game_day%\""
+         " sb=\"%save_day%.%save_month%.%save_year% %save_hour%:%save_min%\"/>"
          "<load_slot title=\"Load game\" no_slots=\"No saved games yet.\" autosave=\"Last day (autosave)\""
          " confirm=\"Leave this game and load the saved one?\"/>";
 }

@@ -142,13 +142,13 @@ TEST_F(Slots, ASlotTextNamesDifficultyDayAndLocalSaveTime) {
     const wchar_t* short_form;
   };
   const Case cases[] = {
-      {0, L"Relaxed - day 1 - 03.03.10 09:05", L"Relaxed - day 1"},
-      {1, L"Demanding - day 12 - 31.12.09 23:59", L"Demanding - day 12"},
-      {2, L"? - day 3 - 03.03.10 09:05", L"? - day 3"},
-      {3, L"(empty slot)", L"(empty slot)"},
-      {4, L"(empty slot)", L"(empty slot)"},
-      {5, L"(empty slot)", L"(empty slot)"},                          // one past the slots
-      {static_cast<unsigned>(-1), L"(empty slot)", L"(empty slot)"},  // the autosave row's index
+      {0, L"Relaxed - day 1", L"03.03.10 09:05"},
+      {1, L"Demanding - day 12", L"31.12.09 23:59"},
+      {2, L"? - day 3", L"03.03.10 09:05"},
+      {3, L"--", L"--"},
+      {4, L"--", L"--"},
+      {5, L"--", L"--"},                          // one past the slots
+      {static_cast<unsigned>(-1), L"--", L"--"},  // the autosave row's index
   };
   for (const Case& c : cases) {
     EXPECT_EQ(gv::slot_text(session.get(), c.index, true), c.full) << c.index;
@@ -157,11 +157,11 @@ TEST_F(Slots, ASlotTextNamesDifficultyDayAndLocalSaveTime) {
   // The local zone decides the fields: ten hours west it is still the 2nd.
   setenv("TZ", "XYZ+10", 1);
   tzset();
-  EXPECT_EQ(gv::slot_text(session.get(), 0, true), L"Relaxed - day 1 - 02.03.10 23:05");
+  EXPECT_EQ(gv::slot_text(session.get(), 0, false), L"02.03.10 23:05");
 }
 
 TEST_F(Slots, WithoutAUserEverySlotIsEmptyAndNoScreenHasRows) {
-  EXPECT_EQ(gv::slot_text(session.get(), 0, true), L"(empty slot)");
+  EXPECT_EQ(gv::slot_text(session.get(), 0, true), L"--");
   auto& load = open_load(false);
   EXPECT_TRUE(rows().empty());
   EXPECT_EQ(load.title().spot()->text(), L"Load game");
@@ -197,9 +197,9 @@ TEST_F(Slots, TheLoadScreenListsTheAutosaveAndTheUsedSlots) {
     const std::string at = "root/screens/load_game/slots/slot_";
     std::vector<Row> want;
     // The autosave row's spot shows the empty-slot text, as any index outside the slots does.
-    if (autosave) want.push_back({at + "autosave", L"Last day (autosave)", at + "autosave_text", L"(empty slot)", 0});
-    want.push_back({at + "0", L"2. Relaxed - day 4 - 03.03.10 09:05", at + "0_text", L"Relaxed - day 4", 2});
-    want.push_back({at + "1", L"4. Demanding - day 9 - 31.12.09 23:59", at + "1_text", L"Demanding - day 9", 4});
+    if (autosave) want.push_back({at + "autosave", L"Last day (autosave)", at + "autosave_text", L"--", 0});
+    want.push_back({at + "0", L"2. Relaxed - day 4", at + "0_text", L"03.03.10 09:05", 2});
+    want.push_back({at + "1", L"4. Demanding - day 9", at + "1_text", L"31.12.09 23:59", 4});
     const std::vector<Row> got = rows();
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
@@ -280,11 +280,11 @@ TEST_F(Slots, TheSaveScreenListsEverySlot) {
     EXPECT_EQ(got[i].text_path, "root/screens/save_game/slots/slot_" + std::to_string(i) + "_text");
     EXPECT_EQ(got[i].value, i);
   }
-  EXPECT_EQ(got[0].label, L"1. (empty slot)");
-  EXPECT_EQ(got[0].text, L"(empty slot)");
-  EXPECT_EQ(got[2].label, L"3. Demanding - day 6 - 03.03.10 09:05");
-  EXPECT_EQ(got[2].text, L"Demanding - day 6");
-  EXPECT_EQ(got[4].label, L"5. (empty slot)");
+  EXPECT_EQ(got[0].label, L"1. --");
+  EXPECT_EQ(got[0].text, L"--");
+  EXPECT_EQ(got[2].label, L"3. Demanding - day 6");
+  EXPECT_EQ(got[2].text, L"03.03.10 09:05");
+  EXPECT_EQ(got[4].label, L"5. --");
 }
 
 TEST_F(Slots, AnEmptySlotIsSavedAtOnceAndTheScreenCloses) {

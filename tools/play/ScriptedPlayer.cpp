@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "game/app/App.h"
+#include "game/app/AppOptionsTarget.h"
+#include "game/app/Options.h"
 #include "game/state/Game.h"
 #include "game/session/GameSession.h"
 #include "platform/MemoryStatus.h"
@@ -20,8 +22,9 @@ namespace gv = zorel::green_vale;
 
 namespace {
 
-// How far the clock moves at each wait: twenty updates of 10 ms at the loop's doubled pace.
-constexpr uint32_t kStretchMs = 100;
+// The game time of the player's turn: at each wait the clock moves on by enough for this many
+// milliseconds of updates (twenty of 10 ms).
+constexpr uint32_t kTurnMs = 200;
 // A person's pause between two acts: screens fade and buttons light up meanwhile.
 constexpr long long kActGapMs = 300;
 constexpr long long kLookGapMs = 100;
@@ -56,14 +59,27 @@ void ScriptedPlayer::begin_(gv::GameSession& session, gv::App& app) {
   session_ = &session;
   eyes_ = std::make_unique<PlayerEyes>(session, app);
   hand_ = std::make_unique<PlayerHand>(app.GetMainWindow());
-  clock_ = std::make_unique<FastForwardClock>(kStretchMs, [this] { turn_(); });
+  // The loop draws after at most ten times its multiplier updates (a tenth of a second of
+  // game time each); its period is the frame time over the multiplier, and each wait moves the
+  // clock by a stretch worth one turn of updates: a turn every 200 ms and a drawn frame every
+  // draw gap, at 2 (the default) 20 updates and a draw a turn.
+  const int draw_gap = std::max(static_cast<int>(kTurnMs), options_.draw_gap_ms / 100 * 100);
+  const double multiplier = draw_gap / 100.0;
+  const auto stretch = static_cast<uint32_t>(kTurnMs / multiplier);
+  clock_ = std::make_unique<FastForwardClock>(stretch, [this] { turn_(); });
   app.SetClock(clock_.get());
   // The application's own steps follow the updates, as in a replay, not the clock.
   app.set_update_clock([&app] { return static_cast<int64_t>(app.mUpdateCount) * app.mFrameTime; });
   // The loop waits (and so hands the player its turn) instead of spinning, and runs a few
   // updates per drawn frame.
   app.mAllowSleep = true;
-  app.mUpdateMultiplier = 2.0;
+  app.mUpdateMultiplier = multiplier;
+  if (options_.software && gv::acceleration_option()) {
+    // As the options screen does when the box is unticked; kept for the runs that continue.
+    gv::set_acceleration_option(false);
+    gv::AppOptionsTarget target(app);
+    gv::apply_options(target);
+  }
 }
 
 void ScriptedPlayer::log_(const std::string& line) {
@@ -204,6 +220,12 @@ void ScriptedPlayer::note_day_end_() {
   watch_progress_(f.day);
   if (options_.save_slot_after_day == f.day && !stopping_) slot_save_pending_ = true;
   if (options_.quit_every_day && !stopping_) quit_pending_ = true;
+  if (options_.exit_after_days.count(f.day) && !stopping_) exit_after_("day " + std::to_string(f.day));
+}
+
+void ScriptedPlayer::exit_after_(const std::string& why) {
+  quit_pending_ = exit_pending_ = true;
+  exit_why_ = why;
 }
 
 void ScriptedPlayer::watch_progress_(int day) {
@@ -322,6 +344,17 @@ const std::map<std::string, std::vector<std::string>>& road_buttons() {
 }
 
 bool ScriptedPlayer::act_on_quitting_(const std::string& screen) {
+  if (exit_pending_ && !quit_pending_ && screen == "root/main_menu") {
+    result_.finished = result_.exited_to_continue = true;
+    stop_("quit after " + exit_why_ + " to continue in a new run");
+    return true;
+  }
+  // The first time at the shop of a farm this run did not start on: before its first day.
+  if (options_.exit_at_new_farm && screen == "root/shop_screen_farm" && !exit_pending_) {
+    const std::string farm = eyes_->location();
+    if (first_farm_.empty()) first_farm_ = farm;
+    if (farm != first_farm_) exit_after_("coming to " + farm);
+  }
   if (screen == "root/new_or_continue_game") {
     if (options_.start == "slot" && result_.continues == 0) return click_("/load");
     if (!click_("/continue_game")) return false;

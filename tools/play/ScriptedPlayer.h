@@ -39,6 +39,18 @@ struct PlayOptions {
   // After each farm day, quit to the main menu through the game menu and continue the
   // autosave there: every day is played by a game read back from its save.
   bool quit_every_day = false;
+  // After these farm days, and on coming to the shop of a farm this run did not start on,
+  // quit to the main menu and end the program: the next run continues the autosave
+  // ("-start=continue"). Each run of a game that is continued so goes on to the next stop.
+  std::set<int> exit_after_days;
+  bool exit_at_new_farm = false;
+  // Game milliseconds between two drawn frames (a multiple of the player's 200 ms turn). The
+  // game runs the same updates however often it is drawn; drawing is most of the player's
+  // time, so a long game draws seldom. Pop-ups that come up over drawn frames take longer.
+  int draw_gap_ms = 200;
+  // Switch the 3-D acceleration off through the options, as a player may: the software
+  // drawing costs a fraction of Mesa's 3-D on a machine without a graphics card.
+  bool software = false;
   // Once this farm day has ended, save the game into the first slot through the game menu's
   // save, then play on (0: never).
   int save_slot_after_day = 0;
@@ -93,6 +105,7 @@ struct PlayResult {
   int bouquets_made = 0;    // orders filled on the bouquets screen
   int deliveries = 0;       // quest deliveries handed over
   int continues = 0;        // saved games continued (the autosave or a slot)
+  bool exited_to_continue = false;  // ended at one of the stops of `exit_after_days` or a new farm
   int slots_saved = 0;      // games saved into a slot through the game menu
   bool no_progress = false;  // stopped because days passed without progress
   int talks = 0;            // quest dialogs opened
@@ -152,6 +165,8 @@ class ScriptedPlayer {
   bool act_on_replanting_(const SeenFigures& figures, const std::vector<PlayerEyes::Bed>& beds);
   const PlayerEyes::Seed& seed_to_plant_(const std::vector<PlayerEyes::Seed>& seeds) const;
   void note_day_end_();
+  // Quit to the main menu and end the program there, at the stop `why` names.
+  void exit_after_(const std::string& why);
   // The progress watchdog, at each day's end: stuck after `progress_days` days without a
   // quest step, a delivery or a town or farm opened, naming what the quests wait for.
   void watch_progress_(int day);
@@ -191,6 +206,9 @@ class ScriptedPlayer {
   int field_turn_ = 0;
   bool tips_box_clicked_ = false;
   bool quit_pending_ = false;        // a day ended: quit to the main menu and continue
+  bool exit_pending_ = false;        // and end the program there instead of continuing
+  std::string exit_why_;             // the stop it ends at
+  std::string first_farm_;           // the farm of the first farm shop this run came to
   bool slot_save_pending_ = false;   // a day ended: save into the first slot
   std::string progress_signature_;  // the quests, deliveries, towns and farms as last seen
   int progress_day_ = 0;             // the day they last changed

@@ -2,7 +2,8 @@
 //
 //   greenplay -changedir=<data folder> [-pace=casual|hardcore] [-days=N] [-stay-after-day=N] [-stuck=S] [-reaction=MS] [-tips] [-verbose] [-heap-by-site]
 //               [-shot=<png path>] [-start=new|continue|slot] [-quit-every-day] [-save-slot-after-day=N]
-//               [-progress-days=N] [-stop-at=<screen>]
+//               [-progress-days=N] [-stop-at=<screen>] [-exit-after-day=N,M,...] [-exit-at-new-farm]
+//               [-draw-gap=MS] [-software]
 //
 // -stay-after-day keeps to the farm once that day has ended (no more talks, no road on);
 // -tips keeps the tutorial's tips on (the player closes them as it meets them); -reaction
@@ -14,13 +15,19 @@
 // into the first slot through the game menu once that day has ended; -progress-days gives up after
 // that many days without a quest step, delivery, town or farm opened (0: never; 8 by default);
 // -stop-at ends the play once that screen comes on top (root/location_2_comix: the first farm is
-// done and the second opens).
+// done and the second opens); -exit-after-day quits to the main menu once one of those days
+// has ended and ends the program, as -exit-at-new-farm does on first coming to the shop of a
+// farm the run did not start on ("quit after ... to continue in a new run"): the next run
+// with -start=continue goes on from there; -draw-gap draws a frame every that many
+// milliseconds of game time (200 by default; the same game, far less drawing); -software
+// switches the 3-D acceleration off in the options, as a player may.
 // One line per farm day (day, money, experience, level, medals, quests); the exit status is
 // not zero when the player got stuck (the line names the day and the screen) or the game
 // failed.
 #include <clocale>
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "tools/play/ScriptedPlayer.h"
@@ -47,6 +54,15 @@ int main(int argc, char** argv) {
       options.start = value("-start=");
     } else if (arg.rfind("-save-slot-after-day=", 0) == 0) {
       options.save_slot_after_day = std::stoi(value("-save-slot-after-day="));
+    } else if (arg.rfind("-exit-after-day=", 0) == 0) {
+      std::istringstream days(value("-exit-after-day="));
+      for (std::string day; std::getline(days, day, ',');) options.exit_after_days.insert(std::stoi(day));
+    } else if (arg == "-exit-at-new-farm") {
+      options.exit_at_new_farm = true;
+    } else if (arg.rfind("-draw-gap=", 0) == 0) {
+      options.draw_gap_ms = std::stoi(value("-draw-gap="));
+    } else if (arg == "-software") {
+      options.software = true;
     } else if (arg == "-quit-every-day") {
       options.quit_every_day = true;
     } else if (arg.rfind("-progress-days=", 0) == 0) {

@@ -2,11 +2,11 @@
 
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/screens/ScreenControl.h"
-#include "game/app/App.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Image.h"
+#include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
 #include "game/frontend/FrontEndScreens.h"
-#include "game/hud/HudText.h"
 #include "game/hud/QuestScreen.h"
 #include "game/session/GameSession.h"
 
@@ -19,7 +19,7 @@ std::unique_ptr<lumora::StringButton> menu_button(lumora::Control* root, const c
   auto button = std::make_unique<lumora::StringButton>(root, std::string("root/game_menu/") + name,
                                                        "root/button_styles/normal");
   button->set_on_click(std::move(action));
-  button->set_text(hud_text(std::string("root/button/game_menu_") + name + "/@label"));
+  button->set_text(lumora::skin_text(std::string("root/button/game_menu_") + name + "/@label"));
   button->update_layout();
   return button;
 }

@@ -32,15 +32,16 @@ GameScreen::SkillUpControl::SkillUpControl(CharacterSkills& skills, const std::s
   lumora::TextParams params;
   std::string bar = characteristic;
   if (starts_with(product_prefix)) {
-    params[L"%vegetation_name%"] = hud_text("root/item_names/@" + characteristic.substr(product_prefix.size()));
+    params[L"%vegetation_name%"] =
+        lumora::skin_text("root/item_names/@" + characteristic.substr(product_prefix.size()));
     text_ = hud_text("root/skill_up/@new_product_specific_text", params);
     bar = product_prefix.substr(0, product_prefix.size() - 1);
   } else if (starts_with(attack_prefix)) {
-    params[L"%bug%"] = hud_text("root/bug_names/@" + characteristic.substr(attack_prefix.size()));
+    params[L"%bug%"] = lumora::skin_text("root/bug_names/@" + characteristic.substr(attack_prefix.size()));
     text_ = hud_text("root/skill_up/@attack_specific_text", params);
     bar = attack_prefix.substr(0, attack_prefix.size() - 1);
   } else {
-    params[L"%skill_characteristic_name%"] = hud_text("root/skill_characteristic_names/@" + characteristic);
+    params[L"%skill_characteristic_name%"] = lumora::skin_text("root/skill_characteristic_names/@" + characteristic);
     text_ = hud_text("root/skill_up/@text", params);
   }
 

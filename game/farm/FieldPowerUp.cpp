@@ -21,7 +21,8 @@ float bind_float(lumora::LumoraPropertyHolder& holder, const char* key, float fa
 }
 
 int bind_int(lumora::LumoraPropertyHolder& holder, const char* key, int fallback, int& field) {
-  field = holder.get_int(key, fallback, properties::make_property_value_updater<int>([&field](int value) { field = value; }));
+  field = holder.get_int(key, fallback,
+                         properties::make_property_value_updater<int>([&field](int value) { field = value; }));
   return field;
 }
 
@@ -38,7 +39,8 @@ math::Point2I stand_on_field(Farm* farm, const std::string& name, const std::str
   const math::Point2I position = place.get_position("position", math::Point2I(0, 0));
   const math::Dimensions2I dimensions = place.get_dimensions("dimensions", math::Dimensions2I(0, 0));
   if (farm) {
-    farm->set_named_obstacle(name, std::make_shared<Obstacle>(position, dimensions, std::string(), math::Vector2I(0, 0)));
+    farm->set_named_obstacle(name,
+                             std::make_shared<Obstacle>(position, dimensions, std::string(), math::Vector2I(0, 0)));
     farm->show_obstacle(name);
   }
   return position;

@@ -2,14 +2,10 @@
 
 #include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/screens/ScreenControl.h"
-#include "core/lumora/skins/Skin.h"
-#include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Image.h"
 
 namespace zorel {
 namespace green_vale {
-
-std::wstring front_end_text(const std::string& path) { return lumora::skin_text(path); }
 
 math::Dimensions2I default_dialog_size(lumora::BasicScreen& screen) {
   if (auto* root = dynamic_cast<lumora::ScreenControl*>(screen.control()))

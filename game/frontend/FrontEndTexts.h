@@ -1,6 +1,6 @@
 #pragma once
-// Small look-ups the front-end dialogs share: their buttons' style, a language text, and the size
-// a dialog takes by default (its background picture's, else the whole window's).
+// Small look-ups the front-end dialogs share: their buttons' style and the size a dialog takes
+// by default (its background picture's, else the whole window's).
 #include <string>
 
 #include "core/math/Dimensions2.h"
@@ -13,9 +13,6 @@ namespace green_vale {
 
 // The style of every front-end dialog's plain buttons.
 inline constexpr const char* kNormalButtonStyle = "root/button_styles/normal";
-
-// The language text at the path; empty without a skin.
-std::wstring front_end_text(const std::string& path);
 
 // The root control's background picture's size, else 800 by 600.
 math::Dimensions2I default_dialog_size(lumora::BasicScreen& screen);

@@ -4,7 +4,6 @@
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
-#include "game/frontend/FrontEndTexts.h"
 #include "game/session/GameSession.h"
 #include "game/session/SavedGames.h"
 
@@ -22,7 +21,7 @@ LoadGameScreen::LoadGameScreen(GameSession* session)
                                                             lumora::lang_property_manager_id)) {
   SavedGames* games = saved_games();
   if (games != nullptr && !games->has_autosave(GameSession::mode_name) && !games->get_slots().any_used()) {
-    no_slots_text_->spot()->set_text(front_end_text("root/load_slot/@no_slots"));
+    no_slots_text_->spot()->set_text(lumora::skin_text("root/load_slot/@no_slots"));
     no_slots_text_->spot()->set_visible(true);
     return;
   }
@@ -40,8 +39,8 @@ void LoadGameScreen::build_rows_() {
   // running game for a main menu that has nothing to load.
   if (games->has_autosave(GameSession::mode_name)) {
     // Its text is the empty-slot text, as for any index outside the slots.
-    add_row_("autosave", front_end_text("root/load_slot/@autosave"), slot_text(session(), static_cast<unsigned>(-1), false),
-             0);
+    add_row_("autosave", lumora::skin_text("root/load_slot/@autosave"),
+             slot_text(session(), static_cast<unsigned>(-1), false), 0);
   }
   const std::vector<SlotInfo>& records = games->get_slots().records;
   int position = 0;

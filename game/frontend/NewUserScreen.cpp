@@ -48,12 +48,12 @@ NewUserScreen::NewUserScreen(lumora::ScreenSystem* system, GameSession* session,
       show_effect_(this, session->get_app(), 0.25f) {
   ok_button_.set_on_click([this] { create_user_from_edit(); });
   cancel_button_.set_on_click([this] { lumora_screen_system()->pop_screen(); });
-  ok_button_.set_text(front_end_text("root/button/ok/@label"));
-  cancel_button_.set_text(front_end_text("root/button/cancel/@label"));
+  ok_button_.set_text(lumora::skin_text("root/button/ok/@label"));
+  cancel_button_.set_text(lumora::skin_text("root/button/cancel/@label"));
   edit_box_.set_max_pixels(max_name_pixels);
   // Typed or pasted, a letter the stored name could not hold does not go in.
   edit_box_.set_validator(code_page_keeps);
-  text_.spot()->set_text(front_end_text("root/headers/@enter_new_user_name"));
+  text_.spot()->set_text(lumora::skin_text("root/headers/@enter_new_user_name"));
 
   using properties::make_property_value_updater;
   properties_.get_dimensions("dimensions", default_dialog_size(*this),

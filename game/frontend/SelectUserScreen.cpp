@@ -46,9 +46,9 @@ SelectUserScreen::SelectUserScreen(GameSession* session, bool auto_login)
   new_button_.set_on_click([this] { open_new_user_screen(false); });
   delete_button_.set_on_click([this] { ask_delete(); });
   list_box_->set_on_double_click([this](int) { log_in_selected(); });
-  ok_button_.set_text(front_end_text("root/button/ok/@label"));
-  new_button_.set_text(front_end_text("root/button/new_user/@label"));
-  delete_button_.set_text(front_end_text("root/button/delete/@label"));
+  ok_button_.set_text(lumora::skin_text("root/button/ok/@label"));
+  new_button_.set_text(lumora::skin_text("root/button/new_user/@label"));
+  delete_button_.set_text(lumora::skin_text("root/button/delete/@label"));
   read_layout_();
   list_box_->Resize(list_box_->x, list_box_->y, list_box_->width, list_box_->height);
 }

@@ -37,7 +37,7 @@ std::wstring two_digits(int value) {
 }
 
 std::wstring slot_text(GameSession* session, unsigned index, bool full) {
-  const std::wstring empty = front_end_text("root/save_slot/@empty_text");
+  const std::wstring empty = lumora::skin_text("root/save_slot/@empty_text");
   SavedGames* games = session != nullptr ? session->get_saved_games() : nullptr;
   if (games == nullptr) return empty;
   const std::vector<SlotInfo>& records = games->get_slots().records;
@@ -48,8 +48,8 @@ std::wstring slot_text(GameSession* session, unsigned index, bool full) {
   const uint64_t time = (static_cast<uint64_t>(slot.time_high) << 32) | slot.time_low;
   if (!platform::FileTimeToLocalFields(time, when)) return empty;
   lumora::TextParams params;
-  params[L"%difficult%"] =
-      front_end_text(std::string("root/button/difficult/@") + difficulty_name(static_cast<unsigned>(slot.difficulty)));
+  params[L"%difficult%"] = lumora::skin_text(std::string("root/button/difficult/@") +
+                                             difficulty_name(static_cast<unsigned>(slot.difficulty)));
   params[L"%game_day%"] = std::to_wstring(slot.day == 0 ? 1 : slot.day);
   params[L"%save_day%"] = two_digits(when.day);
   params[L"%save_month%"] = two_digits(when.month);
@@ -80,8 +80,8 @@ SlotListScreen::SlotListScreen(GameSession* session, const std::string& skin_pat
     make_back();
   }
   back_button_->set_on_click([this] { on_escape(); });
-  back_button_->set_text(front_end_text("root/button/back/@label"));
-  title_->spot()->set_text(front_end_text(title_path));
+  back_button_->set_text(lumora::skin_text("root/button/back/@label"));
+  title_->spot()->set_text(lumora::skin_text(title_path));
   properties_.get_value("background", "",
                         properties::make_property_value_updater<const std::string&>(
                             [this](const std::string& name) { set_background(name); }));

@@ -5,12 +5,13 @@
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/PropertyControlHolder.h"
 #include "core/lumora/properties/ValueUpdaters.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 #include "game/app/GameResourceManager.h"
+#include "game/app/TextParameters.h"
 #include "game/farm/AutoBouquetLevel.h"
 #include "game/hud/HudText.h"
-#include "game/app/TextParameters.h"
 
 namespace zorel {
 namespace green_vale {
@@ -31,7 +32,7 @@ void set_spot_image(lumora::ImageSpot& spot, const std::string& name) {
 }  // namespace
 
 std::wstring auto_bouquet_tooltip_text(int level, int missing) {
-  std::wstring text = hud_text("root/tooltips/@auto_bouquet_" + std::to_string(level));
+  std::wstring text = lumora::skin_text("root/tooltips/@auto_bouquet_" + std::to_string(level));
   if (missing <= 0) return text;
   const char* key = missing == 1   ? "root/tooltips/@auto_bouquet_count_1"
                     : missing <= 4 ? "root/tooltips/@auto_bouquet_count_2"

@@ -1,8 +1,8 @@
 #include "game/hud/ContinueDayScreen.h"
 
 #include "core/lumora/gui/text/StringButton.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "game/app/App.h"
-#include "game/hud/HudText.h"
 #include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
 
@@ -15,7 +15,8 @@ ContinueDayScreen::ContinueDayScreen(GameSession* session, bool to_village)
       app_(session->get_app()),
       show_effect_(this, app_, 0.25f) {
   cancel_button_ = std::make_unique<lumora::StringButton>(control(), skin_path() + "/cancel", "root/button/normal");
-  cancel_button_->set_text(hud_text(to_village ? "root/button/cancel_day/@village_label" : "root/button/cancel_day/@label"));
+  cancel_button_->set_text(
+      lumora::skin_text(to_village ? "root/button/cancel_day/@village_label" : "root/button/cancel_day/@label"));
   cancel_button_->update_layout();
   cancel_button_->set_on_click([this] { close_requested_ = true; });
   // A program closed while the prompt is open saves the game off the farm.

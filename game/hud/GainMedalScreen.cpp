@@ -9,7 +9,6 @@
 #include "engine/gfx/Graphics.h"
 #include "game/app/App.h"
 #include "game/app/GameResourceManager.h"
-#include "game/hud/HudText.h"
 #include "game/progress/Medal.h"
 #include "game/session/GameSession.h"
 
@@ -41,7 +40,7 @@ GainMedalScreen::GainMedalScreen(GameSession* session, std::shared_ptr<Medal> me
   App* app = session->get_app();
   control()->set_dimensions(math::Dimensions2I(app->mWidth, app->mHeight));
   back_button_ = std::make_unique<lumora::StringButton>(control(), skin_path() + "/back", "root/button_styles/normal");
-  back_button_->set_text(hud_text("root/button/game_menu_back/@label"));
+  back_button_->set_text(lumora::skin_text("root/button/game_menu_back/@label"));
   back_button_->update_layout();
   back_button_->set_on_click([this] { close_(); });
   back_button_->hide();
@@ -60,7 +59,7 @@ GainMedalScreen::GainMedalScreen(GameSession* session, std::shared_ptr<Medal> me
 
   place_text(medal_text_, skin_path() + "/medal_text", medal->description());
   medal_text_.adjust_dimensions();
-  place_text(header_text_, skin_path() + "/header_text", hud_text("root/medal_header_text/@text"));
+  place_text(header_text_, skin_path() + "/header_text", lumora::skin_text("root/medal_header_text/@text"));
   animate(0.0f);
 }
 

@@ -6,8 +6,6 @@
 namespace zorel {
 namespace green_vale {
 
-std::wstring hud_text(const std::string& path) { return lumora::skin_text(path); }
-
 std::wstring hud_text(const std::string& path, const lumora::TextParams& params) {
   lumora::Skin* s = lumora::skin();
   return s != nullptr ? s->format_text(path, params) : std::wstring();

@@ -1,5 +1,6 @@
 #pragma once
-// The localized text at a path of the language skin; empty while no skin is loaded.
+// The localized text at a path of the language skin with its parameters put in; empty while no
+// skin is loaded.
 #include <string>
 
 #include "core/lumora/skins/TextParams.h"
@@ -7,7 +8,6 @@
 namespace zorel {
 namespace green_vale {
 
-std::wstring hud_text(const std::string& path);
 std::wstring hud_text(const std::string& path, const lumora::TextParams& params);
 
 }  // namespace green_vale

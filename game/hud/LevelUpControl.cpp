@@ -13,7 +13,6 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/GameResourceManager.h"
-#include "game/hud/HudText.h"
 #include "game/hud/ProgressAnimSpot.h"
 #include "game/session/GameRoot.h"
 #include "game/session/GameSession.h"
@@ -131,11 +130,11 @@ LevelUpControl::LevelUpControl(GameSession* session, int mode)
     : session_(session), game_(session->get_game()), view_mode_(mode == view_mode) {
   level_up_button_ =
       std::make_unique<lumora::StringButton>(this, "root/level_up/level_up_button", "root/button_styles/normal_small");
-  level_up_button_->set_text(hud_text("root/button/level_up/@label"));
+  level_up_button_->set_text(lumora::skin_text("root/button/level_up/@label"));
   level_up_button_->update_layout();
   level_up_button_->set_on_click([this] { on_level_up_pressed(); });
   ok_button_ = std::make_unique<lumora::StringButton>(this, "root/level_up/ok", "root/button_styles/normal_small");
-  ok_button_->set_text(hud_text("root/button/ok/@label"));
+  ok_button_->set_text(lumora::skin_text("root/button/ok/@label"));
   ok_button_->update_layout();
   ok_button_->set_on_click([this] { on_ok_pressed(); });
 
@@ -236,7 +235,7 @@ void LevelUpControl::on_draw(Nimb::Graphics* g) {
   };
   const bool helper_shown = has_helper_() || view_mode_;
   if (SkillSelecter* skill = described()) {
-    description_.set_text(hud_text("root/level_desc/@" + skill->skill()));
+    description_.set_text(lumora::skin_text("root/level_desc/@" + skill->skill()));
     description_.draw(g);
     if (is_helper_skill(skill->skill())) {
       figure("root/level_up/girl", "data/game/level_up/girl");

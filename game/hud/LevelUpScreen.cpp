@@ -9,11 +9,10 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/app/App.h"
 #include "game/hud/BalloonPlacement.h"
-#include "game/hud/HudText.h"
 #include "game/progress/TutorialManager.h"
 #include "game/session/GameRoot.h"
-#include "game/state/GameServices.h"
 #include "game/session/GameSession.h"
+#include "game/state/GameServices.h"
 
 namespace zorel {
 namespace green_vale {
@@ -48,7 +47,7 @@ void LevelUpScreen::show_hint_() {
   const std::string font = tutorial.get_value("text_font", "");
   if (lumora::Skin* s = lumora::skin(); s != nullptr && !font.empty()) text->set_font(s->find_font(font));
   text->set_color(tutorial.get_color("text_color", Nimb::Color(255, 255, 255, 255)));
-  text->set_text(hud_text("root/tutorial/@level_up"));
+  text->set_text(lumora::skin_text("root/tutorial/@level_up"));
   text->fit_to_text();
   hint_ = std::make_shared<lumora::Tooltip>("root/tutorial/baloon", text, language);
   hint_->flip_hor();

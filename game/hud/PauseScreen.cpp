@@ -4,7 +4,6 @@
 #include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "game/app/App.h"
-#include "game/hud/HudText.h"
 #include "platform/WinMessages.h"
 
 namespace zorel {
@@ -38,7 +37,7 @@ PauseScreen::PauseScreen(App* app)
     text_.set_font(s->find_font(s->value("root/button/normal/font", "id", "")));
   }
   text_.set_color(Nimb::Color(255, 255, 255, 255));
-  text_.set_text(hud_text("root/pause/@text"));
+  text_.set_text(lumora::skin_text("root/pause/@text"));
   text_.set_align(1);
   text_.adjust_dimensions();
   const math::Dimensions2I size = text_.dimensions();

@@ -7,8 +7,8 @@
 #include "core/lumora/gui/text/TextSpotProp.h"
 #include "core/lumora/properties/PropertyControlHolder.h"
 #include "core/lumora/properties/PropertyManagers.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "game/app/App.h"
-#include "game/hud/HudText.h"
 #include "game/hud/QuestScreenControl.h"
 #include "game/session/GameRoot.h"
 
@@ -37,7 +37,7 @@ QuestScreen::QuestScreen(App* app, Game* game)
       app_(app),
       show_effect_(this, app, 0.25f) {
   ok_ = std::make_unique<lumora::StringButton>(control(), "root/quest_screen/ok", "root/button_styles/normal");
-  ok_->set_text(hud_text("root/button/ok/@label"));
+  ok_->set_text(lumora::skin_text("root/button/ok/@label"));
   ok_->update_layout();
   ok_->set_on_click([this] { close(); });
 

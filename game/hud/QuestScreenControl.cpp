@@ -17,14 +17,13 @@
 #include "engine/gfx/ImageFont.h"
 #include "game/app/GameResourceManager.h"
 #include "game/app/NumberFormat.h"
-#include "game/hud/HudText.h"
 #include "game/items/InventoryItem.h"
 #include "game/items/InventoryManager.h"
 #include "game/quests/QuestManager.h"
 #include "game/session/GameRoot.h"
 #include "game/state/GameServices.h"
-#include "game/towns/Town.h"
 #include "game/state/Locations.h"
+#include "game/towns/Town.h"
 
 namespace zorel {
 namespace green_vale {
@@ -76,7 +75,7 @@ TaskStyle read_task_style() {
   style.offset_per_x = offsets.get_int("offset_per_x", 0);
   style.offset_task_x = offsets.get_int("offset_task_x", 0);
   style.offset_text_x = offsets.get_int("offset_text_x", 0);
-  style.delimiter = hud_text("root/delimiter/@text");
+  style.delimiter = lumora::skin_text("root/delimiter/@text");
   style.show_capacity = lumora::config_keys::show_capacity.get() != 0;
   return style;
 }
@@ -174,7 +173,7 @@ int QuestsInfoControl::make_title_(const std::string& title_path) {
   title_.set_color(header.get_color("color", Nimb::Color(255, 255, 255, 255)));
   title_.set_align(0);
   title_.set_dimensions(math::Dimensions2I(1024, 50));
-  title_.set_text(hud_text(title_path));
+  title_.set_text(lumora::skin_text(title_path));
   title_.adjust_dimensions();
   return title_.dimensions().height();
 }

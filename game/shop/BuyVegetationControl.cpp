@@ -8,12 +8,12 @@
 #include "core/lumora/skins/TextParams.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
+#include "game/app/TextParameters.h"
 #include "game/farm/Farm.h"
 #include "game/farm/Vegetation.h"
 #include "game/items/ItemPrices.h"
 #include "game/session/GameRoot.h"
 #include "game/shop/ShopText.h"
-#include "game/app/TextParameters.h"
 #include "platform/WinMessages.h"
 
 namespace zorel {

@@ -38,7 +38,7 @@ std::unique_ptr<lumora::StringButton> make_button(lumora::Control* panel, const 
                                                   const std::string& label, std::function<void()> action) {
   auto button = std::make_unique<lumora::StringButton>(panel, kBuyWaterPath + "/" + name, "root/button_styles/normal");
   button->set_on_click(std::move(action));
-  button->set_text(panel_text("root/button/" + label + "/@label"));
+  button->set_text(lumora::skin_text("root/button/" + label + "/@label"));
   return button;
 }
 
@@ -75,8 +75,8 @@ BuyWaterControl::BuyWaterControl(Game* game, std::function<void()> on_change)
   bind_font_and_color(*water_holder_, water_line_, white);
   bind_font_and_color(*money_holder_, money_line_, white);
 
-  title_.set_text(panel_text(text_root_() + "/@title"));
-  description_.set_text(panel_text(text_root_() + "/@desc"));
+  title_.set_text(lumora::skin_text(text_root_() + "/@title"));
+  description_.set_text(lumora::skin_text(text_root_() + "/@desc"));
   refresh_buttons();
   refresh_texts();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The texts of the shop's panels: a skin text by path, and the "font" (a skin font id) and
-// "color" properties of a text line, bound so that they apply now and on every later change.
+// The look of the shop panels' text lines: the "font" (a skin font id) and "color" properties
+// of a line, bound so that they apply now and on every later change.
 #include <string>
 
 #include "core/lumora/properties/LumoraPropertyHolder.h"
@@ -11,9 +11,6 @@
 
 namespace zorel {
 namespace green_vale {
-
-// Empty without a skin.
-inline std::wstring panel_text(const std::string& path) { return lumora::skin_text(path); }
 
 // An empty id, or one that names no font, leaves the line without a font.
 template <typename Spot>

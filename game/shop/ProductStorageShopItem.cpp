@@ -17,8 +17,13 @@ namespace green_vale {
 
 namespace {
 
-const StorageShopItem::Kind kCrates{"box", "product_storage",
-    [](Farm& farm) -> LevelStorage& { return farm.product_storage(); }, "data/sounds/box_buy", 0.75f, true, true};
+const StorageShopItem::Kind kCrates{"box",
+                                    "product_storage",
+                                    [](Farm& farm) -> LevelStorage& { return farm.product_storage(); },
+                                    "data/sounds/box_buy",
+                                    0.75f,
+                                    true,
+                                    true};
 
 }  // namespace
 
@@ -62,9 +67,9 @@ void ProductStorageShopItem::follow_own_panel_() {
 
 void ProductStorageShopItem::update_sell_control_(lumora::Control& shop_control) {
   if (!sell_.panel) {
-    sell_.build(shop_control, click_obj_buttons_path(*game_, "product_storage") + "/sell_prod", "buy_img",
-                "root/button/shop_button_sell_prod/@label",
-                [this] { on_sell_click(); }, true);
+    sell_.build(
+        shop_control, click_obj_buttons_path(*game_, "product_storage") + "/sell_prod", "buy_img",
+        "root/button/shop_button_sell_prod/@label", [this] { on_sell_click(); }, true);
   }
   Product probe;
   InventoryGroup* group = game_->get_inventory_for(probe).find_group(probe.kind());

@@ -13,7 +13,6 @@ class BasicScreen;
 
 namespace green_vale {
 
-
 class ProductStorageShopItem : public StorageShopItem {
  public:
   explicit ProductStorageShopItem(Game* game);

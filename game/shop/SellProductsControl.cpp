@@ -179,11 +179,11 @@ SellProductsControl::Slot::Slot(int index, SellProductsControl* owner) : owner_(
 
   sell_button_ = std::make_shared<lumora::StringButton>(this, kPanelPath + "/sell", "root/button_styles/menu_small");
   sell_button_->set_on_click([this] { sell_one(); });
-  sell_button_->set_text(panel_text("root/button/shop/sell/@label"));
+  sell_button_->set_text(lumora::skin_text("root/button/shop/sell/@label"));
   sell_all_button_ =
       std::make_shared<lumora::StringButton>(this, kPanelPath + "/sell_all", "root/button_styles/menu_small");
   sell_all_button_->set_on_click([this] { sell_all(); });
-  sell_all_button_->set_text(panel_text("root/button/shop/sell_all/@label"));
+  sell_all_button_->set_text(lumora::skin_text("root/button/shop/sell_all/@label"));
 
   tooltip_area_ = std::make_shared<lumora::Control>();
   add_child(tooltip_area_.get());

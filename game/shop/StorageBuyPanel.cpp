@@ -7,9 +7,9 @@
 #include "core/lumora/gui/text/TextSpotProp.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/Properties.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "game/app/GameResourceManager.h"
 #include "game/hud/ControlsHolder.h"
-#include "game/shop/PanelText.h"
 #include "game/shop/ShopControl.h"
 #include "game/shop/ShopText.h"
 
@@ -39,7 +39,7 @@ void StorageBuyPanel::show(lumora::Control& parent, const math::Point2I& offer, 
     parent.add_child(panel_.get());
     properties_ = std::make_shared<lumora::LumoraPropertyHolder>(path_, false);
     button_ = std::make_shared<lumora::StringButton>(panel_.get(), path_ + "/button", "root/button_styles/shop");
-    button_->set_text(panel_text(label_));
+    button_->set_text(lumora::skin_text(label_));
     button_->set_on_click(on_click_);
     price_ = std::make_shared<lumora::TextSpotProp>(panel_.get(), path_ + "/price", "", lumora::Control::lang_manager_id,
                                                     lumora::Control::lang_manager_id);

@@ -46,13 +46,13 @@ class StorageShopItem : public ShopItem {
  public:
   // What tells one storage's entry from the other's.
   struct Kind {
-    const char* key;           // "box": its texts, "buy_box" panel, "shop_box" mark and tutorial
-    const char* storage;       // "product_storage": its folder of click-object buttons
+    const char* key;      // "box": its texts, "buy_box" panel, "shop_box" mark and tutorial
+    const char* storage;  // "product_storage": its folder of click-object buttons
     LevelStorage& (*storage_of)(Farm& farm);
-    const char* buy_sound;     // played on a purchase
-    float rest;                // the offer's opacity at rest
-    bool keeps_last_picture;   // the entry's image stays when nothing more is offered
-    bool offer_stops_fade;     // a new offer stops a fade still running, rather than setting its value
+    const char* buy_sound;    // played on a purchase
+    float rest;               // the offer's opacity at rest
+    bool keeps_last_picture;  // the entry's image stays when nothing more is offered
+    bool offer_stops_fade;    // a new offer stops a fade still running, rather than setting its value
   };
 
   ~StorageShopItem() override;

@@ -17,8 +17,13 @@ namespace green_vale {
 
 namespace {
 
-const StorageShopItem::Kind kBarrels{"barrel", "water_storage",
-    [](Farm& farm) -> LevelStorage& { return farm.water_storage(); }, "data/sounds/bochka_buy", 0.5f, false, false};
+const StorageShopItem::Kind kBarrels{"barrel",
+                                     "water_storage",
+                                     [](Farm& farm) -> LevelStorage& { return farm.water_storage(); },
+                                     "data/sounds/bochka_buy",
+                                     0.5f,
+                                     false,
+                                     false};
 
 const char* water_background(Game& game) {
   return game.get_money() >= water_unit_price(game) ? "buy_img" : "cant_buy_img";
@@ -74,9 +79,9 @@ void WaterStorageShopItem::create_controls(lumora::Control& shop_control) {
 
 void WaterStorageShopItem::show_buy_water_button_(lumora::Control& parent) {
   if (!water_.panel) {
-    water_.build(parent, click_obj_buttons_path(*game_, "water_storage") + "/buy_water", water_background(*game_),
-                 "root/button/shop_button_buy_water/@label",
-                 [this] { on_buy_water_button(); }, false);
+    water_.build(
+        parent, click_obj_buttons_path(*game_, "water_storage") + "/buy_water", water_background(*game_),
+        "root/button/shop_button_buy_water/@label", [this] { on_buy_water_button(); }, false);
   }
   water_.panel->set_visible(!water_storage_full(*game_));
 }

@@ -91,7 +91,7 @@ inline std::string road_properties() {
   return std::string(sessiontest::game_properties) + "<global_map>" + map + "</global_map>" +
          "<locations><location_1><quest_holders><mayor position=\"430; 330\" image=\"mayor_reed\"/>"
          "<smith position=\"250; 350\" image=\"oskar\"/></quest_holders></location_1></locations>"
-         "<quest_dialog answers_width=\"100\"><talker position=\"110; 150\"/></quest_dialog>";
+         "<quest_dialog><talker position=\"110; 150\"/></quest_dialog>";
 }
 
 struct RoadWorld : sessiontest::ProfilesTest {

@@ -154,7 +154,8 @@ struct RoadWorld : sessiontest::ProfilesTest {
   static std::string texts() {
     return "<root><tutorial game_fin=\"The end\" game_quests_done=\"All done\" start_day_baloon=\"Start!\""
            " town_show_farm_baloon=\"To the farm\" global_map_show_town_baloon=\"Visit\"/>"
-           "<button><ok label=\"OK\"/><return label=\"Back\"/><continue_game label=\"Go on\"/></button>"
+           "<button><ok label=\"OK\"/><return label=\"Back\"/><continue_game label=\"Go on\"/>"
+           "<game_menu label=\"Menu\"/></button>"
            "<quests><location_1><quests><q_a><sub_quests><talk><dialog>"
            "<phrase_1 text=\"Hello\"/><phrase_2 text=\"Our fields\"/><question text=\"Will you farm?\"/>"
            "</dialog></talk></sub_quests></q_a></quests></location_1></quests></root>";

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -138,7 +139,14 @@ bool HasDisplayMode(int width, int height) {
   return false;
 }
 
+namespace {
+std::atomic<int> refreshRateOverride{-1};
+}  // namespace
+
+void SetDisplayRefreshRateOverride(int rate) { refreshRateOverride = rate; }
+
 int DisplayRefreshRate(WindowHandle window) {
+  if (const int fixed = refreshRateOverride; fixed >= 0) return fixed;
   if (!VideoRunning()) return 0;
   int index = 0;
   if (SDL_Window* w = Find(window)) index = SDL_GetWindowDisplayIndex(w);

@@ -33,6 +33,9 @@ bool HasDisplayMode(int width, int height);
 // The refresh rate of the display the window is on (of the first display for no window);
 // 0 when unknown.
 int DisplayRefreshRate(WindowHandle window);
+// Makes DisplayRefreshRate answer this rate whatever the display says, for checking what the
+// engine does with rates no display at hand has; a negative rate asks the display again.
+void SetDisplayRefreshRateOverride(int rate);
 
 struct WindowOptions {
   bool fullscreen = false;   // covers the desktop; frames are scaled to fit

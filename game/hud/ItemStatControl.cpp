@@ -285,6 +285,8 @@ void ItemStatControl::on_calculate(float dt) {
   farm_stepped_ = false;
 }
 
+lumora::StringPushButton& ItemStatControl::menu_button() const { return *impl_->menu_button; }
+
 void ItemStatControl::open_quests() {
   GameSession* session = game_->get_session();
   if (session == nullptr) return;

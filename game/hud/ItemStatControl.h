@@ -59,6 +59,8 @@ class ItemStatControl : public lumora::Control {
   void on_calculate(float dt) override;
   bool menu_pressed() const { return menu_pressed_; }
   void clear_menu_pressed() { menu_pressed_ = false; }
+  // The game menu button, whose click sets the pressed flag.
+  lumora::StringPushButton& menu_button() const;
   // The quest button: marks the quest-button hint as seen and opens a new quest journal over
   // the screens; the view button opens the level-up screen for viewing. The panel keeps the
   // last screen of each kind it opened.

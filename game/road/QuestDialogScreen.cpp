@@ -4,10 +4,15 @@
 
 #include "core/lumora/gui/ImagePushButton.h"
 #include "core/lumora/gui/StaticText.h"
+#include "core/lumora/gui/StringPushButton.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
+#include "core/lumora/properties/PropertyManagers.h"
+#include "core/lumora/properties/ValueUpdaters.h"
 #include "core/lumora/quests/Quest.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
@@ -29,6 +34,47 @@ Nimb::Image* talker_picture(const std::string& location, const std::string& talk
 }
 
 bool shows_action(const std::wstring& text) { return text.find(L"%action") != std::wstring::npos; }
+
+// The answers take the normal buttons' style unless the dialog's answer node names its own in
+// "button_style", as every button's node may: the answers stand as bare words on the
+// parchment, where a style made for words on green buttons may not read.
+constexpr char kAnswerNode[] = "root/quest_dialog/answer";
+constexpr char kNormalStyle[] = "root/button_styles/normal";
+
+std::string answer_style_path() {
+  lumora::LumoraPropertyHolder node(kAnswerNode, lumora::lang_property_manager_id);
+  return node.get_value("button_style", kNormalStyle);
+}
+
+// Binds the style's fonts, sounds, colours and press scale to the answer button: each follows
+// its property from now on.
+std::shared_ptr<lumora::LumoraPropertyHolder> bind_answer_style(lumora::StringPushButton& button,
+                                                                const std::string& path) {
+  auto style = std::make_shared<lumora::LumoraPropertyHolder>(path, lumora::lang_property_manager_id);
+  using FontSetter = void (lumora::StringPushButton::*)(Nimb::Font*);
+  const auto font = [&button](FontSetter set) {
+    return properties::make_property_value_updater<const std::string&>([&button, set](const std::string& name) {
+      lumora::Skin* main = lumora::skin();
+      if (Nimb::Font* found = main ? main->find_font(name) : nullptr) (button.*set)(found);
+    });
+  };
+  style->get_value("normal_font", "", font(&lumora::StringPushButton::set_normal_font));
+  style->get_value("active_font", "", font(&lumora::StringPushButton::set_active_font));
+  style->get_value("disabled_font", "", font(&lumora::StringPushButton::set_disabled_font));
+  style->get_value("sound_path", "data/sounds/buttons/simple_button_%state%",
+                   properties::make_property_value_updater<const std::string&>(
+                       [&button](const std::string& pattern) { button.set_sound(pattern); }));
+  const Nimb::Color white(255, 255, 255, 255);
+  style->get_color("normal_color", white,
+                   properties::make_property_value_updater(&lumora::StringPushButton::set_normal_color, &button));
+  style->get_color("active_color", white,
+                   properties::make_property_value_updater(&lumora::StringPushButton::set_active_color, &button));
+  style->get_color("disabled_color", white,
+                   properties::make_property_value_updater(&lumora::StringPushButton::set_disabled_color, &button));
+  style->get_float("on_select_scale", 0.95f, properties::make_property_value_updater<float>(
+                                                 [&button](float scale) { button.set_on_select_scale(scale); }));
+  return style;
+}
 
 }  // namespace
 
@@ -90,7 +136,6 @@ QuestDialogScreen::DialogPage::DialogPage(QuestDialogScreen& screen, const lumor
   prev_->set_on_click([this] { on_prev(); });
   lumora::LumoraPropertyHolder line(kQuestDialogPath, true);
   buttons_down_line_ = line.get_position("buttons_down_line", math::Point2I(0, 0));
-  answers_width_ = line.get_int("answers_width", 0);
 }
 
 QuestDialogScreen::DialogPage::~DialogPage() {
@@ -99,6 +144,13 @@ QuestDialogScreen::DialogPage::~DialogPage() {
 }
 
 const std::wstring& QuestDialogScreen::DialogPage::shown_text() const { return text_->text(); }
+
+std::wstring QuestDialogScreen::DialogPage::button_label(size_t i) const {
+  if (i >= buttons_.size()) return std::wstring();
+  if (auto* words = dynamic_cast<lumora::StringPushButton*>(buttons_[i].get())) return words->label();
+  if (auto* ok = dynamic_cast<lumora::StringButton*>(buttons_[i].get())) return ok->label_text();
+  return std::wstring();
+}
 
 void QuestDialogScreen::DialogPage::show_item_(const std::string& key, Nimb::Image* talker) {
   if (fading_) {
@@ -133,18 +185,14 @@ void QuestDialogScreen::DialogPage::on_question(const lumora::quests::QuestDialo
   show_item_(key_base_ + "/question/@text", picture);
   remove_buttons_();
   int total_height = 0;
+  const std::string style = answer_style_path();
   for (int i = 0; i < question.answer_count(); ++i) {
     std::shared_ptr<lumora::quests::QuestDialogAnswer> answer = question.answer(i);
     if (!answer || !answer->is_active(screen_.sink()) || shows_action(answer->text())) continue;
-    // Words without a picture on the parchment, in centred lines as wide as the answers' column.
-    // The answers share the empty path: each keeps its own size instead of writing it to the
-    // path, where the others would take it.
-    auto button = std::make_shared<lumora::StringButton>(screen_.control(), "", "root/button_styles/quest_answer");
-    button->disable_holder_resize();
-    button->set_wrap_width(answers_width_);
-    button->set_align("center");
-    button->set_text(answer->text());
-    button->update_layout();
+    // One line of words sized to its label, with no path of its own.
+    auto button = std::make_shared<lumora::StringPushButton>(screen_.control());
+    button_styles_.push_back(bind_answer_style(*button, style));
+    button->set_label(answer->text());
     const lumora::quests::QuestDialogAnswer* chosen = answer.get();
     button->set_on_click([this, chosen, i] { on_answer(*chosen, i); });
     total_height += button->dimensions().height();
@@ -158,6 +206,7 @@ void QuestDialogScreen::DialogPage::on_question(const lumora::quests::QuestDialo
 }
 
 void QuestDialogScreen::DialogPage::remove_buttons_() {
+  button_styles_.clear();
   for (const auto& button : buttons_) button->remove_from_parent();
   buttons_.clear();
 }

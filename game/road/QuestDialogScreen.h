@@ -17,7 +17,9 @@ class Image;
 
 namespace zorel {
 namespace lumora {
+class BasicButton;
 class ImagePushButton;
+class LumoraPropertyHolder;
 class StaticText;
 class StringButton;
 namespace quests {
@@ -107,8 +109,10 @@ class QuestDialogScreen::DialogPage : public lumora::quests::QuestDialogEvents {
   DialogPage* child() const { return child_.get(); }
   lumora::ImagePushButton& next() { return *next_; }
   lumora::ImagePushButton& prev() { return *prev_; }
-  // The OK button or the answer buttons.
-  const std::vector<std::shared_ptr<lumora::StringButton>>& buttons() const { return buttons_; }
+  // The OK button (a StringButton) or the answer buttons (StringPushButtons).
+  const std::vector<std::shared_ptr<lumora::BasicButton>>& buttons() const { return buttons_; }
+  // The label of button i, whichever kind it is.
+  std::wstring button_label(size_t i) const;
   const lumora::quests::QuestDialog& dialog() const { return dialog_; }
 
  private:
@@ -137,12 +141,12 @@ class QuestDialogScreen::DialogPage : public lumora::quests::QuestDialogEvents {
   Nimb::Image* marked_talker_ = nullptr;
   float marked_alpha_ = -1.0f;
   bool marked_visible_ = false;
-  std::vector<std::shared_ptr<lumora::StringButton>> buttons_;
+  std::vector<std::shared_ptr<lumora::BasicButton>> buttons_;
+  // One per answer button: the style's properties bound to the button (dropped before it).
+  std::vector<std::shared_ptr<lumora::LumoraPropertyHolder>> button_styles_;
   std::unique_ptr<lumora::ImagePushButton> next_;
   std::unique_ptr<lumora::ImagePushButton> prev_;
   math::Point2I buttons_down_line_{0, 0};
-  // The widest an answer's lines may be (0: no limit).
-  int answers_width_ = 0;
 };
 
 }  // namespace green_vale

@@ -13,6 +13,7 @@
 #include "engine/gfx/DirtyRects.h"
 #include "engine/swrender/DDInterface.h"
 #include "engine/gfx/Graphics.h"
+#include "platform/Window.h"
 #include "engine/swrender/DDImage.h"
 #include "../gfx/FakeDevice3D.h"
 
@@ -64,6 +65,33 @@ TEST_F(Display, SoftwareScreenAndPixelFormat) {
   EXPECT_EQ(dd()->mMillisecondsPerFrame, 16u);
   EXPECT_TRUE(app->mVSyncBroken);
   EXPECT_EQ(dd()->mDDImageSet.count(dd()->GetDDScreenImage()), 1u);
+}
+
+// The display's rate is kept within 60..100 Hz for the frame pacing; a rate outside (or none)
+// also tells the application that vertical sync cannot be trusted. Each limit exactly, one
+// short of it and one past it.
+TEST_F(Display, TheRefreshRateIsKeptWithin60And100AndARateOutsideIsNotTrusted) {
+  struct Case {
+    int display;
+    uint32_t rate, frameMs;
+    bool broken;
+  };
+  const Case cases[] = {
+      {0, 60, 16, true},     // unknown
+      {59, 60, 16, true},    {60, 60, 16, false}, {61, 61, 16, false},
+      {99, 99, 10, false},   {100, 100, 10, false}, {101, 100, 10, true},
+      {144, 100, 10, true},
+  };
+  for (const Case& c : cases) {
+    app.reset();
+    app.reset(new TestApp(env.root.path + "/registry"));
+    platform::SetDisplayRefreshRateOverride(c.display);
+    Start();
+    platform::SetDisplayRefreshRateOverride(-1);
+    EXPECT_EQ(dd()->mRefreshRate, c.rate) << c.display;
+    EXPECT_EQ(dd()->mMillisecondsPerFrame, c.frameMs) << c.display;
+    EXPECT_EQ(app->mVSyncBroken, c.broken) << c.display;
+  }
 }
 
 TEST_F(Display, DrawingOnTheScreenIsSoftwareAndRedrawShowsIt) {

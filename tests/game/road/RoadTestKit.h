@@ -91,7 +91,7 @@ inline std::string road_properties() {
   return std::string(sessiontest::game_properties) + "<global_map>" + map + "</global_map>" +
          "<locations><location_1><quest_holders><mayor position=\"430; 330\" image=\"mayor_reed\"/>"
          "<smith position=\"250; 350\" image=\"oskar\"/></quest_holders></location_1></locations>"
-         "<quest_dialog answers_width=\"100\"><talker position=\"110; 150\"/></quest_dialog>";
+         "<quest_dialog><talker position=\"110; 150\"/></quest_dialog>";
 }
 
 struct RoadWorld : sessiontest::ProfilesTest {
@@ -154,7 +154,8 @@ struct RoadWorld : sessiontest::ProfilesTest {
   static std::string texts() {
     return "<root><tutorial game_fin=\"The end\" game_quests_done=\"All done\" start_day_baloon=\"Start!\""
            " town_show_farm_baloon=\"To the farm\" global_map_show_town_baloon=\"Visit\"/>"
-           "<button><ok label=\"OK\"/><return label=\"Back\"/><continue_game label=\"Go on\"/></button>"
+           "<button><ok label=\"OK\"/><return label=\"Back\"/><continue_game label=\"Go on\"/>"
+           "<game_menu label=\"Menu\"/></button>"
            "<quests><location_1><quests><q_a><sub_quests><talk><dialog>"
            "<phrase_1 text=\"Hello\"/><phrase_2 text=\"Our fields\"/><question text=\"Will you farm?\"/>"
            "</dialog></talk></sub_quests></q_a></quests></location_1></quests></root>";

@@ -3,6 +3,7 @@
 #include "tests/game/road/RoadTestKit.h"
 
 #include "core/lumora/gui/ImagePushButton.h"
+#include "core/lumora/gui/StringPushButton.h"
 #include "core/lumora/gui/text/StringButton.h"
 #include "core/lumora/quests/Quest.h"
 #include "engine/gfx/Graphics.h"
@@ -31,7 +32,7 @@ constexpr char elder_quests[] =
     "</question></dialog><actions><set_mark mark=\"story_done\"/></actions></story>"
     "</sub_quests></q_c>";
 
-// An answer longer than the answers' column (100 pixels in the test town) and a short one.
+// A long answer and a short one.
 constexpr char long_answer_quests[] =
     "<q_d header=\"Ask\" enabled_sub_quests=\"ask\"><sub_quests>"
     "<ask holder=\"elder\" header=\"Ask\"><dialog><question talker=\"elder\" text=\"Well?\">"
@@ -46,6 +47,15 @@ struct Dialog : roadtest::RoadWorld {
   void SetUp() override {
     RoadWorld::SetUp();
     hudtest::set_property(*lang, "root/button_styles/quest_answer", "normal_font", "fonts/ten");
+  }
+  // The ink of answer button i's look now shown: the colour of its first solid pixel.
+  uint32_t ink(size_t i) {
+    auto* answer = dynamic_cast<zorel::lumora::StringPushButton*>(screen->page().buttons().at(i).get());
+    auto* look = answer ? dynamic_cast<Nimb::MemoryImage*>(answer->current_image()) : nullptr;
+    if (look == nullptr) return 0u;
+    for (int p = 0; p < look->GetWidth() * look->GetHeight(); ++p)
+      if ((look->GetBits()[p] >> 24) == 0xFF) return look->GetBits()[p] & 0xFFFFFFu;
+    return 0u;
   }
   void TearDown() override {
     screen.reset();
@@ -121,7 +131,7 @@ TEST_F(Dialog, OnlyActiveAnswersForThePlayerGetButtonsStackedOnTheLine) {
     for (const auto& b : buttons) height += b->dimensions().height();
     int top = -height;
     for (size_t i = 0; i < buttons.size(); ++i) {
-      EXPECT_EQ(buttons[i]->label_text(), c.labels[i]);
+      EXPECT_EQ(s.page().button_label(i), c.labels[i]);
       EXPECT_EQ(buttons[i]->position().y(), top) << i;
       EXPECT_EQ(buttons[i]->position().x(), -buttons[i]->dimensions().width() / 2) << i;
       top += buttons[i]->dimensions().height();
@@ -150,18 +160,45 @@ TEST_F(Dialog, EachAnswerKeepsTheWidthOfItsOwnWords) {
   }
 }
 
-// An answer wider than the column takes centred lines within it ("Happy to", "help you",
-// "all": 80 wide, three lines of 12); the column still ends on the buttons' line.
-TEST_F(Dialog, ALongAnswerWrapsWithinTheAnswersColumn) {
+// An answer is one line of words, as wide as they are ("Happy to help you all": 21 letters of
+// ten pixels, one line of 12); the column still ends on the buttons' line.
+TEST_F(Dialog, ALongAnswerStandsOnOneLine) {
   questtest::write_quest_file("location_4", long_answer_quests);
   QuestDialogScreen& s = open("location_4", "q_d", "ask");
   for (int i = 0; i < 3; ++i) settle();
   const auto& buttons = s.page().buttons();
   ASSERT_EQ(buttons.size(), 2u);
-  EXPECT_EQ(buttons[0]->dimensions(), zorel::math::Dimensions2I(80, 36));
-  EXPECT_EQ(buttons[0]->position(), zorel::math::Point2I(-40, -48));
+  EXPECT_EQ(buttons[0]->dimensions(), zorel::math::Dimensions2I(210, 12));
+  EXPECT_EQ(buttons[0]->position(), zorel::math::Point2I(-105, -24));
   EXPECT_EQ(buttons[1]->dimensions(), zorel::math::Dimensions2I(20, 12));
   EXPECT_EQ(buttons[1]->position(), zorel::math::Point2I(-10, -12));
+}
+
+// The answers are light text buttons in the normal buttons' style (white words when the style
+// gives no colour); the dialog's answer node may name a style of its own, and the style stays
+// bound: an edited colour reaches the buttons shown.
+TEST_F(Dialog, TheAnswersTakeTheNormalStyleOrTheOneTheDialogNames) {
+  open("location_1", "q_a", "talk");
+  screen->page().on_next();
+  screen->page().on_next();
+  ASSERT_EQ(screen->page().buttons().size(), 1u);
+  ASSERT_NE(dynamic_cast<zorel::lumora::StringPushButton*>(screen->page().buttons()[0].get()), nullptr);
+  EXPECT_EQ(ink(0), 0xFFFFFFu);
+  hudtest::set_property(*lang, "root/button_styles/normal", "normal_color", "10; 200; 30; 255");
+  EXPECT_EQ(ink(0), 0x0AC81Eu);
+  system().pop_screen();
+  settle();
+  screen.reset();
+
+  hudtest::set_property(*lang, "root/quest_dialog/answer", "button_style", "root/button_styles/quest_answer");
+  hudtest::set_property(*lang, "root/button_styles/quest_answer", "normal_color", "34; 84; 26; 255");
+  open("location_1", "q_a", "talk");
+  screen->page().on_next();
+  screen->page().on_next();
+  ASSERT_EQ(screen->page().buttons().size(), 1u);
+  EXPECT_EQ(ink(0), 0x22541Au);
+  hudtest::set_property(*lang, "root/button_styles/quest_answer", "normal_color", "200; 10; 30; 255");
+  EXPECT_EQ(ink(0), 0xC80A1Eu);
 }
 
 // A picture that an item change brought stands at full strength while the text fades; before
@@ -286,7 +323,7 @@ TEST_F(Dialog, AOnePhraseTalkHidesTheArrowsAndOkEndsIt) {
   EXPECT_FALSE(page.prev().is_visible());
   ASSERT_EQ(page.buttons().size(), 1u);
   EXPECT_TRUE(page.buttons()[0]->is_visible());
-  EXPECT_EQ(page.buttons()[0]->label_text(), L"OK");
+  EXPECT_EQ(page.button_label(0), L"OK");
   EXPECT_EQ(page.talker(), nullptr);  // no picture for the smith here: nothing drawn
   s.finish();
   settle();

@@ -65,10 +65,13 @@ TEST_F(RoadLayoutData, TheMapTheTownTheTalkAndTheComicsPageStandWhereTheDataPuts
   const math::Dimensions2I size = text.get_dimensions("dimensions", math::Dimensions2I(0, 0));
   EXPECT_GT(at.x(), 124);
   EXPECT_LT(at.x() + size.width(), 675);
-  // The answers are words on the parchment: they read on it as the talk's text does, and so
+  // The answers are words on the parchment in the style the dialog's answer node names (the
+  // normal buttons' white when it names none): they read on it as the talk's text does, and so
   // does the colour under the pointer. The parchment's colour is taken where the answers stand.
-  zorel::lumora::LumoraPropertyHolder answer("root/button_styles/quest_answer", zorel::lumora::lang_property_manager_id);
-  const uint32_t parchment = picture_pixel("main_menu/dialog_roll", 520 - 80, 440 - 90);
+  zorel::lumora::LumoraPropertyHolder node("root/quest_dialog/answer", zorel::lumora::lang_property_manager_id);
+  zorel::lumora::LumoraPropertyHolder answer(node.get_value("button_style", "root/button_styles/normal"),
+                                             zorel::lumora::lang_property_manager_id);
+  const uint32_t parchment = picture_pixel("main_menu/dialog_roll", 508 - 80, 450 - 90);
   for (const char* look : {"normal_color", "active_color"}) {
     const Nimb::Color c = answer.get_color(look, Nimb::Color(255, 255, 255));
     const uint32_t argb = 0xFF000000u | (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | uint32_t(c.blue);

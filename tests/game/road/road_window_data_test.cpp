@@ -6,6 +6,7 @@
 #include "tests/game/road/RoadDataKit.h"
 
 #include "core/lumora/gui/StaticText.h"
+#include "core/lumora/gui/StringPushButton.h"
 #include "core/lumora/gui/Tooltip.h"
 #include "core/lumora/gui/gui_test_util.h"
 #include "core/lumora/gui/text/StringButton.h"
@@ -16,6 +17,7 @@
 #include "game/road/QuestHolderControls.h"
 #include "game/road/ShopScreenFarm.h"
 #include "game/road/TownScreen.h"
+#include "game/towns/Town.h"
 
 using namespace zorel::green_vale;
 using roadtest::RoadLayoutData;
@@ -98,6 +100,26 @@ TEST_F(RoadWindowData, TheShopsToTownButtonLeadsBackToTheTownWithoutADay) {
   EXPECT_EQ(town->farm_shop(), nullptr);
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(game->get_day(), 0);
+}
+
+// The panel's menu button, clicked where it stands in a town: the press becomes the town's
+// request for the game menu, which the town screen opens at its next step, clearing both the
+// request and the press, so that the menu opens once.
+TEST_F(RoadWindowData, ThePanelsMenuButtonInATownOpensTheGameMenuOnce) {
+  TownScreen* town = open_first_town();
+  ASSERT_EQ(top(), town);
+  ItemStatControl* panel = town->stat_panel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(within(panel->menu_button(), 0, 0, 800, 600));
+  click(centre(panel->menu_button()));
+  EXPECT_EQ(opened, std::vector<std::string>{"game_menu"});
+  EXPECT_EQ(top_name(), "game_menu");
+  EXPECT_FALSE(panel->menu_pressed());
+  EXPECT_FALSE(game->get_town("location_1")->game_menu_requested());
+  system().pop_screen();
+  for (int i = 0; i < 3; ++i) settle();
+  EXPECT_EQ(top(), town);
+  EXPECT_EQ(opened.size(), 1u);
 }
 
 // A person's name is their hover tag standing centred above them, its bottom 4 pixels clear of

@@ -7,7 +7,7 @@ damaged. A kill after the clock stopped but before the day's save started replay
 day had not ended yet); the summary counts those and the longest such wait. A developer's probe,
 not a test: it takes minutes.
 
-    tools/probe-kills.py BUILD_DIR [--kills N] [--pace casual|hardcore] [--window SECONDS] [--seed S]
+    tools/probe-kills.py BUILD_DIR [--kills N] [--pace casual|hardcore] [--window SECONDS] [--seed S] [--three-d]
 
 BUILD_DIR holds tools/greenplay (a release build is fastest). Prints a line per kill and a
 summary; the exit status is 1 when a day was lost or a file set aside.
@@ -21,13 +21,15 @@ AUTOSAVE = ".local/share/Zorel57/GreenValeGrand/greenvale/profiles/0/saved_games
 TROUBLE = re.compile(r"damaged|set aside|\.bad\b", re.IGNORECASE)
 
 
-def start(build, home, pace, first):
+def start(build, home, pace, first, software):
     env = dict(os.environ, HOME=home, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
                ASAN_OPTIONS="detect_leaks=0")
     env.pop("XDG_DATA_HOME", None)
     env.pop("XDG_CONFIG_HOME", None)
     cmd = [os.path.join(build, "tools/greenplay"), "-changedir=" + os.path.join(ROOT, "data"), "-pace=" + pace,
            "-days=1000", "-progress-days=0", "-stuck=60"]
+    if software:
+        cmd.append("-software")  # the same game, several times faster to play
     if not first:
         cmd.append("-start=continue")
     p = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
@@ -57,6 +59,7 @@ def main():
     ap.add_argument("--pace", default="casual")
     ap.add_argument("--window", type=float, default=2.0, help="kill within this many seconds after a day ends")
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--three-d", action="store_true", help="play with 3-D on (slower; 3-D off by default)")
     ap.add_argument("--timeout", type=float, default=600.0, help="seconds to wait for a day to end")
     args = ap.parse_args()
     rnd = random.Random(args.seed)
@@ -65,7 +68,7 @@ def main():
     lost, troubles, kills, unsaved, longest_unsaved = [], [], 0, 0, 0.0
     try:
         while kills < args.kills:
-            p, lines = start(args.build, home, args.pace, kills == 0 and finished == 0)
+            p, lines = start(args.build, home, args.pace, kills == 0 and finished == 0, not args.three_d)
             first_day, killed_at, delay, ended, won = None, None, rnd.uniform(0.0, args.window), False, False
             seen_day, stamp_at_day = 0, None
             deadline = time.monotonic() + args.timeout

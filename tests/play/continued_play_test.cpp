@@ -100,6 +100,31 @@ TEST(ContinuedPlay, AGameSavedIntoASlotIsContinuedFromItByTheNextRun) {
   EXPECT_EQ(second.result.days[0].figures.day, 2) << second_log.str();
 }
 
+// A run told to stop after day 1 quits to the main menu and ends there, saying so; the next
+// run continues the autosave and plays day 2, the run after the stop, not day 1 again.
+TEST(ContinuedPlay, ARunEndedAfterAChosenDayIsContinuedByTheNextRunWithTheDayAfter) {
+  playtest::FreshHome home;
+  std::ostringstream first_log, second_log;
+  play::PlayOptions options;
+  options.stuck_seconds = 30;
+  options.last_day = 3;
+  options.exit_after_days = {1};
+  const playtest::PlayedGame first = playtest::play_game(options, first_log);
+  EXPECT_EQ(first.status, 0) << first_log.str();
+  EXPECT_TRUE(first.result.finished) << first_log.str();
+  EXPECT_TRUE(first.result.exited_to_continue) << first_log.str();
+  ASSERT_EQ(first.result.days.size(), 1u) << first_log.str();
+  EXPECT_NE(first_log.str().find("quit after day 1 to continue in a new run"), std::string::npos) << first_log.str();
+
+  options.start = "continue";
+  options.last_day = 2;
+  const playtest::PlayedGame second = playtest::play_game(options, second_log);
+  EXPECT_EQ(second.status, 0) << second_log.str();
+  EXPECT_FALSE(second.result.exited_to_continue) << second_log.str();
+  ASSERT_EQ(second.result.days.size(), 1u) << second_log.str();
+  EXPECT_EQ(second.result.days[0].figures.day, 2) << second_log.str();
+}
+
 // Kept to its farm after the first day, the player takes no quest step: after two days
 // without progress it gives up, naming the steps the givers offer, what they ask for and
 // what it holds of it (here a day without progress is enough).

@@ -20,6 +20,9 @@ void ShopButtonCtrl::move_to(const math::Point2I& p) {
 
 void ShopButtonCtrl::update(float dt) {
   if (!snapshot_ && !snapshot_pending_) return;
+  // The window draws only what asked to be drawn again: every step of the fade changes the
+  // whole holder (the back and its coin too, not only the label that hides and shows).
+  mark_dirty();
   if (snapshot_pending_) {
     snapshot_pending_ = false;
     set_items_visible(true);
@@ -32,6 +35,7 @@ void ShopButtonCtrl::update(float dt) {
     alpha_ = 0;
     speed_ = -speed_;
     set_position(target_);
+    mark_dirty();
     snapshot_pending_ = true;
   } else if (alpha_ >= 1) {
     alpha_ = 1;
@@ -45,11 +49,14 @@ void ShopButtonCtrl::on_draw(Nimb::Graphics* g) {
     ControlsHolder::on_draw(g);
     return;
   }
-  Nimb::Image* destination = g->mDestImage;
-  if (!destination) return;
-  const Nimb::Rect source(0, 0, snapshot_->mWidth, snapshot_->mHeight);
-  destination->Blt(snapshot_.get(), static_cast<int>(g->mTransX), static_cast<int>(g->mTransY), source,
-                   Nimb::Color(255, 255, 255, static_cast<int>(alpha_ * 255)), 0);
+  // Through the drawing context, so that its clip holds: the window draws a frame part by
+  // part, and a picture laid on past a part's edge would be blended again with the next part.
+  g->PushState();
+  g->SetColorizeImages(true);
+  g->SetColor(Nimb::Color(255, 255, 255, static_cast<int>(alpha_ * 255)));
+  g->SetDrawMode(0);
+  g->DrawImage(snapshot_.get(), 0, 0);
+  g->PopState();
 }
 
 }  // namespace green_vale

@@ -84,6 +84,7 @@ struct BasicScreen_Impl_ {
   void start_effect(ScreenEffect* effect) {
     if (Nimb::WidgetManager* manager = widget_manager()) manager->AddWidget(effect_control->widget());
     effect_control->set_effect(effect);
+    effect_control->take_kept_keys();
     effect->set_control(effect_control.get());
     owner->hide_();
     effect->start();
@@ -157,6 +158,9 @@ void BasicScreen::on_calculate() {
     impl_->end_effect(impl_->show_effect);
     set_visible_(true);
     on_show_effect_finished();
+    // The keys pressed while the screen faded in reach it now, through the one input path.
+    for (const ScreenEffectControl::KeptKey& key : impl_->effect_control->take_kept_keys())
+      if (impl_->system != nullptr) impl_->system->process_message(key.message, key.wparam, key.lparam);
   }
   if (impl_->hide_effect != nullptr && !impl_->hide_effect->is_running()) {
     impl_->end_effect(impl_->hide_effect);

@@ -2,7 +2,12 @@
 // Show and hide effects of screens. A screen makes its effect, its effect control hosts it
 // (calculates and draws it, on top of the screen's controls and taking all input), and the
 // screen asks the effect every calculation whether it still runs.
+#include <cstdint>
+#include <vector>
+
 #include "core/lumora/gui/Control.h"
+#include "core/lumora/gui/Events.h"
+#include "platform/WinMessages.h"
 
 namespace zorel {
 namespace lumora {
@@ -46,14 +51,30 @@ class PushScreenEffect : public ScreenEffect {
 
 class ScreenEffectControl : public Control {
  public:
+  // A key that came while the effect ran, as the window message that brought it.
+  struct KeptKey {
+    uint32_t message;
+    uint32_t wparam;
+    int32_t lparam;
+  };
+
   explicit ScreenEffectControl(ScreenEffect* effect = nullptr) : effect_(effect) {}
   void set_effect(ScreenEffect* effect) { effect_ = effect; }
   ScreenEffect* effect() const { return effect_; }
 
   EventAcceptResult accept_event(events::Event&) override { return true; }
   EventProcessResult process_event(events::Event& event) override {
-    if (effect_ != nullptr) effect_->on_input(event);
+    if (effect_ == nullptr) return true;
+    effect_->on_input(event);
+    keep_key_(event);
     return true;
+  }
+  // The keys taken while the effect ran, oldest first, for the screen to have once it shows:
+  // an Escape pressed as a screen fades in is the player's word to that screen, not lost.
+  std::vector<KeptKey> take_kept_keys() {
+    std::vector<KeptKey> keys;
+    keys.swap(kept_);
+    return keys;
   }
   // A running effect draws a new picture every step.
   void on_calculate(float dt) override {
@@ -66,7 +87,20 @@ class ScreenEffectControl : public Control {
   }
 
  private:
+  void keep_key_(events::Event& event) {
+    const uint32_t repeat_bit = platform::kKeyPreviousStateBit;
+    if (auto* press = dynamic_cast<KeyPressEvent*>(&event))
+      kept_.push_back({platform::WM_KEYDOWN, static_cast<uint32_t>(press->key_code()),
+                       static_cast<int32_t>(press->is_repeat() ? repeat_bit : 0)});
+    else if (auto* release = dynamic_cast<KeyReleaseEvent*>(&event))
+      kept_.push_back({platform::WM_KEYUP, static_cast<uint32_t>(release->key_code()), 0});
+    else if (auto* character = dynamic_cast<CharEvent*>(&event))
+      kept_.push_back({platform::WM_CHAR, character->character(),
+                       static_cast<int32_t>(character->is_repeat() ? repeat_bit : 0)});
+  }
+
   ScreenEffect* effect_;
+  std::vector<KeptKey> kept_;
 };
 
 }  // namespace lumora

@@ -7,7 +7,10 @@
 
 #include "core/lumora/gui/TextSpot.h"
 #include "core/lumora/screens/ScreenControl.h"
+#include "engine/gfx/MemoryImage.h"
+#include "engine/widget/WidgetManager.h"
 #include "game/frontend/MessageScreen.h"
+#include "platform/WinMessages.h"
 #include "tests/game/frontend/FrontEndKit.h"
 
 using zorel::green_vale::MessageScreen;
@@ -152,4 +155,30 @@ TEST_F(MessageBox, ASecondAnswerBeforeThePopIsIgnored) {
   EXPECT_EQ(got, MessageScreen::yes);
   ASSERT_EQ(stack().size(), 1u);
   EXPECT_EQ(system().top_screen(), owner);
+}
+
+// Escape pressed while the box fades in (its quarter of a second steps with each frame drawn)
+// is the player's answer: the fade takes it, and hands it to the box once the box shows. The
+// box answers once, with the set's Escape answer, and not before it shows.
+TEST_F(MessageBox, EscapePressedWhileTheBoxFadesInAnswersOnceItShows) {
+  auto box = make(MessageScreen::yes_no_button_set);
+  Nimb::MemoryImage window;
+  window.Create(800, 600);
+  app->mWidgetManager->image = &window;
+  show(*box);
+  ASSERT_TRUE(box->is_effect_shown()) << "no frame drawn yet: the fade has hardly begun";
+  system().process_message(platform::WM_KEYDOWN, 27, 0);
+  system().process_message(platform::WM_KEYUP, 27, 0);
+  settle();
+  EXPECT_TRUE(answers.empty());
+  // The program's frames: the screens' step, the controls' (the fade steps), the drawing.
+  for (int i = 0; i < 40 && box->is_effect_shown(); ++i) {
+    system().calculate();
+    app->mWidgetManager->UpdateFrame();
+    app->mWidgetManager->DrawScreen();
+  }
+  EXPECT_FALSE(box->is_effect_shown());
+  settle();
+  EXPECT_EQ(answers, std::vector<MessageScreen::ButtonType>{MessageScreen::no});
+  app->mWidgetManager->image = nullptr;
 }

@@ -14,6 +14,7 @@
 #include "../skins/SkinTestKit.h"
 #include "core/animation/AnimationRender.h"
 #include "core/lumora/screens/ScreenControl.h"
+#include "core/lumora/gui/Input.h"
 #include "core/lumora/gui/StaticFillRect.h"
 #include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
@@ -292,6 +293,36 @@ TEST_F(BasicScreenTest, AShowEffectRunsItsPhasesThenTheScreenAppears) {
   EXPECT_EQ(trace, (Trace{"effect.stop active=0", "a.show_finished [in]"}));
   EXPECT_FALSE(a->is_effect_shown());
   EXPECT_TRUE(a->control()->is_visible());
+}
+
+// The effect control takes every key while the screen fades in, and keeps them: once the
+// screen shows, they reach it in their order, as if pressed then. Nothing reaches it before.
+TEST_F(BasicScreenTest, KeysPressedWhileTheScreenFadesInReachItOnceItShows) {
+  auto a = make("a");
+  a->control()->set_dimensions(Dimensions2I(800, 600));
+  TestEffect effect(a.get(), &trace);
+  a->show = &effect;
+  system.push_screen(a.get());
+  system.calculate();
+  ASSERT_TRUE(a->is_effect_shown());
+  trace.clear();
+  send(platform::WM_KEYDOWN, 27);
+  send(platform::WM_KEYUP, 27);
+  send(platform::WM_KEYDOWN, 13);
+  send(platform::WM_LBUTTONDOWN, 0, 10 | (10 << 16));
+  system.calculate();
+  EXPECT_TRUE(trace.empty()) << "the fade takes all input while it runs";
+  EXPECT_TRUE(system.input().is_key_down(13));
+  effect.running = false;
+  system.calculate();
+  // The press of the mouse was the fade's; the keys are the screen's.
+  EXPECT_EQ(trace, (Trace{"effect.stop active=0", "a.show_finished [in]", "a.escape [in]", "a.accept [in]"}));
+  EXPECT_FALSE(system.input().is_key_down(27));
+  EXPECT_TRUE(system.input().is_key_down(13));
+  // Kept once: the next step hands nothing again.
+  trace.clear();
+  system.calculate();
+  EXPECT_TRUE(trace.empty());
 }
 
 TEST_F(BasicScreenTest, AScreenPoppedDuringItsShowEffectStopsItAndIsVisibleAgain) {

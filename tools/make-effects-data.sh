@@ -15,7 +15,7 @@ for image in sparkle petal; do
   rsvg-convert data-src/effects/$image.svg -o data/particles/$image.png
 done
 for effect in sparkles petals level_available level_available_quests money_changes water_changes products_changes \
-    effect_product effect_water effect_prizes; do
+    flight_product flight_water flight_prize; do
   "$tools_dir/particlewrite" data-src/effects/$effect.txt data/particles/$effect.psi
 done
 

@@ -20,6 +20,9 @@ EffectsObject::EffectsObject(const std::string& kind)
   time_ = properties.get_float("time", 0.0f);
   interpolator_k_ = properties.get_float("interpolator_k", 0.0f);
   part_path_ = properties.get_value("part_path", "");
+  // Effects fly on the 3-D path only: drawing their particles' chances from the game's shared
+  // random numbers would make the same play come out differently in 3-D and in software.
+  particles_->manager().use_own_random();
   interpolators_->set_start(math::Vector2F(0, 0));
   interpolators_->set_end(math::Vector2F(0, 0));
   interpolators_->set_duration(time_);
@@ -56,6 +59,9 @@ void EffectsObject::set_path(const math::Vector2F& from, const math::Vector2F& t
 
 void EffectsObject::animate(float dt) {
   particles_->update(dt);
+  // A trail that has fired for its lifetime and whose last particle has died is freed by its
+  // manager: let go of it rather than steer or draw it.
+  if (system_ && !particles_->is_alive(system_)) system_ = nullptr;
   if (elapsed_ > time_) return;
   elapsed_ += dt;
   position_ = interpolators_->position_at(elapsed_);

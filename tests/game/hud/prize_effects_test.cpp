@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/lumora/skins/Skin.h"
+#include "core/lumora/skins/SkinSetup.h"
+#include "engine/base/DataFileReport.h"
 #include "engine/swrender/DDInterface.h"
 #include "game/day/GameScreen.h"
 #include "game/farm/EffectsObject.h"
@@ -49,6 +54,60 @@ TEST_F(PrizeEffects, CoinsFlyToTheMoneyNumberAndExperienceToThePortrait) {
   EXPECT_EQ(exp->kind(), "prizes");
   EXPECT_EQ(exp->target().x(), 36.0f);
   EXPECT_EQ(exp->target().y(), 32.0f);
+}
+
+// The trails are the common skin's, which the program's start gives the main skin's resource
+// manager, naming their files from the working folder.
+struct CommonSkin {
+  const std::string data_folder = zorel::lumora::data_folder();
+  CommonSkin() {
+    zorel::lumora::set_data_folder("");
+    zorel::lumora::set_common_skin_file("xml/common_skin.xml");
+    zorel::lumora::create_common_skin(zorel::lumora::skin()->resource_manager());
+  }
+  ~CommonSkin() {
+    zorel::lumora::release_common_skin();
+    zorel::lumora::set_data_folder(data_folder);
+  }
+};
+
+// The shipped data gives every kind a flight of some length and a trail; a product's and a
+// prize's trail are drawn with the item's own picture, which the data has.
+TEST_F(PrizeEffects, EveryKindFliesForATimeWithATrailOfTheItemsPicture) {
+  CommonSkin common;
+  Nimb::TakeReportedDataFiles();
+  const struct {
+    const char* kind;
+    const char* item;
+  } cases[] = {{"product", "p_romashka_1"}, {"product", "p_carrot_1"}, {"water", ""}, {"prizes", "gold_coin"},
+               {"prizes", "exp_star"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.item);
+    gv::EffectsObject effect(c.kind);
+    EXPECT_GT(effect.time(), 0.0f);
+    EXPECT_NE(effect.system(), nullptr);
+    if (*c.item) effect.set_picture(c.item);
+    EXPECT_NE(effect.system(), nullptr);
+  }
+  EXPECT_EQ(Nimb::TakeReportedDataFiles(), std::vector<std::string>());
+}
+
+// A trail fires for its flight; once its last particle has died its manager frees it, and the
+// effect must let go of it rather than steer or draw freed memory for the rest of the day.
+TEST_F(PrizeEffects, ACoinsTrailIsLetGoOnceItHasDied) {
+  CommonSkin common;
+  farm->add_prize_effect(Point2I(300, 200), "gold_coin");
+  ASSERT_EQ(farm->effects().size(), 1u);
+  auto& coin = farm->effects().front();
+  ASSERT_NE(coin->system(), nullptr);
+  for (int step = 0; step < 500 && coin->system() != nullptr; ++step) {
+    coin->animate(0.01f);
+    coin->draw(nullptr);
+  }
+  EXPECT_GT(coin->elapsed(), coin->time());
+  EXPECT_EQ(coin->system(), nullptr);
+  coin->animate(0.01f);  // idle now: nothing left to move
+  coin->draw(nullptr);
 }
 
 }  // namespace

@@ -129,9 +129,15 @@ void GameScreen::on_calculate() {
     open_game_menu_();
     return;
   }
-  if (game_->get_tutorial_manager().show_next(game_session_, "farm_" + game_->get_current_location().name)) return;
+  // Once the day's clock has run out its result is decided: the day ends, and is saved, in
+  // this frame. A tip or a medal the day brought shows after it, not before: the player would
+  // see the result of a day that a stop then would replay.
+  const bool day_over = !day_ended_ && farm_->is_day_over();
+  if (!day_over &&
+      game_->get_tutorial_manager().show_next(game_session_, "farm_" + game_->get_current_location().name))
+    return;
 
-  if (game_->has_gained_medals() && is_top_()) {
+  if (!day_over && game_->has_gained_medals() && is_top_()) {
     show_gained_medal_();
     if (medal_screen_) return;
   }

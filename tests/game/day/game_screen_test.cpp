@@ -304,6 +304,26 @@ TEST_F(GameScreenTest, TheDayEndsOnceAndItsPromptLeavesTheFarm) {
   EXPECT_EQ(counter.day_ends, 1);
 }
 
+// A medal gained as the day's clock runs out waits for the day's end: the day ends, and its
+// save is written, in the frame after; its prompt comes first and the medal later. Before, the
+// medal showed first, and nothing was saved until the player had closed it: a program stopped
+// while it showed replayed the day whose result the player had seen.
+TEST_F(GameScreenTest, TheDayEndsBeforeAMedalItBroughtShows) {
+  services.medals.clear();
+  zorel::green_vale::add_missing_medals(services.medals);
+  ASSERT_FALSE(services.medals.empty());
+  farm->end_day_now();
+  game->add_gained_medal(services.medals[0]->get_name());
+  frame();
+  EXPECT_EQ(screen->medal_screen(), nullptr);
+  ASSERT_NE(screen->continue_day_screen(), nullptr);
+  EXPECT_EQ(counter.day_ends, 1);
+  // Saved as the prompt leaves the game: off the farm, the farm's clock set for the next day.
+  EXPECT_FALSE(game->get_current_location().on_farm);
+  EXPECT_GT(farm->day_time_left(), 0.0f);
+  EXPECT_TRUE(game->has_gained_medals());  // shown later, not lost
+}
+
 // The label of the prompt at the day's end, after a day that opened a quest in the village or
 // not (the gardener walked from the village to the farm before it).
 std::wstring day_end_label(zorel::green_vale::Game& game, GameScreenTest& test, bool quest_opened) {

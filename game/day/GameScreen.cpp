@@ -44,6 +44,8 @@ GameScreen::GameScreen(GameSession* session)
 }
 
 GameScreen::~GameScreen() {
+  // A day closed while enabled (the program ends, a game is dropped) never hears on_disable.
+  set_game_screen_enabled(false);
   destroy_well_hint_();
   destroy_flower_hint_();
   remove_signs_();

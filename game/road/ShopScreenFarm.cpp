@@ -78,6 +78,8 @@ ShopScreenFarm::ShopScreenFarm(GameSession* session, std::function<void()> start
 }
 
 ShopScreenFarm::~ShopScreenFarm() {
+  // A shop closed while enabled (the program ends, a game is dropped) never hears on_disable.
+  set_shop_farm_enabled(false);
   if (balloon_) balloon_->remove_from_parent();
   input_->remove_from_parent();
 }

@@ -24,6 +24,9 @@ public:
   bool isDown = false;
   bool isOver = false;
   bool hasTransparencies = false;
+  // Draws everything below it itself (an effect holding a picture of the window): the widgets
+  // under it are not drawn where it covers the whole area drawn.
+  bool coversBelow = false;
   std::vector<Color> colors;
   Insets mouseInsets;
   bool doFinger = false;

@@ -396,6 +396,15 @@ void WidgetContainer::UpdateFAll(ModalFlags* theFlags, float theFrac) {
 
 void WidgetContainer::Draw(Graphics*) {}
 
+void WidgetContainer::PassOverAll(ModalFlags* theFlags) {
+  dirty = false;
+  for (Widget* child : widgets) {
+    if (!child->visible) continue;
+    if (widgetManager != nullptr && child == widgetManager->baseModalWidget) theFlags->isOver = true;
+    child->PassOverAll(theFlags);
+  }
+}
+
 void WidgetContainer::DrawAll(ModalFlags* theFlags, Graphics* g) {
   if (widgetManager != nullptr && widgetManager->minDeferredOverlayPriority < priority)
     widgetManager->FlushDeferredOverlayWidgets(priority);

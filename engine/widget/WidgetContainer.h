@@ -68,6 +68,9 @@ public:
   virtual void UpdateFAll(ModalFlags* theFlags, float theFrac);
   virtual void Draw(Graphics* g);
   virtual void DrawAll(ModalFlags* theFlags, Graphics* g);
+  // Leaves the node and its shown subtree as a draw pass leaves them, drawing nothing: not
+  // dirty, and the pass's flags over the modal widget when that lies within.
+  void PassOverAll(ModalFlags* theFlags);
   virtual void SysColorChangedAll();
   virtual void SysColorChanged();
 

@@ -64,10 +64,24 @@ bool WidgetManager::DrawPart(ModalFlags flags, Graphics& g, bool is3D, const Dir
     if (!parts) return r.Intersects(drawArea);
     return std::any_of(parts->begin(), parts->end(), [&](const Rect& part) { return r.Intersects(part); });
   };
+  // The top widget that draws everything below it and covers the whole area spares the
+  // widgets under it: they are passed over as if drawn.
+  const Widget* cover = nullptr;
+  for (auto it = widgets.rbegin(); it != widgets.rend() && cover == nullptr; ++it) {
+    const Widget* w = *it;
+    if (w->visible && w->coversBelow && !drawArea.IsEmpty() && (*it)->GetRect().Intersection(drawArea) == drawArea)
+      cover = w;
+  }
+  bool below = cover != nullptr;
   bool drewSomething = false;
   for (Widget* w : widgets) {
+    if (w == cover) below = false;
     if (w == baseModalWidget) flags.isOver = true;
     if (!w->visible) continue;
+    if (below) {
+      w->PassOverAll(&flags);
+      continue;
+    }
     w->dirty = false;
     if (!reaches(w->GetRect())) continue;
     Graphics widgetGraphics(screen);

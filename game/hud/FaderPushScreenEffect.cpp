@@ -8,6 +8,8 @@
 #include "core/lumora/screens/ScreenCapture.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/RTImage.h"
+#include "engine/widget/Widget.h"
 #include "game/hud/PixelRounding.h"
 
 namespace zorel {
@@ -27,6 +29,14 @@ void FaderPushScreenEffect::start() {
 }
 
 void FaderPushScreenEffect::update(float) {
+  // The window below stands still while the fade runs: in 3-D it is pictured once, before the
+  // fade's first frame, and the effect's control draws it in place of the widgets under it.
+  if (below_ == nullptr && control() != nullptr && app_->Is3DAccelerated()) {
+    picturing_ = true;
+    below_ = lumora::render_screen_image();
+    picturing_ = false;
+    control()->widget()->coversBelow = true;
+  }
   // A demo does not hold when frames were drawn: while one records or plays, the fade steps
   // with every update, as a replay repeats it.
   if (drawn_since_update_ || demo_running()) {
@@ -36,8 +46,11 @@ void FaderPushScreenEffect::update(float) {
 }
 
 void FaderPushScreenEffect::draw(Nimb::Graphics* g) {
+  if (picturing_) return;
   const int width = app_->mWidth, height = app_->mHeight;
   const Nimb::Color colour = g->GetColor();
+  // Opaque: no pixel of the picture mixes with the frame before.
+  if (below_ != nullptr) g->DrawImage(below_.get(), 0, 0);
   g->SetColor(Nimb::Color(0, 0, 0, round_pixels(screen()->alpha() * progress_ * 255.0f)));
   g->FillRect(0, 0, width, height);
   g->SetColor(colour);
@@ -48,7 +61,11 @@ void FaderPushScreenEffect::draw(Nimb::Graphics* g) {
   drawn_since_update_ = true;
 }
 
-void FaderPushScreenEffect::stop() { snapshot_.reset(); }
+void FaderPushScreenEffect::stop() {
+  snapshot_.reset();
+  below_.reset();
+  if (control() != nullptr) control()->widget()->coversBelow = false;
+}
 
 }  // namespace green_vale
 }  // namespace zorel

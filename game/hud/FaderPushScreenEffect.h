@@ -1,13 +1,16 @@
 #pragma once
 // The show effect of the game's pushed screens: the screens below darken step by step while
 // a picture of the pushed screen fades in over them, centred in the window. The progress
-// advances only after a frame was drawn, so a slow frame never skips the fade.
+// advances only after a frame was drawn, so a slow frame never skips the fade. In 3-D the
+// screens below are pictured once when the fade begins and that picture is drawn in their
+// place: they are not drawn again while the fade runs (anything moving below holds still).
 #include <memory>
 
 #include "core/lumora/screens/ScreenEffect.h"
 
 namespace Nimb {
 class MemoryImage;
+class RTImage;
 }
 
 namespace zorel {
@@ -29,7 +32,7 @@ class FaderPushScreenEffect : public lumora::PushScreenEffect {
   void update(float) override;
   bool is_running() override { return progress_ < 1.0f; }
   void draw(Nimb::Graphics* g) override;
-  // Frees the picture.
+  // Frees the pictures; the screens below are drawn again.
   void stop() override;
 
   float progress() const { return progress_; }
@@ -38,6 +41,8 @@ class FaderPushScreenEffect : public lumora::PushScreenEffect {
   lumora::App* app_;
   float dt_;
   std::unique_ptr<Nimb::MemoryImage> snapshot_;
+  std::shared_ptr<Nimb::RTImage> below_;  // the window as it was below the fade (3-D only)
+  bool picturing_ = false;                // while the window below is pictured: the fade draws nothing
   float progress_ = 0.0f;
   bool drawn_since_update_ = true;
   float rate_;

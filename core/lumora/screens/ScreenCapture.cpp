@@ -43,7 +43,7 @@ class PictureScope {
 
 Nimb::NimbAppBase* app() { return Nimb::gApplication; }
 
-std::shared_ptr<Nimb::RTImage> render_widgets(int width, int height, bool viewport, bool linear) {
+std::shared_ptr<Nimb::RTImage> render_widgets(int width, int height, bool viewport, bool linear, bool opaque) {
   auto target = std::make_shared<Nimb::RTImage>();
   target->Create(width, height);
   Nimb::NimbAppBase* application = app();
@@ -52,6 +52,10 @@ std::shared_ptr<Nimb::RTImage> render_widgets(int width, int height, bool viewpo
   Nimb::Graphics g(target.get());
   g.SetLinearBlend(linear);
   g.begin_draw();
+  if (opaque) {
+    g.SetColor(Nimb::Color(0, 0, 0, 255));
+    g.FillRect(0, 0, width, height);
+  }
   application->mWidgetManager->DrawWidgetsTo(&g);
   g.end_draw();
   return target;
@@ -90,11 +94,11 @@ std::shared_ptr<Nimb::RTImage> render_screen_to_texture() {
   int width = app() != nullptr ? app()->mWidth : 0, height = app() != nullptr ? app()->mHeight : 0;
   next_power_of_two(width);
   next_power_of_two(height);
-  return render_widgets(width, height, true, false);
+  return render_widgets(width, height, true, false, false);
 }
 
 std::shared_ptr<Nimb::RTImage> render_screen_image() {
-  return render_widgets(app() != nullptr ? app()->mWidth : 0, app() != nullptr ? app()->mHeight : 0, false, true);
+  return render_widgets(app() != nullptr ? app()->mWidth : 0, app() != nullptr ? app()->mHeight : 0, false, true, true);
 }
 
 void capture_screen(Nimb::Image* destination) {

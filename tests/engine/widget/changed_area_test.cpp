@@ -327,3 +327,53 @@ TEST(ChangedAreaTest, AWidgetOutsideAChangedPartIsNotDrawnForIt) {
     s.root.RemoveWidget(&probe);
   }
 }
+
+// A top-level widget that draws everything below it (an effect holding the window's picture)
+// spares the widgets under it when it covers the whole changed part; they are left as drawn,
+// so their own next change is drawn again once the cover is gone. One pixel short on either
+// edge, the widgets below are drawn as before.
+TEST(ChangedAreaTest, AWidgetDrawingAllBelowItSparesThemWhereItCoversTheChange) {
+  struct Case {
+    int width, height;
+    bool spared;
+  };
+  // The button's part is 20..49 x 10..29.
+  const Case cases[] = {{200, 100, true}, {50, 30, true}, {49, 30, false}, {50, 29, false}};
+  for (const Case& c : cases) {
+    Scene s;
+    Paint cover{kCyan};
+    cover.Resize(0, 0, c.width, c.height);
+    cover.coversBelow = true;
+    s.manager.AddWidget(&cover);
+    ASSERT_TRUE(s.manager.DrawScreen());
+    s.root.draws = s.panel.draws = s.button.draws = s.green.draws = s.blue.draws = cover.draws = 0;
+    s.Sentinel();
+    s.button.rgb = kYellow;
+    s.button.MarkDirty();
+    ASSERT_TRUE(s.manager.DrawScreen());
+    const std::string at = std::to_string(c.width) + "x" + std::to_string(c.height);
+    const int below = c.spared ? 0 : 1;
+    EXPECT_EQ(s.root.draws, below) << at;
+    EXPECT_EQ(s.panel.draws, below) << at;
+    EXPECT_EQ(s.button.draws, below) << at;
+    EXPECT_EQ(s.green.draws, below) << at;
+    EXPECT_EQ(s.blue.draws, below) << at;
+    EXPECT_EQ(cover.draws, 1) << at;
+    EXPECT_FALSE(s.button.dirty) << at;
+    EXPECT_FALSE(s.root.dirty) << at;
+    // The cover's own pixels where it lies, the part's pixels past it drawn from below.
+    EXPECT_EQ(s.Pixel(20, 10), kCyan) << at;
+    EXPECT_EQ(s.Pixel(49, 10), c.width >= 50 ? kCyan : kYellow) << at;
+    EXPECT_EQ(s.Pixel(20, 29), c.height >= 30 ? kCyan : kYellow) << at;
+    EXPECT_EQ(s.Pixel(19, 10), kSentinel) << at;
+    // The cover gone, the button's next change shows with what lies over it.
+    s.manager.RemoveWidget(&cover);
+    ASSERT_TRUE(s.manager.DrawScreen());
+    s.button.rgb = kRed;
+    s.button.MarkDirty();
+    ASSERT_TRUE(s.manager.DrawScreen());
+    EXPECT_EQ(s.Pixel(20, 10), kRed) << at;
+    EXPECT_EQ(s.Pixel(40, 20), kGreen) << at;
+    EXPECT_EQ(s.Pixel(45, 25), kBlue) << at;
+  }
+}

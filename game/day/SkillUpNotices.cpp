@@ -11,7 +11,6 @@
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/GameResourceManager.h"
-#include "game/hud/HudText.h"
 #include "game/hud/ProgressAnimSpot.h"
 #include "game/progress/CharacterSkills.h"
 #include "game/progress/SkillEvents.h"
@@ -34,15 +33,15 @@ GameScreen::SkillUpControl::SkillUpControl(CharacterSkills& skills, const std::s
   if (starts_with(product_prefix)) {
     params[L"%vegetation_name%"] =
         lumora::skin_text("root/item_names/@" + characteristic.substr(product_prefix.size()));
-    text_ = hud_text("root/skill_up/@new_product_specific_text", params);
+    text_ = lumora::skin_text("root/skill_up/@new_product_specific_text", params);
     bar = product_prefix.substr(0, product_prefix.size() - 1);
   } else if (starts_with(attack_prefix)) {
     params[L"%bug%"] = lumora::skin_text("root/bug_names/@" + characteristic.substr(attack_prefix.size()));
-    text_ = hud_text("root/skill_up/@attack_specific_text", params);
+    text_ = lumora::skin_text("root/skill_up/@attack_specific_text", params);
     bar = attack_prefix.substr(0, attack_prefix.size() - 1);
   } else {
     params[L"%skill_characteristic_name%"] = lumora::skin_text("root/skill_characteristic_names/@" + characteristic);
-    text_ = hud_text("root/skill_up/@text", params);
+    text_ = lumora::skin_text("root/skill_up/@text", params);
   }
 
   Nimb::Image* paper = ResourceManager::instance().get_image("common", "data/game/level_up/special_skills/paper_sheet");

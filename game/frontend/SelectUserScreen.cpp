@@ -124,8 +124,7 @@ void SelectUserScreen::ask_delete() {
   if (list_box_->selected_index() < 0) return;
   lumora::TextParams params;
   set_text_param(params, L"%name%", list_box_->line(list_box_->selected_index()));
-  lumora::Skin* s = lumora::skin();
-  const std::wstring text = s != nullptr ? s->format_text("root/delete_confirmation/@text", params) : std::wstring();
+  const std::wstring text = lumora::skin_text("root/delete_confirmation/@text", params);
   replace_sub_screen_(std::make_unique<MessageScreen>(session_->get_app(), MessageScreen::yes_no_button_set, text,
                                                       [this](MessageScreen::ButtonType a) { on_delete_answer(a); }));
 }

@@ -7,7 +7,6 @@
 #include "core/lumora/properties/ValueUpdaters.h"
 #include "core/lumora/screens/LumoraScreenSystem.h"
 #include "core/lumora/screens/ScreenControl.h"
-#include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "engine/gfx/Image.h"
 #include "game/app/App.h"
@@ -25,10 +24,6 @@ namespace green_vale {
 namespace {
 
 
-std::wstring format_front_end_text(const std::string& path, const lumora::TextParams& params) {
-  lumora::Skin* s = lumora::skin();
-  return s != nullptr ? s->format_text(path, params) : std::wstring();
-}
 
 }  // namespace
 
@@ -56,7 +51,7 @@ std::wstring slot_text(GameSession* session, unsigned index, bool full) {
   params[L"%save_year%"] = two_digits(when.year % 100);
   params[L"%save_hour%"] = two_digits(when.hour);
   params[L"%save_min%"] = two_digits(when.minute);
-  return format_front_end_text(full ? "root/save_slot/@text" : "root/save_slot/@sb", params);
+  return lumora::skin_text(full ? "root/save_slot/@text" : "root/save_slot/@sb", params);
 }
 
 SlotListScreen::SlotListScreen(GameSession* session, const std::string& skin_path, const std::string& title_path,

@@ -11,7 +11,6 @@
 #include "game/app/GameResourceManager.h"
 #include "game/app/TextParameters.h"
 #include "game/farm/AutoBouquetLevel.h"
-#include "game/hud/HudText.h"
 
 namespace zorel {
 namespace green_vale {
@@ -40,7 +39,7 @@ std::wstring auto_bouquet_tooltip_text(int level, int missing) {
   lumora::TextParams params;
   set_text_param(params, L"%count%", missing);
   // Two sentences of one tooltip: a space keeps them apart.
-  return text + L" " + hud_text(key, params);
+  return text + L" " + lumora::skin_text(key, params);
 }
 
 AutoBouquetLevelControl::AutoBouquetLevelControl(AutoBouquetLevel* level) : level_(level) {

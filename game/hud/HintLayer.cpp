@@ -39,11 +39,9 @@ const char kHintGroup[] = "farm_location_1";
 
 
 std::wstring skin_value_text(const std::string& path, const std::wstring& name, const std::wstring& value) {
-  lumora::Skin* main = lumora::skin();
-  if (!main) return std::wstring();
   lumora::TextParams params;
   params[name] = value;
-  return main->format_text(path, params);
+  return lumora::skin_text(path, params);
 }
 
 Nimb::Font* skin_font(const char* id) {
@@ -209,8 +207,7 @@ void HintLayer::Impl::on_quest_item_gather(InventoryItem* item, Game* game) {
   params[L"%total%"] = number(total);
   params[L"%left%"] = number(left - 1);
   params[L"%current%"] = number(current);
-  lumora::Skin* main = lumora::skin();
-  const std::wstring text = main ? main->format_text("root/events/@gather_quest_item", params) : std::wstring();
+  const std::wstring text = lumora::skin_text("root/events/@gather_quest_item", params);
   add_text_(text, kBonusFont, current == total ? kTaskDone : kTaskOpen, quest_item->drop_data(), true, true);
 }
 

@@ -9,7 +9,6 @@
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "core/lumora/properties/ValueUpdaters.h"
-#include "core/lumora/skins/Skin.h"
 #include "core/lumora/skins/SkinSetup.h"
 #include "core/lumora/sound/SoundCache.h"
 #include "game/farm/Farm.h"
@@ -28,11 +27,6 @@ namespace green_vale {
 namespace {
 
 const std::string kBuyWaterPath = "root/controls/buy_water";
-
-std::wstring skin_format(const std::string& path, const TextParams& params) {
-  lumora::Skin* skin = lumora::skin();
-  return skin ? skin->format_text(path, params) : std::wstring();
-}
 
 std::unique_ptr<lumora::StringButton> make_button(lumora::Control* panel, const std::string& name,
                                                   const std::string& label, std::function<void()> action) {
@@ -113,17 +107,17 @@ void BuyWaterControl::after_purchase_() {
 void BuyWaterControl::refresh_texts() {
   TextParams params;
   set_text_param(params, L"%price%", unit_price());
-  price_label_->spot()->set_text(skin_format("root/button/water_price/@label", params));
+  price_label_->spot()->set_text(lumora::skin_text("root/button/water_price/@label", params));
 
   Water probe;
   std::shared_ptr<Farm> farm = game_->get_current_farm();
   set_text_param(params, L"%current%", game_->get_inventory_for(probe).count(probe));
   set_text_param(params, L"%total%", farm ? farm->water_storage_capacity() : 0);
-  water_line_.set_text(skin_format(text_root_() + "/@water", params));
+  water_line_.set_text(lumora::skin_text(text_root_() + "/@water", params));
   water_line_.set_centered();
 
   set_text_param(params, L"%money%", shop_price_digits(game_->get_money()));
-  money_line_.set_text(skin_format(text_root_() + "/@money", params));
+  money_line_.set_text(lumora::skin_text(text_root_() + "/@money", params));
   money_line_.set_centered();
 }
 

@@ -90,6 +90,10 @@ std::wstring skin_text(const std::string& path) {
   Skin* main = skin();
   return main != nullptr ? main->text(path) : std::wstring();
 }
+std::wstring skin_text(const std::string& path, const TextParams& params) {
+  Skin* main = skin();
+  return main != nullptr ? main->format_text(path, params) : std::wstring();
+}
 void release_skin() {
   properties::set_font_finder(nullptr);
   main_slot().reset();

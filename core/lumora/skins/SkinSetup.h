@@ -3,6 +3,7 @@
 // and screen size, and the two slots that own the main and the common skin.
 #include <string>
 
+#include "core/lumora/skins/TextParams.h"
 #include "core/math/Dimensions2.h"
 
 namespace Nimb {
@@ -47,6 +48,8 @@ Skin* skin();
 Skin* common_skin();
 // The language skin's text at the path; empty while no skin is loaded.
 std::wstring skin_text(const std::string& path);
+// The same with the parameters put in.
+std::wstring skin_text(const std::string& path, const TextParams& params);
 void release_skin();
 void release_common_skin();
 

@@ -3,6 +3,8 @@
 // benchmark can print its results as ratios to the yardstick it ran beside them.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +27,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
     }
     ConsoleReporter::ReportRuns(runs);
+  }
+
+  // One line per named result: its time over the yardstick's, "name / label = ratio".
+  void print_ratios(const std::string& yardstick, std::initializer_list<const char*> names,
+                    const char* label) {
+    const double yard = seconds[yardstick];
+    for (const char* name : names) {
+      const double t = seconds[name];
+      if (t > 0 && yard > 0) std::printf("%s / %s = %.2f\n", name, label, t / yard);
+    }
   }
 };
 

@@ -141,11 +141,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double yard = reporter.seconds["Yardstick_PlainGL"];
-  for (const char* name : {"FadeFrame_Redrawn", "FadeFrame_Kept"}) {
-    const double t = reporter.seconds[name];
-    if (t > 0 && yard > 0) std::printf("%s / plain OpenGL = %.2f\n", name, t / yard);
-  }
+  reporter.print_ratios("Yardstick_PlainGL", {"FadeFrame_Redrawn", "FadeFrame_Kept"}, "plain OpenGL");
   benchmark::Shutdown();
   return 0;
 }

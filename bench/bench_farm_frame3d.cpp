@@ -162,11 +162,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double yard = reporter.seconds["Yardstick_PlainGL"];
-  for (const char* name : {"Farm3D_PartByPart", "Farm3D_OnePass", "Farm3D_Whole"}) {
-    const double t = reporter.seconds[name];
-    if (t > 0 && yard > 0) std::printf("%s / plain OpenGL = %.2f\n", name, t / yard);
-  }
+  reporter.print_ratios("Yardstick_PlainGL", {"Farm3D_PartByPart", "Farm3D_OnePass", "Farm3D_Whole"},
+                        "plain OpenGL");
   benchmark::Shutdown();
   return 0;
 }

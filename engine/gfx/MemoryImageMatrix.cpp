@@ -15,6 +15,17 @@ namespace {
 // column and row to the blits and outline the part. One pixel more reaches exactly the
 // part's edges, never past them.
 Rect ShapeClip(const Rect& clip) { return Rect(clip.x, clip.y, clip.width + 1, clip.height + 1); }
+
+// The image's own pixels as a destination of the rasterizer.
+SWSurface OwnSurface(MemoryImage& image) {
+  SWSurface dest;
+  dest.pixels = image.GetBits();
+  dest.pitch = image.GetWidth() * 4;
+  dest.width = image.GetWidth();
+  dest.height = image.GetHeight();
+  dest.format = image.SWFormatCode();
+  return dest;
+}
 }  // namespace
 
 int MemoryImage::SWFormatCode() const {
@@ -26,12 +37,7 @@ void MemoryImage::BltMatrix(Image* src, float x, float y, const Matrix3& matrix,
   int offsetX = 0, offsetY = 0;
   Image* texture = GetTextureImage(src, offsetX, offsetY);
   const Rect moved(srcRect.x + offsetX, srcRect.y + offsetY, srcRect.width, srcRect.height);
-  SWSurface dest;
-  dest.pixels = GetBits();
-  dest.pitch = mWidth * 4;
-  dest.width = mWidth;
-  dest.height = mHeight;
-  dest.format = SWFormatCode();
+  const SWSurface dest = OwnSurface(*this);
   DrawMatrixQuad(texture, x, y, matrix, clip, color, drawMode, moved, dest, linearBlend);
   BitsChanged();
 }
@@ -64,12 +70,7 @@ void MemoryImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3
                                   const Color& color, int drawMode, float tx, float ty, bool linearBlend) {
   TextureLinkFactors f;
   Image* source = MapTextureLink(texture, f);
-  SWSurface dest;
-  dest.pixels = GetBits();
-  dest.pitch = mWidth * 4;
-  dest.width = mWidth;
-  dest.height = mHeight;
-  dest.format = SWFormatCode();
+  const SWSurface dest = OwnSurface(*this);
   DrawTexturedTriangles(source, triangles, count, clip, color, drawMode, dest, tx, ty, linearBlend, f.offsetU,
                         f.offsetV, f.scaleU, f.scaleV);
   BitsChanged();

@@ -164,7 +164,8 @@ def contact_sheet(out, per_page=80):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    # The cores this process may run on: a build pinned with taskset gets no more workers.
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)) or 2)
     parser.add_argument("--stamp", default="")
     parser.add_argument("--contact-sheet", default="")
     args = parser.parse_args()

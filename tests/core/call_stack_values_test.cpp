@@ -150,7 +150,9 @@ TEST(TypeAndValue, UnreadableOrUnplacedParameters) {
 __attribute__((GV_PLAIN_FRAME)) std::string ParameterProbe(zorel::math::Vector3<float>* where, int** cell, const char* bad,
                                                          const char* label, int count, bool ready, char mark) {
   std::ostringstream out;
-  zorel::CallStack().write(out);
+  // The parameters are the point here, not the crash path's time limit: a loaded machine reading
+  // a sanitizer build's debug information can take longer than that.
+  zorel::CallStack().write(out, 120000);
   return out.str() + (where && cell && bad && label && count && ready && mark ? "" : "?");
 }
 

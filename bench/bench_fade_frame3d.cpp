@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratios("Yardstick_PlainGL", {"FadeFrame_Redrawn", "FadeFrame_Drawn", "FadeFrame_Kept"}, "plain OpenGL");
+  reporter.print_ratios("Yardstick_PlainGL", {"FadeFrame_Redrawn", "FadeFrame_Drawn", "FadeFrame_Kept"},
+                        "plain OpenGL");
   benchmark::Shutdown();
   return 0;
 }

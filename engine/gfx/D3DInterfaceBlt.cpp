@@ -80,8 +80,8 @@ void D3DInterface::Blt(Image* src, float x, float y, const Rect& srcRect, const 
     image->mTextureData->Blt(mD3DDevice.get(), x, y, srcRect, color);
 }
 
-bool D3DInterface::CopyOpaqueTarget(Image* src, float x, float y, const Rect& srcRect, const Color& color,
-                                    int drawMode, Graphics* g) {
+bool D3DInterface::CopyOpaqueTarget(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
+                                    Graphics* g) {
   RTImage* target = dynamic_cast<RTImage*>(src);
   if (!target || !target->HasRenderTarget() || !target->mModeForced || target->mHasTrans || target->mHasAlpha ||
       !(color == Color::White) || drawMode != 0 || !WholePixel(x) || !WholePixel(y) || !DrawsTexelsAsTheyStand(g))

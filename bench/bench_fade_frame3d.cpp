@@ -3,8 +3,10 @@
 // 300 x 200 picture of the pushed screen drawn tinted at the centre, into an 800 x 600 back
 // buffer on OpenGL. Side by side in one run:
 // - Redrawn: the farm drawn again under the fade in every frame (how the fade drew before);
-// - Kept: the farm pictured once over opaque black into a render target, and that picture
-//   drawn in its place (how the fade draws now);
+// - Drawn: the farm pictured once over opaque black into a render target, and that picture
+//   drawn in its place through the shader (how the fade drew next);
+// - Kept: the same picture said to be opaque, which the device then copies into the frame
+//   (how the fade draws now);
 // - the yardstick: plain OpenGL drawing the same three quads (a window-sized textured quad, the
 //   black fill, the picture), one draw each.
 // Each frame ends finished by the driver; the ratios are printed at the end.
@@ -50,7 +52,7 @@ std::vector<uint32_t> PicturePixels() {
   return px;
 }
 
-enum class Below { Redrawn, Kept };
+enum class Below { Redrawn, Drawn, Kept };
 
 void RunEngine(benchmark::State& state, Below below) {
   hudfarm::FarmDay& day = farm();
@@ -68,7 +70,7 @@ void RunEngine(benchmark::State& state, Below below) {
   std::copy(px.begin(), px.end(), picture.GetBits());
   picture.BitsChanged();
   Nimb::RTImage kept(nullptr, d3d.get());
-  if (below == Below::Kept) {
+  if (below != Below::Redrawn) {
     kept.Create(kW, kH);
     Nimb::Graphics g(&kept);
     g.SetLinearBlend(true);
@@ -77,6 +79,7 @@ void RunEngine(benchmark::State& state, Below below) {
     g.FillRect(0, 0, kW, kH);
     day.root.draw_to(&g, 0, 0);
     g.end_draw();
+    if (below == Below::Kept) kept.SetImageMode(false, false);  // as the window's picture says
   }
   auto frame = [&] {
     Nimb::Graphics g(&screen);
@@ -98,6 +101,7 @@ void RunEngine(benchmark::State& state, Below below) {
 }
 
 void FadeFrame_Redrawn(benchmark::State& state) { RunEngine(state, Below::Redrawn); }
+void FadeFrame_Drawn(benchmark::State& state) { RunEngine(state, Below::Drawn); }
 void FadeFrame_Kept(benchmark::State& state) { RunEngine(state, Below::Kept); }
 
 void Yardstick_PlainGL(benchmark::State& state) {
@@ -132,6 +136,7 @@ void Yardstick_PlainGL(benchmark::State& state) {
 }
 
 BENCHMARK(FadeFrame_Redrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(FadeFrame_Drawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(FadeFrame_Kept)->Unit(benchmark::kMillisecond);
 BENCHMARK(Yardstick_PlainGL)->Unit(benchmark::kMillisecond);
 
@@ -141,7 +146,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratios("Yardstick_PlainGL", {"FadeFrame_Redrawn", "FadeFrame_Kept"}, "plain OpenGL");
+  reporter.print_ratios("Yardstick_PlainGL", {"FadeFrame_Redrawn", "FadeFrame_Drawn", "FadeFrame_Kept"},
+                        "plain OpenGL");
   benchmark::Shutdown();
   return 0;
 }

@@ -308,6 +308,13 @@ class Device3D {
   virtual Result3D GetDepthStencilSurface(std::shared_ptr<Surface3D>* out) = 0;
   // Copies a render target into a system-memory surface of the same size and format.
   virtual Result3D GetRenderTargetData(Surface3D* renderTarget, Surface3D* destination) = 0;
+  // Copies the rectangle of another render target of the same format into the current one with
+  // its top left at (x, y), pixel for pixel, blending nothing: the pixels a draw there would
+  // reach (viewport and scissor) take the source's. A device without it refuses.
+  virtual Result3D CopyRect(Surface3D* source, const Rect3D& sourceRect, int32_t x, int32_t y) {
+    (void)source, (void)sourceRect, (void)x, (void)y;
+    return kErrInvalidCall3D;
+  }
 };
 
 // The object devices are made from.

@@ -202,6 +202,7 @@ class GLDevice3D : public Device3D {
   Result3D SetRenderTarget(uint32_t index, const std::shared_ptr<Surface3D>& surface) override;
   Result3D GetDepthStencilSurface(std::shared_ptr<Surface3D>* out) override;
   Result3D GetRenderTargetData(Surface3D* renderTarget, Surface3D* destination) override;
+  Result3D CopyRect(Surface3D* source, const Rect3D& sourceRect, int32_t x, int32_t y) override;
 
  private:
   bool MakeCurrent() { return mContext->MakeCurrent(); }

@@ -1,6 +1,6 @@
 // The device's draws: vertices streamed from user pointers, triangles held back and sent in
-// one draw while the states stay, the scissor of several parts, and the draws sent to run in
-// parts of a frame.
+// one draw while the states stay, the scissor of several parts, the draws sent to run in
+// parts of a frame, and copies between render targets.
 #include "platform/GLDevice3D.h"
 
 #include <algorithm>
@@ -376,6 +376,40 @@ Result3D GLDevice3D::DrawPrimitiveUP(Primitive3D type, uint32_t primitiveCount, 
   mStream.reset();
   mStreamOffset = mStreamStride = 0;
   return r;
+}
+
+Result3D GLDevice3D::CopyRect(Surface3D* source, const Rect3D& sourceRect, int32_t x, int32_t y) {
+  auto* from = dynamic_cast<GLSurface3D*>(source);
+  if (!from || !from->Texture()->IsRenderTarget() || from->Texture() == mTargetTexture ||
+      from->GetFormat() != mTargetTexture->GetFormat() || sourceRect.left < 0 || sourceRect.top < 0 ||
+      sourceRect.right < sourceRect.left || sourceRect.bottom < sourceRect.top ||
+      sourceRect.right > int32_t(from->GetWidth()) || sourceRect.bottom > int32_t(from->GetHeight()))
+    return kErrInvalidCall3D;
+  if (!MakeCurrent()) return kErrDeviceLost3D;
+  ChangingState();  // the held triangles lie under what is copied
+  BindTarget();
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, from->Texture()->FramebufferName());
+  const int64_t dx = int64_t(x) - sourceRect.left, dy = int64_t(y) - sourceRect.top;
+  // The pixels of the destination in the box, copied from where they stand in the source.
+  auto copy = [&](const Rect3D& box) {
+    const int64_t left = std::max<int64_t>(box.left, sourceRect.left + dx);
+    const int64_t top = std::max<int64_t>(box.top, sourceRect.top + dy);
+    const int64_t right = std::min<int64_t>(box.right, sourceRect.right + dx);
+    const int64_t bottom = std::min<int64_t>(box.bottom, sourceRect.bottom + dy);
+    if (right <= left || bottom <= top) return;
+    gl.BlitFramebuffer(GLint(left - dx), GLint(top - dy), GLint(right - dx), GLint(bottom - dy), GLint(left),
+                       GLint(top), GLint(right), GLint(bottom), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (mTargetTexture == mBackBuffer.get())
+      mDrawnSinceShown.Add(Rect3D{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)});
+  };
+  if (mState.scissorPartCount > 1 && mState.renderStates[kRsScissorTestEnable]) {
+    for (uint32_t i = 0; i < mState.scissorPartCount; ++i) copy(PartBox(mState.scissorParts[i]));
+  } else {
+    copy(DrawBox());
+  }
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, mTargetTexture->FramebufferName());
+  LimitDrawsInFlight();
+  return CheckGL();
 }
 
 }  // namespace platform

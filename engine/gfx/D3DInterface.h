@@ -164,6 +164,12 @@ class D3DInterface {
   MemoryImage* PrepareDraw(Image* src, int drawMode, bool linear, Graphics* g);
   // The same with clamped coordinates.
   MemoryImage* PrepareClampedDraw(Image* src, int drawMode, bool linear, Graphics* g);
+  // A render-target picture its owner declared opaque (SetImageMode without transparent or
+  // translucent pixels), drawn untinted at whole pixels with the normal blend, lands as its
+  // pixels stand: the device copies them instead of drawing them through a shader. True when
+  // so done (or when nothing may be drawn now); false leaves the blit to be drawn.
+  bool CopyOpaqueTarget(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
+                        Graphics* g);
   // Gives an image whose pixels were given up for its textures its pixels back from them, so
   // that dropping the textures never leaves it blank.
   void KeepPixels(MemoryImage* image);

@@ -1,10 +1,13 @@
 // Textured drawing of image rectangles: the plain blit and the blit through a matrix, with the
 // mirrored, clipped, stretched and rotated blits built on it.
+#include <cmath>
+
 #include "engine/base/Transform2D.h"
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/RTImage.h"
 #include "engine/gfx/TextureData.h"
 
 namespace Nimb {
@@ -13,6 +16,17 @@ namespace {
 
 // Process-wide, as the sampler it describes belongs to the one device that draws.
 int gTextureFilter = 0;
+
+// A whole pixel position well inside what an int holds.
+bool WholePixel(float v) { return std::floor(v) == v && std::fabs(v) < 1e7f; }
+
+// Each texel alone (white modulates to itself, no fog, one stage), of alpha 255 at a pixel
+// centre: the normal blend then gives the texel exactly, whichever of its two source factors.
+bool DrawsTexelsAsTheyStand(const Graphics* g) {
+  return g && g->GetTextureColorOp() == platform::kTopModulate && !g->GetFogEnabled() && !g->GetTexture1Image() &&
+         (g->GetSrcBlend() == platform::kBlendSrcAlpha || g->GetSrcBlend() == platform::kBlendOne) &&
+         g->GetDestBlend() == platform::kBlendInvSrcAlpha;
+}
 
 }  // namespace
 
@@ -61,8 +75,22 @@ void D3DInterface::Blt(Image* src, float x, float y, const Rect& srcRect, const 
     BltTransformed(src, nullptr, color, drawMode, srcRect, t, true, g, 0, 0, false);
     return;
   }
+  if (CopyOpaqueTarget(src, x, y, srcRect, color, drawMode, g)) return;
   if (MemoryImage* image = PrepareDraw(src, drawMode, linear, g))
     image->mTextureData->Blt(mD3DDevice.get(), x, y, srcRect, color);
+}
+
+bool D3DInterface::CopyOpaqueTarget(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
+                                    Graphics* g) {
+  RTImage* target = dynamic_cast<RTImage*>(src);
+  if (!target || !target->HasRenderTarget() || !target->mModeForced || target->mHasTrans || target->mHasAlpha ||
+      !(color == Color::White) || drawMode != 0 || !WholePixel(x) || !WholePixel(y) || !DrawsTexelsAsTheyStand(g))
+    return false;
+  if (!PreDraw(g)) return true;
+  std::shared_ptr<platform::Surface3D> surface;
+  if (platform::Failed3D(target->GetRenderTextureRef()->GetSurfaceLevel(0, &surface)) || !surface) return false;
+  const platform::Rect3D from{srcRect.x, srcRect.y, srcRect.x + srcRect.width, srcRect.y + srcRect.height};
+  return !platform::Failed3D(mD3DDevice->CopyRect(surface.get(), from, int32_t(x), int32_t(y)));
 }
 
 void D3DInterface::BltPieces(Image* src, const PlacedPiece* pieces, int count, const Color& color, int drawMode,

@@ -58,6 +58,8 @@ std::shared_ptr<Nimb::RTImage> render_widgets(int width, int height, bool viewpo
   }
   application->mWidgetManager->DrawWidgetsTo(&g);
   g.end_draw();
+  // Said opaque, the picture drawn untinted is copied into the frame rather than drawn.
+  if (opaque) target->SetImageMode(false, false);
   return target;
 }
 

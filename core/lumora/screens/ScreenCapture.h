@@ -32,7 +32,7 @@ Nimb::RTImage* create_screen_texture(BasicScreen* screen);
 // The visible widgets drawn into a render target of the window's size raised to powers of two.
 std::shared_ptr<Nimb::RTImage> render_screen_to_texture();
 // The window's picture into a render target of exactly its size: the widgets over opaque black,
-// so that every pixel of it is opaque, as the window's are.
+// so that every pixel of it is opaque, as the window's are, and the image says so.
 std::shared_ptr<Nimb::RTImage> render_screen_image();
 // Copies the display into an image exactly as large as the window; raises for another size.
 void capture_screen(Nimb::Image* destination);

@@ -13,7 +13,8 @@ using namespace platform;
 struct DrawLog {
   std::vector<Texture3D*> textures;  // the stage 0 texture of each draw, in order
   Texture3D* bound = nullptr;
-  void Clear() { textures.clear(); }
+  int copies = 0;  // render-target copies
+  void Clear() { textures.clear(), copies = 0; }
   int Draws() const { return int(textures.size()); }
 };
 
@@ -76,6 +77,10 @@ class CountingDevice3D : public Device3D {
   }
   Result3D GetDepthStencilSurface(std::shared_ptr<Surface3D>* out) override { return d->GetDepthStencilSurface(out); }
   Result3D GetRenderTargetData(Surface3D* t, Surface3D* dst) override { return d->GetRenderTargetData(t, dst); }
+  Result3D CopyRect(Surface3D* s, const Rect3D& r, int32_t x, int32_t y) override {
+    ++mLog->copies;
+    return d->CopyRect(s, r, x, y);
+  }
 
  private:
   std::unique_ptr<Device3D> d;

@@ -54,7 +54,17 @@ void draw_image_faded(Nimb::Graphics* g, Nimb::Image* image, int x, int y, float
   if (py + source.height > bottom_limit) source.height = bottom_limit - py;
   if (source.width < 1 || source.height < 1) return;
   const int alpha = static_cast<int>(factor * 255.0f + 0.5f);
-  g->mDestImage->Blt(image, px, py, source, Nimb::Color(255, 255, 255, alpha), 0);
+  // The blit goes through a copy of the context that places nothing again (the position is
+  // placed and rounded above) but keeps the context's clip: a pass that draws one changed part
+  // of the window must not blend the picture again over what lies around that part, where a
+  // faded offer would darken to opaque over the buttons drawn above it.
+  Nimb::Graphics placed(*g);
+  placed.mTransX = placed.mTransY = 0;
+  placed.mScaleX = placed.mScaleY = 1;
+  placed.SetColor(Nimb::Color(255, 255, 255, alpha));
+  placed.SetColorizeImages(true);
+  placed.SetDrawMode(0);
+  placed.DrawImageSrc(image, px, py, source);
 }
 
 void make_ready_to_draw(Nimb::Image* picture) {

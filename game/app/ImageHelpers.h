@@ -23,7 +23,8 @@ bool is_pixel_transparent(Nimb::MemoryImage* image, uint32_t x, uint32_t y);
 std::unique_ptr<Nimb::MemoryImage> copy_image(Nimb::Image* source);
 
 // Draws the image at (x, y) faded by factor (0 nothing, 1 and above plainly), clipped to
-// the destination's left and top edges and to the given right and bottom limits.
+// the destination's left and top edges, to the given right and bottom limits and to the
+// context's clip.
 void draw_image_faded(Nimb::Graphics* g, Nimb::Image* image, int x, int y, float factor, int right_limit,
                       int bottom_limit);
 

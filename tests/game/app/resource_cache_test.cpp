@@ -261,6 +261,19 @@ TEST_F(FadedDraw, NothingAtFactorZeroOrWhenClippedAway) {
   EXPECT_EQ(touched_rows(dest), (std::vector<std::string>{".....", ".....", ".....", "....."}));
 }
 
+// A pass that draws one changed part of the window clips its context to that part: the blit
+// stays inside it, taking the image's pixels that fall there. Outside it the window keeps what
+// it had; a blend there, pass after pass, would darken a faded picture to opaque.
+TEST_F(FadedDraw, TheContextsClipKeepsTheBlitInsideIt) {
+  for (int y = 0; y < 3; ++y) image.GetBits()[y * 3] = 0;  // a transparent left column
+  Nimb::Graphics g(&dest);
+  g.Translate(1, 0);
+  g.ClipRect(0, 1, 2, 2);  // (1, 1) to (2, 2) of the destination
+  green_vale::draw_image_faded(&g, &image, 0, 0, 0.5f, 5, 4);
+  // The image's transparent column lies on destination column 1: only column 2 takes colour.
+  EXPECT_EQ(touched_rows(dest), (std::vector<std::string>{".....", "..#..", "..#..", "....."}));
+}
+
 TEST_F(FadedDraw, TheContextsTranslationMovesTheImage) {
   Nimb::Graphics g(&dest);
   g.Translate(2, 1);

@@ -33,7 +33,6 @@
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Rect.h"
-#include "engine/widget/WidgetHost.h"
 #include "engine/widget/WidgetManager.h"
 #include "game/day/FarmDayControls.h"
 #include "game/hud/FieldControl.h"
@@ -46,6 +45,7 @@
 #include "game/state/SavedClasses.h"
 #include "platform/Device3D.h"
 #include "tests/engine/gfx3d/CountingDevice3D.h"
+#include "tests/engine/gfx3d/CutScreenHost.h"
 #include "tests/game/hud/FarmHudKit.h"
 
 namespace {
@@ -60,24 +60,6 @@ const std::string kLocation = "location_5";
 constexpr float kLateShare = 0.8f;
 constexpr int kSteps = 300;
 constexpr float kStep = 0.032f;
-
-// The screen's side of the application: drawing is 3-D, cut by the device, or (part by part)
-// refused for more than one part so that the widget manager draws a part at a time.
-struct ScreenHost : Nimb::WidgetHost {
-  Nimb::D3DInterface* d3d = nullptr;
-  bool onePass = true;
-  void SetCursor(int) override {}
-  void SetClipboard(const std::string&) override {}
-  std::string GetClipboard() override { return {}; }
-  bool Is3DAccelerated() override { return true; }
-  bool CutScreenDrawing(const Nimb::Rect* parts, int count) override {
-    if (!onePass && count > 1) return false;
-    return d3d->CutDrawing(parts, count);
-  }
-  bool UpdateAppStep(bool*) override { return true; }
-  bool KillDialog(int) override { return false; }
-  Nimb::DialogListener* GetDefaultDialogListener() override { return nullptr; }
-};
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -94,7 +76,7 @@ struct LateFarm {
   std::shared_ptr<gl3d::DrawLog> log = std::make_shared<gl3d::DrawLog>();
   std::unique_ptr<Nimb::D3DInterface> d3d;
   std::unique_ptr<Nimb::D3DImage> screen;
-  ScreenHost host;
+  gl3d::CutScreenHost host;
   std::unique_ptr<Nimb::WidgetManager> manager;
   std::string failure;
 
@@ -172,7 +154,7 @@ void RunSteps(benchmark::State& state, bool whole) {
     return;
   }
   std::vector<double> ms, draws, pbpMs, pbpDraws, sprites, area;
-  farm.host.onePass = true;
+  farm.host.cutsAtOnce = true;
   for (auto _ : state) {
     if (farm.day.farm->is_day_over()) {
       state.SkipWithError("the day ended before the frames were timed");
@@ -184,10 +166,10 @@ void RunSteps(benchmark::State& state, bool whole) {
     double pixels = 0;
     for (const Nimb::Rect& r : parts) pixels += double(r.width) * r.height;
     // Part by part first, then the same parts in one pass: what the frame shows.
-    farm.host.onePass = false;
+    farm.host.cutsAtOnce = false;
     const auto byPart = farm.Draw();
     farm.manager->changedParts = parts;
-    farm.host.onePass = true;
+    farm.host.cutsAtOnce = true;
     const auto once = farm.Draw();
     state.SetIterationTime(once.second);
     ms.push_back(once.second * 1e3);

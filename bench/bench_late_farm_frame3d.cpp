@@ -13,9 +13,10 @@
 //   draws of every picture on the screen once);
 // - the yardstick: plain OpenGL drawing as many 64 x 64 translucent quads, one draw each, over
 //   the whole target, as the busiest frame of Parts sent draws.
-// Counters: the frames' median and greatest milliseconds ("ms_median", "ms_max"), the draws the
-// engine asked of the device ("draws_median", "draws_max"), the sprites on the farm (field
-// objects, hints), the changed pixels and the seconds of the day left at the end.
+// Counters: the frames' median and greatest milliseconds ("ms_median", "ms_max"; "cpu_ms_*" in
+// processor time of all the process's threads, which a busy machine's other work leaves out),
+// the draws the engine asked of the device ("draws_median", "draws_max"), the sprites on the
+// farm (field objects, hints), the changed pixels and the seconds of the day left at the end.
 // Reads the generated data under data/ of the source tree.
 // Run with no display, on one pinned core: taskset -c 2 build/release/bench/bench_late_farm_frame3d
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,15 +129,22 @@ struct LateFarm {
                             layer.plant_hungers().size());
   }
 
-  // Draws the changed parts as the screen does and ends the frame; its draws and seconds.
-  std::pair<int, double> Draw() {
+  struct Drawn {
+    int draws = 0;
+    double seconds = 0;
+    double cpuSeconds = 0;  // of every thread of the process (the driver's too)
+  };
+  // Draws the changed parts as the screen does and ends the frame.
+  Drawn Draw() {
     log->Clear();
     const auto a = Clock::now();
+    const std::clock_t cpuA = std::clock();
     manager->DrawScreen();
     Nimb::Graphics(screen.get()).end_draw();
     d3d->Flush();  // ends the scene; with no window the device finishes the frame
+    const std::clock_t cpuB = std::clock();
     const auto b = Clock::now();
-    return {log->Draws(), std::chrono::duration<double>(b - a).count()};
+    return {log->Draws(), std::chrono::duration<double>(b - a).count(), double(cpuB - cpuA) / CLOCKS_PER_SEC};
   }
 };
 
@@ -153,7 +162,7 @@ void RunSteps(benchmark::State& state, bool whole) {
     state.SkipWithError(farm.failure.c_str());
     return;
   }
-  std::vector<double> ms, draws, pbpMs, pbpDraws, sprites, area;
+  std::vector<double> ms, cpuMs, draws, pbpMs, pbpDraws, sprites, area;
   farm.host.cutsAtOnce = true;
   for (auto _ : state) {
     if (farm.day.farm->is_day_over()) {
@@ -167,21 +176,24 @@ void RunSteps(benchmark::State& state, bool whole) {
     for (const Nimb::Rect& r : parts) pixels += double(r.width) * r.height;
     // Part by part first, then the same parts in one pass: what the frame shows.
     farm.host.cutsAtOnce = false;
-    const auto byPart = farm.Draw();
+    const LateFarm::Drawn byPart = farm.Draw();
     farm.manager->changedParts = parts;
     farm.host.cutsAtOnce = true;
-    const auto once = farm.Draw();
-    state.SetIterationTime(once.second);
-    ms.push_back(once.second * 1e3);
-    draws.push_back(once.first);
-    pbpMs.push_back(byPart.second * 1e3);
-    pbpDraws.push_back(byPart.first);
+    const LateFarm::Drawn once = farm.Draw();
+    state.SetIterationTime(once.seconds);
+    ms.push_back(once.seconds * 1e3);
+    cpuMs.push_back(once.cpuSeconds * 1e3);
+    draws.push_back(once.draws);
+    pbpMs.push_back(byPart.seconds * 1e3);
+    pbpDraws.push_back(byPart.draws);
     sprites.push_back(farm.Sprites());
     area.push_back(pixels);
   }
   if (!whole) gBusiestDraws = int(Max(draws));
   state.counters["ms_median"] = Median(ms);
   state.counters["ms_max"] = Max(ms);
+  state.counters["cpu_ms_median"] = Median(cpuMs);
+  state.counters["cpu_ms_max"] = Max(cpuMs);
   state.counters["draws_median"] = Median(draws);
   state.counters["draws_max"] = Max(draws);
   state.counters["pbp_ms_median"] = Median(pbpMs);

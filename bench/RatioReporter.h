@@ -40,4 +40,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 };
 
+// A benchmark program's main: runs the benchmarks asked for on the command line, then prints the
+// named results as ratios to the yardstick.
+inline int RunAndPrintRatios(int argc, char** argv, const std::string& yardstick,
+                             std::initializer_list<const char*> names, const char* label) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.print_ratios(yardstick, names, label);
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace bench

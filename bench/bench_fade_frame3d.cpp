@@ -143,11 +143,6 @@ BENCHMARK(Yardstick_PlainGL)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratios("Yardstick_PlainGL", {"FadeFrame_Redrawn", "FadeFrame_Drawn", "FadeFrame_Kept"},
-                        "plain OpenGL");
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunAndPrintRatios(argc, argv, "Yardstick_PlainGL",
+                                  {"FadeFrame_Redrawn", "FadeFrame_Drawn", "FadeFrame_Kept"}, "plain OpenGL");
 }

@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
-#include "bench/PlainGLQuads.h"
 #include "bench/RatioReporter.h"
+#include "bench/SpriteQuadsYardstick.h"
 #include "engine/gfx/D3DImage.h"
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/Graphics.h"
@@ -119,36 +119,8 @@ void Farm3D_PartByPart(benchmark::State& state) { RunEngine(state, Cut::PartByPa
 void Farm3D_OnePass(benchmark::State& state) { RunEngine(state, Cut::OnePass); }
 void Farm3D_Whole(benchmark::State& state) { RunEngine(state, Cut::Whole); }
 
-std::vector<uint32_t> Sprite() {
-  std::vector<uint32_t> px(64 * 64);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) px[size_t(y) * 64 + x] = uint32_t(128 + ((x + y) & 127)) << 24 | 0x80A040;
-  return px;
-}
-
 void Yardstick_PlainGL(benchmark::State& state) {
-  bench::PlainGLQuads quads;
-  if (!quads.Make(kW, kH)) {
-    state.SkipWithError("no OpenGL context can be made here");
-    return;
-  }
-  const int n = gOnePassDraws > 0 ? gOnePassDraws : busy().sprites();
-  const platform::GLFunctions& gl = quads.gl();
-  gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  const uint32_t texture = quads.Texture(Sprite().data(), 64, 64, true);
-  std::vector<float> v;
-  for (int i = 0; i < n; ++i)
-    bench::PlainGLQuads::Quad(&v, float((i * 53) % (kW - 64)), float((i * 37) % (kH - 64)), 64, 64, 0, 0, 1, 1);
-  auto frame = [&] {
-    quads.Upload(v);
-    quads.SetColor(1, 1, 1, 1);
-    gl.BindTexture(GL_TEXTURE_2D, texture);
-    for (int i = 0; i < n; ++i) gl.DrawArrays(GL_TRIANGLES, i * 6, 6);
-    gl.Finish();
-  };
-  frame();
-  for (auto _ : state) frame();
-  state.counters["draws"] = n;
+  bench::RunSpriteQuadsYardstick(state, gOnePassDraws > 0 ? gOnePassDraws : busy().sprites(), kW, kH);
 }
 
 BENCHMARK(Farm3D_PartByPart)->Unit(benchmark::kMillisecond);
@@ -159,11 +131,6 @@ BENCHMARK(Yardstick_PlainGL)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratios("Yardstick_PlainGL", {"Farm3D_PartByPart", "Farm3D_OnePass", "Farm3D_Whole"},
-                        "plain OpenGL");
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunAndPrintRatios(argc, argv, "Yardstick_PlainGL",
+                                  {"Farm3D_PartByPart", "Farm3D_OnePass", "Farm3D_Whole"}, "plain OpenGL");
 }

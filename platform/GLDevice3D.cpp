@@ -55,6 +55,7 @@ GLDevice3D::~GLDevice3D() {
 }
 
 void GLDevice3D::SetDefaults() {
+  mState.keyValid = false;
   mState.renderStates.fill(0);
   mState.renderStates[kRsZEnable] = 0;
   mState.renderStates[kRsFillMode] = kFillSolid;
@@ -273,6 +274,7 @@ Result3D GLDevice3D::GetScissorRect(Rect3D* r) {
 
 Result3D GLDevice3D::SetRenderState(uint32_t state, uint32_t value) {
   if (state >= kRenderStateLimit) return kErrInvalidCall3D;
+  if (mState.renderStates[state] != value) mState.keyValid = false;
   mState.renderStates[state] = value;
   return kOk3D;
 }
@@ -285,6 +287,7 @@ Result3D GLDevice3D::GetRenderState(uint32_t state, uint32_t* value) {
 
 Result3D GLDevice3D::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
   if (stage >= kStages3D || type >= kStageStateLimit) return kErrInvalidCall3D;
+  if (mState.stageStates[stage][type] != value) mState.keyValid = false;
   mState.stageStates[stage][type] = value;
   return kOk3D;
 }
@@ -297,12 +300,15 @@ Result3D GLDevice3D::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t v
 
 Result3D GLDevice3D::SetTexture(uint32_t stage, Texture3D* texture) {
   if (stage >= kStages3D) return kErrInvalidCall3D;
+  // The key knows only whether a texture is bound.
   if (!texture) {
+    if (mState.textures[stage]) mState.keyValid = false;
     mState.textures[stage].reset();
     return kOk3D;
   }
   auto* t = dynamic_cast<GLTexture3D*>(texture);
   if (!t || t->IsSystemMemory()) return kErrInvalidCall3D;
+  if (!mState.textures[stage]) mState.keyValid = false;
   mState.textures[stage] = t->shared_from_this();
   return kOk3D;
 }

@@ -154,6 +154,12 @@ struct GLRecordedStates3D {
   std::array<Rect3D, kMaxScissorParts3D> scissorParts{};
   uint32_t scissorPartCount = 0;
   uint32_t fvf = 0;
+  // The shader key of these states, as for vertices that are not in pixels and colours that
+  // are interpolated, while keyValid: working it out tries the alpha test at every alpha, and
+  // draws in a row keep their states. A change of any state it is made from drops it; it is
+  // no state of its own, so == leaves it out.
+  mutable GLShaderKey3D key;
+  mutable bool keyValid = false;
   bool operator==(const GLRecordedStates3D& o) const;
 };
 
@@ -243,8 +249,10 @@ class GLDevice3D : public Device3D {
   void ApplyBlendAndFaces(bool all);
   void ApplyUniforms(GLProgram3D& program, bool pretransformed);
   void ApplyStages(bool all);
-  // The states the pixel shader depends on, as the current ones stand.
+  // The states the pixel shader depends on, as the current ones stand (kept in mState.key).
   GLShaderKey3D ShaderKey(bool pretransformed, bool flatDiffuse) const;
+  // The same worked out from the states.
+  GLShaderKey3D StatesKey() const;
   // The program built for those states, built on first use; null when it cannot be built.
   GLProgram3D* ProgramFor(const GLShaderKey3D& key);
   // Points the vertex inputs at the bound array buffer; false for a layout it cannot draw.

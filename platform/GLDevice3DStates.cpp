@@ -114,6 +114,19 @@ bool AlphaTestDecidesPixels(const std::array<uint32_t, kRenderStateLimit>& rs) {
 }  // namespace
 
 GLShaderKey3D GLDevice3D::ShaderKey(bool pretransformed, bool flatDiffuse) const {
+  if (!mState.keyValid) {
+    mState.key = StatesKey();
+    mState.keyValid = true;
+  }
+  GLShaderKey3D key = mState.key;
+  key.values[GLShaderKey3D::kPretransformed] = pretransformed ? 1 : 0;
+  key.values[GLShaderKey3D::kFlatDiffuse] = flatDiffuse ? 1 : 0;
+  // Fog is worked out from depth, which pixel positions do not carry; such vertices stay clear.
+  if (pretransformed) key.values[GLShaderKey3D::kFog] = 0;
+  return key;
+}
+
+GLShaderKey3D GLDevice3D::StatesKey() const {
   GLShaderKey3D key;
   auto& k = key.values;
   const auto& rs = mState.renderStates;
@@ -132,11 +145,8 @@ GLShaderKey3D GLDevice3D::ShaderKey(bool pretransformed, bool flatDiffuse) const
     if (st[kTssAlphaOp] != kTopDisable)
       k[alpha + 1] = int(st[kTssAlphaArg1] & 0xF), k[alpha + 2] = int(st[kTssAlphaArg2] & 0xF), k[alpha + 3] = bound;
   }
-  k[GLShaderKey3D::kPretransformed] = pretransformed ? 1 : 0;
-  k[GLShaderKey3D::kFlatDiffuse] = flatDiffuse ? 1 : 0;
   if (AlphaTestDecidesPixels(rs)) k[GLShaderKey3D::kAlphaTestOn] = 1, k[GLShaderKey3D::kAlphaFunc] = int(rs[kRsAlphaFunc]);
-  // Fog is worked out from depth, which pixel positions do not carry; such vertices stay clear.
-  if (rs[kRsFogEnable] != 0 && !pretransformed)
+  if (rs[kRsFogEnable] != 0)
     k[GLShaderKey3D::kFog] = int(rs[kRsFogTableMode] != 0 ? rs[kRsFogTableMode] : rs[kRsFogVertexMode]);
   return key;
 }

@@ -203,6 +203,11 @@ void MemoryImage::CommitBits() {
   mNeedsCommit = false;
 }
 
+bool MemoryImage::IsOpaque() {
+  CommitBits();
+  return !mHasTrans && !mHasAlpha;
+}
+
 void MemoryImage::SetImageMode(bool hasTrans, bool hasAlpha) {
   mModeForced = true;
   mHasTrans = hasTrans;

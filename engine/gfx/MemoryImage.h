@@ -112,6 +112,9 @@ class MemoryImage : public Image {
   virtual void ReInit();
   virtual void BitsChanged();
   virtual void CommitBits();
+  // Whether no pixel lets through what lies under it (every alpha 255, or the mode set so):
+  // drawn at its size in the normal mode and untinted, it hides what is under it.
+  bool IsOpaque();
   virtual void DeleteNativeData();
   virtual void Clear();
   virtual void SetBits(const uint32_t* pixels, int width, int height, bool commit = true);

@@ -4,6 +4,7 @@
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/properties/PropertyManagers.h"
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
 #include "engine/gfx/Rect.h"
 #include "game/app/App.h"
 #include "engine/app/NimbAppBase.h"
@@ -243,8 +244,18 @@ bool FieldControl::misses_(const void* drawer, const Nimb::Rect& part) const {
   return look.empty || !Nimb::Rect(look.x, look.y, look.width, look.height).Intersects(part);
 }
 
+bool FieldControl::overlay_hides_background_(const Nimb::Graphics& g) const {
+  auto* overlay = dynamic_cast<Nimb::MemoryImage*>(weather_overlay_.get());
+  return overlay != nullptr && background_ != nullptr && overlay->GetWidth() >= background_->GetWidth() &&
+         overlay->GetHeight() >= background_->GetHeight() && g.GetDrawMode() == 0 && !g.mColorizeImages &&
+         g.mScaleX == 1 && g.mScaleY == 1 && overlay->IsOpaque();
+}
+
 void FieldControl::on_draw(Nimb::Graphics* g) {
-  if (background_) g->DrawImage(background_, 0, 0);
+  // The weather's picture is a whole picture of the field: where none of its pixels lets the
+  // background through, the background would be drawn only to be covered (a whole screen of
+  // pixels, the most costly draw of a frame drawn whole).
+  if (background_ && !overlay_hides_background_(*g)) g->DrawImage(background_, 0, 0);
   if (weather_overlay_) g->DrawImage(weather_overlay_.get(), 0, 0);
   // A changed part (the clip, here in the field's coordinates) runs only the drawers whose
   // pixels meet it. The looks were noted within the field's rectangle, so a part reaching

@@ -81,6 +81,8 @@ class FieldControl : public lumora::Control {
     // It left the drawing context as it found it: leaving it out changes no other drawer.
     bool keeps_state = false;
   };
+  // Whether the weather's picture, drawn as the context stands, hides the whole background.
+  bool overlay_hides_background_(const Nimb::Graphics& g) const;
   // Whether a drawer, as last marked, puts no pixel in `part` (the field's coordinates).
   bool misses_(const void* drawer, const Nimb::Rect& part) const;
   std::unordered_map<const void*, Look> looks_;

@@ -61,12 +61,10 @@ TEST(MemoryImageStorage, RunLengthAdditiveBytesSplitBlackFromColour) {
 TEST(MemoryImageStorage, CommitBitsFlags) {
   struct Case {
     std::vector<uint32_t> alphas;
-    bool trans, alpha;
+    bool trans, alpha, opaque;
   } cases[] = {
-      {{255, 255, 255}, false, false},
-      {{255, 0, 255}, true, false},
-      {{255, 7, 255}, false, true},
-      {{0, 254, 1}, true, true},
+      {{255, 255, 255}, false, false, true}, {{255, 0, 255}, true, false, false}, {{255, 7, 255}, false, true, false},
+      {{255, 254, 255}, false, true, false}, {{0, 254, 1}, true, true, false},
   };
   for (const Case& c : cases) {
     std::vector<uint32_t> px;
@@ -75,7 +73,19 @@ TEST(MemoryImageStorage, CommitBitsFlags) {
     EXPECT_EQ(image->mHasTrans, c.trans);
     EXPECT_EQ(image->mHasAlpha, c.alpha);
     EXPECT_FALSE(image->mNeedsCommit);
+    EXPECT_EQ(image->IsOpaque(), c.opaque);
   }
+}
+
+// Whether a picture is opaque follows its pixels as they change, and a mode set holds.
+TEST(MemoryImageStorage, IsOpaqueFollowsChangedPixelsAndASetMode) {
+  auto image = gfxtest::Filled(2, 2, 0xFF102030);
+  EXPECT_TRUE(image->IsOpaque());
+  image->GetBits()[3] = 0x00102030;
+  image->BitsChanged();
+  EXPECT_FALSE(image->IsOpaque());
+  image->SetImageMode(false, false);
+  EXPECT_TRUE(image->IsOpaque());
 }
 
 TEST(MemoryImageStorage, ForcedModeSurvivesCommits) {

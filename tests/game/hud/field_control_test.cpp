@@ -12,6 +12,8 @@
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/gui/Input.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/MemoryImage.h"
 #include "game/farm/Obstacle.h"
 #include "game/farm/ProductStorage.h"
 #include "game/farm/WaterStorage.h"
@@ -19,6 +21,7 @@
 #include "game/hud/HintLayer.h"
 #include "game/hud/WellControl.h"
 #include "game/items/DroppedItem.h"
+#include "tests/engine/gfx/RecordingImage.h"
 #include "tests/game/hud/FarmHudKit.h"
 
 namespace {
@@ -168,4 +171,63 @@ TEST_F(Field, EachDaysFieldShowsItsWeathersPicture) {
     EXPECT_EQ(f->weather_overlay()->GetWidth(), 800);
   }
   EXPECT_EQ(seen.size(), 3u);
+}
+
+// The weather's picture of the field covers it whole: while none of its pixels lets anything
+// through, the background under it is not drawn (it could not be seen); with a pixel that lets
+// the background through, drawn tinted, or without a weather picture, the background is drawn
+// first, under it.
+TEST_F(Field, AnOpaqueWeatherPictureSparesTheBackgroundUnderIt) {
+  for (int n = 1; n <= 60 && day.farm->weather() == 0; ++n) {
+    day.game->next_day();
+    day.farm->end_day();
+  }
+  ASSERT_NE(day.farm->weather(), 0);
+  auto f = field();
+  auto* overlay = dynamic_cast<Nimb::MemoryImage*>(f->weather_overlay());
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_NE(f->background(), nullptr);
+  auto drawn = [&](bool tinted) {
+    gfxtest::RecordingImage screen(800, 600);
+    Nimb::Graphics g(&screen);
+    if (tinted) {
+      g.SetColorizeImages(true);
+      g.SetColor(Nimb::Color(255, 255, 255, 128));
+    }
+    f->draw_to(&g, 0, 0);
+    return screen.sources;
+  };
+  auto count = [](const std::vector<Nimb::Image*>& sources, Nimb::Image* image) {
+    return std::count(sources.begin(), sources.end(), image);
+  };
+  std::vector<Nimb::Image*> sources = drawn(false);
+  EXPECT_EQ(count(sources, f->background()), 0);
+  EXPECT_EQ(count(sources, overlay), 1);
+  sources = drawn(true);
+  ASSERT_EQ(count(sources, f->background()), 1);
+  EXPECT_LT(std::find(sources.begin(), sources.end(), f->background()),
+            std::find(sources.begin(), sources.end(), overlay));
+  for (uint32_t alpha : {0u, 254u}) {
+    SCOPED_TRACE(alpha);
+    uint32_t& pixel = overlay->GetBits()[size_t(599) * 800 + 799];
+    const uint32_t kept = pixel;
+    pixel = (pixel & 0xFFFFFF) | alpha << 24;
+    overlay->BitsChanged();
+    EXPECT_EQ(count(drawn(false), f->background()), 1);
+    pixel = kept;
+    overlay->BitsChanged();
+  }
+  EXPECT_EQ(count(drawn(false), f->background()), 0);
+
+  for (int n = 0; n < 60 && day.farm->weather() != 0; ++n) {
+    day.game->next_day();
+    day.farm->end_day();
+  }
+  ASSERT_EQ(day.farm->weather(), 0);
+  auto plain = field();
+  ASSERT_EQ(plain->weather_overlay(), nullptr);
+  gfxtest::RecordingImage screen(800, 600);
+  Nimb::Graphics g(&screen);
+  plain->draw_to(&g, 0, 0);
+  EXPECT_EQ(count(screen.sources, plain->background()), 1);
 }

@@ -3,6 +3,7 @@
 // would send everything again), and check that each draw still has exactly its own states.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "tests/platform/gl/Device3DFixture.h"
@@ -41,6 +42,40 @@ TEST_F(DeviceTest, AProgramTakenUpAgainGetsTheValuesSetWhileAnotherWasInUse) {
   EXPECT_EQ(At(p, 4, 0), 0xFF000000u);
   EXPECT_EQ(At(p, 8, 0), 0xFF000000u);
   EXPECT_EQ(At(p, 12, 0), 0xFF008000u);
+}
+
+// The states the pixel shader is built for, each changed alone between draws (and one set again
+// to the value it has): every draw has its own shader. A translucent grey texel (alpha 0x40)
+// over a green vertex colour, blending off, onto black.
+TEST_F(DeviceTest, EachShaderStateChangedAloneTakesEffect) {
+  device->Clear(kClearTarget, 0xFF000000, 1, 0);
+  auto grey = Texture(1, 1, {0x40808080});
+  device->SetTexture(0, grey.get());
+  device->SetTextureStageState(0, kTssColorArg2, kTaDiffuse);
+  device->SetTextureStageState(0, kTssAlphaArg2, kTaDiffuse);
+  device->SetRenderState(kRsAlphaTestEnable, 1);
+  device->SetRenderState(kRsAlphaFunc, kCmpGreater);
+  device->SetRenderState(kRsAlphaRef, 0x20);
+  const std::function<void()> changes[] = {
+      [] {},                                                    // texel times colour, alpha 0x40 > 0x20: drawn
+      [&] { device->SetTexture(0, nullptr); },                  // no texture: the colour alone, alpha 0xFF
+      [&] { device->SetTexture(0, grey.get()); },               // the texture again
+      [&] { device->SetRenderState(kRsAlphaFunc, kCmpLess); },  // 0x40 < 0x20 fails
+      [&] { device->SetRenderState(kRsAlphaFunc, kCmpLess); },  // set again as it is
+      [&] { device->SetRenderState(kRsAlphaTestEnable, 0); },   // no test: drawn
+      [&] { device->SetTextureStageState(0, kTssColorOp, kTopSelectArg2); },  // the colour alone
+      [&] { device->SetTextureStageState(0, kTssColorOp, kTopModulate); },
+      [&] { device->SetRenderState(kRsAlphaTestEnable, 1); },  // the test again, still "less"
+  };
+  const uint32_t expected[] = {0x40008000, 0xFF00FF00, 0x40008000, 0xFF000000, 0xFF000000,
+                               0x40008000, 0x4000FF00, 0x40008000, 0xFF000000};
+  int i = 0;
+  for (const auto& change : changes) {
+    change();
+    Quad(float(i++ * 3), 0, 2, 2, 0xFF00FF00);
+  }
+  auto p = ReadTarget();
+  for (int k = 0; k < i; ++k) EXPECT_EQ(At(p, k * 3, 0), expected[k]) << k;
 }
 
 // A 2 x 1 texture (black, white) stretched over four pixels. Point sampling: two black, two

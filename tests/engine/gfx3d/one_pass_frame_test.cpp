@@ -1,0 +1,161 @@
+// A frame of the screen through the 3-D device with several changed parts: the widget manager
+// draws its widgets once, the device cut to all the parts at once, so each picture goes to the
+// device at most once a frame however many parts it reaches (a pass for each part sent it once
+// a part), and the frame's pixels are those a pass for each part puts: the parts drawn anew,
+// everything outside them as the frame before left it.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "GLScene.h"
+#include "engine/widget/Widget.h"
+#include "engine/widget/WidgetManager.h"
+#include "tests/engine/gfx3d/CountingDevice3D.h"
+#include "tests/engine/gfx3d/CutScreenHost.h"
+
+namespace gl3d {
+namespace one_pass_frame_test {
+
+// Draws its picture at its place, or without one fills its rectangle opaque: one draw of the
+// device.
+struct Sprite : Widget {
+  MemoryImage* picture = nullptr;
+  int draws = 0;
+  void Draw(Graphics* g) override {
+    ++draws;
+    if (picture) {
+      g->DrawImage(picture, 0, 0);
+      return;
+    }
+    g->SetColor(Color(90, 120, 60, 255));
+    g->FillRect(0, 0, width, height);
+  }
+};
+
+class OnePassFrame : public GLScene {
+ protected:
+  std::unique_ptr<platform::Direct3D> MakeDirect3D() override {
+    return std::make_unique<CountingDirect3D>(GLScene::MakeDirect3D(), log);
+  }
+  void SetUp() override {
+    GLScene::SetUp();
+    if (IsSkipped()) return;
+    screenHost.d3d = d3d.get();
+    manager = std::make_unique<WidgetManager>(&screenHost);
+    manager->image = screen.get();
+    manager->Resize(Rect(0, 0, kW, kH), Rect(0, 0, kW, kH));
+    ground.Resize(0, 0, kW, kH);
+    manager->AddWidget(&ground);
+    // A grid of 4 x 3 translucent sprites 24 pixels square, 16 apart, and a bar over the first
+    // row (pictures of at most 128 pixels a side: one texture each).
+    for (int i = 0; i < 12; ++i) {
+      auto s = std::make_unique<Sprite>();
+      s->picture = Picture(24, 24, true, 10 + i);
+      s->Resize(8 + 40 * (i % 4), 8 + 40 * (i / 4), 24, 24);
+      manager->AddWidget(s.get());
+      sprites.push_back(std::move(s));
+    }
+    bar.picture = Picture(120, 6, true, 40);
+    bar.Resize(20, 20, 120, 6);
+    manager->AddWidget(&bar);
+  }
+  void TearDown() override {
+    if (manager) manager->RemoveAllWidgets(false);
+    manager.reset();
+    sprites.clear();
+    GLScene::TearDown();
+  }
+
+  // Draws the whole screen with the first pictures, then, each sprite in `marked` given a new
+  // picture and marked and the bar given a new one unmarked, the changed parts: the draws the
+  // widgets asked and the device was sent in that frame, and its pixels.
+  struct Frame {
+    int widgetDraws = 0, deviceDraws = 0, parts = 0;
+    int mostByOne = 0;  // the most draws one widget made
+    std::vector<uint32_t> pixels;
+  };
+  Frame Draw(const std::vector<int>& marked, bool cutsAtOnce) {
+    for (size_t i = 0; i < sprites.size(); ++i) sprites[i]->picture = Picture(24, 24, true, 10 + int(i));
+    bar.picture = Picture(120, 6, true, 40);
+    screenHost.cutsAtOnce = cutsAtOnce;
+    manager->AddChangedArea(Rect(0, 0, kW, kH));
+    manager->DrawScreen();
+    Graphics(screen.get()).end_draw();
+    for (int i : marked) {
+      sprites[size_t(i)]->picture = Picture(24, 24, true, 50 + i);
+      sprites[size_t(i)]->MarkDirty();
+    }
+    bar.picture = Picture(120, 6, true, 41);
+    Frame frame;
+    frame.parts = manager->changedParts.Count();
+    log->Clear();
+    ground.draws = bar.draws = 0;
+    for (auto& s : sprites) s->draws = 0;
+    manager->DrawScreen();
+    Graphics(screen.get()).end_draw();
+    frame.deviceDraws = log->Draws();
+    frame.widgetDraws = ground.draws + bar.draws;
+    frame.mostByOne = std::max(ground.draws, bar.draws);
+    for (auto& s : sprites) {
+      frame.widgetDraws += s->draws;
+      frame.mostByOne = std::max(frame.mostByOne, s->draws);
+    }
+    frame.pixels = ReadScreen();
+    return frame;
+  }
+
+  std::shared_ptr<DrawLog> log = std::make_shared<DrawLog>();
+  CutScreenHost screenHost;
+  std::unique_ptr<WidgetManager> manager;
+  Sprite ground, bar;
+  std::vector<std::unique_ptr<Sprite>> sprites;
+};
+
+// One part, two far apart, the most parts a frame keeps, and one sprite past it (the parts then
+// become the box around them all). The bar crosses the first row's parts.
+TEST_F(OnePassFrame, EachSpriteGoesToTheDeviceAtMostOnceAFrameWithThePixelsOfAPassAPart) {
+  const struct {
+    std::vector<int> marked;
+    int parts;
+  } cases[] = {{{5}, 1}, {{0, 3}, 2}, {{0, 1, 2, 3, 4, 6, 9, 11}, 8}, {{0, 1, 2, 3, 4, 6, 9, 11, 5}, 1}};
+  const int widgets = int(sprites.size()) + 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.marked.size());
+    const Frame once = Draw(c.marked, true);
+    const Frame byPart = Draw(c.marked, false);
+    ASSERT_EQ(once.parts, c.parts);
+    EXPECT_LE(once.widgetDraws, widgets);
+    EXPECT_EQ(once.deviceDraws, once.widgetDraws);
+    EXPECT_EQ(once.mostByOne, 1);
+    // A pass a part sent the ground (and the bar) once for each part it reaches.
+    if (c.parts > 1) {
+      EXPECT_GT(byPart.deviceDraws, once.deviceDraws);
+    }
+    EXPECT_TRUE(once.pixels == byPart.pixels);
+  }
+}
+
+// Outside the parts the frame keeps what the frame before drew: the bar's new picture shows
+// only where it crosses a part.
+TEST_F(OnePassFrame, OutsideThePartsTheFrameBeforeStays) {
+  const std::vector<uint32_t> before = [&] {
+    Draw({}, true);
+    return ReadScreen();
+  }();
+  const Frame once = Draw({0, 3}, true);
+  auto inPart = [](int x, int y) { return y >= 8 && y < 32 && ((x >= 8 && x < 32) || (x >= 128 && x < 152)); };
+  int changedInside = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const size_t at = size_t(y) * kW + x;
+      if (inPart(x, y)) {
+        changedInside += once.pixels[at] != before[at];
+        continue;
+      }
+      ASSERT_EQ(once.pixels[at], before[at]) << x << "," << y;
+    }
+  EXPECT_GT(changedInside, 0);
+}
+
+}  // namespace one_pass_frame_test
+}  // namespace gl3d

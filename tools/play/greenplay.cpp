@@ -1,7 +1,6 @@
 // The game played by the scripted player, headless and fast:
 //
-//   greenplay -changedir=<data folder> [-pace=casual|hardcore] [-days=N] [-stay-after-day=N] [-stuck=S] [-reaction=MS]
-//   [-tips] [-verbose] [-heap-by-site]
+//   greenplay -changedir=<data folder> [-pace=casual|hardcore] [-days=N] [-stay-after-day=N] [-stuck=S] [-reaction=MS] [-tips] [-verbose] [-heap-by-site]
 //               [-shot=<png path>] [-start=new|continue|slot] [-quit-every-day] [-save-slot-after-day=N]
 //               [-progress-days=N] [-stop-at=<screen>] [-exit-after-day=N,M,...] [-exit-at-new-farm]
 //               [-draw-gap=MS] [-software] [-day-end-lines]

@@ -64,6 +64,10 @@ def autosave_stamp(home):
         return None
 
 
+def set_aside(home):
+    return [os.path.join(d, f) for d, _, fs in os.walk(home) for f in fs if ".bad" in f]
+
+
 def save_stage(home, stamp_before_end):
     """Where the day's save stood, looked at once the game is gone."""
     if autosave_stamp(home) != stamp_before_end:
@@ -89,11 +93,13 @@ def main():
     home = tempfile.mkdtemp(prefix="gv_kills_")
     # The day the next run must play: the one after the last day whose save was decided before
     # a kill, or the day a kill interrupted before its save was decided.
-    expected, finished = None, 0
+    expected, finished, bad = None, 0, []
     lost, wrong, troubles, kills, replays, latest_replay, stages = [], [], [], 0, 0, 0.0, {}
     try:
+        new_game = True
         while kills < args.kills:
-            p, lines = start(args.build, home, args.pace, kills == 0, not args.three_d)
+            p, lines = start(args.build, home, args.pace, new_game, not args.three_d)
+            new_game = False
             first_day, killed_at, delay, ended, won = None, None, rnd.uniform(0.0, args.window), False, False
             ended_day, day_line_stamp, stamp_before_end = 0, {}, None
             deadline = time.monotonic() + args.timeout
@@ -137,8 +143,16 @@ def main():
                 ended_day = day
                 stamp_before_end = day_line_stamp.get(day, autosave_stamp(home))
             if ended:
-                print("the game ended on its own (status %s)%s" % (p.returncode, ", won" if won else ""))
-                break
+                p.wait()
+                print("the game ended on its own (status %s)%s" % (p.returncode, ", won: a new game" if won else ""))
+                if not won:
+                    break
+                # Won before the kills asked for: they go on in a new game.
+                bad += set_aside(home)
+                shutil.rmtree(home, ignore_errors=True)
+                home = tempfile.mkdtemp(prefix="gv_kills_")
+                new_game, expected = True, None
+                continue
             kills += 1
             stage = save_stage(home, stamp_before_end)
             stages[stage] = stages.get(stage, 0) + 1
@@ -152,7 +166,7 @@ def main():
                 latest_replay = max(latest_replay, delay)
             print("kill %2d: %.3f s after day %d ended; its save %s; continue with day %d" %
                   (kills, delay, ended_day, stage, expected), flush=True)
-        bad = [os.path.join(d, f) for d, _, fs in os.walk(home) for f in fs if ".bad" in f]
+        bad += set_aside(home)
         print("%d kills, last day saved %d; the day's save at the kill: %s; days replayed: %d (the latest %.3f s "
               "after the day's end); days lost: %d; a day ahead of the files: %d; set aside: %d; damage told: %d" %
               (kills, finished, ", ".join("%s %d" % (s, stages.get(s, 0)) for s in STAGES), replays, latest_replay,

@@ -116,6 +116,9 @@ bool finish_file_group(const std::string& journal) {
     if (record.checked && file_exists(temp.c_str()) && !platform::FileHolds(temp, record.size, record.crc))
       whole = false;
   }
+  if (outcome == ReadOutcome::read && !whole)
+    log_write(io_error_log(), "The save staged by '")
+        << journal << "' never reached the disk whole: its files stay as they were" << std::endl;
   bool finished = true;
   for (const JournalRecord& record : records) {
     const std::string temp = platform::TempPathFor(record.path);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Crc32.h"
 #include "platform/FileLookup.h"
 
 namespace platform {
@@ -24,11 +25,12 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Flushes the file to the disk and closes it; false when any of it failed or ok is false.
-bool CloseSynced(FILE* file, bool ok) {
+// Flushes the file (to the disk with DiskWait::Now) and closes it; false when any of it
+// failed or ok is false.
+bool CloseSynced(FILE* file, bool ok, DiskWait sync = DiskWait::Now) {
   if (!file) return false;
   ok = std::fflush(file) == 0 && ok;
-  ok = fsync(fileno(file)) == 0 && ok;
+  if (sync == DiskWait::Now) ok = fsync(fileno(file)) == 0 && ok;
   return std::fclose(file) == 0 && ok;
 }
 
@@ -120,10 +122,10 @@ std::string WriteTargetPath(const std::string& path) {
 
 std::string TempPathFor(const std::string& path) { return WriteTargetPath(path) + ".tmp"; }
 
-bool PutTempInPlace(const std::string& tempPath, const std::string& path) {
+bool PutTempInPlace(const std::string& tempPath, const std::string& path, DiskWait sync) {
   const std::string target = WriteTargetPath(path);
   if (std::rename(tempPath.c_str(), target.c_str()) == 0) {
-    SyncFolder(target);
+    if (sync == DiskWait::Now) SyncFolder(target);
     return true;
   }
   std::remove(tempPath.c_str());
@@ -150,13 +152,33 @@ bool FinishTempWrite(FILE* file, const std::string& tempPath, const std::string&
   return false;
 }
 
-bool WriteTempFile(const std::string& path, const void* data, size_t size) {
+bool WriteTempFile(const std::string& path, const void* data, size_t size, DiskWait sync) {
   std::string temp;
   FILE* file = OpenTempForWrite(path, &temp);
   if (!file) return false;
-  if (CloseSynced(file, size == 0 || std::fwrite(data, 1, size, file) == size)) return true;
+  if (CloseSynced(file, size == 0 || std::fwrite(data, 1, size, file) == size, sync)) return true;
   std::remove(temp.c_str());
   return false;
+}
+
+bool SyncFile(const std::string& path, bool withFolder) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0;
+  close(fd);
+  if (synced && withFolder) SyncFolder(path);
+  return synced;
+}
+
+bool FileHolds(const std::string& path, uint64_t size, uint32_t crc) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::string bytes;
+  char chunk[1 << 14];
+  size_t got = 0;
+  while (bytes.size() <= size && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+  std::fclose(file);
+  return bytes.size() == size && Crc32(bytes.data(), bytes.size()) == crc;
 }
 
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size, FileWriteMode mode) {

@@ -3,6 +3,7 @@
 // to a temporary file in the same folder, flush it to the disk, then rename it over. Every
 // file the program writes goes this way.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +17,11 @@ enum class FileWriteMode {
   Private,
 };
 
+// When a step of a write waits for the disk. A group of files that must change together is
+// decided first, while a kill can still fall anywhere, with steps that do not wait (Later),
+// and is synced to the disk before any of its files replaces another (see SyncFile).
+enum class DiskWait { Now, Later };
+
 // The file that a write of path replaces: path resolved as by ResolvePath and, when it is a
 // symbolic link, the file the link names.
 std::string WriteTargetPath(const std::string& path);
@@ -24,19 +30,27 @@ std::string WriteTargetPath(const std::string& path);
 // their own and then call PutTempInPlace.
 std::string TempPathFor(const std::string& path);
 // Renames the temporary file, already written and synced to the disk, over the file that a
-// write of path replaces and syncs the folder, so that the rename lasts too; on a failure
-// removes the temporary file. True when the file now holds the new contents.
-bool PutTempInPlace(const std::string& tempPath, const std::string& path);
+// write of path replaces and syncs the folder, so that the rename lasts too (Later: leaves
+// that to SyncFile); on a failure removes the temporary file. True when the file now holds
+// the new contents.
+bool PutTempInPlace(const std::string& tempPath, const std::string& path, DiskWait sync = DiskWait::Now);
 // Opens the temporary file for binary writing (path resolved as by ResolvePath); null on
 // failure. *tempPath receives the temporary file's path.
 FILE* OpenTempForWrite(const std::string& path, std::string* tempPath, FileWriteMode mode = FileWriteMode::Shared);
 // Flushes the file to the disk and closes it, then renames the temporary file over path
 // when ok is true; otherwise removes it. True when the file now holds the new contents.
 bool FinishTempWrite(FILE* file, const std::string& tempPath, const std::string& path, bool ok);
-// Writes data to path's temporary file (see TempPathFor) and syncs it to the disk, leaving it
-// there for PutTempInPlace: for files that must change together, each staged before any is
-// put in place. False, with no temporary file left, on a failure.
-bool WriteTempFile(const std::string& path, const void* data, size_t size);
+// Writes data to path's temporary file (see TempPathFor) and syncs it to the disk (Later:
+// leaves that to SyncFile), leaving it there for PutTempInPlace: for files that must change
+// together, each staged before any is put in place. False, with no temporary file left, on a
+// failure.
+bool WriteTempFile(const std::string& path, const void* data, size_t size, DiskWait sync = DiskWait::Now);
+// Syncs the file written at path to the disk, with its folder (the name it has there) when
+// withFolder is true. False when the file cannot be opened or the disk reports a failure.
+bool SyncFile(const std::string& path, bool withFolder);
+// True when the file at path holds exactly size bytes whose CRC-32 (see Crc32.h) is crc: a
+// staged file that reached the disk whole.
+bool FileHolds(const std::string& path, uint64_t size, uint32_t crc);
 // The whole of data as path's new contents, by the two steps above.
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size,
                         FileWriteMode mode = FileWriteMode::Shared);

@@ -11,9 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include <zlib.h>
-
 #include "platform/CoreFiles.h"
+#include "platform/Crc32.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
 #include "platform/WinMessages.h"
@@ -107,13 +106,10 @@ bool ParseHex(const std::string& s, std::string& out) {
   return true;
 }
 
-uint32_t Crc32(const std::string& bytes) {
-  return static_cast<uint32_t>(crc32_z(0L, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
-}
-
 std::string CheckedHeader(const std::string& body) {
   char check[40];
-  std::snprintf(check, sizeof check, "%s%zu:%08X", kCheckField, body.size(), static_cast<unsigned>(Crc32(body)));
+  std::snprintf(check, sizeof check, "%s%zu:%08X", kCheckField, body.size(),
+                static_cast<unsigned>(Crc32(body.data(), body.size())));
   return std::string(kHeader) + check;
 }
 

@@ -10,9 +10,10 @@
 #include "game/app/App.h"
 #include "game/app/AppOptionsTarget.h"
 #include "game/app/Options.h"
-#include "game/state/Game.h"
 #include "game/session/GameSession.h"
+#include "game/state/Game.h"
 #include "platform/MemoryStatus.h"
+#include "tools/play/DayEndWatch.h"
 #include "tools/play/FastForwardClock.h"
 #include "tools/play/PlayerHand.h"
 
@@ -59,6 +60,8 @@ void ScriptedPlayer::begin_(gv::GameSession& session, gv::App& app) {
   session_ = &session;
   eyes_ = std::make_unique<PlayerEyes>(session, app);
   hand_ = std::make_unique<PlayerHand>(app.GetMainWindow());
+  if (options_.day_end_lines)
+    day_end_watch_ = std::make_unique<DayEndWatch>([this](int day) { log_("day " + std::to_string(day) + " ended"); });
   // The loop draws after at most ten times its multiplier updates (a tenth of a second of
   // game time each); its period is the frame time over the multiplier, and each wait moves the
   // clock by a stretch worth one turn of updates: a turn every 200 ms and a drawn frame every
@@ -284,6 +287,7 @@ void ScriptedPlayer::turn_() {
   const long long look = eyes_->now_ms();
   if (look < next_look_ms_) return;
   next_look_ms_ = look + kLookGapMs;
+  if (day_end_watch_ && session_->get_game()) day_end_watch_->watch(*session_->get_game());
   const std::string screen = eyes_->screen();
   if (options_.set_up && !set_up_done_ && session_->get_game() &&
       (options_.set_up_screen.empty() || screen == options_.set_up_screen)) {

@@ -27,6 +27,7 @@ class Game;
 
 namespace play {
 
+class DayEndWatch;
 class FastForwardClock;
 class PlayerHand;
 
@@ -69,6 +70,9 @@ struct PlayOptions {
   bool stop_after_first_sale = false;  // stop once the bouquets screen was left after a sale
   std::string stop_at_screen;          // stop once this screen is on top (empty: never)
   bool verbose = false;          // also each new screen and what it shows
+  // Also "day N ended" at the very step the game ends each farm day, before its save (the
+  // day's line comes at the player's look, up to a second of the day earlier).
+  bool day_end_lines = false;
   bool heap_by_site = false;     // after each day's line, the live heap by allocating stack
   std::string stuck_shot;        // where the window's picture is saved when stuck (empty: not)
   // How long a flower, a thirsty plant or a prize stands on the field before the player
@@ -190,6 +194,7 @@ class ScriptedPlayer {
   std::unique_ptr<PlayerEyes> eyes_;
   std::unique_ptr<PlayerHand> hand_;
   std::unique_ptr<FastForwardClock> clock_;
+  std::unique_ptr<DayEndWatch> day_end_watch_;  // with day_end_lines
   bool stopping_ = false;
   bool ending_closed_ = false;  // the OK of the ending's comic was clicked
   long long next_action_ms_ = 0;

@@ -3,7 +3,7 @@
 //   greenplay -changedir=<data folder> [-pace=casual|hardcore] [-days=N] [-stay-after-day=N] [-stuck=S] [-reaction=MS] [-tips] [-verbose] [-heap-by-site]
 //               [-shot=<png path>] [-start=new|continue|slot] [-quit-every-day] [-save-slot-after-day=N]
 //               [-progress-days=N] [-stop-at=<screen>] [-exit-after-day=N,M,...] [-exit-at-new-farm]
-//               [-draw-gap=MS] [-software]
+//               [-draw-gap=MS] [-software] [-day-end-lines]
 //
 // -stay-after-day keeps to the farm once that day has ended (no more talks, no road on);
 // -tips keeps the tutorial's tips on (the player closes them as it meets them); -reaction
@@ -20,7 +20,8 @@
 // farm the run did not start on ("quit after ... to continue in a new run"): the next run
 // with -start=continue goes on from there; -draw-gap draws a frame every that many
 // milliseconds of game time (200 by default; the same game, far less drawing); -software
-// switches the 3-D acceleration off in the options, as a player may.
+// switches the 3-D acceleration off in the options, as a player may; -day-end-lines also
+// writes "day N ended" at the very step the game ends each farm day, before the day's save.
 // One line per farm day (day, money, experience, level, medals, quests); the exit status is
 // not zero when the player got stuck (the line names the day and the screen) or the game
 // failed.
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
       options.stop_at_screen = value("-stop-at=");
     } else if (arg == "-tips") {
       options.tips = true;
+    } else if (arg == "-day-end-lines") {
+      options.day_end_lines = true;
     } else if (arg == "-verbose") {
       options.verbose = true;
     } else if (arg.rfind("-shot=", 0) == 0) {

@@ -27,18 +27,8 @@ struct MenuSlots : daytest::DayWorld {
 
   void SetUp() override {
     DayWorld::SetUp();
-    gv::register_saved_classes();
     session->set_main_menu_registered(true);  // as the program's main menu does
-    saving.set_session(session.get());
-    gv::GameServices::install(&saving);
-    // A game keeps the services it was made with: a new one, made with the program's.
-    game->get_event_listeners().remove_listener(&counter);
-    session->get_saved_games()->new_game(gv::GameSession::mode_name);
-    game = session->get_game();
-    game->attach_session(session.get());
-    game->get_tutorial_manager().set_enabled(false);
-    farm = game->enter_farm().get();
-    game->get_event_listeners().add_listener(&counter);
+    play_with_program_services(saving);
   }
   void TearDown() override {
     gv::GameServices::install(&services);

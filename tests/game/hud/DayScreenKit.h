@@ -25,6 +25,8 @@
 #include "game/session/SavedGames.h"
 #include "game/session/SessionScreens.h"
 #include "game/session/UserList.h"
+#include "game/shell/AppGameServices.h"
+#include "game/state/SavedClasses.h"
 #include "game/towns/Town.h"
 #include "tests/game/hud/FarmHudKit.h"
 #include "tests/game/hud/HudTestKit.h"
@@ -99,7 +101,11 @@ struct DayWorld : sessiontest::ProfilesTest {
     Nimb::SeedRand15(7);
     session = std::make_unique<gv::GameSession>(&app, screens);
     session->set_user(session->get_user_list().create_user("Ann"));
-    session->get_saved_games()->new_game("adventure");
+    start_game_on_farm();
+  }
+  // A new game of the user's, standing on the farm of "location_1", its day-end events counted.
+  void start_game_on_farm() {
+    session->get_saved_games()->new_game(gv::GameSession::mode_name);
     game = session->get_game();
     game->attach_session(session.get());
     game->get_tutorial_manager().set_enabled(false);
@@ -153,6 +159,17 @@ struct DayWorld : sessiontest::ProfilesTest {
   void give_skill_points(int count) {
     // The experience of one level at a time gives its point; here the points are set directly.
     for (int i = 0; i < count; ++i) game->spend_skill_points(-1);
+  }
+
+  // For the tests that save: the program's own services (whose records write a game whole)
+  // in place of the kit's, and a new game on the farm made with them, as a game keeps the
+  // services it was made with. The caller installs the kit's services again at its end.
+  void play_with_program_services(gv::AppGameServices& program) {
+    gv::register_saved_classes();
+    program.set_session(session.get());
+    gv::GameServices::install(&program);
+    game->get_event_listeners().remove_listener(&counter);
+    start_game_on_farm();
   }
 };
 

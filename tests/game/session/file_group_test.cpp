@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,64 @@ TEST_F(FileGroup, AStopBeforeTheJournalKeepsBothOld) {
   EXPECT_EQ(both(), (std::vector<std::string>{"old", "old"}));
   ASSERT_TRUE(write("newer", "newer"));
   EXPECT_EQ(both(), (std::vector<std::string>{"newer", "newer"}));
+}
+
+// Decided before its files reached the disk, a group whose temporary file is not what the
+// journal says (the machine stopped before the disk had it whole) is dropped at the next
+// start: both files stay old, and nothing of the group is left.
+TEST_F(FileGroup, AStagedFileThatDidNotReachTheDiskWholeKeepsBothOld) {
+  struct Case {
+    const char* name;
+    bool second_file;
+    std::function<std::string(const std::string&)> reached;
+  };
+  const std::vector<Case> cases = {
+      {"empty", false, [](const std::string&) { return std::string(); }},
+      {"cut short", true, [](const std::string& b) { return b.substr(0, b.size() - 1); }},
+      {"zeros in place", true, [](const std::string& b) { return std::string(b.size(), '\0'); }},
+      {"one byte changed", false,
+       [](std::string b) {
+         b.back() ^= 1;
+         return b;
+       }},
+      {"one byte longer", true, [](const std::string& b) { return b + "x"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(gv::stage_file_group(journal.string(), group("new", "new")));
+    const std::string temp = platform::TempPathFor((c.second_file ? second : first).string());
+    sessiontest::write_file(temp, c.reached(sessiontest::read_file(temp)));
+    EXPECT_TRUE(gv::finish_file_group(journal.string()));
+    EXPECT_EQ(both(), (std::vector<std::string>{"old", "old"}));
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_FALSE(temp_left(first));
+    EXPECT_FALSE(temp_left(second));
+  }
+}
+
+// A journal of the first version names its files alone (they were on the disk before it):
+// it is still finished. One of a newer version is left as it is, with its files.
+TEST_F(FileGroup, AJournalOfTheFirstVersionIsFinishedAndANewerOneLeftAlone) {
+  for (const int32_t version : {0, 2}) {
+    SCOPED_TRACE(version);
+    ASSERT_TRUE(write("old", "old"));
+    for (const fs::path& file : {first, second}) {
+      const std::string staged = gv::object_file_bytes(text("new"));
+      ASSERT_TRUE(platform::WriteTempFile(file.string(), staged.data(), staged.size()));
+    }
+    ASSERT_TRUE(gv::write_object_file(journal.string(), [this, version](zorel::io::OStream& out) {
+      zorel::io::write_int32(out, version);
+      zorel::io::write_int32(out, 2);
+      zorel::io::write_string(out, first.string());
+      zorel::io::write_string(out, second.string());
+    }));
+    const bool newer = version > 1;
+    EXPECT_EQ(gv::finish_file_group(journal.string()), !newer);
+    const std::string expected = newer ? "old" : "new";
+    EXPECT_EQ(both(), (std::vector<std::string>{expected, expected}));
+    EXPECT_EQ(fs::exists(journal), newer);
+    EXPECT_EQ(temp_left(second), newer);
+  }
 }
 
 // A body that throws or a file that cannot be written leaves both files old, with no

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <new>
+#include <thread>
 
 namespace platform {
 
@@ -17,6 +18,22 @@ std::atomic<uint32_t> gOutputVolume{65535};
 std::mutex gSharedMutex;
 std::weak_ptr<AudioOutput> gShared;
 bool gToldNoDevice = false;
+
+// The opening StartOpening runs ahead, until an Acquire takes its output; joined at exit at
+// the latest. Its output is held here meanwhile, since no one else holds it yet.
+struct OpeningAhead {
+  std::mutex lock;
+  std::thread thread;
+  std::shared_ptr<AudioOutput> output;
+  ~OpeningAhead() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+OpeningAhead& TheOpeningAhead() {
+  static OpeningAhead opening;
+  return opening;
+}
 
 void SayNothing(const char*, int, const char*, int, const char*, ...) {}
 
@@ -45,7 +62,7 @@ void SetOutputVolume(double volume) {
 
 double OutputVolume() { return gOutputVolume.load() / 65535.0; }
 
-std::shared_ptr<AudioOutput> AudioOutput::Acquire() {
+std::shared_ptr<AudioOutput> AudioOutput::OpenShared() {
   std::lock_guard<std::mutex> lock(gSharedMutex);
   if (std::shared_ptr<AudioOutput> existing = gShared.lock()) return existing;
   std::shared_ptr<AudioOutput> output(new AudioOutput());
@@ -56,6 +73,31 @@ std::shared_ptr<AudioOutput> AudioOutput::Acquire() {
   }
   gShared = output;
   return output;
+}
+
+void AudioOutput::StartOpening() {
+  OpeningAhead& ahead = TheOpeningAhead();
+  std::lock_guard<std::mutex> hold(ahead.lock);
+  if (ahead.thread.joinable()) return;
+  ahead.thread = std::thread([&ahead] {
+    ahead.output = OpenShared();
+    // SDL keeps a thread's error text in storage it frees by itself only for threads it made.
+    SDL_TLSCleanup();
+  });
+}
+
+std::shared_ptr<AudioOutput> AudioOutput::Acquire() {
+  OpeningAhead& ahead = TheOpeningAhead();
+  {
+    std::lock_guard<std::mutex> hold(ahead.lock);
+    if (ahead.thread.joinable()) {
+      ahead.thread.join();
+      // What the opening found is this call's answer, a failure too: trying again at once
+      // would only wait for the same failure.
+      return std::move(ahead.output);
+    }
+  }
+  return OpenShared();
 }
 
 bool AudioOutput::Open() {

@@ -19,7 +19,15 @@ class AudioOutput : public std::enable_shared_from_this<AudioOutput> {
 
   // The process's output: opened by the first caller and shared while anyone holds it.
   // Null when no audio device can be opened; the program then goes on without sound.
+  // After StartOpening, the first call takes what that opening found.
   static std::shared_ptr<AudioOutput> Acquire();
+
+  // Opens the output on a thread of its own while the caller goes on, for the next Acquire
+  // to take: a sound server's or a card's opening takes tens of milliseconds, and a failed
+  // one up to a tenth of a second more (SDL waits for its device watcher when it lets go).
+  // SDL's subsystems are not started safely from two threads at once: call it after the
+  // video is started, and start no other SDL subsystem until Acquire has run.
+  static void StartOpening();
   ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
@@ -53,6 +61,8 @@ class AudioOutput : public std::enable_shared_from_this<AudioOutput> {
     void* user;
   };
   AudioOutput() = default;
+  // The shared output, opened now when there is none.
+  static std::shared_ptr<AudioOutput> OpenShared();
   bool Open();
   void StartVoice(SoundBuffer* buffer);
   void StopVoice(SoundBuffer* buffer);

@@ -349,9 +349,10 @@ void WaitForGLDriverLoad();
 // Lets go of the pages of the OpenGL driver's code and its shader compiler that are mapped into
 // the process now, and has the kernel map them from here on one page at a time as they run
 // (not with the pages around each, as it does for files). They stay in the system's file cache:
-// what runs again comes back at the cost of a page fault each, with no reading. A context calls
-// it once made (the driver's start-up code is done with); call it again where the program has a
-// quiet moment (a change of screen), since the compiler's work of past frames is done with too.
+// what runs again comes back at the cost of a page fault each, with no reading. Call it where the
+// program has a quiet moment (a change of screen): the compiler's work of past frames is done
+// with then. Not as a context is made: the device's first programs and the first frames' are
+// compiled right after, and would fault the compiler back in a page at a time.
 // Returns the bytes of code let go; 0 with no driver loaded.
 size_t ReleaseGLDriverCodePages();
 

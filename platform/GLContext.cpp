@@ -168,7 +168,6 @@ std::shared_ptr<GLContext> GLContext::CreateForWindow(uint32_t windowId, std::st
   c->mWindowId = windowId;
   c->mSdlContext = sdlContext;
   if (!c->LoadFunctions(error)) return nullptr;
-  ReleaseGLDriverCodePages();
   c->mDescription = std::string("SDL window (") + SDL_GetCurrentVideoDriver() + "): " + c->mDescription;
   return c;
 }
@@ -198,7 +197,6 @@ std::shared_ptr<GLContext> GLContext::CreateSurfaceless(std::string* error) {
     return nullptr;
   }
   if (!c->LoadFunctions(error)) return nullptr;
-  ReleaseGLDriverCodePages();
   c->mDescription = "EGL surfaceless: " + c->mDescription;
   return c;
 }

@@ -326,6 +326,9 @@ class NimbAppBase : public ButtonListener,
   // ahead and its window made for OpenGL at once. Outside a demo, the mode MakeWindow makes
   // the first display in.
   bool LikelyStartsIn3D();
+  // Init's sound: the sound manager over the output (opened ahead since the video started),
+  // then the music interface.
+  void MakeSoundManagerAndMusic();
   void SyncRefreshRate();
   void SetCursor(int theCursorNum) override;
   int GetCursor() const { return mCursorNum; }

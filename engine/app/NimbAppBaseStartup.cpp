@@ -19,6 +19,7 @@
 #include "engine/swrender/DDInterface.h"
 #include "engine/res/PakInterface.h"
 #include "engine/widget/WidgetManager.h"
+#include "platform/AudioOutput.h"
 #include "platform/Device3D.h"
 #include "platform/Folders.h"
 #include "platform/MessagePump.h"
@@ -128,6 +129,9 @@ void NimbAppBase::Init() {
     Popup(GetString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") + L"no video driver");
     DoExit(1);
   }
+  // The sound device opens while the window and its display are made (a thread's work only
+  // after the video is up: SDL starts its subsystems safely one at a time).
+  if (!mSoundManager && !mNoSoundNeeded) platform::AudioOutput::StartOpening();
   CreateCursors();
 
   PreDisplayHook();
@@ -145,6 +149,15 @@ void NimbAppBase::Init() {
     mSyncRefreshRate = mDemoBuffer.ReadByte();
   }
 
+  MakeSoundManagerAndMusic();
+
+  if (mIsScreenSaver) SetCursor(11);
+
+  InitHook();
+  mInitialized = true;
+}
+
+void NimbAppBase::MakeSoundManagerAndMusic() {
   if (!mSoundManager) {
     void* window = mNoSoundNeeded ? nullptr : reinterpret_cast<void*>(static_cast<uintptr_t>(mHWnd));
     mSoundManager = new DSoundManager(window, mUseSecondMusicLibrary, *this);
@@ -152,11 +165,6 @@ void NimbAppBase::Init() {
   SetSfxVolume(mSfxVolume);
   mMusicInterface = CreateMusicInterface(mInvisHWnd);
   SetMusicVolume(mMusicVolume);
-
-  if (mIsScreenSaver) SetCursor(11);
-
-  InitHook();
-  mInitialized = true;
 }
 
 bool NimbAppBase::LikelyStartsIn3D() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,47 @@ TEST(AudioOutputWithoutDevice, OneLineSaysTheGameRunsWithoutSound) {
   if (before) setenv("SDL_AUDIODRIVER", kept.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
   if (first != nullptr || second != nullptr) GTEST_SKIP() << "this machine has a sound device";
   EXPECT_EQ(said, "No sound device could be opened: the game runs without sound.\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The output opened ahead is what the first Acquire gets, shared with the next; once taken the
+// opening no longer holds it, so the device closes when its users let go.
+TEST(AudioOutputOpenedAhead, TheFirstAcquireTakesTheOutputAndTheOpeningLetsGo) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioOutput::StartOpening();
+  AudioOutput::StartOpening();  // while one opening runs, a second start is nothing
+  std::shared_ptr<AudioOutput> first = AudioOutput::Acquire();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->DriverName(), "dummy");
+  std::shared_ptr<AudioOutput> second = AudioOutput::Acquire();
+  EXPECT_EQ(second, first);
+  std::weak_ptr<AudioOutput> seen = first;
+  first.reset();
+  second.reset();
+  EXPECT_TRUE(seen.expired());
+}
+
+// An opening that found no device answers the first Acquire; the next one tries afresh.
+TEST(AudioOutputOpenedAhead, AFailedOpeningAnswersOnceAndTheNextAcquireTriesAgain) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string kept = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  ::testing::internal::CaptureStderr();
+  AudioOutput::StartOpening();
+  std::shared_ptr<AudioOutput> first = AudioOutput::Acquire();
+  ::testing::internal::GetCapturedStderr();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::shared_ptr<AudioOutput> next = AudioOutput::Acquire();
+  if (before)
+    setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+  if (first != nullptr) GTEST_SKIP() << "this machine has a sound device";
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->DriverName(), "dummy");
 }
 
 }  // namespace

@@ -58,10 +58,10 @@ TEST_F(DriverCodePagesTest, PagesLetGoLeaveTheResidentSetAndTheDriverStillDrawsA
   ASSERT_EQ(At(ReadTarget(), 1, 1), 0xFF00FF00u);
   const DriverCode made = DriverCodeNow();
   ASSERT_GT(made.mappings, 0) << "the driver's code is mapped";
-  EXPECT_EQ(made.mappingsReadAtRandom, made.mappings) << "the context advised them when it was made";
 
   const size_t released = ReleaseGLDriverCodePages();
   const DriverCode after = DriverCodeNow();
+  EXPECT_EQ(after.mappingsReadAtRandom, after.mappings) << "the code let go is advised as read at random";
   EXPECT_GE(released, made.residentBytes) << "every page resident was in a range let go";
   EXPECT_LT(after.residentBytes, made.residentBytes / 4) << made.residentBytes << " -> " << after.residentBytes;
 

@@ -1,15 +1,9 @@
 #include "engine/res/PakChecksums.h"
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 namespace Nimb {
-
-uint32_t Crc32(const void* data, size_t size) {
-  return static_cast<uint32_t>(crc32_z(0L, static_cast<const Bytef*>(data), size));
-}
 
 std::string FormatPakChecksums(const std::vector<PakChecksum>& sums) {
   std::string text;

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/Crc32.h"
+
 namespace Nimb {
 
 constexpr char kPakChecksumMember[] = "members.crc";
 
 // The CRC-32 of zip and PNG (reflected polynomial 0xEDB88320).
-uint32_t Crc32(const void* data, size_t size);
+using platform::Crc32;
 
 struct PakChecksum {
   std::string name;  // as stored in the archive

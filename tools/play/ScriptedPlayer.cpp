@@ -7,11 +7,12 @@
 #include <set>
 #include <sstream>
 
+#include "core/LockStep.h"
 #include "game/app/App.h"
 #include "game/app/AppOptionsTarget.h"
 #include "game/app/Options.h"
-#include "game/state/Game.h"
 #include "game/session/GameSession.h"
+#include "game/state/Game.h"
 #include "platform/MemoryStatus.h"
 #include "tools/play/FastForwardClock.h"
 #include "tools/play/PlayerHand.h"
@@ -41,8 +42,12 @@ bool is_ending(const std::string& screen) { return screen.rfind("root/win_var_",
 
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer(PlayOptions options) : options_(std::move(options)) {}
-ScriptedPlayer::~ScriptedPlayer() = default;
+// The game runs in lock-step with its updates from its start: the same options and seed make
+// the same game, however busy the machine.
+ScriptedPlayer::ScriptedPlayer(PlayOptions options) : options_(std::move(options)) {
+  zorel::set_lock_step(true, options_.seed);
+}
+ScriptedPlayer::~ScriptedPlayer() { zorel::set_lock_step(false); }
 
 gv::ShellHooks ScriptedPlayer::hooks() {
   gv::ShellHooks hooks;
@@ -68,8 +73,9 @@ void ScriptedPlayer::begin_(gv::GameSession& session, gv::App& app) {
   const auto stretch = static_cast<uint32_t>(kTurnMs / multiplier);
   clock_ = std::make_unique<FastForwardClock>(stretch, [this] { turn_(); });
   app.SetClock(clock_.get());
-  // The application's own steps follow the updates, as in a replay, not the clock.
-  app.set_update_clock([&app] { return static_cast<int64_t>(app.mUpdateCount) * app.mFrameTime; });
+  // Time owed by the system clock until now is not the game's: the updates start in step
+  // with the player's turns.
+  app.ClearUpdateBacklog();
   // The loop waits (and so hands the player its turn) instead of spinning, and runs a few
   // updates per drawn frame.
   app.mAllowSleep = true;

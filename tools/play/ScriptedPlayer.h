@@ -5,6 +5,7 @@
 // (planting, watering, striking pests, gathering, selling) and their ends, on towards the win.
 // Time runs on the engine's fixed step with no waiting. It keeps one line per farm day, and
 // gives up, naming the day and the screen, when nothing moves for a while.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -58,6 +59,9 @@ struct PlayOptions {
   // farm opened (0: never).
   int progress_days = 8;
   std::string name = "Wren";     // the new gardener's name
+  // The seed of the game's random numbers: the game runs in lock-step with its updates, so
+  // the same options and seed play the same game on any machine at any load.
+  uint32_t seed = 1;
   int last_day = 3;              // stop once this farm day has ended
   // Once this farm day has ended, keep to the farm it was played on: no more talks in the
   // town, no road on to another one (0: never). Days on one farm show whether memory levels

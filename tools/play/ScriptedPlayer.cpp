@@ -34,6 +34,10 @@ constexpr long long kTownGlanceMs = 2000;
 // come-up steps only after drawn frames, and the fast clock runs ahead of the drawing.
 constexpr long long kPanelWaitMs = 3000;
 constexpr int kPanelWaitFrames = 30;
+// The most water a day the player plans for a bed (it starts at three waterings).
+constexpr int kMostWaterPerBed = 8;
+// Barrels empty with more of the day left than this: the day's water was too little.
+constexpr int kDryLeftSeconds = 10;
 // The statistics panel's strip along the top of the farm day.
 constexpr int kPanelBottom = 64;
 
@@ -199,6 +203,8 @@ void ScriptedPlayer::note_day_end_() {
   if (field.seconds_left > 0 || day_running_ != f.day) return;
   last_day_logged_ = f.day;
   if (eyes_->products() >= eyes_->crate_capacity()) full_crates_day_ = f.day;
+  // Plants left thirsty with the barrels empty die: the next days take more water a bed.
+  if (dry_day_ == f.day) water_per_bed_ = std::min(water_per_bed_ + 1, kMostWaterPerBed);
   DayLine line;
   line.figures = f;
   line.quests = eyes_->open_quests();
@@ -738,7 +744,7 @@ int ScriptedPlayer::money_needed_() const {
 }
 
 int ScriptedPlayer::money_to_go_on_() const {
-  const int day = 3 * eyes_->planted_beds() + 3;
+  const int day = water_per_bed_ * eyes_->planted_beds() + 3;
   const int lacking = std::min(day, eyes_->water() + eyes_->water_room()) - eyes_->water();
   const int seed = eyes_->planted_beds() == 0 ? eyes_->cheapest_seed_price() : 0;
   return std::max(0, lacking) * eyes_->water_price() + seed;
@@ -774,7 +780,9 @@ bool ScriptedPlayer::act_on_gold_sinks_(const SeenFigures& f, bool well) {
   return true;
 }
 
-int ScriptedPlayer::day_water_() const { return 3 * (eyes_->planted_beds() + eyes_->empty_beds()) + 3; }
+int ScriptedPlayer::day_water_() const {
+  return water_per_bed_ * (eyes_->planted_beds() + eyes_->empty_beds()) + 3;
+}
 
 bool ScriptedPlayer::act_on_water_(const SeenFigures& f) {
   SeenControl button;
@@ -897,6 +905,9 @@ bool ScriptedPlayer::act_on_field_tip_() {
 
 bool ScriptedPlayer::play_field_() {
   FieldView field = eyes_->field();
+  // The barrels ran dry while the day still had a while to go: thirsty plants wait unwatered.
+  if (field.on_field && eyes_->water() == 0 && field.seconds_left > kDryLeftSeconds && eyes_->planted_beds() > 0)
+    dry_day_ = eyes_->figures().day;
   if (!field.on_field || field.targets.empty()) return false;
   // What lies under the statistics panel at the top cannot be clicked: the panel takes it.
   field.targets.erase(std::remove_if(field.targets.begin(), field.targets.end(),

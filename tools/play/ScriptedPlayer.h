@@ -152,7 +152,8 @@ class ScriptedPlayer {
   bool staying_() const;  // past the day after which the player keeps to its farm
   bool act_in_dialog_();
   bool act_on_water_(const SeenFigures& figures);
-  // A day's water for every bed: three waterings a plant, and a few to spare.
+  // A day's water for every bed: the waterings planned a plant (water_per_bed_), and a few
+  // to spare.
   int day_water_() const;
   bool act_on_storages_(const SeenFigures& figures);
   // The well, or the power-ups, with what money is left over (SpendChoice): `well` says which.
@@ -229,6 +230,10 @@ class ScriptedPlayer {
   bool crate_hovered_ = false;
   std::map<std::tuple<int, int, int>, long long> first_seen_;  // field targets by kind and place
   int full_crates_day_ = -1;  // the last day that ended with the crates full
+  // Waterings a day planned for each bed: one more after each day whose barrels ran dry well
+  // before its end (a longer day, a thirstier plant, the hard pace's dearer upgrades).
+  int water_per_bed_ = 3;
+  int dry_day_ = -1;  // the last day the barrels ran dry
   int storage_day_ = -1;      // the day a barrel or a crate was last looked at in the shop
   int* buying_ = nullptr;     // the count a purchase panel open now adds to
   int bed_clicks_ = 0;        // clicks on empty beds, which take turns

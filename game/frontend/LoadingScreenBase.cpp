@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/DemoRun.h"
 #include "core/Exception.h"
+#include "core/LockStep.h"
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/properties/LumoraPropertyHolder.h"
 #include "core/lumora/properties/PropertyManagers.h"
@@ -17,8 +17,8 @@
 #include "engine/gfx/MemoryImage.h"
 #include "game/app/App.h"
 #include "game/app/TextLists.h"
-#include "game/session/GameSession.h"
 #include "game/app/TextParameters.h"
+#include "game/session/GameSession.h"
 
 namespace zorel {
 namespace green_vale {
@@ -90,10 +90,9 @@ bool LoadingScreenBase::choose_bug_(const PictureSource& picture_source) {
 }
 
 void LoadingScreenBase::on_calculate() {
-  // A demo cannot repeat the worker's pace: while one records or plays, the worker is waited
-  // for on the first update, so the bar fills at its own rate in the recording and the replay
-  // alike.
-  if (demo_running()) job_->wait_for_end();
+  // A run in lock-step (a demo, a scripted player) cannot repeat the worker's pace: the worker
+  // is waited for on the first update, so the bar fills at its own rate in every run alike.
+  if (lock_step()) job_->wait_for_end();
   // While the worker runs, the loop counts any time it falls behind as loading.
   if (!job_->has_ended() && Nimb::gApplication != nullptr) Nimb::gApplication->NoteLoading();
   bar_.follow(job_->progress());

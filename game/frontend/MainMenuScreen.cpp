@@ -1,6 +1,6 @@
 #include "game/frontend/MainMenuScreen.h"
 
-#include "core/DemoRun.h"
+#include "core/LockStep.h"
 #include "core/TextConvert.h"
 #include "core/lumora/app/ResourceManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
@@ -16,14 +16,14 @@
 #include "game/app/ResourceGroups.h"
 #include "game/app/ScreenHolders.h"
 #include "game/app/StartupClock.h"
+#include "game/app/TextParameters.h"
 #include "game/frontend/CreditsScreen.h"
 #include "game/frontend/HighScoresScreen.h"
 #include "game/frontend/OptionsScreen.h"
-#include "game/frontend/TrophyRoomScreen.h"
 #include "game/frontend/SelectUserScreen.h"
+#include "game/frontend/TrophyRoomScreen.h"
 #include "game/session/GameSession.h"
 #include "game/session/User.h"
-#include "game/app/TextParameters.h"
 
 namespace zorel {
 namespace green_vale {
@@ -125,10 +125,10 @@ void MainMenuScreen::on_enable() {
     shown_once_ = true;
     report_main_menu_shown();
     // The game's pictures and sounds load behind the menu; a game waits for them as it
-    // starts. A demo loads them when its game starts, at the same update in the recording and
-    // the replay.
+    // starts. A run in lock-step (a demo, a scripted player) loads them when its game starts, at
+    // the same update in every run.
     lumora::ResourceManager* resources = session_->get_app()->resource_manager();
-    if (resources && !demo_running()) resources->load_ahead(game_group, load_game_sounds);
+    if (resources && !lock_step()) resources->load_ahead(game_group, load_game_sounds);
   }
   select_user_screen_.reset();
   high_scores_screen_.reset();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/DemoRun.h"
+#include "core/LockStep.h"
 #include "core/lumora/app/App.h"
 #include "core/lumora/screens/BasicScreen.h"
 #include "core/lumora/screens/ScreenCapture.h"
@@ -37,9 +37,9 @@ void FaderPushScreenEffect::update(float) {
     picturing_ = false;
     control()->widget()->coversBelow = true;
   }
-  // A demo does not hold when frames were drawn: while one records or plays, the fade steps
-  // with every update, as a replay repeats it.
-  if (drawn_since_update_ || demo_running()) {
+  // A run in lock-step (a demo, a scripted player) does not hold when frames were drawn: the
+  // fade steps with every update, as a replay or a second run repeats it.
+  if (drawn_since_update_ || lock_step()) {
     progress_ = std::min(1.0f, progress_ + rate_ * dt_);
     drawn_since_update_ = false;
   }

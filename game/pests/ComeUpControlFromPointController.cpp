@@ -1,6 +1,6 @@
 #include "game/pests/ComeUpControlFromPointController.h"
 
-#include "core/DemoRun.h"
+#include "core/LockStep.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Image.h"
 
@@ -27,9 +27,9 @@ ComeUpControlFromPointController::~ComeUpControlFromPointController() = default;
 
 void ComeUpControlFromPointController::update(float dt) {
   // Done is final: the callback runs once even when the owner updates a finished one.
-  // It steps only after a drawn frame; a demo, which does not hold when frames were drawn,
-  // steps it with every update.
-  if ((!drawn_ && !demo_running()) || is_done()) return;
+  // It steps only after a drawn frame; a run in lock-step (a demo, a scripted player), which
+  // does not hold when frames were drawn, steps it with every update.
+  if ((!drawn_ && !lock_step()) || is_done()) return;
   drawn_ = false;
   elapsed_ += dt;
   if (duration_ <= elapsed_) {

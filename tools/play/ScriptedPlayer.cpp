@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/LockStep.h"
 #include "game/app/App.h"
 #include "game/app/AppOptionsTarget.h"
 #include "game/app/Options.h"
@@ -34,6 +35,10 @@ constexpr long long kTownGlanceMs = 2000;
 // come-up steps only after drawn frames, and the fast clock runs ahead of the drawing.
 constexpr long long kPanelWaitMs = 3000;
 constexpr int kPanelWaitFrames = 30;
+// The most water a day the player plans for a bed (it starts at three waterings).
+constexpr int kMostWaterPerBed = 8;
+// Barrels empty with more of the day left than this: the day's water was too little.
+constexpr int kDryLeftSeconds = 10;
 // The statistics panel's strip along the top of the farm day.
 constexpr int kPanelBottom = 64;
 
@@ -42,8 +47,12 @@ bool is_ending(const std::string& screen) { return screen.rfind("root/win_var_",
 
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer(PlayOptions options) : options_(std::move(options)) {}
-ScriptedPlayer::~ScriptedPlayer() = default;
+// The game runs in lock-step with its updates from its start: the same options and seed make
+// the same game, however busy the machine.
+ScriptedPlayer::ScriptedPlayer(PlayOptions options) : options_(std::move(options)) {
+  zorel::set_lock_step(true, options_.seed);
+}
+ScriptedPlayer::~ScriptedPlayer() { zorel::set_lock_step(false); }
 
 gv::ShellHooks ScriptedPlayer::hooks() {
   gv::ShellHooks hooks;
@@ -71,8 +80,9 @@ void ScriptedPlayer::begin_(gv::GameSession& session, gv::App& app) {
   const auto stretch = static_cast<uint32_t>(kTurnMs / multiplier);
   clock_ = std::make_unique<FastForwardClock>(stretch, [this] { turn_(); });
   app.SetClock(clock_.get());
-  // The application's own steps follow the updates, as in a replay, not the clock.
-  app.set_update_clock([&app] { return static_cast<int64_t>(app.mUpdateCount) * app.mFrameTime; });
+  // Time owed by the system clock until now is not the game's: the updates start in step
+  // with the player's turns.
+  app.ClearUpdateBacklog();
   // The loop waits (and so hands the player its turn) instead of spinning, and runs a few
   // updates per drawn frame.
   app.mAllowSleep = true;
@@ -196,6 +206,8 @@ void ScriptedPlayer::note_day_end_() {
   if (field.seconds_left > 0 || day_running_ != f.day) return;
   last_day_logged_ = f.day;
   if (eyes_->products() >= eyes_->crate_capacity()) full_crates_day_ = f.day;
+  // Plants left thirsty with the barrels empty die: the next days take more water a bed.
+  if (dry_day_ == f.day) water_per_bed_ = std::min(water_per_bed_ + 1, kMostWaterPerBed);
   DayLine line;
   line.figures = f;
   line.quests = eyes_->open_quests();
@@ -736,7 +748,7 @@ int ScriptedPlayer::money_needed_() const {
 }
 
 int ScriptedPlayer::money_to_go_on_() const {
-  const int day = 3 * eyes_->planted_beds() + 3;
+  const int day = water_per_bed_ * eyes_->planted_beds() + 3;
   const int lacking = std::min(day, eyes_->water() + eyes_->water_room()) - eyes_->water();
   const int seed = eyes_->planted_beds() == 0 ? eyes_->cheapest_seed_price() : 0;
   return std::max(0, lacking) * eyes_->water_price() + seed;
@@ -772,7 +784,9 @@ bool ScriptedPlayer::act_on_gold_sinks_(const SeenFigures& f, bool well) {
   return true;
 }
 
-int ScriptedPlayer::day_water_() const { return 3 * (eyes_->planted_beds() + eyes_->empty_beds()) + 3; }
+int ScriptedPlayer::day_water_() const {
+  return water_per_bed_ * (eyes_->planted_beds() + eyes_->empty_beds()) + 3;
+}
 
 bool ScriptedPlayer::act_on_water_(const SeenFigures& f) {
   SeenControl button;
@@ -895,6 +909,9 @@ bool ScriptedPlayer::act_on_field_tip_() {
 
 bool ScriptedPlayer::play_field_() {
   FieldView field = eyes_->field();
+  // The barrels ran dry while the day still had a while to go: thirsty plants wait unwatered.
+  if (field.on_field && eyes_->water() == 0 && field.seconds_left > kDryLeftSeconds && eyes_->planted_beds() > 0)
+    dry_day_ = eyes_->figures().day;
   if (!field.on_field || field.targets.empty()) return false;
   // What lies under the statistics panel at the top cannot be clicked: the panel takes it.
   field.targets.erase(std::remove_if(field.targets.begin(), field.targets.end(),

@@ -5,6 +5,7 @@
 // (planting, watering, striking pests, gathering, selling) and their ends, on towards the win.
 // Time runs on the engine's fixed step with no waiting. It keeps one line per farm day, and
 // gives up, naming the day and the screen, when nothing moves for a while.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -59,6 +60,9 @@ struct PlayOptions {
   // farm opened (0: never).
   int progress_days = 8;
   std::string name = "Wren";     // the new gardener's name
+  // The seed of the game's random numbers: the game runs in lock-step with its updates, so
+  // the same options and seed play the same game on any machine at any load.
+  uint32_t seed = 1;
   int last_day = 3;              // stop once this farm day has ended
   // Once this farm day has ended, keep to the farm it was played on: no more talks in the
   // town, no road on to another one (0: never). Days on one farm show whether memory levels
@@ -152,7 +156,8 @@ class ScriptedPlayer {
   bool staying_() const;  // past the day after which the player keeps to its farm
   bool act_in_dialog_();
   bool act_on_water_(const SeenFigures& figures);
-  // A day's water for every bed: three waterings a plant, and a few to spare.
+  // A day's water for every bed: the waterings planned a plant (water_per_bed_), and a few
+  // to spare.
   int day_water_() const;
   bool act_on_storages_(const SeenFigures& figures);
   // The well, or the power-ups, with what money is left over (SpendChoice): `well` says which.
@@ -230,6 +235,10 @@ class ScriptedPlayer {
   bool crate_hovered_ = false;
   std::map<std::tuple<int, int, int>, long long> first_seen_;  // field targets by kind and place
   int full_crates_day_ = -1;  // the last day that ended with the crates full
+  // Waterings a day planned for each bed: one more after each day whose barrels ran dry well
+  // before its end (a longer day, a thirstier plant, the hard pace's dearer upgrades).
+  int water_per_bed_ = 3;
+  int dry_day_ = -1;  // the last day the barrels ran dry
   int storage_day_ = -1;      // the day a barrel or a crate was last looked at in the shop
   int* buying_ = nullptr;     // the count a purchase panel open now adds to
   int bed_clicks_ = 0;        // clicks on empty beds, which take turns

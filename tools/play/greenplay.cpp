@@ -3,7 +3,7 @@
 //   greenplay -changedir=<data folder> [-pace=casual|hardcore] [-days=N] [-stay-after-day=N] [-stuck=S] [-reaction=MS] [-tips] [-verbose] [-heap-by-site]
 //               [-shot=<png path>] [-start=new|continue|slot] [-quit-every-day] [-save-slot-after-day=N]
 //               [-progress-days=N] [-stop-at=<screen>] [-exit-after-day=N,M,...] [-exit-at-new-farm]
-//               [-draw-gap=MS] [-software] [-day-end-lines]
+//               [-draw-gap=MS] [-software] [-day-end-lines] [-seed=N]
 //
 // -stay-after-day keeps to the farm once that day has ended (no more talks, no road on);
 // -tips keeps the tutorial's tips on (the player closes them as it meets them); -reaction
@@ -21,7 +21,9 @@
 // with -start=continue goes on from there; -draw-gap draws a frame every that many
 // milliseconds of game time (200 by default; the same game, far less drawing); -software
 // switches the 3-D acceleration off in the options, as a player may; -day-end-lines also
-// writes "day N ended" at the very step the game ends each farm day, before the day's save.
+// writes "day N ended" at the very step the game ends each farm day, before the day's save;
+// -seed starts the game's random numbers there (1 by default): the game runs in lock-step with
+// its updates, so the same options and seed play the same game whatever the machine's load.
 // One line per farm day (day, money, experience, level, medals, quests); the exit status is
 // not zero when the player got stuck (the line names the day and the screen) or the game
 // failed.
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
       options.exit_at_new_farm = true;
     } else if (arg.rfind("-draw-gap=", 0) == 0) {
       options.draw_gap_ms = std::stoi(value("-draw-gap="));
+    } else if (arg.rfind("-seed=", 0) == 0) {
+      options.seed = static_cast<uint32_t>(std::stoul(value("-seed=")));
     } else if (arg == "-software") {
       options.software = true;
     } else if (arg == "-quit-every-day") {

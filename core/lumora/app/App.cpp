@@ -2,12 +2,11 @@
 
 #include <thread>
 
-#include "core/DemoRun.h"
 #include "core/FileSystem.h"
+#include "core/LockStep.h"
 #include "core/Log.h"
 #include "core/Profiler.h"
 #include "core/lumora/app/AppImpl.h"
-#include "core/lumora/properties/PropertyWnd.h"
 #include "core/lumora/app/ConfigFiles.h"
 #include "core/lumora/app/PathManager.h"
 #include "core/lumora/app/ResourceManager.h"
@@ -15,9 +14,12 @@
 #include "core/lumora/config/ConfigKeys.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/PropertyValueSelecters.h"
+#include "core/lumora/properties/PropertyWnd.h"
 #include "core/lumora/sound/SoundCache.h"
-#include "engine/swrender/DDInterface.h"
+#include "engine/app/SystemInfo.h"
 #include "engine/audio/DSoundManager.h"
+#include "engine/base/Random15.h"
+#include "engine/swrender/DDInterface.h"
 #include "engine/widget/WidgetManager.h"
 
 namespace zorel {
@@ -29,10 +31,10 @@ namespace {
 constexpr int64_t background_grace_ms = 5000;
 constexpr uint32_t background_sleep_ms = 10;
 
-// The application whose updates the stopwatches count while a demo runs (one per process).
-App* demo_clock_app = nullptr;
-int64_t demo_ticks() {
-  const App* app = demo_clock_app;
+// The application whose updates the stopwatches count in lock-step (one per process).
+App* lock_step_app = nullptr;
+int64_t update_ticks() {
+  const App* app = lock_step_app;
   if (app == nullptr) return 0;
   return static_cast<int64_t>(app->mUpdateCount) * app->mFrameTime * (Stopwatch::frequency() / 1000);
 }
@@ -102,10 +104,10 @@ App::~App() {
   // A store that was never loaded holds nothing of the player's: writing it would wipe the
   // user's file.
   save_user_configuration();
-  if (demo_clock_app == this) {
+  if (lock_step_app == this) {
     Stopwatch::set_tick_source(nullptr);
-    demo_clock_app = nullptr;
-    set_demo_running(false);
+    lock_step_app = nullptr;
+    if (impl_->lock_step_set_here) set_lock_step(false);
   }
   impl_.reset();
   // The engine deletes the sound manager, and the instances the cache keeps with it, after this
@@ -121,17 +123,25 @@ void App::Init() {
   set_visual_holders_manager(config_keys::use_visual_property_holders.get() ? &impl_->visual_holders : nullptr);
 
   NimbAppBase::Init();
-  // A demo repeats a run update for update: the steps follow the engine's updates, never the
-  // wall clock, so that a replay makes the same steps at the same input as the recording.
+  // A demo repeats a run update for update, and a scripted player's runs repeat one another:
+  // in lock-step the steps follow the engine's updates, never the wall clock, so that a
+  // replay or a second run makes the same steps at the same input.
   const bool demo = mRecordingDemoBuffer || mPlayingDemoBuffer;
-  if (demo && !impl_->clock)
-    impl_->clock = [this] { return static_cast<int64_t>(mUpdateCount) * mFrameTime; };
-  // The game's stopwatches (tips after a wait, the helper's pauses, power-ups, pulses) count
-  // the same updates.
   if (demo) {
-    demo_clock_app = this;
-    Stopwatch::set_tick_source(&demo_ticks);
-    set_demo_running(true);
+    set_lock_step(true);
+    impl_->lock_step_set_here = true;
+  } else if (lock_step()) {
+    // A scripted run's random numbers start from the seed it gives, not the time of day.
+    mRandSeed = lock_step_seed();
+    Nimb::SeedRandom(mRandSeed);
+    Nimb::SeedRand15(mRandSeed);
+  }
+  if (lock_step()) {
+    if (!impl_->clock) impl_->clock = [this] { return static_cast<int64_t>(mUpdateCount) * mFrameTime; };
+    // The game's stopwatches (tips after a wait, the helper's pauses, power-ups, pulses)
+    // count the same updates.
+    lock_step_app = this;
+    Stopwatch::set_tick_source(&update_ticks);
   }
 
   impl_->stepper.set_screen_system(get_screen_system());

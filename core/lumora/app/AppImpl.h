@@ -55,6 +55,7 @@ struct App_Impl_ {
   FrameRateCounter frame_rate;
 
   bool configuration_loaded = false;
+  bool lock_step_set_here = false;  // a demo's: cleared again as the application goes
   // The engine's procedure, which ours chains to; null until the window is made.
   platform::WindowProc previous_window_proc = nullptr;
   std::string config_name = "config";

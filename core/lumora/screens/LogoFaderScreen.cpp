@@ -2,7 +2,7 @@
 
 #include <list>
 
-#include "core/DemoRun.h"
+#include "core/LockStep.h"
 #include "core/lumora/gui/Control.h"
 #include "core/lumora/gui/Events.h"
 #include "core/lumora/screens/LogoFaderObjects.h"
@@ -143,10 +143,11 @@ void LogoFaderScreen::on_calculate() {
   }
   // The logo's time follows the update clock, drawn or not: a step made while no frame was
   // drawn waits for the next drawn one and moves the logo then, so a slow display shows the
-  // fades as long as they are given, not a step per drawn frame. A demo, which does not hold
-  // when frames were drawn, moves the logo with every update.
+  // fades as long as they are given, not a step per drawn frame. A run in lock-step (a demo,
+  // a scripted player), which does not hold when frames were drawn, moves the logo with every
+  // update.
   m.pending += m.time_step;
-  if (!m.drawn && !demo_running()) return;
+  if (!m.drawn && !lock_step()) return;
   m.drawn = false;
   const float elapsed = m.pending;
   m.pending = 0.0f;

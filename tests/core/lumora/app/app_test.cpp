@@ -4,13 +4,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "../gui/text/text_test_kit.h"
+#include "core/LockStep.h"
+#include "core/Stopwatch.h"
 #include "core/lumora/app/App.h"
-#include "core/lumora/gui/StringPushButton.h"
-#include "core/lumora/gui/widgets/EditBox.h"
 #include "core/lumora/app/PathManager.h"
 #include "core/lumora/config/Config.h"
+#include "core/lumora/gui/StringPushButton.h"
+#include "core/lumora/gui/widgets/EditBox.h"
 #include "core/lumora/properties/LumoraPropertyManager.h"
 #include "core/lumora/properties/LumoraVisualHoldersManager.h"
 #include "core/lumora/properties/PropertyManagers.h"
@@ -20,12 +24,12 @@
 #include "core/lumora/skins/SkinSetup.h"
 #include "core/support/CoreTestEnv.h"
 #include "engine/app/app_fixture.h"
-#include "tests/core/lumora/app/LumoraTestApp.h"
-#include "../gui/text/text_test_kit.h"
+#include "engine/base/Random15.h"
 #include "platform/MessagePump.h"
 #include "platform/RegistryStore.h"
-#include "platform/Window.h"
 #include "platform/WinMessages.h"
+#include "platform/Window.h"
+#include "tests/core/lumora/app/LumoraTestApp.h"
 
 namespace app_test {
 
@@ -377,6 +381,30 @@ struct RoadScreen {
     return path;
   }
 };
+
+// A scripted run sets the lock-step before its application starts: the random numbers start
+// from its seed, not the time of day, and the stopwatches count the updates however long the
+// machine takes over them. The flag is the run's: the application leaves it as it goes.
+TEST_F(AppTest, ARunInLockStepDrawsFromItsSeedAndTimesByTheUpdates) {
+  zorel::set_lock_step(true, 1234);
+  TestApp& a = start();
+  // 1234 * 214013 + 2531011 = 266623053 (0x0FE4584D, below 2^32): (0x0FE4584D >> 16) & 0x7FFF =
+  // 0x0FE4 = 4068; the next seed's value is 213.
+  EXPECT_EQ(Nimb::Rand15(), 4068);
+  EXPECT_EQ(Nimb::Rand15(), 213);
+  zorel::Stopwatch watch;
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(watch.elapsed_ms(), 0);  // no update ran
+  a.mUpdateCount += 7;
+  EXPECT_EQ(watch.elapsed_ms(), 7 * a.mFrameTime);
+  app.reset();
+  EXPECT_TRUE(zorel::lock_step());
+  zorel::set_lock_step(false);
+  // Back on the wall clock: a stopwatch counts real time again.
+  zorel::Stopwatch wall;
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_GE(wall.elapsed_ms(), 25);
+}
 
 TEST_F(AppTest, ARecordedClickAndTypingReplayToTheSameClicksAndText) {
   const std::string file = env.root.path + "/road.dmo";

@@ -23,7 +23,7 @@
 // switches the 3-D acceleration off in the options, as a player may; -day-end-lines also
 // writes "day N ended" at the very step the game ends each farm day, before the day's save;
 // -seed starts the game's random numbers there (1 by default): the game runs in lock-step with
-// its updates, so the same options and seed play the same game whatever the machine's load.
+// its updates (its steps and stopwatches follow them, not the wall clock).
 // One line per farm day (day, money, experience, level, medals, quests); the exit status is
 // not zero when the player got stuck (the line names the day and the screen) or the game
 // failed.

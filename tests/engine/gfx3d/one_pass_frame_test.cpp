@@ -157,5 +157,98 @@ TEST_F(OnePassFrame, OutsideThePartsTheFrameBeforeStays) {
   EXPECT_GT(changedInside, 0);
 }
 
+// Over the whole screen, it draws one thing of its own at a place of its own, as a field draws
+// its sprites: the widget reaches every changed part, what it draws need not.
+struct Probe : Widget {
+  enum Kind { kFill, kPicture, kStretched, kRotated } kind = kFill;
+  int atX = 0, atY = 0;
+  MemoryImage* picture = nullptr;  // 8 x 8
+  bool drawsNothing = false;
+  void Draw(Graphics* g) override {
+    if (drawsNothing) return;
+    switch (kind) {
+      case kFill:
+        g->SetColor(Color(200, 30, 40, 255));
+        g->FillRect(atX, atY, 8, 8);
+        break;
+      case kPicture: g->DrawImage(picture, atX, atY); break;
+      case kStretched: g->DrawImageStretched(picture, atX, atY, 16, 8); break;
+      case kRotated: g->DrawImageRotated(picture, atX, atY, 3.14159265358979 / 4); break;
+    }
+  }
+};
+
+// One changed part, clear of the sprites and the bar: the device is sent what reaches it, to
+// the pixel, and nothing that lies wholly outside it, however near. The pixels an 8 x 8 thing
+// at (x, y) covers are x..x+7 (stretched to 16 wide x..x+15; turned by 45 degrees about its
+// centre, whose corners then lie 4 * sqrt(2) from it, x-2..x+9), and the part's are 72..87
+// each way.
+TEST_F(OnePassFrame, ADrawWhollyOutsideTheChangedPartsIsNotSent) {
+  const Rect part(72, 72, 16, 16);
+  Probe probe;
+  probe.picture = Picture(8, 8, true, 77);
+  probe.Resize(0, 0, kW, kH);
+  manager->AddWidget(&probe);
+  auto frameDraws = [&] {
+    manager->AddChangedArea(Rect(0, 0, kW, kH));
+    manager->DrawScreen();
+    Graphics(screen.get()).end_draw();
+    manager->AddChangedArea(part);
+    log->Clear();
+    manager->DrawScreen();
+    Graphics(screen.get()).end_draw();
+    return log->Draws();
+  };
+  probe.drawsNothing = true;
+  const int others = frameDraws();  // the ground's
+  probe.drawsNothing = false;
+  const struct {
+    Probe::Kind kind;
+    int x, y;
+    bool sent;
+  } cases[] = {
+      // Past the part's right edge: overlapping its last column, just beside it, a pixel off.
+      {Probe::kFill, 87, 76, true},
+      {Probe::kFill, 88, 76, false},
+      {Probe::kFill, 89, 76, false},
+      // Before its left edge, above it, below it.
+      {Probe::kFill, 65, 76, true},
+      {Probe::kFill, 64, 76, false},
+      {Probe::kFill, 63, 76, false},
+      {Probe::kFill, 76, 65, true},
+      {Probe::kFill, 76, 64, false},
+      {Probe::kFill, 76, 87, true},
+      {Probe::kFill, 76, 88, false},
+      {Probe::kPicture, 87, 76, true},
+      {Probe::kPicture, 88, 76, false},
+      {Probe::kPicture, 76, 65, true},
+      {Probe::kPicture, 76, 64, false},
+      {Probe::kStretched, 57, 76, true},
+      {Probe::kStretched, 56, 76, false},
+      {Probe::kStretched, 55, 76, false},
+      {Probe::kRotated, 63, 76, true},
+      {Probe::kRotated, 62, 76, false},
+      {Probe::kRotated, 61, 76, false},
+      {Probe::kRotated, 89, 76, true},
+      {Probe::kRotated, 90, 76, false},
+      {Probe::kRotated, 76, 89, true},
+      {Probe::kRotated, 76, 90, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " at " << c.x << "," << c.y);
+    probe.kind = c.kind;
+    probe.atX = c.x;
+    probe.atY = c.y;
+    EXPECT_EQ(frameDraws(), others + (c.sent ? 1 : 0));
+    if (c.kind != Probe::kFill || !c.sent) continue;
+    // What is sent lands: the one pixel of the fill within the part shows its colour.
+    const std::vector<uint32_t> pixels = ReadScreen();
+    const int x = std::clamp(c.x, part.x, part.x + part.width - 1),
+              y = std::clamp(c.y, part.y, part.y + part.height - 1);
+    EXPECT_EQ(pixels[size_t(y) * kW + x] & 0xFFFFFF, 0xC81E28u);
+  }
+  manager->RemoveWidget(&probe);
+}
+
 }  // namespace one_pass_frame_test
 }  // namespace gl3d

@@ -1,0 +1,41 @@
+#pragma once
+// The parts a frame's draws into the back buffer are cut to, kept on this side of the device so
+// that a draw lying wholly outside every part is passed over instead of sent: the device would
+// only drop its pixels.
+#include <cmath>
+#include <memory>
+
+#include "engine/gfx/Rect.h"
+#include "platform/Device3D.h"
+
+namespace Nimb {
+
+// The box around a draw's vertices, in device coordinates (a pixel's centre at whole numbers).
+struct VertexBox {
+  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  // Pixels a line (or an edge drawn as one) reaches lie up to a pixel past its vertices.
+  float margin = 0;
+  void Add(float x, float y) {
+    left = std::fmin(left, x), right = std::fmax(right, x);
+    top = std::fmin(top, y), bottom = std::fmax(bottom, y);
+  }
+};
+
+class DrawCut {
+ public:
+  // Cut to the parts (already within the target) of the target; no target lifts the cut.
+  // With a target and no parts everything is cut away.
+  void Set(const Rect* parts, int count, const std::shared_ptr<platform::Surface3D>& target);
+  // Whether a draw of the box into the target lies wholly outside every part: only pixels whose
+  // centres lie within the box can be drawn. A box that is not finite (a NaN vertex) is sent.
+  bool CutsAway(const VertexBox& box, const std::shared_ptr<platform::Surface3D>& target) const;
+  bool IsActive() const { return mActive; }
+
+ private:
+  bool mActive = false;
+  std::weak_ptr<platform::Surface3D> mTarget;  // the back buffer: a draw into another is not cut
+  Rect mParts[platform::kMaxScissorParts3D];
+  int mCount = 0;
+};
+
+}  // namespace Nimb

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GLScene.h"
+#include "engine/gfx/RTImage.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "tests/engine/gfx3d/CountingDevice3D.h"
@@ -248,6 +249,33 @@ TEST_F(OnePassFrame, ADrawWhollyOutsideTheChangedPartsIsNotSent) {
     EXPECT_EQ(pixels[size_t(y) * kW + x] & 0xFFFFFF, 0xC81E28u);
   }
   manager->RemoveWidget(&probe);
+}
+
+// The cut is the back buffer's: a picture drawn into while the screen is cut (a render target)
+// gets every draw wherever it lies, and once drawing goes back to the screen a draw outside the
+// parts is passed over again.
+TEST_F(OnePassFrame, DrawsIntoAPictureAreSentWhileTheScreenIsCut) {
+  const Rect part(72, 72, 16, 16);
+  ASSERT_TRUE(d3d->CutDrawing(&part));
+  RTImage picture(nullptr, d3d.get());
+  picture.Create(32, 32);
+  log->Clear();
+  {
+    Graphics g(&picture);
+    g.begin_draw();
+    g.SetColor(Color(200, 30, 40, 255));
+    g.FillRect(2, 3, 4, 4);
+    g.end_draw();
+  }
+  EXPECT_EQ(log->Draws(), 1);
+  EXPECT_EQ(picture.GetBits()[3 * 32 + 2] & 0xFFFFFF, 0xC81E28u);
+  log->Clear();
+  Graphics screenGraphics(screen.get());
+  screenGraphics.SetColor(Color(200, 30, 40, 255));
+  screenGraphics.FillRect(2, 3, 4, 4);
+  screenGraphics.FillRect(80, 80, 4, 4);
+  EXPECT_EQ(log->Draws(), 1);
+  d3d->CutDrawing(nullptr, 0);
 }
 
 }  // namespace one_pass_frame_test

@@ -174,6 +174,8 @@ class D3DInterface {
   // Whether a draw into the box lies wholly outside the parts the back buffer is cut to, and
   // so is passed over; its picture (if any) still counts as drawn this round, being on screen.
   bool CutAway(const VertexBox& box, Image* picture);
+  // The cut for the quads of one draw into the current target.
+  CutTest PieceCut();
   // Gives an image whose pixels were given up for its textures its pixels back from them, so
   // that dropping the textures never leaves it blank.
   void KeepPixels(MemoryImage* image);

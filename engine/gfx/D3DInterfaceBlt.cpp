@@ -97,7 +97,7 @@ void D3DInterface::Blt(Image* src, float x, float y, const Rect& srcRect, const 
   if (CutAway(PlacedBox(x, y, srcRect), src)) return;
   if (CopyOpaqueTarget(src, x, y, srcRect, color, drawMode, g)) return;
   if (MemoryImage* image = PrepareDraw(src, drawMode, linear, g))
-    image->mTextureData->Blt(mD3DDevice.get(), x, y, srcRect, color);
+    image->mTextureData->Blt(mD3DDevice.get(), x, y, srcRect, color, PieceCut());
 }
 
 bool D3DInterface::CopyOpaqueTarget(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
@@ -163,7 +163,7 @@ void D3DInterface::BltTransformed(Image* src, const Rect* clip, const Color& col
   if (CutAway(box, src)) return;
   MemoryImage* image = PrepareClampedDraw(src, drawMode, linear, g);
   if (!image) return;
-  image->mTextureData->BltTransformed(mD3DDevice.get(), placed, srcRect, color, clip, x, y, center);
+  image->mTextureData->BltTransformed(mD3DDevice.get(), placed, srcRect, color, clip, x, y, center, PieceCut());
 }
 
 void D3DInterface::BltTransformedCopies(Image* src, const Rect& clip, int drawMode, const Rect& srcRect,

@@ -159,6 +159,12 @@ bool D3DInterface::CutDrawing(const Rect* parts, int count) {
   return true;
 }
 
+CutTest D3DInterface::PieceCut() {
+  std::shared_ptr<platform::Surface3D> target;
+  if (!mCut.IsActive() || !mD3DDevice || platform::Failed3D(mD3DDevice->GetRenderTarget(0, &target))) return {};
+  return CutTest(&mCut, std::move(target));
+}
+
 bool D3DInterface::CutAway(const VertexBox& box, Image* picture) {
   if (!mCut.IsActive() || !mD3DDevice) return false;
   std::shared_ptr<platform::Surface3D> target;

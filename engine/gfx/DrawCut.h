@@ -38,4 +38,17 @@ class DrawCut {
   int mCount = 0;
 };
 
+// The cut as a draw of several quads (a picture over several texture pieces) meets it: each
+// quad wholly outside every part is passed over. Made empty, it passes over nothing.
+class CutTest {
+ public:
+  CutTest() = default;
+  CutTest(const DrawCut* cut, std::shared_ptr<platform::Surface3D> target) : mCut(cut), mTarget(std::move(target)) {}
+  bool CutsAway(const VertexBox& box) const { return mCut && mCut->CutsAway(box, mTarget); }
+
+ private:
+  const DrawCut* mCut = nullptr;
+  std::shared_ptr<platform::Surface3D> mTarget;
+};
+
 }  // namespace Nimb

@@ -161,9 +161,10 @@ TEST_F(OnePassFrame, OutsideThePartsTheFrameBeforeStays) {
 // Over the whole screen, it draws one thing of its own at a place of its own, as a field draws
 // its sprites: the widget reaches every changed part, what it draws need not.
 struct Probe : Widget {
-  enum Kind { kFill, kPicture, kStretched, kRotated } kind = kFill;
+  enum Kind { kFill, kPicture, kStretched, kRotated, kWide, kWideMirrored } kind = kFill;
   int atX = 0, atY = 0;
   MemoryImage* picture = nullptr;  // 8 x 8
+  MemoryImage* wide = nullptr;     // 128 x 8, of two texture pieces side by side
   bool drawsNothing = false;
   void Draw(Graphics* g) override {
     if (drawsNothing) return;
@@ -175,6 +176,8 @@ struct Probe : Widget {
       case kPicture: g->DrawImage(picture, atX, atY); break;
       case kStretched: g->DrawImageStretched(picture, atX, atY, 16, 8); break;
       case kRotated: g->DrawImageRotated(picture, atX, atY, 3.14159265358979 / 4); break;
+      case kWide: g->DrawImage(wide, atX, atY); break;
+      case kWideMirrored: g->DrawImageMirror(wide, atX, atY); break;
     }
   }
 };
@@ -183,11 +186,13 @@ struct Probe : Widget {
 // the pixel, and nothing that lies wholly outside it, however near. The pixels an 8 x 8 thing
 // at (x, y) covers are x..x+7 (stretched to 16 wide x..x+15; turned by 45 degrees about its
 // centre, whose corners then lie 4 * sqrt(2) from it, x-2..x+9), and the part's are 72..87
-// each way.
+// each way. Of a picture over two texture pieces, 64 pixels each, only a piece that reaches
+// the part is sent.
 TEST_F(OnePassFrame, ADrawWhollyOutsideTheChangedPartsIsNotSent) {
   const Rect part(72, 72, 16, 16);
   Probe probe;
   probe.picture = Picture(8, 8, true, 77);
+  probe.wide = Picture(128, 8, true, 78, kTextureFlagSmallPieces | kTextureFlagNoR5G6B5);
   probe.Resize(0, 0, kW, kH);
   manager->AddWidget(&probe);
   auto frameDraws = [&] {
@@ -206,41 +211,47 @@ TEST_F(OnePassFrame, ADrawWhollyOutsideTheChangedPartsIsNotSent) {
   const struct {
     Probe::Kind kind;
     int x, y;
-    bool sent;
+    int sent;  // draws
   } cases[] = {
       // Past the part's right edge: overlapping its last column, just beside it, a pixel off.
-      {Probe::kFill, 87, 76, true},
-      {Probe::kFill, 88, 76, false},
-      {Probe::kFill, 89, 76, false},
+      {Probe::kFill, 87, 76, 1},
+      {Probe::kFill, 88, 76, 0},
+      {Probe::kFill, 89, 76, 0},
       // Before its left edge, above it, below it.
-      {Probe::kFill, 65, 76, true},
-      {Probe::kFill, 64, 76, false},
-      {Probe::kFill, 63, 76, false},
-      {Probe::kFill, 76, 65, true},
-      {Probe::kFill, 76, 64, false},
-      {Probe::kFill, 76, 87, true},
-      {Probe::kFill, 76, 88, false},
-      {Probe::kPicture, 87, 76, true},
-      {Probe::kPicture, 88, 76, false},
-      {Probe::kPicture, 76, 65, true},
-      {Probe::kPicture, 76, 64, false},
-      {Probe::kStretched, 57, 76, true},
-      {Probe::kStretched, 56, 76, false},
-      {Probe::kStretched, 55, 76, false},
-      {Probe::kRotated, 63, 76, true},
-      {Probe::kRotated, 62, 76, false},
-      {Probe::kRotated, 61, 76, false},
-      {Probe::kRotated, 89, 76, true},
-      {Probe::kRotated, 90, 76, false},
-      {Probe::kRotated, 76, 89, true},
-      {Probe::kRotated, 76, 90, false},
+      {Probe::kFill, 65, 76, 1},
+      {Probe::kFill, 64, 76, 0},
+      {Probe::kFill, 63, 76, 0},
+      {Probe::kFill, 76, 65, 1},
+      {Probe::kFill, 76, 64, 0},
+      {Probe::kFill, 76, 87, 1},
+      {Probe::kFill, 76, 88, 0},
+      {Probe::kPicture, 87, 76, 1},
+      {Probe::kPicture, 88, 76, 0},
+      {Probe::kPicture, 76, 65, 1},
+      {Probe::kPicture, 76, 64, 0},
+      {Probe::kStretched, 57, 76, 1},
+      {Probe::kStretched, 56, 76, 0},
+      {Probe::kStretched, 55, 76, 0},
+      {Probe::kRotated, 63, 76, 1},
+      {Probe::kRotated, 62, 76, 0},
+      {Probe::kRotated, 61, 76, 0},
+      {Probe::kRotated, 89, 76, 1},
+      {Probe::kRotated, 90, 76, 0},
+      {Probe::kRotated, 76, 89, 1},
+      {Probe::kRotated, 76, 90, 0},
+      // The first piece beside the part, overlapping it, a pixel off.
+      {Probe::kWide, 8, 76, 1},
+      {Probe::kWide, 9, 76, 2},
+      {Probe::kWide, 7, 76, 1},
+      {Probe::kWideMirrored, 8, 76, 1},
+      {Probe::kWideMirrored, 9, 76, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " at " << c.x << "," << c.y);
     probe.kind = c.kind;
     probe.atX = c.x;
     probe.atY = c.y;
-    EXPECT_EQ(frameDraws(), others + (c.sent ? 1 : 0));
+    EXPECT_EQ(frameDraws(), others + c.sent);
     if (c.kind != Probe::kFill || !c.sent) continue;
     // What is sent lands: the one pixel of the fill within the part shows its colour.
     const std::vector<uint32_t> pixels = ReadScreen();

@@ -28,15 +28,6 @@ bool DrawsTexelsAsTheyStand(const Graphics* g) {
          g->GetDestBlend() == platform::kBlendInvSrcAlpha;
 }
 
-// The box of the source rectangle drawn unscaled at (x, y): its quad's corners lie half a pixel
-// out.
-VertexBox PlacedBox(float x, float y, const Rect& srcRect) {
-  VertexBox box;
-  box.Add(x - 0.5f, y - 0.5f);
-  box.Add(x - 0.5f + float(srcRect.width), y - 0.5f + float(srcRect.height));
-  return box;
-}
-
 // Adds the corners of the rectangle at (left, top) through the matrix, moved by (offX, offY).
 void AddPlacedCorners(VertexBox& box, const Matrix3& matrix, float left, float top, const Rect& srcRect, float offX,
                       float offY) {
@@ -94,7 +85,7 @@ void D3DInterface::Blt(Image* src, float x, float y, const Rect& srcRect, const 
     BltTransformed(src, nullptr, color, drawMode, srcRect, t, true, g, 0, 0, false);
     return;
   }
-  if (CutAway(PlacedBox(x, y, srcRect), src)) return;
+  if (CutAway(VertexBox::OfPixels(x, y, float(srcRect.width), float(srcRect.height)), src)) return;
   if (CopyOpaqueTarget(src, x, y, srcRect, color, drawMode, g)) return;
   if (MemoryImage* image = PrepareDraw(src, drawMode, linear, g))
     image->mTextureData->Blt(mD3DDevice.get(), x, y, srcRect, color, PieceCut());
@@ -123,7 +114,8 @@ void D3DInterface::BltPieces(Image* src, const PlacedPiece* pieces, int count, c
   }
   VertexBox box;
   for (int i = 0; i < count; ++i) {
-    const VertexBox one = PlacedBox(float(pieces[i].x), float(pieces[i].y), pieces[i].src);
+    const PlacedPiece& p = pieces[i];
+    const VertexBox one = VertexBox::OfPixels(float(p.x), float(p.y), float(p.src.width), float(p.src.height));
     box.Add(one.left, one.top);
     box.Add(one.right, one.bottom);
   }

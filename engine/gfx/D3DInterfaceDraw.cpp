@@ -22,18 +22,11 @@ D3DTLVERTEX Plain(float x, float y, uint32_t color) {
   return v;
 }
 
-// The box of a rectangle of pixels drawn as a quad (its corners half a pixel out).
-VertexBox PixelsBox(float x, float y, float width, float height) {
-  VertexBox box;
-  box.Add(x - 0.5f, y - 0.5f);
-  box.Add(x - 0.5f + width, y - 0.5f + height);
-  return box;
-}
-
 }  // namespace
 
 void D3DInterface::FillRect(const Rect& rect, const Color& color, int drawMode, Graphics* g) {
-  if (CutAway(PixelsBox(float(rect.x), float(rect.y), float(rect.width), float(rect.height)), nullptr)) return;
+  if (CutAway(VertexBox::OfPixels(float(rect.x), float(rect.y), float(rect.width), float(rect.height)), nullptr))
+    return;
   if (!PreDraw(g)) return;
   SetupDrawMode(drawMode, g);
   const uint32_t c = PackColor(color);

@@ -18,6 +18,12 @@ struct VertexBox {
   void Add(float x, float y) {
     left = std::fmin(left, x), right = std::fmax(right, x);
     top = std::fmin(top, y), bottom = std::fmax(bottom, y);
+  }  // A rectangle of pixels at (x, y) drawn as a quad: its corners lie half a pixel out.
+  static VertexBox OfPixels(float x, float y, float width, float height) {
+    VertexBox box;
+    box.Add(x - 0.5f, y - 0.5f);
+    box.Add(x - 0.5f + width, y - 0.5f + height);
+    return box;
   }
 };
 

@@ -91,10 +91,7 @@ void TextureData::Blt(platform::Device3D* device, float x, float y, const Rect& 
       platform::Texture3D* texture = GetPieceTexture(px, py, w, h, u1, v1, u2, v2);
       if (w <= 0 || h <= 0) return;
       const float left = X - 0.5f, top = Y - 0.5f;
-      VertexBox box;
-      box.Add(left, top);
-      box.Add(left + float(w), top + float(h));
-      if (cut.CutsAway(box)) {
+      if (cut.CutsAway(VertexBox::OfPixels(X, Y, float(w), float(h)))) {
         px += w;
         X += float(w);
         continue;

@@ -11,6 +11,7 @@
 #include "engine/base/Matrix3.h"
 #include "engine/gfx/Color.h"
 #include "engine/gfx/D3DVertex.h"
+#include "engine/gfx/DrawCut.h"
 #include "engine/gfx/PlacedCopy.h"
 #include "engine/gfx/PlacedPiece.h"
 #include "engine/gfx/Rect.h"
@@ -93,8 +94,8 @@ class D3DInterface {
   bool Flush();
   // Cuts every later draw into the back buffer to the parts (rectangles that do not overlap;
   // their pixels, as a software clip to each would), or lifts the cut (no parts). A draw into a
-  // render-target image is not cut. False, and nothing cut, when the device cannot cut to that
-  // many parts at once.
+  // render-target image is not cut; a draw that lies wholly outside every part is not even
+  // sent. False, and nothing cut, when the device cannot cut to that many parts at once.
   bool CutDrawing(const Rect* parts, int count);
   bool CutDrawing(const Rect* area) { return CutDrawing(area, area ? 1 : 0); }
   // True once after the back buffer lost the picture drawn into it (a new device, a reset, a
@@ -170,6 +171,11 @@ class D3DInterface {
   // so done (or when nothing may be drawn now); false leaves the blit to be drawn.
   bool CopyOpaqueTarget(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
                         Graphics* g);
+  // Whether a draw into the box lies wholly outside the parts the back buffer is cut to, and
+  // so is passed over; its picture (if any) still counts as drawn this round, being on screen.
+  bool CutAway(const VertexBox& box, Image* picture);
+  // The cut for the quads of one draw into the current target.
+  CutTest PieceCut();
   // Gives an image whose pixels were given up for its textures its pixels back from them, so
   // that dropping the textures never leaves it blank.
   void KeepPixels(MemoryImage* image);
@@ -185,6 +191,7 @@ class D3DInterface {
   int mDrawingRound = 0;
   std::vector<D3DTLVERTEX> mCopyVertices;  // the triangles of a batch of copies, kept for the next
   std::vector<PlacedPiece> mPieces;
+  DrawCut mCut;
 };
 
 // Packs a colour into the device's 0xAARRGGBB word, without clamping.

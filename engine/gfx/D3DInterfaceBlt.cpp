@@ -28,6 +28,16 @@ bool DrawsTexelsAsTheyStand(const Graphics* g) {
          g->GetDestBlend() == platform::kBlendInvSrcAlpha;
 }
 
+// Adds the corners of the rectangle at (left, top) through the matrix, moved by (offX, offY).
+void AddPlacedCorners(VertexBox& box, const Matrix3& matrix, float left, float top, const Rect& srcRect, float offX,
+                      float offY) {
+  for (int corner = 0; corner < 4; ++corner) {
+    const Vector2F p =
+        matrix.TransformPoint(left + float((corner & 1) * srcRect.width), top + float((corner >> 1) * srcRect.height));
+    box.Add(p.x + offX, p.y + offY);
+  }
+}
+
 }  // namespace
 
 int D3DInterface::GetTextureFilterCache() { return gTextureFilter; }
@@ -75,9 +85,10 @@ void D3DInterface::Blt(Image* src, float x, float y, const Rect& srcRect, const 
     BltTransformed(src, nullptr, color, drawMode, srcRect, t, true, g, 0, 0, false);
     return;
   }
+  if (CutAway(VertexBox::OfPixels(x, y, float(srcRect.width), float(srcRect.height)), src)) return;
   if (CopyOpaqueTarget(src, x, y, srcRect, color, drawMode, g)) return;
   if (MemoryImage* image = PrepareDraw(src, drawMode, linear, g))
-    image->mTextureData->Blt(mD3DDevice.get(), x, y, srcRect, color);
+    image->mTextureData->Blt(mD3DDevice.get(), x, y, srcRect, color, PieceCut());
 }
 
 bool D3DInterface::CopyOpaqueTarget(Image* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
@@ -101,6 +112,14 @@ void D3DInterface::BltPieces(Image* src, const PlacedPiece* pieces, int count, c
       Blt(src, float(pieces[i].x), float(pieces[i].y), pieces[i].src, color, drawMode, g, false);
     return;
   }
+  VertexBox box;
+  for (int i = 0; i < count; ++i) {
+    const PlacedPiece& p = pieces[i];
+    const VertexBox one = VertexBox::OfPixels(float(p.x), float(p.y), float(p.src.width), float(p.src.height));
+    box.Add(one.left, one.top);
+    box.Add(one.right, one.bottom);
+  }
+  if (CutAway(box, src)) return;
   if (MemoryImage* image = PrepareDraw(src, drawMode, false, g))
     image->mTextureData->BltPieces(mD3DDevice.get(), pieces, count, color, mCopyVertices);
 }
@@ -127,16 +146,29 @@ MemoryImage* D3DInterface::PrepareClampedDraw(Image* src, int drawMode, bool lin
 void D3DInterface::BltTransformed(Image* src, const Rect* clip, const Color& color, int drawMode,
                                   const Rect& srcRect, const Matrix3& matrix, bool linear, Graphics* g, float x,
                                   float y, bool center) {
+  const Matrix3 placed = transformStack.empty() ? matrix : transformStack.back().Multiply(matrix);
+  // As the picture's quads go: from its top left corner, or about its centre.
+  VertexBox box;
+  const float shift = center ? 0 : 0.5f;
+  AddPlacedCorners(box, placed, center ? -float(srcRect.width) / 2 : 0, center ? -float(srcRect.height) / 2 : 0,
+                   srcRect, x - shift, y - shift);
+  if (CutAway(box, src)) return;
   MemoryImage* image = PrepareClampedDraw(src, drawMode, linear, g);
   if (!image) return;
-  const Matrix3 placed = transformStack.empty() ? matrix : transformStack.back().Multiply(matrix);
-  image->mTextureData->BltTransformed(mD3DDevice.get(), placed, srcRect, color, clip, x, y, center);
+  image->mTextureData->BltTransformed(mD3DDevice.get(), placed, srcRect, color, clip, x, y, center, PieceCut());
 }
 
 void D3DInterface::BltTransformedCopies(Image* src, const Rect& clip, int drawMode, const Rect& srcRect,
                                         const PlacedCopy* copies, int count, float x, float y, bool tinted,
                                         bool linear, Graphics* g) {
   if (count <= 0) return;
+  VertexBox box;
+  for (int i = 0; i < count; ++i) {
+    const Matrix3 placed = transformStack.empty() ? copies[i].matrix : transformStack.back().Multiply(copies[i].matrix);
+    AddPlacedCorners(box, placed, -float(srcRect.width) / 2, -float(srcRect.height) / 2, srcRect, x + copies[i].x,
+                     y + copies[i].y);
+  }
+  if (CutAway(box, src)) return;
   MemoryImage* image = PrepareClampedDraw(src, drawMode, linear, g);
   if (!image) return;
   const CopyBatch batch{copies, count, x, y, tinted, transformStack.empty() ? nullptr : &transformStack.back()};

@@ -7,6 +7,7 @@
 #include "engine/gfx/D3DCheck.h"
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/MemoryImage.h"
+#include "engine/gfx/TextureData.h"
 #include "engine/gfx/VertexBuffer.h"
 
 namespace Nimb {
@@ -24,6 +25,8 @@ D3DTLVERTEX Plain(float x, float y, uint32_t color) {
 }  // namespace
 
 void D3DInterface::FillRect(const Rect& rect, const Color& color, int drawMode, Graphics* g) {
+  if (CutAway(VertexBox::OfPixels(float(rect.x), float(rect.y), float(rect.width), float(rect.height)), nullptr))
+    return;
   if (!PreDraw(g)) return;
   SetupDrawMode(drawMode, g);
   const uint32_t c = PackColor(color);
@@ -39,6 +42,11 @@ void D3DInterface::FillRect(const Rect& rect, const Color& color, int drawMode, 
 
 void D3DInterface::DrawLine(double startX, double startY, double endX, double endY, const Color& color,
                             int drawMode, Graphics* g) {
+  VertexBox box;
+  box.Add(float(startX), float(startY));
+  box.Add(float(endX), float(endY));
+  box.margin = 1;
+  if (CutAway(box, nullptr)) return;
   if (!PreDraw(g)) return;
   SetupDrawMode(drawMode, g);
   const uint32_t c = PackColor(color);
@@ -52,6 +60,9 @@ void D3DInterface::DrawLine(double startX, double startY, double endX, double en
 void D3DInterface::FillPoly(const Point* points, int count, const Rect* clip, const Color& color, int drawMode,
                             int tx, int ty, Graphics* g) {
   if (count < 3 || !points) return;
+  VertexBox box;
+  for (int i = 0; i < count; ++i) box.Add(float(int64_t(points[i].x) + tx), float(int64_t(points[i].y) + ty));
+  if (CutAway(box, nullptr)) return;
   if (!PreDraw(g)) return;
   SetupDrawMode(drawMode, g);
   const uint32_t c = PackColor(color);
@@ -117,7 +128,10 @@ bool D3DInterface::TakeLostFrame() {
 bool D3DInterface::CutDrawing(const Rect* parts, int count) {
   platform::Device3D* d = mD3DDevice.get();
   std::shared_ptr<platform::Surface3D> target;
-  if (!d || platform::Failed3D(d->GetRenderTarget(0, &target)) || !target) return true;
+  if (!d || platform::Failed3D(d->GetRenderTarget(0, &target)) || !target) {
+    mCut.Set(nullptr, 0, nullptr);
+    return true;
+  }
   if (count > int(platform::kMaxScissorParts3D)) return false;
   const Rect whole(0, 0, int(target->GetWidth()), int(target->GetHeight()));
   platform::Rect3D cuts[platform::kMaxScissorParts3D];
@@ -131,6 +145,25 @@ bool D3DInterface::CutDrawing(const Rect* parts, int count) {
   if (kept > 1 && platform::Failed3D(d->SetScissorParts(cuts, kept))) return false;
   if (kept <= 1) d->SetScissorRect(kept == 1 ? cuts[0] : platform::Rect3D{0, 0, whole.width, whole.height});
   d->SetRenderState(platform::kRsScissorTestEnable, count > 0 ? 1 : 0);
+  Rect keptParts[platform::kMaxScissorParts3D];
+  for (uint32_t i = 0; i < kept; ++i)
+    keptParts[i] = Rect(cuts[i].left, cuts[i].top, cuts[i].right - cuts[i].left, cuts[i].bottom - cuts[i].top);
+  mCut.Set(keptParts, int(kept), count > 0 ? target : nullptr);
+  return true;
+}
+
+CutTest D3DInterface::PieceCut() {
+  std::shared_ptr<platform::Surface3D> target;
+  if (!mCut.IsActive() || !mD3DDevice || platform::Failed3D(mD3DDevice->GetRenderTarget(0, &target))) return {};
+  return CutTest(&mCut, std::move(target));
+}
+
+bool D3DInterface::CutAway(const VertexBox& box, Image* picture) {
+  if (!mCut.IsActive() || !mD3DDevice) return false;
+  std::shared_ptr<platform::Surface3D> target;
+  if (platform::Failed3D(mD3DDevice->GetRenderTarget(0, &target)) || !mCut.CutsAway(box, target)) return false;
+  if (auto* image = dynamic_cast<MemoryImage*>(picture); image && image->mTextureData)
+    image->mTextureData->mDrawnInRound = mDrawingRound;
   return true;
 }
 

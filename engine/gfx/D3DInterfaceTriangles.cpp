@@ -1,6 +1,7 @@
 // Textured triangle lists: 2-D ones already in pixels, and 3-D ones in model space drawn with
 // the context's matrices.
 #include "engine/gfx/D3DCheck.h"
+#include "engine/gfx/D3DHost.h"
 #include "engine/gfx/D3DInterface.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/MemoryImage.h"
@@ -50,6 +51,12 @@ void D3DInterface::DrawTrianglesTex(const TriVertex (*triangles)[3], int count, 
                                     Image* texture, Graphics* g, float tx, float ty, bool linear,
                                     const TexCoordMapping& mapping) {
   if (!triangles || count <= 0) return;
+  VertexBox box;
+  for (int i = 0; i < count; ++i)
+    for (const TriVertex& v : triangles[i]) box.Add(v.x + tx, v.y + ty);
+  // Drawn as wire frames, their edges reach up to a pixel past.
+  box.margin = GetD3DHost()->IsWireframe() ? 1.0f : 0.0f;
+  if (CutAway(box, texture)) return;
   TextureData* td = PrepareTriangles(this, texture, g, drawMode, linear);
   if (!td) return;
   td->BltTriangles(this, mD3DDevice.get(), triangles, count, PackColor(color), g, tx, ty, mapping);

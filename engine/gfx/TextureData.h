@@ -66,13 +66,14 @@ struct TextureData {
                                        float& v2) const;
 
   // Piece walkers of the blits and the triangle draws.
-  void Blt(platform::Device3D* device, float x, float y, const Rect& rect, const Color& color);
+  // The blits pass over each piece's quad that the cut (if any) cuts away.
+  void Blt(platform::Device3D* device, float x, float y, const Rect& rect, const Color& color, const CutTest& cut = {});
   // Blt of each piece. Pieces within one texture piece, in a row of the same texture, go out as
   // one triangle list built in vertices; a piece over several, as its own blit.
   void BltPieces(platform::Device3D* device, const PlacedPiece* pieces, int count, const Color& color,
                  std::vector<D3DTLVERTEX>& vertices);
   void BltTransformed(platform::Device3D* device, const Matrix3& matrix, const Rect& rect, const Color& color,
-                      const Rect* clip, float x, float y, bool center);
+                      const Rect* clip, float x, float y, bool center, const CutTest& cut = {});
   // BltTransformed (centred, cut to the clip) of every copy. A source within one piece goes out
   // as one triangle list built in vertices; a source over several pieces, copy by copy.
   void BltTransformedCopies(platform::Device3D* device, const CopyBatch& batch, const Rect& rect, const Rect& clip,

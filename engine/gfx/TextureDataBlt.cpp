@@ -71,7 +71,8 @@ Rect InsideImage(const Rect& rect, int width, int height, int& dx, int& dy) {
 
 }  // namespace
 
-void TextureData::Blt(platform::Device3D* device, float x, float y, const Rect& rect, const Color& color) {
+void TextureData::Blt(platform::Device3D* device, float x, float y, const Rect& rect, const Color& color,
+                      const CutTest& cut) {
   RenderStateGuard guard(device, platform::kRsSrcBlend, SourceBlend(device, mPremultipliedAlpha));
   const uint32_t c = PackColor(color);
   if (rect.width <= 0 || rect.height <= 0) return;
@@ -90,6 +91,11 @@ void TextureData::Blt(platform::Device3D* device, float x, float y, const Rect& 
       platform::Texture3D* texture = GetPieceTexture(px, py, w, h, u1, v1, u2, v2);
       if (w <= 0 || h <= 0) return;
       const float left = X - 0.5f, top = Y - 0.5f;
+      if (cut.CutsAway(VertexBox::OfPixels(X, Y, float(w), float(h)))) {
+        px += w;
+        X += float(w);
+        continue;
+      }
       const D3DTLVERTEX quad[4] = {TL(left, top, c, u1, v1), TL(left + float(w), top, c, u2, v1),
                                    TL(left, top + float(h), c, u1, v2),
                                    TL(left + float(w), top + float(h), c, u2, v2)};
@@ -147,7 +153,8 @@ void TextureData::BltPieces(platform::Device3D* device, const PlacedPiece* piece
 }
 
 void TextureData::BltTransformed(platform::Device3D* device, const Matrix3& matrix, const Rect& rect,
-                                 const Color& color, const Rect* clip, float x, float y, bool center) {
+                                 const Color& color, const Rect* clip, float x, float y, bool center,
+                                 const CutTest& cut) {
   RenderStateGuard guard(device, platform::kRsSrcBlend, SourceBlend(device, mPremultipliedAlpha));
   const uint32_t c = PackColor(color);
   if (rect.width <= 0 || rect.height <= 0) return;
@@ -173,6 +180,13 @@ void TextureData::BltTransformed(platform::Device3D* device, const Matrix3& matr
       if (w <= 0 || h <= 0) return;
       D3DTLVERTEX corner[4];
       const bool needsClip = PlaceQuad(PieceQuad(LX, LY, w, h, u1, v1, u2, v2), matrix, offX, offY, c, clip, corner);
+      VertexBox box;
+      for (const D3DTLVERTEX& v : corner) box.Add(v.x, v.y);
+      if (cut.CutsAway(box)) {
+        px += w;
+        LX += float(w);
+        continue;
+      }
       D3DCheckError(device->SetTexture(0, texture), "SetTexture gTexture");
       if (!needsClip) {
         device->SetFVF(kTLVertexFVF);

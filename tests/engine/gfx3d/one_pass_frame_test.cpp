@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GLScene.h"
+#include "engine/gfx/RTImage.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
 #include "tests/engine/gfx3d/CountingDevice3D.h"
@@ -155,6 +156,137 @@ TEST_F(OnePassFrame, OutsideThePartsTheFrameBeforeStays) {
       ASSERT_EQ(once.pixels[at], before[at]) << x << "," << y;
     }
   EXPECT_GT(changedInside, 0);
+}
+
+// Over the whole screen, it draws one thing of its own at a place of its own, as a field draws
+// its sprites: the widget reaches every changed part, what it draws need not.
+struct Probe : Widget {
+  enum Kind { kFill, kPicture, kStretched, kRotated, kWide, kWideMirrored } kind = kFill;
+  int atX = 0, atY = 0;
+  MemoryImage* picture = nullptr;  // 8 x 8
+  MemoryImage* wide = nullptr;     // 128 x 8, of two texture pieces side by side
+  bool drawsNothing = false;
+  void Draw(Graphics* g) override {
+    if (drawsNothing) return;
+    switch (kind) {
+      case kFill:
+        g->SetColor(Color(200, 30, 40, 255));
+        g->FillRect(atX, atY, 8, 8);
+        break;
+      case kPicture: g->DrawImage(picture, atX, atY); break;
+      case kStretched: g->DrawImageStretched(picture, atX, atY, 16, 8); break;
+      case kRotated: g->DrawImageRotated(picture, atX, atY, 3.14159265358979 / 4); break;
+      case kWide: g->DrawImage(wide, atX, atY); break;
+      case kWideMirrored: g->DrawImageMirror(wide, atX, atY); break;
+    }
+  }
+};
+
+// One changed part, clear of the sprites and the bar: the device is sent what reaches it, to
+// the pixel, and nothing that lies wholly outside it, however near. The pixels an 8 x 8 thing
+// at (x, y) covers are x..x+7 (stretched to 16 wide x..x+15; turned by 45 degrees about its
+// centre, whose corners then lie 4 * sqrt(2) from it, x-2..x+9), and the part's are 72..87
+// each way. Of a picture over two texture pieces, 64 pixels each, only a piece that reaches
+// the part is sent.
+TEST_F(OnePassFrame, ADrawWhollyOutsideTheChangedPartsIsNotSent) {
+  const Rect part(72, 72, 16, 16);
+  Probe probe;
+  probe.picture = Picture(8, 8, true, 77);
+  probe.wide = Picture(128, 8, true, 78, kTextureFlagSmallPieces | kTextureFlagNoR5G6B5);
+  probe.Resize(0, 0, kW, kH);
+  manager->AddWidget(&probe);
+  auto frameDraws = [&] {
+    manager->AddChangedArea(Rect(0, 0, kW, kH));
+    manager->DrawScreen();
+    Graphics(screen.get()).end_draw();
+    manager->AddChangedArea(part);
+    log->Clear();
+    manager->DrawScreen();
+    Graphics(screen.get()).end_draw();
+    return log->Draws();
+  };
+  probe.drawsNothing = true;
+  const int others = frameDraws();  // the ground's
+  probe.drawsNothing = false;
+  const struct {
+    Probe::Kind kind;
+    int x, y;
+    int sent;  // draws
+  } cases[] = {
+      // Past the part's right edge: overlapping its last column, just beside it, a pixel off.
+      {Probe::kFill, 87, 76, 1},
+      {Probe::kFill, 88, 76, 0},
+      {Probe::kFill, 89, 76, 0},
+      // Before its left edge, above it, below it.
+      {Probe::kFill, 65, 76, 1},
+      {Probe::kFill, 64, 76, 0},
+      {Probe::kFill, 63, 76, 0},
+      {Probe::kFill, 76, 65, 1},
+      {Probe::kFill, 76, 64, 0},
+      {Probe::kFill, 76, 87, 1},
+      {Probe::kFill, 76, 88, 0},
+      {Probe::kPicture, 87, 76, 1},
+      {Probe::kPicture, 88, 76, 0},
+      {Probe::kPicture, 76, 65, 1},
+      {Probe::kPicture, 76, 64, 0},
+      {Probe::kStretched, 57, 76, 1},
+      {Probe::kStretched, 56, 76, 0},
+      {Probe::kStretched, 55, 76, 0},
+      {Probe::kRotated, 63, 76, 1},
+      {Probe::kRotated, 62, 76, 0},
+      {Probe::kRotated, 61, 76, 0},
+      {Probe::kRotated, 89, 76, 1},
+      {Probe::kRotated, 90, 76, 0},
+      {Probe::kRotated, 76, 89, 1},
+      {Probe::kRotated, 76, 90, 0},
+      // The first piece beside the part, overlapping it, a pixel off.
+      {Probe::kWide, 8, 76, 1},
+      {Probe::kWide, 9, 76, 2},
+      {Probe::kWide, 7, 76, 1},
+      {Probe::kWideMirrored, 8, 76, 1},
+      {Probe::kWideMirrored, 9, 76, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " at " << c.x << "," << c.y);
+    probe.kind = c.kind;
+    probe.atX = c.x;
+    probe.atY = c.y;
+    EXPECT_EQ(frameDraws(), others + c.sent);
+    if (c.kind != Probe::kFill || !c.sent) continue;
+    // What is sent lands: the one pixel of the fill within the part shows its colour.
+    const std::vector<uint32_t> pixels = ReadScreen();
+    const int x = std::clamp(c.x, part.x, part.x + part.width - 1),
+              y = std::clamp(c.y, part.y, part.y + part.height - 1);
+    EXPECT_EQ(pixels[size_t(y) * kW + x] & 0xFFFFFF, 0xC81E28u);
+  }
+  manager->RemoveWidget(&probe);
+}
+
+// The cut is the back buffer's: a picture drawn into while the screen is cut (a render target)
+// gets every draw wherever it lies, and once drawing goes back to the screen a draw outside the
+// parts is passed over again.
+TEST_F(OnePassFrame, DrawsIntoAPictureAreSentWhileTheScreenIsCut) {
+  const Rect part(72, 72, 16, 16);
+  ASSERT_TRUE(d3d->CutDrawing(&part));
+  RTImage picture(nullptr, d3d.get());
+  picture.Create(32, 32);
+  log->Clear();
+  {
+    Graphics g(&picture);
+    g.begin_draw();
+    g.SetColor(Color(200, 30, 40, 255));
+    g.FillRect(2, 3, 4, 4);
+    g.end_draw();
+  }
+  EXPECT_EQ(log->Draws(), 1);
+  EXPECT_EQ(picture.GetBits()[3 * 32 + 2] & 0xFFFFFF, 0xC81E28u);
+  log->Clear();
+  Graphics screenGraphics(screen.get());
+  screenGraphics.SetColor(Color(200, 30, 40, 255));
+  screenGraphics.FillRect(2, 3, 4, 4);
+  screenGraphics.FillRect(80, 80, 4, 4);
+  EXPECT_EQ(log->Draws(), 1);
+  d3d->CutDrawing(nullptr, 0);
 }
 
 }  // namespace one_pass_frame_test

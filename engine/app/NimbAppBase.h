@@ -272,8 +272,15 @@ class NimbAppBase : public ButtonListener,
   const NativeDisplay& GetNativeDisplay() override;
   void SetSharedImagesNeedCleanup() override { mCleanSharedImages = true; }
   // Pictures give up the copies of their pixels made for a software read (see
-  // MemoryImage::DropBitsReadBack) and the heap's freed pages go back to the system.
+  // MemoryImage::DropBitsReadBack), the heap's freed pages go back to the system and, unless
+  // the program's start-up runs, so do the OpenGL driver's code pages.
   void ReleaseSpareMemory() override;
+  // While the program says its start-up runs, the screen changes on its way (a logo, a loading
+  // bar, the first menu) keep the OpenGL driver's code: each is followed at once by the next
+  // screen's first frames, whose programs the driver's compiler would run from pages faulted
+  // back in one at a time. Not running until the program says so.
+  void SetStartingUp(bool startingUp) { mStartingUp = startingUp; }
+  bool IsStartingUp() const { return mStartingUp; }
   void AddTextureReference(Image* theTexture) override;
   void ReleaseTexture(Image* theTexture) override;
   SoundManager* GetSoundManager() override { return mSoundManager; }
@@ -534,6 +541,7 @@ class NimbAppBase : public ButtonListener,
   // thread too). The display lock of the original; it lives here until the display owns it.
   std::recursive_mutex mDisplayLock;
   std::atomic<bool> mCleanSharedImages{false};  // set by whichever thread drops the last reference
+  bool mStartingUp = false;                     // see SetStartingUp
   int mNonDrawCount = 0;  // updates since draw
   int mFrameTime = 10;
   int mUpdateAppStepTime = 0;  // update step (ms)

@@ -101,7 +101,7 @@ void NimbAppBase::ReleaseSpareMemory() {
     if (d3d && !loadsUnderWay) d3d->EndDrawingRound();
   }
   platform::ReturnFreedHeapPages();
-  platform::ReleaseGLDriverCodePages();
+  if (!mStartingUp) platform::ReleaseGLDriverCodePages();
 }
 
 MemoryImage* NimbAppBase::GetImage(const std::string& theFileName, bool commitBits) {

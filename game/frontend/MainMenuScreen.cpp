@@ -154,6 +154,9 @@ void MainMenuScreen::on_enable() {
 
 void MainMenuScreen::on_calculate() {
   lumora::BasicScreen::on_calculate();
+  // The game's start-up ends with the menu's first step, after the change of screen that
+  // brought the menu: that change kept the driver's code for the menu's first frames.
+  session_->get_app()->SetStartingUp(false);
   const int slot = session_->get_pending_slot();
   if (slot != -1 && lumora_screen_system()->top_screen() == this) {
     session_->set_pending_slot(-1);

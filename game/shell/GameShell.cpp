@@ -140,9 +140,13 @@ class ApplicationShellSteps : public ShellSteps {
   }
 
   void push_first_screen(bool logo) override {
-    if (hooks_.first_screen)
+    if (hooks_.first_screen) {
       hooks_.first_screen(*session_);
-    else if (logo)
+      return;
+    }
+    // The start-up runs until the main menu has come (MainMenuScreen ends it).
+    app_->SetStartingUp(true);
+    if (logo)
       show_logo(session_.get());
     else
       show_main_menu(session_.get());

@@ -76,7 +76,7 @@ struct FrontEnd : sessiontest::ProfilesTest {
     gv::register_saved_classes();
     gv::HighScores::reset();
     tree.registry.add(zorel::lumora::lang_property_manager_id, base.managers.lang);
-    app = std::make_unique<gv::App>();
+    app = make_app();
     // The application installs its own registry: the test's goes back in.
     zorel::lumora::set_property_managers(&tree.registry);
     zorel::lumora::set_screen_dimensions(800, 600);
@@ -110,6 +110,8 @@ struct FrontEnd : sessiontest::ProfilesTest {
     ProfilesTest::TearDown();
   }
 
+  // The application a test watches through a class of its own.
+  virtual std::unique_ptr<gv::App> make_app() { return std::make_unique<gv::App>(); }
   zorel::lumora::ScreenSystem& system() { return app->farm_screen_system(); }
   // Empties the stack, so that the tests' own screens can go.
   void pop_all() {

@@ -223,7 +223,9 @@ TEST(WindowDevice, AnX11WindowIsSentTheChangedPartAlone) {
       missing = "no GLX window copying parts here " + made.error;
     else {
       const char* display = std::getenv("DISPLAY");
-      if (display[0] == ':') EXPECT_TRUE(made.context->SendsPartsThroughSharedMemory());
+      if (display && display[0] == ':') {
+        EXPECT_TRUE(made.context->SendsPartsThroughSharedMemory());
+      }
       ExpectPartsSentAlone(made, 64, 48);
     }
   }

@@ -20,13 +20,6 @@ constexpr int32_t journal_version = 1;
 // (two words) and the check.
 constexpr int64_t record_bytes[] = {4, 16};
 
-struct JournalRecord {
-  std::string path;
-  bool checked = false;  // a version 0 record has no size and check
-  uint64_t size = 0;
-  uint32_t crc = 0;
-};
-
 void remove_temps(const std::vector<GroupFile>& files, size_t count) {
   for (size_t i = 0; i < count; ++i) delete_file(platform::TempPathFor(files[i].path).c_str());
 }
@@ -83,27 +76,29 @@ bool sync_file_group(const std::string& journal, const std::vector<GroupFile>& f
   return true;
 }
 
+void read_journal(io::IStream& in, std::vector<JournalRecord>& records) {
+  int32_t version = 0;
+  io::read_int32(in, version);
+  if (version < 0 || version > journal_version) throw NewerVersionError("a newer journal of saved files");
+  const int32_t count = io::read_container_count(in, record_bytes[version]);
+  for (int32_t i = 0; i < count; ++i) {
+    JournalRecord record;
+    in.read_string(record.path);
+    if (version >= 1) {
+      uint32_t low = 0, high = 0;
+      io::read_int32(in, low);
+      io::read_int32(in, high);
+      io::read_int32(in, record.crc);
+      record.size = (static_cast<uint64_t>(high) << 32) | low;
+      record.checked = true;
+    }
+    records.push_back(record);
+  }
+}
+
 bool finish_file_group(const std::string& journal) {
   std::vector<JournalRecord> records;
-  const ReadOutcome outcome = read_object_file(journal, [&records](io::IStream& in) {
-    int32_t version = 0;
-    io::read_int32(in, version);
-    if (version < 0 || version > journal_version) throw NewerVersionError("a newer journal of saved files");
-    const int32_t count = io::read_container_count(in, record_bytes[version]);
-    for (int32_t i = 0; i < count; ++i) {
-      JournalRecord record;
-      in.read_string(record.path);
-      if (version >= 1) {
-        uint32_t low = 0, high = 0;
-        io::read_int32(in, low);
-        io::read_int32(in, high);
-        io::read_int32(in, record.crc);
-        record.size = (static_cast<uint64_t>(high) << 32) | low;
-        record.checked = true;
-      }
-      records.push_back(record);
-    }
-  });
+  const ReadOutcome outcome = read_object_file(journal, [&records](io::IStream& in) { read_journal(in, records); });
   if (outcome == ReadOutcome::missing) return true;
   // Left as it is for the version that wrote it, with the files it names.
   if (outcome == ReadOutcome::newer) return false;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/io/IStream.h"
 #include "core/io/OStream.h"
 
 namespace zorel {
@@ -45,6 +46,19 @@ bool sync_file_group(const std::string& journal, const std::vector<GroupFile>& f
 // stopped before its journal) is never put in place. False when a file could not be put in
 // place, or the journal is of a newer version: the journal then stays.
 bool finish_file_group(const std::string& journal);
+
+// A file the journal names: its path and, from version 1, the size and CRC-32 its temporary
+// file must have.
+struct JournalRecord {
+  std::string path;
+  bool checked = false;  // a version 0 record has no size and check
+  uint64_t size = 0;
+  uint32_t crc = 0;
+};
+
+// The journal's records after the object stream's header; throws as the stream's readers do
+// on a damaged journal, and NewerVersionError on one of a newer version.
+void read_journal(io::IStream& in, std::vector<JournalRecord>& records);
 
 }  // namespace green_vale
 }  // namespace zorel

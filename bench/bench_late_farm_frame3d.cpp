@@ -190,18 +190,15 @@ void RunSteps(benchmark::State& state, bool whole) {
     area.push_back(pixels);
   }
   if (!whole) gBusiestDraws = int(Max(draws));
-  state.counters["ms_median"] = Median(ms);
-  state.counters["ms_max"] = Max(ms);
-  state.counters["cpu_ms_median"] = Median(cpuMs);
-  state.counters["cpu_ms_max"] = Max(cpuMs);
-  state.counters["draws_median"] = Median(draws);
-  state.counters["draws_max"] = Max(draws);
-  state.counters["pbp_ms_median"] = Median(pbpMs);
-  state.counters["pbp_ms_max"] = Max(pbpMs);
-  state.counters["pbp_draws_median"] = Median(pbpDraws);
-  state.counters["pbp_draws_max"] = Max(pbpDraws);
-  state.counters["sprites_median"] = Median(sprites);
-  state.counters["sprites_max"] = Max(sprites);
+  for (const auto& [name, values] : {std::pair<const char*, const std::vector<double>*>{"ms", &ms},
+                                     {"cpu_ms", &cpuMs},
+                                     {"draws", &draws},
+                                     {"pbp_ms", &pbpMs},
+                                     {"pbp_draws", &pbpDraws},
+                                     {"sprites", &sprites}}) {
+    state.counters[std::string(name) + "_median"] = Median(*values);
+    state.counters[std::string(name) + "_max"] = Max(*values);
+  }
   state.counters["area_median"] = Median(area);
   state.counters["day_left_s"] = farm.day.farm->day_time_left();
 }

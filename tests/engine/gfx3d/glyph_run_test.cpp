@@ -8,18 +8,12 @@
 #include "engine/gfx/SysFont.h"
 #include "engine/gfx/TextureData.h"
 #include "tests/engine/gfx/FontTestSupport.h"
-#include "tests/engine/gfx3d/CountingDevice3D.h"
+#include "tests/engine/gfx3d/CountingGLScene.h"
 
 namespace gl3d {
 namespace glyph_run_test {
 
-class GlyphRun : public GLScene {
- protected:
-  std::unique_ptr<platform::Direct3D> MakeDirect3D() override {
-    return std::make_unique<CountingDirect3D>(GLScene::MakeDirect3D(), log);
-  }
-  std::shared_ptr<DrawLog> log = std::make_shared<DrawLog>();
-};
+class GlyphRun : public CountingGLScene {};
 
 TEST_F(GlyphRun, PiecesInOneRunPutThePixelsOfPiecesDrawnOneByOne) {
   const std::vector<PlacedPiece> pieces = {

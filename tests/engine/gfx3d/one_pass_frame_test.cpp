@@ -11,7 +11,7 @@
 #include "engine/gfx/RTImage.h"
 #include "engine/widget/Widget.h"
 #include "engine/widget/WidgetManager.h"
-#include "tests/engine/gfx3d/CountingDevice3D.h"
+#include "tests/engine/gfx3d/CountingGLScene.h"
 #include "tests/engine/gfx3d/CutScreenHost.h"
 
 namespace gl3d {
@@ -33,11 +33,8 @@ struct Sprite : Widget {
   }
 };
 
-class OnePassFrame : public GLScene {
+class OnePassFrame : public CountingGLScene {
  protected:
-  std::unique_ptr<platform::Direct3D> MakeDirect3D() override {
-    return std::make_unique<CountingDirect3D>(GLScene::MakeDirect3D(), log);
-  }
   void SetUp() override {
     GLScene::SetUp();
     if (IsSkipped()) return;
@@ -105,7 +102,6 @@ class OnePassFrame : public GLScene {
     return frame;
   }
 
-  std::shared_ptr<DrawLog> log = std::make_shared<DrawLog>();
   CutScreenHost screenHost;
   std::unique_ptr<WidgetManager> manager;
   Sprite ground, bar;

@@ -4,7 +4,7 @@
 #include "GLScene.h"
 
 #include "engine/gfx/RTImage.h"
-#include "tests/engine/gfx3d/CountingDevice3D.h"
+#include "tests/engine/gfx3d/CountingGLScene.h"
 
 namespace gl3d {
 namespace opaque_target_copy_test {
@@ -12,11 +12,8 @@ namespace opaque_target_copy_test {
 constexpr int kPictureW = 90, kPictureH = 50;  // not powers of two, as the window's size is not
 const Color kBackdrop(20, 40, 60);
 
-class OpaqueTarget : public GLScene {
+class OpaqueTarget : public CountingGLScene {
  protected:
-  std::unique_ptr<platform::Direct3D> MakeDirect3D() override {
-    return std::make_unique<CountingDirect3D>(GLScene::MakeDirect3D(), log);
-  }
   void SetUp() override {
     GLScene::SetUp();
     if (IsSkipped()) return;
@@ -58,7 +55,6 @@ class OpaqueTarget : public GLScene {
       }
   }
 
-  std::shared_ptr<DrawLog> log = std::make_shared<DrawLog>();
   std::unique_ptr<RTImage> picture;
   std::vector<uint32_t> pixels;
 };

@@ -16,6 +16,7 @@
 #include "platform/Cursor.h"
 #include "platform/MessagePump.h"
 #include "platform/RasterizerThreads.h"
+#include "platform/XWindowManager.h"
 
 namespace platform {
 
@@ -31,6 +32,7 @@ struct WindowState {
   SDL_Surface* wholeFrameSurface = nullptr;
   std::vector<SDL_Rect> presentedParts;  // kept to spare an allocation a frame
   bool openglAsked = false;  // made plain, to become an OpenGL window when a context is wanted
+  bool coversDisplay = false;  // full screen as a borderless window the display's size (no window manager)
   bool windowSurfaceFailed = false;
   bool rendererFailed = false;
 };
@@ -170,6 +172,7 @@ WindowHandle CreateAppWindow(const std::string& titleUtf8, int x, int y, int wid
     return made ? made : SDL_CreateWindow(titleUtf8.c_str(), cx, cy, cw, ch, flags);
   };
   SDL_Window* w = nullptr;
+  bool coversDisplay = false;
   if (options.fullscreen) {
     // The window is made as large as the display and placed on it: SDL reports a full-screen
     // window at the display's size at once, but only a window manager makes it that size. With
@@ -178,10 +181,16 @@ WindowHandle CreateAppWindow(const std::string& titleUtf8, int x, int y, int wid
     SDL_Rect bounds{SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height};
     if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
       bounds = SDL_Rect{SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height};
+    // With no window manager to answer SDL's full-screen request (which SDL waits a tenth of a
+    // second for as the window is shown), a borderless window as large as the display is what
+    // the request would have made.
+    coversDisplay = VideoDriverName() == "x11" && !XWindowManagerRuns();
+    const Uint32 fullScreen = coversDisplay ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Hidden, as a window is made: it is shown once there is something to draw in it, not as
     // an empty black screen while the program still reads its data.
-    w = create(bounds.x, bounds.y, bounds.w, bounds.h, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
+    w = create(bounds.x, bounds.y, bounds.w, bounds.h, fullScreen | SDL_WINDOW_HIDDEN);
     if (!w) std::fprintf(stderr, "[platform] full-screen window failed (%s); making a window\n", SDL_GetError());
+    if (!w) coversDisplay = false;
   }
   if (!w) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -196,6 +205,7 @@ WindowHandle CreateAppWindow(const std::string& titleUtf8, int x, int y, int wid
   WindowHandle id = SDL_GetWindowID(w);
   Windows()[id] = WindowState();
   Windows()[id].openglAsked = options.opengl;
+  Windows()[id].coversDisplay = coversDisplay;
   return id;
 }
 
@@ -268,7 +278,10 @@ bool IsWindowVisible(WindowHandle window) {
 
 bool IsWindowFullscreen(WindowHandle window) {
   SDL_Window* w = Find(window);
-  return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!w) return false;
+  if (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) return true;
+  auto it = Windows().find(window);
+  return it != Windows().end() && it->second.coversDisplay;
 }
 
 void RaiseAppWindow(WindowHandle window) {

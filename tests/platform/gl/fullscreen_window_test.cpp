@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "platform/MessagePump.h"
 #include "tests/platform/gl/Device3DFixture.h"
 #include "platform/Window.h"
+#include "platform/XWindowManager.h"
 
 namespace {
 
@@ -110,6 +113,82 @@ uint32_t ServerPixel(WindowHandle window, int x, int y) {
   if (image) XDestroyImage(image);
   XCloseDisplay(display);
   return pixel;
+}
+
+// Stands in for a window manager on the test's display, on a connection of its own, in one of
+// the two ways a window manager makes itself known; gone with the object.
+class StandInWindowManager {
+ public:
+  enum class Sign { ManagerSelection, CheckWindowOnRoot };
+  explicit StandInWindowManager(Sign sign) : display_(XOpenDisplay(nullptr)) {
+    if (!display_) return;
+    const int screen = DefaultScreen(display_);
+    root_ = RootWindow(display_, screen);
+    window_ = XCreateSimpleWindow(display_, root_, 0, 0, 1, 1, 0, 0, 0);
+    if (sign == Sign::ManagerSelection) {
+      const std::string name = "WM_S" + std::to_string(screen);
+      XSetSelectionOwner(display_, XInternAtom(display_, name.c_str(), False), window_, CurrentTime);
+    } else {
+      check_ = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+      XChangeProperty(display_, root_, check_, XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&window_), 1);
+    }
+    XSync(display_, False);
+  }
+  ~StandInWindowManager() {
+    if (!display_) return;
+    if (check_ != None) XDeleteProperty(display_, root_, check_);
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+  }
+  StandInWindowManager(const StandInWindowManager&) = delete;
+  StandInWindowManager& operator=(const StandInWindowManager&) = delete;
+  bool Runs() const { return display_ != nullptr; }
+
+ private:
+  Display* display_;
+  Window root_ = None, window_ = None;
+  Atom check_ = None;
+};
+
+// Full screen is the window manager's to give: with one running the window asks it, with none
+// (where SDL would wait a tenth of a second for an answer as the window shows) the window is
+// made borderless and as large as the display, which is what the request would have made. The
+// program sees a full-screen window of the display's size either way.
+TEST_F(X11Video, FullScreenIsAskedOfAWindowManagerOnlyWhenOneRuns) {
+  if (XWindowManagerRuns()) GTEST_SKIP() << "a window manager runs on this display";
+  const ScreenRect display = DesktopRect();
+  ASSERT_GT(display.w, 2);
+  enum class Manager { Absent, HoldsSelection, NamesCheckWindow };
+  for (Manager manager : {Manager::Absent, Manager::HoldsSelection, Manager::NamesCheckWindow}) {
+    SCOPED_TRACE(int(manager));
+    std::unique_ptr<StandInWindowManager> standIn;
+    if (manager == Manager::HoldsSelection)
+      standIn = std::make_unique<StandInWindowManager>(StandInWindowManager::Sign::ManagerSelection);
+    if (manager == Manager::NamesCheckWindow)
+      standIn = std::make_unique<StandInWindowManager>(StandInWindowManager::Sign::CheckWindowOnRoot);
+    if (standIn) {
+      ASSERT_TRUE(standIn->Runs());
+    }
+    const bool managed = manager != Manager::Absent;
+    EXPECT_EQ(XWindowManagerRuns(), managed);
+
+    WindowOptions options;
+    options.fullscreen = true;
+    const WindowHandle window = CreateAppWindow("full screen", 0, 0, display.w / 2, display.h / 2, options);
+    ASSERT_NE(window, kNoWindow);
+    EXPECT_TRUE(IsWindowFullscreen(window));
+    int width = 0, height = 0;
+    ASSERT_TRUE(GetClientSize(window, width, height));
+    EXPECT_EQ(width, display.w);
+    EXPECT_EQ(height, display.h);
+    const Uint32 flags = SDL_GetWindowFlags(SDL_GetWindowFromID(window));
+    EXPECT_EQ((flags & SDL_WINDOW_FULLSCREEN) != 0, managed);
+    EXPECT_EQ((flags & SDL_WINDOW_BORDERLESS) != 0, !managed);
+    DestroyAppWindow(window);
+  }
+  // With the stand-in gone, no manager is found again.
+  EXPECT_FALSE(XWindowManagerRuns());
 }
 
 // A program that starts full screen in software and switches 3-D on while it runs: its shown

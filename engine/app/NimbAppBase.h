@@ -629,6 +629,10 @@ class NimbAppBase : public ButtonListener,
   int mShowFPSMode = 0;
   int mScreenBltTime = 0;
   bool mAutoStartLoadingThread = true;
+  // The loop starts once the loading thread has ended: a run that must repeat itself update for
+  // update (a scripted player's) cannot let the thread's pace decide at which update its end
+  // is taken, or how many of the loop's passes yield to it.
+  bool mLoadingThreadEndsBeforeLoop = false;
   bool mLoadingThreadStarted = false;
   std::atomic<bool> mLoadingThreadCompleted{false};
   bool mLoaded = false;  // loading handed over

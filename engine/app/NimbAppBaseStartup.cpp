@@ -190,6 +190,7 @@ void NimbAppBase::LogProblem(const std::string& theMessage) {
 void NimbAppBase::Start() {
   if (mShutdown) return;
   if (mAutoStartLoadingThread) StartLoadingThread();
+  if (mLoadingThreadEndsBeforeLoop) WaitForLoadingThread();
 
   if (mHWnd != platform::kNoWindow) {
     platform::ShowAppWindow(mHWnd, platform::SW_SHOW);

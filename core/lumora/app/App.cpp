@@ -132,6 +132,7 @@ void App::Init() {
     impl_->lock_step_set_here = true;
   } else if (lock_step()) {
     // A scripted run's random numbers start from the seed it gives, not the time of day.
+    mLoadingThreadEndsBeforeLoop = true;
     mRandSeed = lock_step_seed();
     Nimb::SeedRandom(mRandSeed);
     Nimb::SeedRand15(mRandSeed);

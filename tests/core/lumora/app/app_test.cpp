@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -404,6 +405,49 @@ TEST_F(AppTest, ARunInLockStepDrawsFromItsSeedAndTimesByTheUpdates) {
   zorel::Stopwatch wall;
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_GE(wall.elapsed_ms(), 25);
+}
+
+// A scripted run in lock-step repeats itself update for update whatever the pace of the
+// engine's loading thread: its loop starts once the thread has ended, so the thread's pace
+// decides neither the update at which its end is taken nor how often the loop waits for it.
+// Only a wait moves the run's clock here, so the waits and their lengths are the run.
+TEST_F(AppTest, ALockStepRunWaitsAlikeHoweverLongItsLoadingThreadTakes) {
+  struct Loader : RoadApp {
+    using RoadApp::RoadApp;
+    int loading_ms = 0;
+    int loaded_at = -1;  // the first update that found the loading handed over
+    void LoadingThreadProc() override { std::this_thread::sleep_for(std::chrono::milliseconds(loading_ms)); }
+    void UpdateFrames() override {
+      if (loaded_at < 0 && mLoaded) loaded_at = updates + 1;
+      RoadApp::UpdateFrames();
+    }
+  };
+  struct Run {
+    std::vector<uint32_t> waits;
+    int loaded_at;
+    int updates;
+  };
+  auto run = [&](int loading_ms) {
+    zorel::set_lock_step(true, 1);
+    Loader a(env.root.path + "/registry" + std::to_string(loading_ms));
+    a.loading_ms = loading_ms;
+    a.SetCommandLine("greenvale");
+    a.Init();
+    a.mAllowSleep = true;  // as a scripted player has it: the loop waits rather than spins
+    a.script = [&a](int update) {
+      if (update == 40) a.send(platform::WM_CLOSE);
+    };
+    a.Start();
+    zorel::set_lock_step(false);
+    return Run{a.clock.sleeps, a.loaded_at, a.updates};
+  };
+  const Run quick = run(0);
+  const Run slow = run(120);
+  EXPECT_EQ(quick.loaded_at, 1);
+  EXPECT_EQ(slow.loaded_at, 1);
+  EXPECT_EQ(slow.updates, quick.updates);
+  EXPECT_EQ(slow.waits, quick.waits);
+  EXPECT_FALSE(quick.waits.empty());
 }
 
 TEST_F(AppTest, ARecordedClickAndTypingReplayToTheSameClicksAndText) {

@@ -132,10 +132,11 @@ void App::Init() {
     impl_->lock_step_set_here = true;
   } else if (lock_step()) {
     // A scripted run's random numbers start from the seed it gives, not the time of day.
-    mLoadingThreadEndsBeforeLoop = true;
     mRandSeed = lock_step_seed();
     Nimb::SeedRandom(mRandSeed);
     Nimb::SeedRand15(mRandSeed);
+    // Nor does the engine's loading thread's pace on the machine reach its updates.
+    mLoadingThreadEndsBeforeLoop = true;
   }
   if (lock_step()) {
     if (!impl_->clock) impl_->clock = [this] { return static_cast<int64_t>(mUpdateCount) * mFrameTime; };
